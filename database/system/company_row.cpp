@@ -11,6 +11,9 @@ namespace {
 
 const QString kRead = QStringLiteral("xt_company_account_set");
 const QString kSave = QStringLiteral("xt_save_company_account_set");
+// How often a CONNECT grant on the system database is made again after another administrator's
+// change to its privileges met it: once for each one changing them at the same moment.
+constexpr int kPrivilegeAttempts = 50;
 
 // Whether the server holds the functions on this system database.
 bool hasFunctions(Connection& sys)
@@ -165,9 +168,23 @@ void grantSystemDatabaseConnect(Connection& admin, const QString& role, bool gra
     };
     if (switched)
         run(QStringLiteral("SET LOCAL ROLE %I"), {owner});
-    run(grant ? QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I")
-              : QStringLiteral("REVOKE CONNECT ON DATABASE %I FROM %I"),
-        {database, role});
+    // Every account set's restore and operator save changes this one database's privileges, each
+    // from its own database's connection, where no lock of one meets another's: a change that
+    // meets another's made meanwhile is made again on the privileges as that one left them.
+    for (int attempt = 1;; ++attempt) {
+        Savepoint sp(admin);
+        try {
+            run(grant ? QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I")
+                      : QStringLiteral("REVOKE CONNECT ON DATABASE %I FROM %I"),
+                {database, role});
+            sp.release();
+            break;
+        } catch (const DbError& e) {
+            sp.rollback();
+            if (!e.isRetryable() || attempt >= kPrivilegeAttempts)
+                throw;
+        }
+    }
     if (switched)
         run(QStringLiteral("SET LOCAL ROLE %I"), {acting});
     tx.commit();

@@ -188,6 +188,14 @@ void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name
             throw;
         }
         removeSideFiles(target);   // of an earlier file of that name: no database's now
+        // A restore of the name into another folder at the same moment passes the same check
+        // and takes a file of its own: the one that lists the name first has it, the other
+        // takes its file away again, so that no drop of the name meets another's file.
+        if (!master_.addNewDatabase(name, ownFolder)) {
+            QFile::remove(target);
+            removeSideFiles(target);
+            throw alreadyExists(QStringLiteral("database"), name);
+        }
     } else {
         // The old database's logs wait aside until the new file is in place, and go
         // back with it if it cannot be replaced. The old file is never opened: a
@@ -219,8 +227,8 @@ void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name
         }
         for (const auto& entry : std::as_const(setAside))
             QFile::remove(entry.second);
+        master_.addDatabase(name, ownFolder);
     }
-    master_.addDatabase(name, ownFolder);
 }
 
 void SqliteServerAdmin::createLogin(const QString& login, const QString& password, bool superuser)

@@ -4,12 +4,17 @@ namespace qorv {
 
 namespace {
 
-DbError::Conflict conflictOf(const QString& native)
+DbError::Conflict conflictOf(const QString& native, const QString& text)
 {
     // PostgreSQL answers with a five-character SQLSTATE, SQLite with a (possibly extended)
     // result code of at most four digits.
     if (native.size() == 5) {
         if (native == QLatin1String("40001"))
+            return DbError::SerializationFailure;
+        // A GRANT or REVOKE on an object of the whole server (a database's privileges) that
+        // another transaction changed since this one read it. The server's internal error has
+        // no code of its own, and its text is never translated.
+        if (native == QLatin1String("XX000") && text.contains(QLatin1String("tuple concurrently updated")))
             return DbError::SerializationFailure;
         if (native == QLatin1String("40P01"))
             return DbError::Deadlock;
@@ -28,7 +33,7 @@ DbError::Conflict conflictOf(const QString& native)
 }   // namespace
 
 DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
-    : m_kind(kind), m_conflict(conflictOf(nativeCode)), m_text(text), m_native(nativeCode)
+    : m_kind(kind), m_conflict(conflictOf(nativeCode, text)), m_text(text), m_native(nativeCode)
 {
     m_what = (kindName(kind) + QStringLiteral(": ") + text
               + (nativeCode.isEmpty() ? QString() : QStringLiteral(" [") + nativeCode + QLatin1Char(']')))

@@ -14,7 +14,8 @@
 //
 // conflict() tells the errors that come from other workstations' transactions and go away
 // when the whole transaction runs again (withRetry, retry.h): SerializationFailure (SQLSTATE
-// 40001), Deadlock (40P01: this transaction was chosen to end a deadlock) and Busy (SQLite's
+// 40001, and PostgreSQL's "tuple concurrently updated" of a privilege that another transaction
+// changed meanwhile), Deadlock (40P01: this transaction was chosen to end a deadlock) and Busy (SQLite's
 // busy or locked answer after the busy timeout; PostgreSQL 55P03 after the lock timeout).
 // Their kind() stays Other.
 //

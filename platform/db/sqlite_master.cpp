@@ -151,6 +151,15 @@ void SqliteMaster::addDatabase(const QString& name, const QString& folder)
            {name.trimmed(), f.isEmpty() ? QVariant() : QVariant(f)});
 }
 
+bool SqliteMaster::addNewDatabase(const QString& name, const QString& folder)
+{
+    Connection c = openMaster(path());
+    const QString f = folder.trimmed();
+    return c.exec(QStringLiteral("INSERT OR IGNORE INTO qorv_databases (name, folder) VALUES (?, ?)"),
+                  {name.trimmed(), f.isEmpty() ? QVariant() : QVariant(f)})
+        == 1;
+}
+
 void SqliteMaster::removeDatabase(const QString& name)
 {
     Connection c = openMaster(path());

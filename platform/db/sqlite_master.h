@@ -46,6 +46,9 @@ public:
     // Records a database (no-op when already listed); `folder` names where its
     // file lies when that is not the data folder.
     void addDatabase(const QString& name, const QString& folder = QString());
+    // Records a database that is not listed yet; false, recording nothing, when it is listed
+    // (another program took the name meanwhile).
+    bool addNewDatabase(const QString& name, const QString& folder = QString());
     void removeDatabase(const QString& name);
     // The file of a database: <prefix+lower(name)>.db in the folder recorded for
     // it, else in the data folder.

@@ -16,6 +16,19 @@ namespace {
 
 RestoreRefusal refused(RestoreRefusal::Kind kind, const QString& message) { return {kind, message}; }
 
+// The refusal of a value KeepSystem_DataBases holds already, before the restore or at its record.
+std::optional<RestoreRefusal> takenRefusal(RecordedValue taken)
+{
+    using K = RestoreRefusal::Kind;
+    switch (taken) {
+    case RecordedValue::Number: return refused(K::NumberTaken, QStringLiteral("帐套编号不能重复！"));
+    case RecordedValue::Name: return refused(K::NameTaken, QStringLiteral("帐套名称不能重复！"));
+    case RecordedValue::Database: return refused(K::DatabaseTaken, QStringLiteral("数据库名不能重复！"));
+    case RecordedValue::None: break;
+    }
+    return std::nullopt;
+}
+
 }   // namespace
 
 std::optional<RestoreRefusal> backupRefusal(const QString& file)
@@ -56,12 +69,8 @@ std::optional<RestoreRefusal> restoreRefusal(const RestoreRequest& request)
     try {
         std::unique_ptr<ServerAdmin> admin = connectServer();
         Connection sys = admin->open(systemDatabaseName());
-        switch (recordedValue(sys, number, name, database)) {
-        case RecordedValue::Number: return refused(K::NumberTaken, QStringLiteral("帐套编号不能重复！"));
-        case RecordedValue::Name: return refused(K::NameTaken, QStringLiteral("帐套名称不能重复！"));
-        case RecordedValue::Database: return refused(K::DatabaseTaken, QStringLiteral("数据库名不能重复！"));
-        case RecordedValue::None: break;
-        }
+        if (std::optional<RestoreRefusal> taken = takenRefusal(recordedValue(sys, number, name, database)))
+            return taken;
     } catch (const std::exception&) {
         return refused(K::CheckFailed, QStringLiteral("未知错误!"));
     }
@@ -71,7 +80,7 @@ std::optional<RestoreRefusal> restoreRefusal(const RestoreRequest& request)
     return std::nullopt;
 }
 
-void restoreRequested(const RestoreRequest& request)
+std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request)
 {
     SetStatusText(QStringLiteral("正在检测数据库信息..."), false);
     std::unique_ptr<ServerAdmin> admin = connectServer();
@@ -79,8 +88,9 @@ void restoreRequested(const RestoreRequest& request)
     SetStatusText({}, true);
     SetStatusText(QStringLiteral("正在恢复帐套信息..."), false);
     // A database of that name on the server is refused, never replaced.
-    restoreAccountSet(*admin, sys, request.file.trimmed(), request.database.trimmed(), request.number, request.name,
-                      admin->server(), databaseType(), request.folder.trimmed());
+    return takenRefusal(restoreAccountSet(*admin, sys, request.file.trimmed(), request.database.trimmed(),
+                                          request.number, request.name, admin->server(), databaseType(),
+                                          request.folder.trimmed()));
 }
 
 }   // namespace qorv::keepdesk

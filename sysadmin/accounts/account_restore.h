@@ -8,7 +8,8 @@
 //   const RestoreRequest r {file, "01", "示例", proposeDatabaseName(), defaultAccountSetFolder()};
 //   if (const auto refusal = backupRefusal(r.file)) { tell(refusal->message); return; }
 //   if (const auto refusal = restoreRefusal(r)) { tell(refusal->message); return; }
-//   restoreRequested(r);   // throws: errorMessage(e, accountErrorTexts())
+//   if (const auto refusal = restoreRequested(r)) { tell(refusal->message); return; }   // taken meanwhile
+//   // restoreRequested throws on failure: errorMessage(e, accountErrorTexts())
 
 #include <QString>
 
@@ -59,8 +60,11 @@ std::optional<RestoreRefusal> backupRefusal(const QString& file);
 std::optional<RestoreRefusal> restoreRefusal(const RestoreRequest& request);
 
 // Restores the request's file as its new account set with the session's login and records it
-// (restoreAccountSet, on the server of the login, of the session's database type). Throws on
-// failure, with nothing of the new set left.
-void restoreRequested(const RestoreRequest& request);
+// (restoreAccountSet, on the server of the login, of the session's database type); nothing
+// then. A number, name or database name another administrator recorded after restoreRefusal()
+// is refused as that check refuses it (NumberTaken, NameTaken, DatabaseTaken with their
+// messages), with nothing of the new set left. Throws on failure, with nothing of the new set
+// left.
+[[nodiscard]] std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request);
 
 }   // namespace qorv::keepdesk

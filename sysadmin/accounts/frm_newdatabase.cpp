@@ -20,6 +20,23 @@
 
 namespace qorv::keepdesk {
 
+namespace {
+
+// The window's message for a value KeepSystem_DataBases holds already, before the restore or at
+// its record.
+QString takenMessage(RecordedValue taken)
+{
+    switch (taken) {
+    case RecordedValue::Number: return QStringLiteral("帐套编号重复！");
+    case RecordedValue::Name: return QStringLiteral("帐套名称重复！");
+    case RecordedValue::Database: return QStringLiteral("数据库名重复！");
+    case RecordedValue::None: break;
+    }
+    return {};
+}
+
+}   // namespace
+
 Frm_Newdatabase::Frm_Newdatabase(QWidget* parent) : QDialog(parent)
 {
     startDialog(this, QStringLiteral("Frm_Newdatabase"), QStringLiteral("新建帐套"), DialogFrame::Fixed);
@@ -185,13 +202,11 @@ bool Frm_Newdatabase::ValidateNewSet(ServerAdmin& admin, Connection& sys)
     if (Text2[2]->text().trimmed().isEmpty())
         return fail(QStringLiteral("数据服务器不能为空！ ")), false;
     const RecordedValue recorded = recordedValue(sys, number, name, database);
-    if (recorded == RecordedValue::Number)
-        return fail(QStringLiteral("帐套编号重复！")), false;
-    if (recorded == RecordedValue::Name)
-        return fail(QStringLiteral("帐套名称重复！")), false;
+    if (recorded == RecordedValue::Number || recorded == RecordedValue::Name)
+        return fail(takenMessage(recorded)), false;
     // A database of that name on the server, listed or not, is never replaced.
     if (recorded == RecordedValue::Database || (ServerAdmin::isValidName(database) && admin.databaseExists(database)))
-        return fail(QStringLiteral("数据库名重复！")), false;
+        return fail(takenMessage(RecordedValue::Database)), false;
     if (!QFileInfo::exists(joinPath(Text1[3]->text().trimmed(), QStringLiteral("systemData.bak"))))
         return fail(QStringLiteral("数据源文文件不存在!")), false;
     return true;
@@ -215,10 +230,17 @@ void Frm_Newdatabase::CreateNewSet()
         const QString templateFile = joinPath(Text1[3]->text().trimmed(), QStringLiteral("systemData.bak"));
         setCursor(Qt::ForbiddenCursor);
         SetStatusText(QStringLiteral("正在创建帐套..."), false);
-        restoreAccountSet(*admin, sys, templateFile, database, Text1[0]->text(), Text1[1]->text(), Text2[2]->text(),
-                          Combo1->currentText(), folder);
+        const RecordedValue taken =
+            restoreAccountSet(*admin, sys, templateFile, database, Text1[0]->text(), Text1[1]->text(), Text2[2]->text(),
+                              Combo1->currentText(), folder);
         SetStatusText({}, true);
         unsetCursor();
+        // Another administrator recorded the number, name or database name meanwhile: told as
+        // the check before the restore tells it, and the window stays open.
+        if (taken != RecordedValue::None) {
+            fail(takenMessage(taken));
+            return;
+        }
     } catch (const std::exception& e) {
         fail(errorMessage(e, accountErrorTexts()));
         return;

@@ -202,13 +202,22 @@ void Frm_RestoerDatabase::RestoreSet()
     if (!ValidateRestore())
         return;
 
+    std::optional<RestoreRefusal> taken;
     try {
         setCursor(Qt::ForbiddenCursor);
-        restoreRequested(request());
+        taken = restoreRequested(request());
     } catch (const std::exception& e) {
         SetStatusText({}, true);
         unsetCursor();
         Box(errorMessage(e, accountErrorTexts()), kIconError, this);
+        return;
+    }
+    if (taken) {
+        // Another administrator recorded the number, name or database name meanwhile: told as
+        // the check before the restore tells it.
+        SetStatusText({}, true);
+        unsetCursor();
+        Box(taken->message, kIconError, this);
         return;
     }
     SetStatusText({}, true);

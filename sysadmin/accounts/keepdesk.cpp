@@ -511,18 +511,38 @@ QVariantList heldCompany(Connection& account)
     return values;
 }
 
+// Takes away a database just restored and not recorded, with the operators' logins given for
+// it (committed on the server, not in the database) before it. A failing drop is passed over:
+// what the caller tells is why it was not recorded.
+void dropUnrecordedSet(ServerAdmin& admin, const QString& database)
+{
+    try {
+        Connection account = admin.open(database);
+        if (account::operatorLoginsKept(account))
+            account::dropAccountSetLogins(account);
+    } catch (const DbError&) {
+    }
+    try {
+        admin.dropDatabase(database);
+    } catch (const DbError&) {
+    }
+}
+
 }   // namespace
 
 QString templateOperatorPassword() { return QStringLiteral(QORV_TEMPLATE_OPERATOR_PASSWORD); }
 
-void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
-                       const QString& number, const QString& name, const QString& server, const QString& databaseType,
-                       const QString& folder)
+RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
+                                const QString& number, const QString& name, const QString& server,
+                                const QString& databaseType, const QString& folder)
 {
     {
-        // A value the table refuses (a folder too long for it) stops the
-        // creation before anything is restored into that folder.
+        // A value recorded since the window's check, or one the table refuses (a folder too
+        // long for it), stops the creation before anything is restored into that folder.
         Transaction probe(sys);
+        if (const RecordedValue taken = recordedValue(sys, number.trimmed(), name.trimmed(), database.trimmed());
+            taken != RecordedValue::None)
+            return taken;
         recordAccountSet(sys, database, number, name, server, databaseType, folder);
     }   // not committed: rolled back
     admin.restoreDatabase(backupFile, database, ServerAdmin::KeepExisting, folder);
@@ -542,6 +562,17 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
             account::grantAccountSetLists(account);
         }
         Transaction tx(sys);
+        // The window checked the three values before the restore; another administrator may
+        // have recorded one of them since. Held against other writers (SQLite: the write
+        // transaction holds the whole file from its begin), the table is read again and
+        // written in one go, so that of several restores at once one records a number.
+        lockTableAgainstWriters(sys, QStringLiteral("KeepSystem_DataBases"));
+        if (const RecordedValue taken = recordedValue(sys, number.trimmed(), name.trimmed(), database.trimmed());
+            taken != RecordedValue::None) {
+            tx.rollback();
+            dropUnrecordedSet(admin, database);
+            return taken;
+        }
         recordAccountSet(sys, database, number, name, server, databaseType, folder);
         if (!company.isEmpty()) {
             company.append(database.trimmed());
@@ -552,20 +583,11 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
         }
         tx.commit();
     } catch (...) {
-        // Nothing made for it stays behind: the operators' logins given above
-        // (committed on the server, not in the database) go before it.
-        try {
-            Connection account = admin.open(database);
-            if (account::operatorLoginsKept(account))
-                account::dropAccountSetLogins(account);
-        } catch (const DbError&) {
-        }
-        try {
-            admin.dropDatabase(database);
-        } catch (const DbError&) {
-        }
+        // Nothing made for it stays behind.
+        dropUnrecordedSet(admin, database);
         throw;
     }
+    return RecordedValue::None;
 }
 
 void upgradeAccountSets(ServerAdmin& admin, Connection& sys)

@@ -258,7 +258,14 @@ QString defaultAccountSetFolder();
 
 // Restores `backupFile` as the new database `database` (never over an existing
 // one), its files in `folder` (the embedded engine; the PostgreSQL server keeps
-// its files where it keeps them), and records it with recordAccountSet. When
+// its files where it keeps them), and records it with recordAccountSet. The
+// number, the name and the database name (trimmed) are looked up in
+// KeepSystem_DataBases again before the restore and, the table held against
+// other writers, in the transaction that records the row: one that another
+// administrator recorded since the window's check is the answer
+// (RecordedValue::None: restored and recorded), nothing is recorded, and a
+// database restored already goes again with its logins as on a failure; nothing
+// of the other account set is touched. When
 // the backup holds its company (a row of GY_CompanyInfo, which the parameters
 // dialog writes), the system row takes that row's ten company columns and start
 // month, so that the parameters dialog and the login show the set as it was
@@ -267,9 +274,10 @@ QString defaultAccountSetFolder();
 // dropped again with the operators' logins made for it (a failing drop is
 // passed over) and the error goes on to the caller. A backup of an older build
 // is brought up to the template as it is restored (account::upgradeAccountSet).
-void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
-                       const QString& number, const QString& name, const QString& server, const QString& databaseType,
-                       const QString& folder);
+[[nodiscard]] RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile,
+                                              const QString& database, const QString& number, const QString& name,
+                                              const QString& server, const QString& databaseType,
+                                              const QString& folder);
 
 // Brings every account set recorded in the system database `sys` that the server holds up to
 // the template (account::upgradeAccountSet) as the administrator, whose login may make the

@@ -94,9 +94,13 @@ QString restoreSample()
         return {};
     }
     try {
-        restoreRequested(request);
+        refusal = restoreRequested(request);
     } catch (const std::exception& e) {
         say(stderr, errorMessage(e, accountErrorTexts()));
+        return {};
+    }
+    if (refusal) {
+        say(stderr, refusal->message);
         return {};
     }
     say(stdout, QStringLiteral("帐套恢复成功！ "));

@@ -1036,6 +1036,10 @@ private slots:
         QCOMPARE(DbError(DbError::Other, "x", "40P01").conflict(), DbError::Deadlock);
         QCOMPARE(DbError(DbError::Other, "x", "517").conflict(), DbError::Busy);
         QCOMPARE(DbError(DbError::UniqueViolation, "x", "2067").conflict(), DbError::NoConflict);
+        // A privilege another transaction changed meanwhile; any other internal error is none.
+        QCOMPARE(DbError(DbError::Other, "ERROR:  tuple concurrently updated\n(XX000)", "XX000").conflict(),
+                 DbError::SerializationFailure);
+        QCOMPARE(DbError(DbError::Other, "ERROR:  cache lookup failed", "XX000").conflict(), DbError::NoConflict);
         // Other errors are not tried again; inside an open transaction the body runs once, for
         // only the whole transaction can run again.
         tries = 0;

@@ -8,6 +8,7 @@
 #include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/security/password_hash.h"
 #include "sysadmin/accounts/create_system_database.h"
@@ -20,6 +21,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
 #include "tests/support/test_files.h"
+#include "tests/support/worker_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <memory>
 
 using namespace qorv;
@@ -72,6 +75,71 @@ struct Session
 };
 
 void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// What a restore answered, as a worker prints it.
+const char* outcomeOf(RecordedValue taken)
+{
+    switch (taken) {
+    case RecordedValue::None: return "recorded";
+    case RecordedValue::Number: return "number";
+    case RecordedValue::Name: return "name";
+    case RecordedValue::Database: return "database";
+    }
+    return "?";
+}
+
+// An administrator of his own, this program started again as "--worker <mode> <server> <user>
+// <password> <backup> <database> <number> <name> <folder> [<go>]": he restores the backup as
+// the account set of those values, past the window's checks, as Keepdesk restores it.
+//   race: at the start line `go`; prints what the restore answered ("recorded", the value
+//     found recorded meanwhile, or "failed: " and the error of a restore the server refused).
+//   held: inside a transaction of his own on the system database, which he never ends, so
+//     that he is killed with the row written and not committed and the table held.
+int restoringAdministrator(const QStringList& args)
+{
+    const QString mode = args.value(0);
+    std::unique_ptr<ServerAdmin> admin = ServerAdmin::connect(args.value(1), args.value(2), args.value(3));
+    Connection sys = admin->open(systemDatabaseName());
+    const auto restore = [&] {
+        return restoreAccountSet(*admin, sys, args.value(4), args.value(5), args.value(6), args.value(7),
+                                 admin->server(), databaseType(), args.value(8));
+    };
+    if (mode == QLatin1String("race")) {
+        test::waitForGo(args.value(9));
+        try {
+            std::printf("%s\n", outcomeOf(restore()));
+        } catch (const DbError& e) {
+            std::printf("failed: %s\n", e.what());
+        }
+        return 0;
+    }
+    if (mode == QLatin1String("held")) {
+        Transaction outer(sys);
+        if (restore() != RecordedValue::None)
+            return 2;
+        test::holdUntilKilled();
+        return 3;
+    }
+    std::fprintf(stderr, "unknown worker %s\n", qPrintable(mode));
+    return 4;
+}
+
+// The worker's arguments for `mode`, as the administrator of the test installation.
+QStringList administratorArguments(test::Installation& inst, const QString& mode, const QString& backup,
+                                   const QString& database, const QString& number, const QString& name,
+                                   const QString& folder)
+{
+    return {QString::fromLatin1(test::kWorkerFlag),
+            mode,
+            inst.server(),
+            inst.adminUser(),
+            inst.adminPassword(),
+            backup,
+            database,
+            number,
+            name,
+            folder};
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -470,8 +538,9 @@ private slots:
         QTemporaryDir folder;
         const QString file = QDir(folder.path()).filePath("DBHELD.bak");
         s.inst.admin().backupDatabase("DBHELD", file);
-        restoreAccountSet(s.inst.admin(), s.sys(), file, "DBHELDCOPY", "05", "恢复的", s.inst.server(), databaseType(),
-                          defaultAccountSetFolder());
+        QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), file, "DBHELDCOPY", "05", "恢复的", s.inst.server(),
+                                   databaseType(), defaultAccountSetFolder()),
+                 RecordedValue::None);
         const RecordSet rows =
             s.sys().query("SELECT CoName, Address, qsqj, YNuse FROM KeepSystem_DataBases WHERE DataBasesName = ?",
                           {QStringLiteral("DBHELDCOPY")});
@@ -495,8 +564,9 @@ private slots:
         QTemporaryDir folder;
         const QString file = QDir(folder.path()).filePath("DBOLD.bak");
         s.inst.admin().backupDatabase("DBOLD", file);
-        restoreAccountSet(s.inst.admin(), s.sys(), file, "DBOLDCOPY", "06", "旧版本", s.inst.server(), databaseType(),
-                          defaultAccountSetFolder());
+        QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), file, "DBOLDCOPY", "06", "旧版本", s.inst.server(),
+                                   databaseType(), defaultAccountSetFolder()),
+                 RecordedValue::None);
         Connection copy = s.inst.admin().open("DBOLDCOPY");
         QVERIFY(test::OlderAccountSet::hasGridColumn(copy));
         QVERIFY(test::OlderAccountSet::hasIndex(copy));
@@ -522,8 +592,8 @@ private slots:
         s.inst.admin().backupDatabase("DBLONG", file);
         const QString login = s.inst.settings().physicalRoleName(account::operatorRoleName("DBLONGCOPY", "000"));
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 restoreAccountSet(s.inst.admin(), s.sys(), file, "DBLONGCOPY", "05", "恢复的",
-                                                   s.inst.server(), databaseType(), defaultAccountSetFolder()));
+                                 (void)restoreAccountSet(s.inst.admin(), s.sys(), file, "DBLONGCOPY", "05", "恢复的",
+                                                         s.inst.server(), databaseType(), defaultAccountSetFolder()));
         QVERIFY(!s.inst.admin().databaseExists("DBLONGCOPY"));
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE DataBasesName = 'DBLONGCOPY'"), 0);
         QVERIFY(!loginRoleExists(s.sys(), login));
@@ -535,9 +605,201 @@ private slots:
         }
         const QString whole = QDir(folder.path()).filePath("DBLONG2.bak");
         s.inst.admin().backupDatabase("DBLONG", whole);
-        restoreAccountSet(s.inst.admin(), s.sys(), whole, "DBLONGCOPY", "05", "恢复的", s.inst.server(), databaseType(),
-                          defaultAccountSetFolder());
+        QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), whole, "DBLONGCOPY", "05", "恢复的", s.inst.server(),
+                                   databaseType(), defaultAccountSetFolder()),
+                 RecordedValue::None);
         QVERIFY(loginRoleExists(s.sys(), login));
+    }
+
+    // A number, name or database name another administrator records while the window restores
+    // (past its check, before the record) is refused with the message the window's check gives
+    // it, and the window stays open; nothing of its set is left.
+    void takenMeanwhileToldAsTheCheckTellsIt_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("taken");   // number, name or database
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new: number") << "new"
+                                     << "number"
+                                     << "帐套编号重复！";
+        QTest::newRow("new: name") << "new"
+                                   << "name"
+                                   << "帐套名称重复！";
+        QTest::newRow("new: database") << "new"
+                                       << "database"
+                                       << "数据库名重复！";
+        QTest::newRow("restore: number") << "restore"
+                                         << "number"
+                                         << "帐套编号不能重复！";
+        QTest::newRow("restore: name") << "restore"
+                                       << "name"
+                                       << "帐套名称不能重复！";
+        QTest::newRow("restore: database") << "restore"
+                                           << "database"
+                                           << "数据库名不能重复！";
+    }
+    void takenMeanwhileToldAsTheCheckTellsIt()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, taken);
+        QFETCH(QString, message);
+        Session s;
+        QTemporaryDir folder;
+        const QString backup = QDir(folder.path()).filePath("src.bak");
+        std::unique_ptr<QDialog> dlg;
+        QString db, restoring;
+        if (window == "new") {
+            auto* form = new Frm_Newdatabase;
+            dlg.reset(form);
+            db = form->Text1[2]->text();
+            form->Text1[0]->setText("01");
+            form->Text1[1]->setText("一厂");
+            restoring = QStringLiteral("正在创建帐套...");
+        } else {
+            s.inst.createAccountSet("DBTSRC");
+            s.inst.admin().backupDatabase("DBTSRC", backup);
+            auto* form = new Frm_RestoerDatabase;
+            dlg.reset(form);
+            db = form->Text1[2]->text();
+            form->Text1[4]->setText(backup);
+            form->Text1[0]->setText("01");
+            form->Text1[1]->setText("一厂");
+            restoring = QStringLiteral("正在恢复帐套信息...");
+        }
+        // The other administrator's row, recorded as the restore begins.
+        const QString otherDb = taken == "database" ? db : QStringLiteral("DBOTHER");
+        const QString otherNumber = taken == "number" ? QStringLiteral("01") : QStringLiteral("09");
+        const QString otherName = taken == "name" ? QStringLiteral("一厂") : QStringLiteral("九厂");
+        setStatusTextHandler([&](const QString& text) {
+            if (text == restoring)
+                recordAccountSet(s.sys(), otherDb, otherNumber, otherName, s.inst.server(), databaseType(),
+                                 folder.path());
+        });
+        TestDialogScript script;
+        if (window == "restore")
+            script.message(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), kAnswerYes);
+        script.message(message);
+        click(dlg->findChild<QPushButton*>(window == "new" ? "Cmd_CreatNew" : "cmd_restore"));
+        setStatusTextHandler({});
+        QCOMPARE(script.messages().last(), message);
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+        QCOMPARE(currentStatusText(), kReady);
+        QVERIFY(!s.inst.admin().databaseExists(db));
+        const RecordSet rows = s.sys().query("SELECT DataBasesName, Number FROM KeepSystem_DataBases");
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().string("Number"), otherNumber);
+        QCOMPARE(s.reloads, 0);
+    }
+
+    // Administrators restoring at once with one number, one name or one database name, each
+    // past the window's check: one account set is recorded with it, every other restore is
+    // refused with the value it met (a second database of one name may also be refused by the
+    // server at the restore itself) and leaves no database or login of its own; the recorded set keeps its
+    // database and its operators' logins. On the embedded engine each restores into a folder
+    // of its own.
+    void restoresAtOnceRecordOneSet_data()
+    {
+        QTest::addColumn<QString>("shared");         // the value every restore of a round types alike
+        QTest::addColumn<QStringList>("refusals");   // what every restore but one may answer
+        QTest::newRow("number") << "number" << QStringList {"number"};
+        QTest::newRow("name") << "name" << QStringList {"name"};
+        QTest::newRow("database") << "database" << QStringList {"database", "failed"};
+    }
+    void restoresAtOnceRecordOneSet()
+    {
+        QFETCH(QString, shared);
+        QFETCH(QStringList, refusals);
+        Session s;
+        s.inst.createAccountSet("DBRSRC", [](Connection& c) { test::Installation::addRole(c, "R9", "标记角色"); });
+        QTemporaryDir folder;
+        const QString backup = QDir(folder.path()).filePath("src.bak");
+        s.inst.admin().backupDatabase("DBRSRC", backup);
+        const QString go = QDir(folder.path()).filePath("restore.go");
+        const auto loginOf = [&](const QString& database) {
+            return s.inst.settings().physicalRoleName(account::operatorRoleName(database, "000"));
+        };
+        constexpr int kAdministrators = 3;
+        const int rounds = test::raceRounds(10);
+        for (int round = 0; round < rounds; ++round) {
+            QStringList databases, numbers, names;
+            QList<QStringList> args;
+            for (int i = 0; i < kAdministrators; ++i) {
+                const QString own = QString::number(round) + QLatin1Char('w') + QString::number(i);
+                const QString alike = QString::number(round);
+                numbers << QStringLiteral("N") + (shared == "number" ? alike : own);
+                names << QStringLiteral("帐套") + (shared == "name" ? alike : own);
+                databases << QStringLiteral("DBRACE") + (shared == "database" ? alike : own);
+                const QString into = QDir(folder.path()).filePath(own);
+                QVERIFY(QDir().mkpath(into));
+                args << administratorArguments(s.inst, "race", backup, databases.last(), numbers.last(), names.last(),
+                                               into)
+                        + QStringList {go};
+            }
+            QFile::remove(go);
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(args, go, outcomes));
+            const QString told = outcomes.join(QStringLiteral(" | "));
+            QVERIFY2(outcomes.count(QStringLiteral("recorded")) == 1, qPrintable(told));
+            const int kept = int(outcomes.indexOf(QStringLiteral("recorded")));
+            const RecordSet rows = s.sys().query(
+                "SELECT DataBasesName, Number, CountingRoomName FROM KeepSystem_DataBases "
+                "WHERE DataBasesName IN (?, ?, ?) OR Number IN (?, ?, ?) OR CountingRoomName IN (?, ?, ?)",
+                QVariantList {databases[0], databases[1], databases[2], numbers[0], numbers[1], numbers[2], names[0],
+                              names[1], names[2]});
+            QCOMPARE(rows.count(), 1);
+            QCOMPARE(rows.first().string("DataBasesName"), databases[kept]);
+            QCOMPARE(rows.first().string("Number"), numbers[kept]);
+            QCOMPARE(rows.first().string("CountingRoomName"), names[kept]);
+            // The recorded set is whole: its database as restored and its operator's login.
+            QCOMPARE(s.inst.openAsAdmin(databases[kept])
+                         .scalar("SELECT RoleName FROM Sys_Role WHERE RoleCode = 'R9'")
+                         .toString(),
+                     QStringLiteral("标记角色"));
+            if (s.inst.isPostgres())
+                QVERIFY(loginRoleExists(s.sys(), loginOf(databases[kept])));
+            for (int i = 0; i < kAdministrators; ++i) {
+                if (i == kept)
+                    continue;
+                QVERIFY2(refusals.contains(outcomes[i].section(QLatin1Char(':'), 0, 0)), qPrintable(told));
+                if (databases[i] == databases[kept])
+                    continue;
+                QVERIFY2(!s.inst.admin().databaseExists(databases[i]), qPrintable(databases[i]));
+                if (s.inst.isPostgres())
+                    QVERIFY2(!loginRoleExists(s.sys(), loginOf(databases[i])), qPrintable(databases[i]));
+            }
+        }
+    }
+
+    // An administrator killed with his restore's row written and not yet committed, the table
+    // held against the others, records nothing: no row is left without its database, and the
+    // number he was recording is free at once. What he leaves is the database he restored,
+    // unrecorded (on the server with its operators' logins): the main list does not show it, and
+    // no creation or restore takes its name over, since both refuse a database the server holds.
+    void aKilledRestoreRecordsNothing()
+    {
+        Session s;
+        s.inst.createAccountSet("DBKSRC");
+        QTemporaryDir folder;
+        const QString backup = QDir(folder.path()).filePath("src.bak");
+        s.inst.admin().backupDatabase("DBKSRC", backup);
+        QVERIFY(test::killWhenHolding(
+            administratorArguments(s.inst, "held", backup, "DBKILLED", "K1", "被中断", folder.path())));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
+        QVERIFY(s.inst.admin().databaseExists("DBKILLED"));
+        QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), backup, "DBAFTER", "K1", "被中断", s.inst.server(),
+                                   databaseType(), folder.path()),
+                 RecordedValue::None);
+        try {
+            (void)restoreAccountSet(s.inst.admin(), s.sys(), backup, "DBKILLED", "K2", "另一个", s.inst.server(),
+                                    databaseType(), folder.path());
+            QFAIL("the unrecorded database was restored over");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::UniqueViolation);
+        }
+        const RecordSet rows = s.sys().query("SELECT DataBasesName, Number FROM KeepSystem_DataBases");
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().string("DataBasesName"), QStringLiteral("DBAFTER"));
+        QVERIFY(s.inst.admin().databaseExists("DBAFTER"));
     }
 
     // The restore's refusals, in the order of its checks; nothing is restored
@@ -804,5 +1066,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstKeepdeskAccounts)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, restoringAdministrator))
+        return *code;
+    TstKeepdeskAccounts tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_keepdesk_accounts.moc"
