@@ -44,7 +44,10 @@
 // Each figure is the median of three rounds (or of "--rounds N"), the sides taking turns to go
 // first; between runs the audits are taken back through the suite's unaudit and, on
 // PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that every
-// run starts from the same state of the pages and the counters' rows.
+// run starts from the same state of the pages and the counters' rows. Each run's audits draw the
+// ids of the transfers' generated documents on from where the last run left the id counter: the
+// counters stand past the books of the months before, which are written under ids of their own,
+// and the timed documents draw theirs.
 // Printed per size, kind and number of workstations: documents per second of the three sides,
 // the suite's time ÷ the plain program's and ÷ the replay's (the median of each round's ratio),
 // the cost of a document (a workstation's time for one: workstations ÷ documents per second),
@@ -82,6 +85,7 @@
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
+#include "common/documents/numbering/numbering.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/month_close.h"
@@ -210,6 +214,41 @@ bool unaudit(Connection& c, Kind k, qint64 id)
 // clerks do, and every size's documents are on as many materials.
 QString lineMaterial(int n, int l) { return material((n * 7 + l) % workingMaterials * (materials / workingMaterials)); }
 
+// The internal id counters the bench's documents draw from, each with the table whose key its
+// ids are: the stock documents' (one bill type, the generated documents of a transfer's audit
+// among them), the transfers', the purchase notices' and the delivery notes'.
+struct IdCounter
+{
+    const char* billCode;
+    const char* table;
+    const char* idColumn;
+};
+const IdCounter idCounters[] = {{"1201", "Gy_InOutMain", "InOutMainID"},
+                                {"1207", "KF_MoveMain", "MoveMainID"},
+                                {"1104", "Cg_PurReciptMain", "PurReciptMainID"},
+                                {"1402", "Xs_ConsignBillMain", "ConsignBillMainID"}};
+
+qint64 highestId(Connection& c, const IdCounter& k)
+{
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                    .arg(QLatin1String(k.idColumn), QLatin1String(k.table)))
+        .toLongLong();
+}
+
+// Every rule of each counter's bill type moved past the highest id its table holds, inside the
+// caller's transaction: the books of the months before are written in bulk under ids of their
+// own, and a works' counters stand beyond every document its books hold.
+void countersPastStoredIds(Connection& c)
+{
+    for (const IdCounter& k : idCounters) {
+        const qint64 highest = highestId(c, k);
+        c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE IDNow <= ? AND TRIM(COALESCE(BillType, '')) = "
+               "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)",
+               {highest + 1, highest, QLatin1String(k.billCode)});
+    }
+}
+
 // The rows of one multi-row insert while the account set is written: within both engines'
 // limits on a statement's places at ten columns a row.
 constexpr int seedChunk = 1000;
@@ -335,26 +374,29 @@ void addBaseData(Connection& c)
                     transferLines.add({700000 + k, l, m, 2, 2, 4});
             }
     }
+    countersPastStoredIds(c);
     tx.commit();
 }
 
-// Receipt n (ids from 100001) made from its own notice (the same id), whose lines it receives in
-// full, each line with a batch of its own.
+// Receipt n made from its own notice, whose lines it receives in full, each line with a batch of
+// its own. The notice's id and the receipt's are drawn from their counters, as their saves draw
+// them: an id written past a counter is one the counter hands out again, to the generated
+// documents of some later run's transfers.
 qint64 addReceipt(Connection& c, int n)
 {
-    const qint64 id = 100001 + n;
     Transaction tx(c);
+    const qint64 notice = NextBillId(c, QStringLiteral("1104")), id = NextBillId(c, QStringLiteral("1201"));
     c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
            "VALUES (?, '1104', ?, 'W1', ?)",
-           {id, QStringLiteral("SL%1").arg(id), auditor});
+           {notice, QStringLiteral("SL%1").arg(notice), auditor});
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, "
            "KFChecker, ReceiptID, RedBlueFlag, Maker) VALUES (?, '1201', ?, ?, 2026, 3, 'W1', 1, '', ?, 0, ?)",
-           {id, QStringLiteral("RK%1").arg(id), billDate, QString::number(id), auditor});
+           {id, QStringLiteral("RK%1").arg(id), billDate, QString::number(notice), auditor});
     for (int l = 1; l <= linesPerDocument; ++l) {
         const QString m = lineMaterial(n, l);
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
                "VALUES (?, ?, ?, 5, 5)",
-               {id, l, m});
+               {notice, l, m});
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
                "VALUES (?, ?, ?, ?, 5, 2.5, 12.5)",
                {id, l, m, QStringLiteral("B%1-%2").arg(id).arg(l)});
