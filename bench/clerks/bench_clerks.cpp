@@ -42,12 +42,14 @@
 // with the size is the suite's statements finding their rows by scanning.
 //
 // Each figure is the median of three rounds (or of "--rounds N"), the sides taking turns to go
-// first; between runs the audits are taken back through the suite's unaudit and, on
-// PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that every
-// run starts from the same state of the pages and the counters' rows. Each run's audits draw the
-// ids of the transfers' generated documents on from where the last run left the id counter: the
-// counters stand past the books of the months before, which are written under ids of their own,
-// and the timed documents draw theirs.
+// first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
+// and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
+// every run starts from the same state of the pages and the counters' rows; after each unaudit
+// the books must be those the first run started from and every id counter must stand past the
+// ids its table holds, else the case is WRONG. Each run's audits draw the ids of the transfers'
+// generated documents on from where the last run left the id counter: the counters stand past
+// the books of the months before, which are written under ids of their own, and the timed
+// documents draw theirs.
 // Printed per size, kind and number of workstations: documents per second of the three sides,
 // the suite's time ÷ the plain program's and ÷ the replay's (the median of each round's ratio),
 // the cost of a document (a workstation's time for one: workstations ÷ documents per second),
@@ -502,6 +504,35 @@ QString books(Connection& c)
     return out.join(QLatin1Char(' '));
 }
 
+// A counter that stands at or below an id its table holds (empty when none): an audit that draws
+// that id fails on the table's key, as each run's audits draw ids on from where the last left
+// the counter.
+QString counterBehindStoredIds(Connection& c)
+{
+    for (const IdCounter& k : idCounters) {
+        const qint64 next =
+            c.scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?", {QLatin1String(k.billCode)}).toLongLong();
+        const qint64 highest = highestId(c, k);
+        if (next <= highest)
+            return QStringLiteral("the id counter of bill code %1 hands out %2 next, and %3 holds id %4 already")
+                .arg(QLatin1String(k.billCode))
+                .arg(next)
+                .arg(QLatin1String(k.table))
+                .arg(highest);
+    }
+    return QString();
+}
+
+// What keeps the next run from starting where the first one did, after a run's unaudit: books
+// other than `start` (a generated document, a move or a batch left behind) or a counter behind a
+// stored id. Empty when none.
+QString notAsStarted(Connection& c, const QString& start)
+{
+    if (const QString now = books(c); now != start)
+        return QStringLiteral("the books differ from those the first run started from: %1 against %2").arg(now, start);
+    return counterBehindStoredIds(c);
+}
+
 // ----- the cases ---------------------------------------------------------------------------
 
 using bench::medianOf;
@@ -598,10 +629,21 @@ int worker(Side side, const QStringList& args)
 
 // ----- the runs ----------------------------------------------------------------------------
 
+bool isAudited(Connection& c, const Document& d)
+{
+    const QString sql = allKinds[d.first] == Kind::Transfer
+        ? QStringLiteral("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''")
+        : QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''");
+    return c.scalar(sql, {d.second}).toInt() > 0;
+}
+
+// Every audited document of the case taken back through the suite's unaudit. A failed run leaves
+// some unaudited, which are passed over: the next run starts from the same books, rather than
+// finding the failed run's audits and failing on them in turn.
 bool unauditAll(Connection& c, const QVector<Document>& documents)
 {
     for (const Document& d : documents)
-        if (!unaudit(c, allKinds[d.first], d.second))
+        if (isAudited(c, d) && !unaudit(c, allKinds[d.first], d.second))
             return false;
     return true;
 }
@@ -609,16 +651,7 @@ bool unauditAll(Connection& c, const QVector<Document>& documents)
 // The audited documents of the case, which every run must leave at all of them.
 int auditedCount(Connection& c, const QVector<Document>& documents)
 {
-    int n = 0;
-    for (const Document& d : documents)
-        n += allKinds[d.first] == Kind::Transfer
-            ? c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''",
-                       {d.second})
-                  .toInt()
-            : c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''",
-                       {d.second})
-                  .toInt();
-    return n;
+    return int(std::count_if(documents.begin(), documents.end(), [&](const Document& d) { return isAudited(c, d); }));
 }
 
 // PostgreSQL: the transactions of the database rolled back so far, by every session (a conflict
@@ -680,7 +713,8 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
         };
         std::map<Side, SideFigures> sides;
         std::vector<double> byPlain, byReplay;
-        QString expected;   // the books after the first run
+        QString expected;                 // the books after the first run
+        const QString start = books(c);   // what every run starts from
         bool same = true;
         for (int round = 0; round < rounds; ++round) {
             std::map<Side, double> rate;
@@ -706,7 +740,14 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
                                     qPrintable(now), qPrintable(expected));
                     }
                 }
-                ok = ok && unauditAll(c, cs.documents);
+                // Taken back after a failed run too, so that one failure does not fail every run
+                // after it.
+                const bool undone = unauditAll(c, cs.documents);
+                ok = ok && undone;
+                if (const QString why = undone ? notAsStarted(c, start) : QString(); !why.isEmpty()) {
+                    ok = false;
+                    std::printf("    after the %s run's unaudit %s\n", sideName(side) + 2, qPrintable(why));
+                }
                 rate[side] = r.perSecond;
                 f.rate.push_back(r.perSecond);
                 f.p99.push_back(r.percentileMs(0.99));
@@ -917,6 +958,12 @@ bool runSize(const char* engine, int documents)
             }
             ids[k] << id;
         }
+    }
+    // Every run's audits draw ids on from where the last run left the counters: one that would
+    // come to a stored id fails a run, sooner or later.
+    if (const QString why = counterBehindStoredIds(c); !why.isEmpty()) {
+        std::printf("  %s\n", qPrintable(why));
+        return false;
     }
     // Documents are saved long before they are audited: the server has settled the new rows by
     // then, as its background vacuum does.
