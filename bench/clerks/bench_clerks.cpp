@@ -42,9 +42,14 @@
 // with the size is the suite's statements finding their rows by scanning.
 //
 // Each figure is the median of three rounds (or of "--rounds N"), the sides taking turns to go
-// first; between runs the audits are taken back through the suite's unaudit and, on
-// PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that every
-// run starts from the same state of the pages and the counters' rows.
+// first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
+// and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
+// every run starts from the same state of the pages and the counters' rows; after each unaudit
+// the books must be those the first run started from and every id counter must stand past the
+// ids its table holds, else the case is WRONG. Each run's audits draw the ids of the transfers'
+// generated documents on from where the last run left the id counter: the counters stand past
+// the books of the months before, which are written under ids of their own, and the timed
+// documents draw theirs.
 // Printed per size, kind and number of workstations: documents per second of the three sides,
 // the suite's time ÷ the plain program's and ÷ the replay's (the median of each round's ratio),
 // the cost of a document (a workstation's time for one: workstations ÷ documents per second),
@@ -82,6 +87,7 @@
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
+#include "common/documents/numbering/numbering.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/month_close.h"
@@ -210,6 +216,41 @@ bool unaudit(Connection& c, Kind k, qint64 id)
 // clerks do, and every size's documents are on as many materials.
 QString lineMaterial(int n, int l) { return material((n * 7 + l) % workingMaterials * (materials / workingMaterials)); }
 
+// The internal id counters the bench's documents draw from, each with the table whose key its
+// ids are: the stock documents' (one bill type, the generated documents of a transfer's audit
+// among them), the transfers', the purchase notices' and the delivery notes'.
+struct IdCounter
+{
+    const char* billCode;
+    const char* table;
+    const char* idColumn;
+};
+const IdCounter idCounters[] = {{"1201", "Gy_InOutMain", "InOutMainID"},
+                                {"1207", "KF_MoveMain", "MoveMainID"},
+                                {"1104", "Cg_PurReciptMain", "PurReciptMainID"},
+                                {"1402", "Xs_ConsignBillMain", "ConsignBillMainID"}};
+
+qint64 highestId(Connection& c, const IdCounter& k)
+{
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                    .arg(QLatin1String(k.idColumn), QLatin1String(k.table)))
+        .toLongLong();
+}
+
+// Every rule of each counter's bill type moved past the highest id its table holds, inside the
+// caller's transaction: the books of the months before are written in bulk under ids of their
+// own, and a works' counters stand beyond every document its books hold.
+void countersPastStoredIds(Connection& c)
+{
+    for (const IdCounter& k : idCounters) {
+        const qint64 highest = highestId(c, k);
+        c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE IDNow <= ? AND TRIM(COALESCE(BillType, '')) = "
+               "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)",
+               {highest + 1, highest, QLatin1String(k.billCode)});
+    }
+}
+
 // The rows of one multi-row insert while the account set is written: within both engines'
 // limits on a statement's places at ten columns a row.
 constexpr int seedChunk = 1000;
@@ -335,26 +376,29 @@ void addBaseData(Connection& c)
                     transferLines.add({700000 + k, l, m, 2, 2, 4});
             }
     }
+    countersPastStoredIds(c);
     tx.commit();
 }
 
-// Receipt n (ids from 100001) made from its own notice (the same id), whose lines it receives in
-// full, each line with a batch of its own.
+// Receipt n made from its own notice, whose lines it receives in full, each line with a batch of
+// its own. The notice's id and the receipt's are drawn from their counters, as their saves draw
+// them: an id written past a counter is one the counter hands out again, to the generated
+// documents of some later run's transfers.
 qint64 addReceipt(Connection& c, int n)
 {
-    const qint64 id = 100001 + n;
     Transaction tx(c);
+    const qint64 notice = NextBillId(c, QStringLiteral("1104")), id = NextBillId(c, QStringLiteral("1201"));
     c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
            "VALUES (?, '1104', ?, 'W1', ?)",
-           {id, QStringLiteral("SL%1").arg(id), auditor});
+           {notice, QStringLiteral("SL%1").arg(notice), auditor});
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, "
            "KFChecker, ReceiptID, RedBlueFlag, Maker) VALUES (?, '1201', ?, ?, 2026, 3, 'W1', 1, '', ?, 0, ?)",
-           {id, QStringLiteral("RK%1").arg(id), billDate, QString::number(id), auditor});
+           {id, QStringLiteral("RK%1").arg(id), billDate, QString::number(notice), auditor});
     for (int l = 1; l <= linesPerDocument; ++l) {
         const QString m = lineMaterial(n, l);
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
                "VALUES (?, ?, ?, 5, 5)",
-               {id, l, m});
+               {notice, l, m});
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
                "VALUES (?, ?, ?, ?, 5, 2.5, 12.5)",
                {id, l, m, QStringLiteral("B%1-%2").arg(id).arg(l)});
@@ -460,6 +504,35 @@ QString books(Connection& c)
     return out.join(QLatin1Char(' '));
 }
 
+// A counter that stands at or below an id its table holds (empty when none): an audit that draws
+// that id fails on the table's key, as each run's audits draw ids on from where the last left
+// the counter.
+QString counterBehindStoredIds(Connection& c)
+{
+    for (const IdCounter& k : idCounters) {
+        const qint64 next =
+            c.scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?", {QLatin1String(k.billCode)}).toLongLong();
+        const qint64 highest = highestId(c, k);
+        if (next <= highest)
+            return QStringLiteral("the id counter of bill code %1 hands out %2 next, and %3 holds id %4 already")
+                .arg(QLatin1String(k.billCode))
+                .arg(next)
+                .arg(QLatin1String(k.table))
+                .arg(highest);
+    }
+    return QString();
+}
+
+// What keeps the next run from starting where the first one did, after a run's unaudit: books
+// other than `start` (a generated document, a move or a batch left behind) or a counter behind a
+// stored id. Empty when none.
+QString notAsStarted(Connection& c, const QString& start)
+{
+    if (const QString now = books(c); now != start)
+        return QStringLiteral("the books differ from those the first run started from: %1 against %2").arg(now, start);
+    return counterBehindStoredIds(c);
+}
+
 // ----- the cases ---------------------------------------------------------------------------
 
 using bench::medianOf;
@@ -556,10 +629,21 @@ int worker(Side side, const QStringList& args)
 
 // ----- the runs ----------------------------------------------------------------------------
 
+bool isAudited(Connection& c, const Document& d)
+{
+    const QString sql = allKinds[d.first] == Kind::Transfer
+        ? QStringLiteral("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''")
+        : QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''");
+    return c.scalar(sql, {d.second}).toInt() > 0;
+}
+
+// Every audited document of the case taken back through the suite's unaudit. A failed run leaves
+// some unaudited, which are passed over: the next run starts from the same books, rather than
+// finding the failed run's audits and failing on them in turn.
 bool unauditAll(Connection& c, const QVector<Document>& documents)
 {
     for (const Document& d : documents)
-        if (!unaudit(c, allKinds[d.first], d.second))
+        if (isAudited(c, d) && !unaudit(c, allKinds[d.first], d.second))
             return false;
     return true;
 }
@@ -567,16 +651,7 @@ bool unauditAll(Connection& c, const QVector<Document>& documents)
 // The audited documents of the case, which every run must leave at all of them.
 int auditedCount(Connection& c, const QVector<Document>& documents)
 {
-    int n = 0;
-    for (const Document& d : documents)
-        n += allKinds[d.first] == Kind::Transfer
-            ? c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''",
-                       {d.second})
-                  .toInt()
-            : c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''",
-                       {d.second})
-                  .toInt();
-    return n;
+    return int(std::count_if(documents.begin(), documents.end(), [&](const Document& d) { return isAudited(c, d); }));
 }
 
 // PostgreSQL: the transactions of the database rolled back so far, by every session (a conflict
@@ -638,7 +713,8 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
         };
         std::map<Side, SideFigures> sides;
         std::vector<double> byPlain, byReplay;
-        QString expected;   // the books after the first run
+        QString expected;                 // the books after the first run
+        const QString start = books(c);   // what every run starts from
         bool same = true;
         for (int round = 0; round < rounds; ++round) {
             std::map<Side, double> rate;
@@ -664,7 +740,14 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
                                     qPrintable(now), qPrintable(expected));
                     }
                 }
-                ok = ok && unauditAll(c, cs.documents);
+                // Taken back after a failed run too, so that one failure does not fail every run
+                // after it.
+                const bool undone = unauditAll(c, cs.documents);
+                ok = ok && undone;
+                if (const QString why = undone ? notAsStarted(c, start) : QString(); !why.isEmpty()) {
+                    ok = false;
+                    std::printf("    after the %s run's unaudit %s\n", sideName(side) + 2, qPrintable(why));
+                }
                 rate[side] = r.perSecond;
                 f.rate.push_back(r.perSecond);
                 f.p99.push_back(r.percentileMs(0.99));
@@ -875,6 +958,12 @@ bool runSize(const char* engine, int documents)
             }
             ids[k] << id;
         }
+    }
+    // Every run's audits draw ids on from where the last run left the counters: one that would
+    // come to a stored id fails a run, sooner or later.
+    if (const QString why = counterBehindStoredIds(c); !why.isEmpty()) {
+        std::printf("  %s\n", qPrintable(why));
+        return false;
     }
     // Documents are saved long before they are audited: the server has settled the new rows by
     // then, as its background vacuum does.
