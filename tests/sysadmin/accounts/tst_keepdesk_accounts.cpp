@@ -19,7 +19,9 @@
 #include "sysadmin/accounts/frm_restoer_database.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/older_account_set.h"
+#include "tests/support/test_server.h"
 #include "tests/support/test_files.h"
 #include "tests/support/worker_main.h"
 
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -768,6 +771,48 @@ private slots:
                     QVERIFY2(!loginRoleExists(s.sys(), loginOf(databases[i])), qPrintable(databases[i]));
             }
         }
+    }
+
+    // A restore that reaches its record while another administrator's row of the same number is
+    // written and not yet committed waits for that one to end and is refused with the number,
+    // leaving nothing of its own: without the table held it would read no such row and record
+    // the number a second time.
+    void aRestoreMeetingAnUncommittedRecordIsRefused()
+    {
+        Session s;
+        s.inst.createAccountSet("DBUSRC");
+        QTemporaryDir folder;
+        const QString backup = QDir(folder.path()).filePath("src.bak");
+        s.inst.admin().backupDatabase("DBUSRC", backup);
+        const QString go = QDir(folder.path()).filePath("second.go");
+        {
+            QFile goFile(go);
+            QVERIFY(goFile.open(QIODevice::WriteOnly));
+        }
+        // Who waits for a lock, as the server's own administrator sees it (the installation's
+        // administrator works as the owner of its databases, who sees nobody else's waits).
+        Connection watcher = s.inst.isPostgres() ? Connection::openPostgres(
+                                 test::superuserParams(s.inst.settings().physicalDatabaseName(systemDatabaseName())))
+                                                 : s.inst.openAsAdmin(systemDatabaseName());
+        QProcess second;
+        {
+            Transaction held(s.sys());
+            QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), backup, "DBFIRST", "U1", "先记的", s.inst.server(),
+                                       databaseType(), folder.path()),
+                     RecordedValue::None);
+            second.start(QCoreApplication::applicationFilePath(),
+                         administratorArguments(s.inst, "race", backup, "DBSECOND", "U1", "后记的", folder.path())
+                             + QStringList {go});
+            QVERIFY(second.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(watcher, second));
+            held.commit();
+        }
+        QVERIFY(test::waitUntilEnded(second));
+        QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("number"));
+        const RecordSet rows = s.sys().query("SELECT DataBasesName FROM KeepSystem_DataBases WHERE Number = 'U1'");
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().string("DataBasesName"), QStringLiteral("DBFIRST"));
+        QVERIFY(!s.inst.admin().databaseExists("DBSECOND"));
     }
 
     // An administrator killed with his restore's row written and not yet committed, the table
