@@ -68,6 +68,15 @@ struct Session
         setServerLogin({});
     }
     Connection& sys() { return SystemConnection(); }
+    // An account set `db` with one marker role made on the server and backed up into `folder`
+    // as src.bak, the backup the race tests restore; its file.
+    QString backedUpSet(const QString& db, const QTemporaryDir& folder)
+    {
+        inst.createAccountSet(db, [](Connection& c) { test::Installation::addRole(c, "R9", "标记角色"); });
+        const QString backup = QDir(folder.path()).filePath("src.bak");
+        inst.admin().backupDatabase(db, backup);
+        return backup;
+    }
     int count(const QString& sql, const QVariantList& params = {}) { return sys().scalar(sql, params).toInt(); }
     // An account set recorded as Keepdesk records it, with one marker role.
     void addRecordedSet(const QString& db, const QString& number, const QString& name)
@@ -713,10 +722,8 @@ private slots:
         QFETCH(QString, shared);
         QFETCH(QStringList, refusals);
         Session s;
-        s.inst.createAccountSet("DBRSRC", [](Connection& c) { test::Installation::addRole(c, "R9", "标记角色"); });
         QTemporaryDir folder;
-        const QString backup = QDir(folder.path()).filePath("src.bak");
-        s.inst.admin().backupDatabase("DBRSRC", backup);
+        const QString backup = s.backedUpSet("DBRSRC", folder);
         const QString go = QDir(folder.path()).filePath("restore.go");
         const auto loginOf = [&](const QString& database) {
             return s.inst.settings().physicalRoleName(account::operatorRoleName(database, "000"));
@@ -780,10 +787,8 @@ private slots:
     void aRestoreMeetingAnUncommittedRecordIsRefused()
     {
         Session s;
-        s.inst.createAccountSet("DBUSRC");
         QTemporaryDir folder;
-        const QString backup = QDir(folder.path()).filePath("src.bak");
-        s.inst.admin().backupDatabase("DBUSRC", backup);
+        const QString backup = s.backedUpSet("DBUSRC", folder);
         const QString go = QDir(folder.path()).filePath("second.go");
         {
             QFile goFile(go);
@@ -823,10 +828,8 @@ private slots:
     void aKilledRestoreRecordsNothing()
     {
         Session s;
-        s.inst.createAccountSet("DBKSRC");
         QTemporaryDir folder;
-        const QString backup = QDir(folder.path()).filePath("src.bak");
-        s.inst.admin().backupDatabase("DBKSRC", backup);
+        const QString backup = s.backedUpSet("DBKSRC", folder);
         QVERIFY(test::killWhenHolding(
             administratorArguments(s.inst, "held", backup, "DBKILLED", "K1", "被中断", folder.path())));
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
