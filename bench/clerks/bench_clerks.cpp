@@ -783,6 +783,10 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
         std::printf("    each round's suite ÷ plain:");
         for (const double r : byPlain)
             std::printf(" %.2f", r);
+        std::printf("\n    each round's documents per second, suite / plain / replay:");
+        for (int round = 0; round < rounds; ++round)
+            std::printf(" %.0f/%.0f/%.0f", sides[Side::Suite].rate.at(round), sides[Side::Plain].rate.at(round),
+                        sides[Side::Replay].rate.at(round));
         std::printf("\n");
         std::fflush(stdout);
         table.push_back({cs.name, QLatin1String(durability), processes, materials, suite, plain, replay,
