@@ -138,7 +138,7 @@ bool InstallSettings::isExposed(const QString& path)
     return (info.permissions() & others) != 0;
 }
 
-QString InstallSettings::warnings(const QString& path)
+QString InstallSettings::warnings(const QString& path, Published published)
 {
     const QString file = path.isEmpty() ? filePath() : path;
     const InstallSettings s = read(file);
@@ -147,7 +147,8 @@ QString InstallSettings::warnings(const QString& path)
         lines << QStringLiteral("安装设置文件 %1 其他用户也能读取,其中的数据库密码因此不再保密!"
                                 "请只让它的所有者读写(chmod 600 %1)。")
                      .arg(QDir::toNativeSeparators(file));
-    if (s.engine == Engine::PostgreSql && !s.suiteLoginWithheld() && s.hasDefaultSuitePassword())
+    if (published == Published::Told && s.engine == Engine::PostgreSql && !s.suiteLoginWithheld()
+        && s.hasDefaultSuitePassword())
         lines << QStringLiteral("安装设置文件中的套件数据库密码(%1 的密码)仍是公开的默认密码!"
                                 "请在系统管理程序(Keepdesk)中以管理员身份登录一次,它会生成新密码;"
                                 "其他工作站再从这台复制安装设置文件(保持权限 600)。")

@@ -104,9 +104,12 @@ struct InstallSettings
     static bool isExposed(const QString& path);
     // What a program tells its user about the installation file at `path`
     // (the one in use when empty): that others may read it, and, on
-    // postgresql, that it holds the published default suite password. Empty
-    // when there is nothing to say. The programs run on regardless.
-    static QString warnings(const QString& path = {});
+    // postgresql with `published` set, that it holds the published default
+    // suite password. Keepdesk leaves the second out: its administrator login
+    // is what replaces that password, or says why it cannot. Empty when there
+    // is nothing to say. The programs run on regardless.
+    enum class Published { Told, Left };
+    static QString warnings(const QString& path = {}, Published published = Published::Told);
 
     // Physical name of a database: prefix + lower-case name ("qorvsysDataBase" -> "<prefix>qorvsysdatabase").
     QString physicalDatabaseName(const QString& database) const;

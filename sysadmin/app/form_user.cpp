@@ -111,9 +111,10 @@ void Form_user::Form_Load()
         return;
     }
     cboDbType->setCurrentIndex(0);
-    // An installation file open to others, or a published suite password on
-    // a server, is told at every start; the program runs on.
-    const QString warnings = InstallSettings::warnings();
+    // An installation file open to others is told at every start; the
+    // program runs on. A published suite password is not: this window's
+    // administrator login replaces it.
+    const QString warnings = InstallSettings::warnings({}, InstallSettings::Published::Left);
     if (!warnings.isEmpty())
         Box(warnings, kIconWarning, this);
     LoadLoginSettings();

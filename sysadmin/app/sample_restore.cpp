@@ -3,6 +3,7 @@
 #include "platform/db/engine_sql.h"
 #include "platform/db/install_settings.h"
 #include "platform/host/host.h"
+#include "platform/settings/settings.h"
 #include "sysadmin/accounts/account_restore.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/admin_login.h"
@@ -124,6 +125,16 @@ bool enable(const QString& database)
     return true;
 }
 
+// Deskhall's login window proposes the account set its last login chose: this workstation's
+// next login is meant for the sample, so its number is proposed as if chosen before (with no
+// operator saved the window proposes the set's first, 000). Nothing else of a login is written:
+// the password and the session are the login's own.
+void proposeToTheShell()
+{
+    if (!writeSetting(kLoginApplication, kLoginSection, QStringLiteral("Xtztbm"), kSampleNumber))
+        say(stderr, QStringLiteral("登录窗口的设置无法写入: 登录时请先按\"测试连接\"。"));
+}
+
 bool restoreAndEnable()
 {
     if (!takeInstanceMark()) {
@@ -131,12 +142,15 @@ bool restoreAndEnable()
         return false;
     }
     // What the login window tells at its start.
-    if (const QString warnings = InstallSettings::warnings(); !warnings.isEmpty())
+    if (const QString warnings = InstallSettings::warnings({}, InstallSettings::Published::Left); !warnings.isEmpty())
         say(stderr, warnings);
     if (!logIn())
         return false;
     const QString database = restoreSample();
-    return !database.isEmpty() && enable(database);
+    if (database.isEmpty() || !enable(database))
+        return false;
+    proposeToTheShell();
+    return true;
 }
 
 }   // namespace

@@ -11,6 +11,7 @@
 //  2. 恢复 of sampleData.bak of the program folder as 编号 01, 套帐名称 示例, under the database
 //     name and into the folder the restore window proposes.
 //  3. 启用 of it (the question before it is not asked).
+//  4. Deskhall's login window is to propose 01 at its next start, as after a login to it.
 //
 // Every message a window would show goes to the standard error in the window's text, the
 // success of 恢复 and 启用 to the standard output. The status is 0 when the set is restored and

@@ -131,8 +131,6 @@ public:
     void keepdeskFirstLogin(const Steps& step)
     {
         TestDialogScript script;
-        if (postgres)
-            script.message(QStringLiteral("仍是公开的默认密码"));
         keepdesk::Form_user login;
         login.cboServer->setEditText(QStringLiteral("127.0.0.1"));
         if (postgres) {
@@ -211,6 +209,24 @@ public:
         if (beforeOk)
             beforeOk(login);
         click(login.QdCommand);
+        step(1);
+        QTRY_VERIFY(!login.isVisible());
+    }
+
+    // Deskhall's login after `Keepdesk --restore-sample`: the window opens with `listed` chosen,
+    // user 000 and the focus in 密码; "admin" and Return log in.
+    void deskhallProposedLogin(const QString& listed, const Steps& step)
+    {
+        shell::frmLogin login(nullptr, true);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTRY_COMPARE(login.ZtCombo->Text(), listed);
+        QTRY_VERIFY(login.CzyCombo->Text().startsWith(QStringLiteral("000")));
+        QCOMPARE(login.KjyearCombo->Text(), QString::number(QDate::currentDate().year()));
+        QCOMPARE(login.focusWidget(), static_cast<QWidget*>(login.MmText->textField()));
+        type(login.MmText->textField(), QStringLiteral("admin"));
+        step(1);
+        QTest::keyClick(login.MmText->textField(), Qt::Key_Return);
         step(1);
         QTRY_VERIFY(!login.isVisible());
     }

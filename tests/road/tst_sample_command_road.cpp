@@ -1,11 +1,12 @@
 // The road with the sample account set as scripts/run --sample starts it: on the installation
 // README's first start finds, `Keepdesk --restore-sample` (the server's password typed on
 // PostgreSQL) restores and enables 01 示例, and the clerk's road begins at Deskhall's login,
-// which offers the set; 000 logs in with "admin". The documents after the login are those of
+// which opens with the set and 000 proposed; "admin" and Return log in. The documents after the login are those of
 // the road through Keepdesk's windows (tst_sample_road).
 
 #include "database/system/system_database.h"
 #include "platform/admin/server_admin.h"
+#include "platform/settings/settings.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "tests/road/first_start.h"
 #include "tests/support/sample_restore_run.h"
@@ -58,7 +59,8 @@ private slots:
         QVERIFY2(run.status == 0, qPrintable(run.report()));
         QCOMPARE(run.out, QStringLiteral("帐套恢复成功！\n帐套启用成功!\n"));
 
-        start.deskhallLogin(QStringLiteral("01-示例"), [](int) {});
+        QCOMPARE(LoginValues::load().Xtztbm, QStringLiteral("01"));
+        start.deskhallProposedLogin(QStringLiteral("01-示例"), [](int) {});
     }
 };
 

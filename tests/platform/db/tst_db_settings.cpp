@@ -463,7 +463,8 @@ private slots:
     }
 
     // What a program says about its installation file: others may read it (any engine),
-    // the published suite password on PostgreSQL only; nothing for a sound file.
+    // the published suite password on PostgreSQL only (unless left out); nothing for a
+    // sound file.
     void installFileWarnings_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -500,6 +501,10 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("chmod 600 ") + ini), exposed);
         QCOMPARE(text.contains(QStringLiteral("仍是公开的默认密码")), defaultPassword);
         QCOMPARE(text.isEmpty(), !exposed && !defaultPassword);
+        // Keepdesk's start: the exposure alone.
+        const QString keepdesk = InstallSettings::warnings(ini, InstallSettings::Published::Left);
+        QVERIFY(!keepdesk.contains(QStringLiteral("默认密码")));
+        QCOMPARE(keepdesk.isEmpty(), !exposed);
         QVERIFY(!InstallSettings::isExposed(dir.filePath("missing.ini")));
         QVERIFY(InstallSettings::warnings(dir.filePath("missing.ini")).isEmpty());
     }

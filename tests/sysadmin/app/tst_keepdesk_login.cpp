@@ -419,9 +419,6 @@ private slots:
         const InstallSettings before = InstallSettings::current();
         {
             TestDialogScript script;
-            // On PostgreSQL the window first tells of the published password.
-            if (inst.isPostgres())
-                script.message(QStringLiteral("仍是公开的默认密码"));
             script.message(
                 QStringLiteral("已为套件数据库登录 QorvDB 生成新密码,写入了安装设置文件 %1(只有所有者可读写)。"
                                "其他工作站请复制这个文件,并保持权限 600(例如 install -m 600)。")
@@ -470,12 +467,10 @@ private slots:
             .setValue("Database/SuitePassword", InstallSettings::defaultSuitePassword());
         {
             TestDialogScript script;
-            if (inst.isPostgres())
-                script.message(QStringLiteral("仍是公开的默认密码"));
             script.message(inst.isPostgres() ? QStringLiteral("数据库服务器上已有登录窗口的查询登录 QorvLookup")
                                              : QStringLiteral("数据库服务器上的套件登录 QorvDB 已有自己的密码"));
             logIn(inst);
-            QCOMPARE(script.messages().size(), inst.isPostgres() ? 2 : 1);
+            QCOMPARE(script.messages().size(), 1);
             QVERIFY(script.messages().last().contains(QStringLiteral("install -m 600")));
             QCOMPARE(script.log().last().icon, int(kIconWarning));
         }
@@ -521,8 +516,6 @@ private slots:
         QCOMPARE(InstallSettings::current().listLogin().user, InstallSettings::suiteUser());
         {
             TestDialogScript script;
-            if (published)
-                script.message(QStringLiteral("仍是公开的默认密码"));
             script.message(QStringLiteral("已建立登录窗口的查询登录 QorvLookup"));
             logIn(inst);
             QVERIFY(script.finished());
@@ -590,7 +583,8 @@ private slots:
     }
 
     // At its start Keepdesk tells of an installation file that others may
-    // read and, on PostgreSQL, of the published suite password; it runs on.
+    // read, not of the published suite password its own login replaces; it
+    // runs on.
     void installationFileWarnings()
     {
         test::Installation inst;
@@ -608,12 +602,14 @@ private slots:
         }
         QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QVERIFY(InstallSettings::writeSuitePassword(ini, InstallSettings::defaultSuitePassword()));
+        // The published password is not told here: this window's login replaces it. The
+        // shell's login window tells it (on PostgreSQL), and sends the user here.
+        QVERIFY(!InstallSettings::warnings({}, InstallSettings::Published::Left).contains(QStringLiteral("默认密码")));
+        QCOMPARE(InstallSettings::warnings().contains(QStringLiteral("仍是公开的默认密码")), inst.isPostgres());
         {
             TestDialogScript script;
-            if (inst.isPostgres())
-                script.message(QStringLiteral("安装设置文件中的套件数据库密码(QorvDB 的密码)仍是公开的默认密码!"));
             Form_user form;
-            QCOMPARE(script.messages().size(), inst.isPostgres() ? 1 : 0);
+            QCOMPARE(script.messages().size(), 0);
         }
     }
 
