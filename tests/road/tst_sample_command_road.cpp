@@ -1,8 +1,8 @@
 // The road with the sample account set as scripts/run --sample starts it: on the installation
 // README's first start finds, `Keepdesk --restore-sample` (the server's password typed on
 // PostgreSQL) restores and enables 01 示例, and the clerk's road begins at Deskhall's login,
-// which opens with the set and 000 proposed; "admin" and Return log in. The documents after the login are those of
-// the road through Keepdesk's windows (tst_sample_road).
+// which opens with the set and 000 proposed; "admin" and Return log in. The documents after
+// the login are those of the road through Keepdesk's windows (tst_sample_road).
 
 #include "database/system/system_database.h"
 #include "platform/admin/server_admin.h"
