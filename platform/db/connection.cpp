@@ -25,6 +25,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -199,6 +200,9 @@ void Connection::Private::closeAll()
     if (watched && observer)
         observer(QStringLiteral("CLOSE"), {});
     detachStreams();
+    byStorage.fill(nullptr);
+    for (const std::shared_ptr<Statement>& st : std::as_const(prepared))
+        st->kept = false;
     prepared.clear();
     customPlanned.clear();
     ranOnceUnprepared.clear();
@@ -681,9 +685,10 @@ void refreshSchema(Connection::Private& d)
     if (version == d.loadedSchema)
         return;
     for (auto it = d.prepared.begin(); it != d.prepared.end();) {
-        if ((*it)->shapeFollowsSchema)
+        if ((*it)->shapeFollowsSchema) {
+            (*it)->kept = false;
             it = d.prepared.erase(it);
-        else
+        } else
             ++it;
     }
     if (!d.schemaReload) {
@@ -759,6 +764,50 @@ void keepForCustomPlans(Connection::Private& d, const QString& key, const std::s
     d.customPlanned.insert(key, st);
 }
 
+// The slot of Private::byStorage for a text's storage.
+std::shared_ptr<Statement>& storageSlot(Connection::Private& d, const QString& sql)
+{
+    return d.byStorage[(quintptr(sql.constData()) / sizeof(QChar) / 8) % d.byStorage.size()];
+}
+
+// The statement kept for `sql` when `sql` is the very text it was last handed under: the same
+// storage, so the same characters (the statement holds that storage, which therefore cannot be
+// let go and used for another text, and a text whose storage is shared is copied before it is
+// changed). Null when not; the cache's lookup by the text then decides. A statement that
+// selects "*" on SQLite is never found here: its shape is checked on each hand-out.
+const std::shared_ptr<Statement>& keptBySameText(Connection::Private& d, const QString& sql, bool forwardOnly)
+{
+    static const std::shared_ptr<Statement> none;
+    const std::shared_ptr<Statement>& st = storageSlot(d, sql);
+    if (st && st->kept && st->forwardOnly == forwardOnly && st->text.constData() == sql.constData()
+        && st->text.size() == sql.size())
+        return st;
+    return none;
+}
+
+// Remembers that `st`, kept under `sql`'s text, was handed out for `sql`.
+void rememberStorage(Connection::Private& d, const QString& sql, const std::shared_ptr<Statement>& st)
+{
+    if (st->shapeFollowsSchema)
+        return;
+    // Found under another storage of the text before: that slot lets go of it.
+    if (std::shared_ptr<Statement>& before = storageSlot(d, st->text); before == st)
+        before.reset();
+    st->text = sql;
+    storageSlot(d, sql) = st;
+}
+
+// Lets a kept statement go: out of the cache and of its storage slot, so that it is prepared
+// afresh when next asked for, and freed once no cursor or caller holds it.
+void letGo(Connection::Private& d, QHash<QString, std::shared_ptr<Statement>>::iterator it)
+{
+    const std::shared_ptr<Statement> st = *it;
+    st->kept = false;
+    if (std::shared_ptr<Statement>& slot = storageSlot(d, st->text); slot == st)
+        slot.reset();
+    d.prepared.erase(it);
+}
+
 // `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
 // (runStoredSelect), so it may be kept prepared whatever it holds.
 std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& sql, bool cached, bool forwardOnly,
@@ -766,6 +815,12 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
 {
     if (!d.db.isOpen())
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    if (cached) {
+        if (const std::shared_ptr<Statement>& same = keptBySameText(d, sql, forwardOnly)) {
+            same->lastUse = ++d.statementUses;
+            return same;
+        }
+    }
     const QString key = cacheKey(sql, forwardOnly);
     if (cached) {
         auto it = d.prepared.constFind(key);
@@ -775,6 +830,7 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
         }
         if (it != d.prepared.constEnd()) {
             (*it)->lastUse = ++d.statementUses;
+            rememberStorage(d, sql, *it);
             return *it;
         }
     }
@@ -811,11 +867,14 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
             for (auto i = d.prepared.begin(); i != d.prepared.end(); ++i)
                 if ((*i)->lastUse < (*oldest)->lastUse)
                     oldest = i;
-            d.prepared.erase(oldest);
+            letGo(d, oldest);
         }
         st->shapeFollowsSchema = shaped;
         st->lastUse = ++d.statementUses;
+        st->kept = true;
+        st->forwardOnly = forwardOnly;
         d.prepared.insert(key, st);
+        rememberStorage(d, sql, st);
     }
     if (customPlans)
         keepForCustomPlans(d, key, st);
@@ -846,7 +905,7 @@ bool preparableWithoutParameters(const QString& sql)
 // asks, such as the last closed period). A text run only once goes as it is, in one round trip.
 bool keptWithoutParameters(Connection::Private& d, const QString& sql, bool forwardOnly)
 {
-    if (d.prepared.contains(cacheKey(sql, forwardOnly)))
+    if (keptBySameText(d, sql, forwardOnly) || d.prepared.contains(cacheKey(sql, forwardOnly)))
         return true;
     if (!preparableWithoutParameters(sql))
         return false;
@@ -905,7 +964,8 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
             || !(e.text().contains(QLatin1String("cached plan must not change result type"))
                  || e.text().contains(QLatin1String("cache lookup failed for type"))))
             throw;
-        d.prepared.remove(cacheKey(sql, forwardOnly));
+        if (const auto it = d.prepared.find(cacheKey(sql, forwardOnly)); it != d.prepared.end())
+            letGo(d, it);
         if (!d.scopes.isEmpty())
             throw;
         st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
@@ -956,9 +1016,17 @@ const PGresult* clientResult(const QSqlQuery& q)
     if (!r)
         return nullptr;
     const QVariant h = r->handle();
-    // The driver hands its result over by the name of the library's own structure.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+    if (!h.isValid())
         return nullptr;
+    // The driver hands its result over by the name of the library's own structure; the type it
+    // registered for it is known by its id once found, as the handle is asked for on every row.
+    static std::atomic<int> resultType {0};
+    const int type = h.typeId();
+    if (type != resultType.load(std::memory_order_relaxed)) {
+        if (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0)
+            return nullptr;
+        resultType.store(type, std::memory_order_relaxed);
+    }
     return *static_cast<const PGresult* const*>(h.constData());
 }
 

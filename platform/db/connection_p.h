@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -113,6 +114,11 @@ struct Statement
     quint64 lastUse = 0;
     // PostgreSQL, keptForCustomPlans: the runs since it was prepared.
     int runs = 0;
+    // Kept in Private::prepared (until it is let go), under `text` as a caller last handed it,
+    // its storage shared; whether it reads forward only, which the key tells apart too.
+    bool kept = false;
+    bool forwardOnly = true;
+    QString text;
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the
@@ -150,7 +156,11 @@ struct Connection::Private
     QVector<Scope> scopes;
     TransactionMode mode = TransactionMode::Write;   // of the open transaction
     int savepointCounter = 0;
-    QHash<QString, std::shared_ptr<Statement>> prepared;        // statement text -> prepared statement
+    QHash<QString, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
+    // Kept statements by the address of their text's storage (Statement::text): a caller that
+    // hands the text a statement was kept under (a literal, or a text its call site keeps) finds
+    // it without the text hashed and compared.
+    std::array<std::shared_ptr<Statement>, 64> byStorage;
     QHash<QString, std::shared_ptr<Statement>> customPlanned;   // PostgreSQL: by text, planned for each run's values
     QSet<QString> ranOnceUnprepared;             // PostgreSQL: texts without parameters run once, as they were
     quint64 statementUses = 0;                   // cache hand-outs so far (Statement::lastUse)

@@ -756,6 +756,33 @@ private slots:
                     == 1);
     }
 
+    // A kept statement is found by the very text it was run with: a text changed after its run
+    // must run as changed, and one let go by a full cache must be prepared again, once.
+    void keptStatementFollowsItsText()
+    {
+        QString sql = QStringLiteral("SELECT CAST(? AS INTEGER) + 1 AS v FROM Gy_Department");
+        sql.detach();   // storage of its own, as a text put together at run time has
+        QCOMPARE(conn->scalar(sql, {5}).toInt(), 6);
+        QCOMPARE(conn->scalar(sql, {5}).toInt(), 6);
+        sql.replace(QLatin1Char('+'), QLatin1Char('-'));
+        QCOMPARE(conn->scalar(sql, {5}).toInt(), 4);
+        const QString plus = QString(sql).replace(QLatin1Char('-'), QLatin1Char('+'));
+        QCOMPARE(conn->scalar(plus, {5}).toInt(), 6);
+        QCOMPARE(conn->scalar(sql, {5}).toInt(), 4);
+        // More texts than the cache keeps: the first two are let go and come back.
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(
+                conn->scalar(QStringLiteral("SELECT CAST(? AS INTEGER) + %1 FROM Gy_Department").arg(i), {1}).toInt(),
+                i + 1);
+        QCOMPARE(conn->scalar(sql, {5}).toInt(), 4);
+        QCOMPARE(conn->scalar(plus, {5}).toInt(), 6);
+        if (conn->isPostgres())   // the statement let go was given back to the server
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?",
+                                  {QStringLiteral("%+ 1 AS v FROM Gy_Department%")})
+                         .toInt(),
+                     1);
+    }
+
     void deferredForeignKeys()
     {
         // Related tables copied in any order: the check waits for the commit ...
