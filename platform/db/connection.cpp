@@ -1150,15 +1150,17 @@ bool ValueReader::direct(QSqlQuery& q)
 
 namespace {
 
-// True when `res` has the columns `shape` holds: each one's name, type and format.
-bool sameShape(const PGresult* res, const QVector<Statement::Column>& shape)
+// True when `res` has the columns `shape` holds: each one's type and format, and with `names`
+// its name.
+bool sameShape(const PGresult* res, const QVector<Statement::Column>& shape, bool names)
 {
     const int n = PQnfields(res);
     if (n != shape.size())
         return false;
     for (int i = 0; i < n; ++i) {
         const Statement::Column& c = shape.at(i);
-        if (PQftype(res, i) != c.type || PQfformat(res, i) != c.format || qstrcmp(PQfname(res, i), c.name) != 0)
+        if (PQftype(res, i) != c.type || PQfformat(res, i) != c.format
+            || (names && qstrcmp(PQfname(res, i), c.name) != 0))
             return false;
     }
     return true;
@@ -1178,7 +1180,10 @@ QVector<Statement::Column> shapeOf(const PGresult* res)
 std::shared_ptr<const ColumnNames> columnsOf(Connection::Private& d, Statement& st)
 {
     const PGresult* res = d.engine == Engine::PostgreSql ? rowsResult(st.query) : nullptr;
-    if (res && st.columns && !st.shape.isEmpty() && sameShape(res, st.shape))
+    // A statement the server keeps prepared describes its result once, when it is prepared
+    // (one whose result would change fails instead, and is prepared afresh): its names are
+    // those of its last result. Its types are still compared, which the direct read goes by.
+    if (res && st.columns && !st.shape.isEmpty() && sameShape(res, st.shape, !st.kept))
         return st.columns;
     // SQLite: a kept statement that names its columns has the same ones on every run; the
     // driver's record would be copied and compared name by name for nothing. (One that selects
