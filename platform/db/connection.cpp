@@ -785,14 +785,20 @@ const std::shared_ptr<Statement>& keptBySameText(Connection::Private& d, const Q
     return none;
 }
 
-// Remembers that `st`, kept under `sql`'s text, was handed out for `sql`.
+// Empties the slot of `st`'s text when it holds `st`.
+void leaveSlot(Connection::Private& d, const std::shared_ptr<Statement>& st)
+{
+    if (std::shared_ptr<Statement>& slot = storageSlot(d, st->text); slot == st)
+        slot.reset();
+}
+
+// Remembers that `st`, kept under `sql`'s text, was handed out for `sql` (found under another
+// storage of the text before, it leaves that slot).
 void rememberStorage(Connection::Private& d, const QString& sql, const std::shared_ptr<Statement>& st)
 {
     if (st->shapeFollowsSchema)
         return;
-    // Found under another storage of the text before: that slot lets go of it.
-    if (std::shared_ptr<Statement>& before = storageSlot(d, st->text); before == st)
-        before.reset();
+    leaveSlot(d, st);
     st->text = sql;
     storageSlot(d, sql) = st;
 }
@@ -803,8 +809,7 @@ void letGo(Connection::Private& d, QHash<QString, std::shared_ptr<Statement>>::i
 {
     const std::shared_ptr<Statement> st = *it;
     st->kept = false;
-    if (std::shared_ptr<Statement>& slot = storageSlot(d, st->text); slot == st)
-        slot.reset();
+    leaveSlot(d, st);
     d.prepared.erase(it);
 }
 
