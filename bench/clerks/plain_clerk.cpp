@@ -227,8 +227,9 @@ PlainClerk::Header PlainClerk::unmarkStockDocument(PlainKind kind, qint64 id)
 }
 
 // The document's month not closed and its warehouse neither frozen nor at the end of a month
-// (the bench's warehouses never are), the period's row read locked so that a month close
-// waits for the audit.
+// (the bench's warehouses never are). On the server an audit's posting lock, which a month
+// close takes exclusively, makes the close wait for the audit; an unaudit reads the period's
+// row and the warehouse's locked instead.
 void PlainClerk::checkPeriodAndWarehouse(const Header& h, bool lockWarehouse)
 {
     const auto check = [&](const QSqlQuery& q, int first) {
@@ -239,9 +240,7 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h, bool lockWarehouse)
         QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), "
                                                "COALESCE(w.FreezeFlag, 0) FROM Gy_kjrlb k JOIN Gy_Warehouse w "
                                                "ON w.WhCode = ? WHERE k.KjYear = ? AND k.Period = ?")
-                                + (!serverLocks_       ? QString()
-                                       : lockWarehouse ? QStringLiteral(" FOR SHARE")
-                                                       : QStringLiteral(" FOR SHARE OF k")));
+                                + (serverLocks_ && lockWarehouse ? QStringLiteral(" FOR SHARE") : QString()));
         execWith(q, h.warehouse, h.year, h.period);
         if (q.next()) {
             if (q.value(0).toInt() != 0)

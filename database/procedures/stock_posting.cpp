@@ -368,6 +368,8 @@ QString stockDocumentHeaderColumns(const Connection& conn)
     return writeLocksWholeDatabase(conn) ? flagged : locked;
 }
 
+bool postingLockHeld(const Row& row) { return row.hasColumn("WhLocked"); }
+
 StockDocumentHeader stockDocumentHeader(const Row& row)
 {
     StockDocumentHeader h {row.string("WhCode"), row.string("PrjCode")};

@@ -109,6 +109,9 @@ int postStockDocument(Connection& conn, qint64 documentId, StockPosting directio
 //   postStockDocument(conn, id, StockPosting::Audit, stockDocumentHeader(rows.first()));
 QString stockDocumentHeaderColumns(const Connection& conn);
 StockDocumentHeader stockDocumentHeader(const Row& row);
+// Whether `row` was read with those columns on an engine where they take the warehouse's
+// posting lock (PostgreSQL): the transaction holds it from that statement on.
+bool postingLockHeld(const Row& row);
 
 // Inside the transaction that freezes warehouse `whCode` for a stock count, before it sets the
 // flag: waits for the postings into or out of the warehouse under way, and makes those after it

@@ -11,11 +11,12 @@
 //   const qorv::MonthOutcome r = qorv::closeMonth(conn, run);    // or reopenMonth
 //   frame.ShowMsg(r.message, kMsgOk, r.ok ? kIconInformation : kIconError);
 //
-// A run is one transaction. It first locks the period's calendar row and the rows of the
-// listed warehouses (on PostgreSQL FOR UPDATE, on SQLite the write lock of its transaction),
-// and only then reads what it guards: whether the period and the warehouses are still as
-// listed, and the unaudited documents. Every stock document save, audit and unaudit reads the
-// same rows under a share lock inside its own transaction (stock_document_checks.h), so a
+// A run is one transaction. It first locks the period's calendar row, the listed warehouses'
+// posting locks and their rows (on PostgreSQL FOR UPDATE and exclusive posting locks, on SQLite
+// the write lock of its transaction), and only then reads what it guards: whether the period
+// and the warehouses are still as listed, and the unaudited documents. Every stock document
+// save and unaudit reads the same rows under a share lock inside its own transaction, and an
+// audit holds its warehouse's posting lock from its mark on (stock_document_checks.h), so a
 // document written while a close runs is either in before the close looks (and an unaudited
 // one refuses the close) or comes after it and is refused as closed. A run that fails leaves
 // nothing behind ("月末结帐失败,系统恢复到初始状态!").

@@ -40,15 +40,18 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
             // The header is locked by the update: its period and warehouse hold until the end.
             const Row& header = marked.first();
             // The closed-month check reads the warehouse's row after its posting lock was taken:
-            // its freeze flag serves the posting too.
+            // its freeze flag serves the posting too. A mark that took the posting lock
+            // (PostgreSQL) keeps a month-end close of the warehouse out by it.
             std::optional<bool> frozen;
             const bool withDate = a.checkPeriod && direction == StockPosting::Audit && a.datePeriodRead;
             DocumentDateRead dateRead;
             const int year = header.toInt("MarkYear"), period = header.toInt("MarkPeriod");
+            const CalendarGuard guard =
+                postingLockHeld(header) ? CalendarGuard::PostingLock : CalendarGuard::CalendarRow;
             if (auto closed = !a.checkPeriod ? std::nullopt
                     : withDate               ? closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen,
-                                                                  header.date("MarkDate"), dateRead)
-                                             : closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen))
+                                                                  header.date("MarkDate"), dateRead, guard)
+                               : closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen, guard))
                 throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
             if (withDate)
                 a.datePeriodRead(dateRead);

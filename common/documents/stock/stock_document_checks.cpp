@@ -230,26 +230,33 @@ const QString warehouseFlags =
     QStringLiteral("(SELECT w.EndDealFlagWh FROM Gy_Warehouse w WHERE w.WhCode = ?) AS EndDealFlagWh, "
                    "(SELECT w.FreezeFlag FROM Gy_Warehouse w WHERE w.WhCode = ?) AS FreezeFlag");
 
+// The calendar's SELECT as `guard` reads it: locked, or plain under the posting lock.
+const QString& guardedText(const ReadLockedSelect& sql, const Connection& conn, CalendarGuard guard)
+{
+    return guard == CalendarGuard::PostingLock ? sql.plain : sql.of(conn);
+}
+
 }   // namespace
 
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
-                                          std::optional<bool>* frozen)
+                                          std::optional<bool>* frozen, CalendarGuard guard)
 {
-    // The period's row, read locked, comes with the warehouse's two flags: one statement where
-    // the period is in the calendar. The lock is the period row's alone.
+    // The period's row, read under `guard`, comes with the warehouse's two flags: one statement
+    // where the period is in the calendar. A lock is the period row's alone.
     static const ReadLockedSelect sql(QStringLiteral("SELECT k.kfjzbz, ") + warehouseFlags
                                       + QStringLiteral(" FROM Gy_kjrlb k WHERE k.KjYear = ? AND k.Period = ?"));
     const QString wh = whCode.trimmed();
-    const RecordSet cal = conn.query(sql.of(conn), {wh, wh, year, period});
+    const RecordSet cal = conn.query(guardedText(sql, conn, guard), {wh, wh, year, period});
     return closedMonthOfRow(conn, year, period, wh, frozen,
                             cal.isEmpty() ? std::nullopt : std::optional<Row>(cal.first()));
 }
 
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
-                                          std::optional<bool>* frozen, const QDate& date, DocumentDateRead& dateRead)
+                                          std::optional<bool>* frozen, const QDate& date, DocumentDateRead& dateRead,
+                                          CalendarGuard guard)
 {
     // The rows of the period and of the date in one read, each row saying which it is: the
-    // same rows locked as the two reads lock them, the date's first by the calendar's order.
+    // same rows guarded as the two reads guard them, the date's first by the calendar's order.
     static const ReadLockedSelect sql(
         QStringLiteral("SELECT k.KjYear, k.Period, k.kfjzbz, ") + warehouseFlags
         + QStringLiteral(", CASE WHEN k.KjYear = ? AND k.Period = ? THEN 1 ELSE 0 END AS OfPeriod, "
@@ -259,8 +266,8 @@ std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period
     const QString wh = whCode.trimmed();
     const QVariant day = date.isValid() ? QVariant(date) : QVariant();
     const QVariant dayYear = date.isValid() ? QVariant(date.year()) : QVariant();
-    const RecordSet rows =
-        conn.query(sql.of(conn), {wh, wh, year, period, day, day, dayYear, year, period, day, day, dayYear});
+    const RecordSet rows = conn.query(guardedText(sql, conn, guard),
+                                      {wh, wh, year, period, day, day, dayYear, year, period, day, day, dayYear});
     dateRead = DocumentDateRead {};
     std::optional<Row> cal;
     QVector<int> ofDate;

@@ -2,8 +2,8 @@
 // while one is unaudited, saves, audits and unaudits refused in the closed month, reopening),
 // the period and warehouse lists, the rebuild of current stock from what was posted with the
 // managers' corrections kept, the slow-mover judgement; a process killed in the middle of a
-// close of several warehouses or of a correction, and a document saved or a correction made
-// while a close runs.
+// close of several warehouses or of a correction, and a document saved, audited or a correction
+// made while a close runs.
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/material_receipt.h"
@@ -80,15 +80,16 @@ void say(const char* what)
 
 // "--close <database> <hold> [<year> <period>]": closes March (or the period given) in W1, W2
 // and W3. Hold "kill": stops after the first warehouse until killed; "wait": says "locked" once
-// the locks are taken, waits 2 s, then goes on; "ledger": says "ledgered" once W1's ledger is
-// written and waits 2 s there; "now": goes straight on. It prints the outcome.
+// the locks are taken, waits 2 s, then goes on ("wait-unchecked": the same with unaudited
+// documents let through); "ledger": says "ledgered" once W1's ledger is written and waits 2 s
+// there; "now": goes straight on. It prints the outcome.
 int closer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const ClosingPeriod period =
         args.size() > 3 ? ClosingPeriod {args.at(2).toInt(), args.at(3).toInt(), true} : marchPeriod;
     MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true}, period);
-    run.checkUnaudited = true;
+    run.checkUnaudited = args.at(1) != QLatin1String("wait-unchecked");
     if (args.at(1) == QLatin1String("kill"))
         run.progress = [](int done, int) {
             if (done == 1)
@@ -101,7 +102,7 @@ int closer(const QStringList& args)
                 QThread::msleep(2000);
             }
         };
-    else if (args.at(1) == QLatin1String("wait"))
+    else if (args.at(1).startsWith(QLatin1String("wait")))
         run.afterChecks = [](Connection&) {
             say("locked");
             QThread::msleep(2000);
@@ -156,8 +157,29 @@ int corrector(const QStringList& args)
     return 0;
 }
 
+// "--audit <database> <id> <hold>": audits other receipt <id>. Hold "wait": says "auditing" once
+// its stock is posted, inside the audit's transaction, and waits 2 s there; "kill": holds there
+// until killed; "now": audits at once. It prints "audited" or the refusal.
+int auditor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    StockPolicy kind = otherReceiptPolicy();
+    if (args.at(2) != QLatin1String("now"))
+        kind.onPostedAudit = [hold = args.at(2)](Connection&, const AuditedDocument&) {
+            if (hold == QLatin1String("kill"))
+                test::holdUntilKilled();
+            say("auditing");
+            QThread::msleep(2000);
+        };
+    const StockOutcome r = auditStockDocument(c, kind, args.at(1).toLongLong(), context());
+    std::printf("%s\n", r.ok() ? "audited" : qPrintable(r.message));
+    return 0;
+}
+
 int worker(const QStringList& args)
 {
+    if (args.at(0) == QLatin1String("--audit"))
+        return auditor(args.mid(1));
     if (args.at(0) == QLatin1String("--close"))
         return closer(args.mid(1));
     if (args.at(0) == QLatin1String("--correct"))
@@ -941,6 +963,53 @@ private slots:
         QCOMPARE(finish(late, {}), QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
         QVERIFY(!marchClosed());
         QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
+    }
+
+    // An audit while a close runs: one that comes once the close holds its locks waits and is
+    // refused as closed, posting nothing; one under way when the close starts is in first, so
+    // the close finds nothing unaudited; one killed inside its transaction leaves its document
+    // unaudited, which refuses the close.
+    void auditWhileClosing()
+    {
+        StockDocument d = receipt("W2", "M1", 3);
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, context()).ok());
+        const QString id = QString::number(d.header.id);
+        const auto audited = [&] {
+            return !value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id})
+                        .toString()
+                        .trimmed()
+                        .isEmpty();
+        };
+
+        QByteArray seen;
+        auto close = startUntil({test::kWorkerFlag, "--close", db_, "wait-unchecked"}, "locked", seen);
+        QVERIFY(close);
+        QProcess late;
+        late.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--audit", db_, id, "now"});
+        QVERIFY(late.waitForStarted());
+        QCOMPARE(finish(*close, seen), QStringLiteral("closed"));
+        QCOMPARE(finish(late, {}), closedMonthText);
+        QVERIFY(!audited());
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {d.header.id}).toInt(), 0);
+
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0 WHERE KjYear = 2026 AND Period = 3");
+        QVERIFY(test::killWhenHolding({test::kWorkerFlag, "--audit", db_, id, "kill"}));
+        QVERIFY(!audited());
+        MonthRun checked = runOf({"W1", "W2", "W3"}, {true, true, true});
+        checked.checkUnaudited = true;
+        QCOMPARE(closeMonth(*conn_, checked).message.section(QLatin1Char('\r'), 0, 0),
+                 QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
+
+        seen.clear();
+        auto early = startUntil({test::kWorkerFlag, "--audit", db_, id, "wait"}, "auditing", seen);
+        QVERIFY(early);
+        QProcess closing;
+        closing.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--close", db_, "now"});
+        QVERIFY(closing.waitForStarted());
+        QCOMPARE(finish(*early, seen), QStringLiteral("audited"));
+        QCOMPARE(finish(closing, {}), QStringLiteral("closed"));
+        QVERIFY(audited());
+        QVERIFY(marchClosed());
     }
 };
 
