@@ -113,10 +113,11 @@ StockDocumentHeader stockDocumentHeader(const Row& row);
 // posting lock (PostgreSQL): the transaction holds it from that statement on.
 bool postingLockHeld(const Row& row);
 
-// Inside the transaction that freezes warehouse `whCode` for a stock count, before it sets the
-// flag: waits for the postings into or out of the warehouse under way, and makes those after it
-// wait until it ends (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock
-// covers it).
+// Inside the transaction that freezes warehouse `whCode` for a stock count before it sets the
+// flag, or that closes or reopens its month before it reads what it guards: waits for the
+// postings into or out of the warehouse under way, and makes those after it wait until it ends
+// (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock covers it). An audit's
+// closed-month check relies on it (CalendarGuard::PostingLock).
 void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode);
 
 // Whether an unaudit may leave a stock position below zero: allowed; refused; refused only for
