@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -388,6 +389,16 @@ void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
         conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(") + postingLockKey(QStringLiteral("?"))
                       + QLatin1Char(')'),
                   {whCode});
+}
+
+void lockWarehousesAgainstPostings(Connection& conn, QStringList whCodes)
+{
+    for (QString& c : whCodes)
+        c = c.trimmed();
+    std::sort(whCodes.begin(), whCodes.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& c : whCodes)
+        lockWarehouseAgainstPostings(conn, c);
 }
 
 int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction)

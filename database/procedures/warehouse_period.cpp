@@ -127,13 +127,20 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
 {
     Transaction tx(conn);
     const QString wh = whCode.trimmed();
-    // Every posting into the warehouses waits until the rebuild is done: the posting lock
-    // (PostgreSQL) and the warehouse rows, in code order.
-    const RecordSet warehouses = wh.isEmpty()
-        ? conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse ORDER BY WhCode"))
-        : conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {wh});
-    for (const Row& r : warehouses)
-        lockWarehouseAgainstPostings(conn, r.string("WhCode").trimmed());
+    // Every posting into the warehouses waits until the rebuild is done: the posting locks
+    // (PostgreSQL), then the warehouse rows, in code order, as a month close takes them.
+    QStringList codes;
+    if (wh.isEmpty()) {
+        for (const Row& r : conn.query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse")))
+            codes << r.string("WhCode");
+    } else {
+        codes << wh;
+    }
+    lockWarehousesAgainstPostings(conn, codes);
+    if (wh.isEmpty())
+        conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse ORDER BY WhCode"));
+    else
+        conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {wh});
     const QString filter = wh.isEmpty() ? QString() : QStringLiteral(" WHERE WhCode = ?");
     const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList {wh, wh, wh};
     conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, wh.isEmpty() ? QVariantList() : QVariantList {wh});

@@ -6,9 +6,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
-#include <QStringList>
-
-#include <algorithm>
 #include <cmath>
 
 namespace qorv {
@@ -46,23 +43,18 @@ QString documentKind(const QString& billCode)
     return names.value(billCode.trimmed(), QStringLiteral("未知单据类型"));
 }
 
-// The run's locks, taken before anything it guards is read: the period's calendar row, the
-// listed warehouses' posting locks (an audit holds its warehouse's from its mark on, and reads
-// the calendar unlocked), then their rows (the order every save reads them in), each in code
-// order. A stock count's activation takes a warehouse's posting lock before its row too.
+// The run's locks, taken before anything it guards is read: the listed warehouses' posting
+// locks (an audit holds its warehouse's from its mark on and reads the calendar unlocked; a
+// stock count's activation and the rebuild of current stock take theirs first too), the
+// period's calendar row, then the warehouses' rows in code order (the order every save reads
+// them in).
 void lockPeriodAndWarehouses(Connection& conn, const MonthRun& run)
 {
+    lockWarehousesAgainstPostings(conn, run.warehouses);
     conn.lockForUpdate(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
                        {run.period.year, run.period.period});
     if (run.warehouses.isEmpty())
         return;
-    QStringList ordered;
-    for (const QString& c : run.warehouses)
-        ordered << c.trimmed();
-    std::sort(ordered.begin(), ordered.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (const QString& c : ordered)
-        lockWarehouseAgainstPostings(conn, c);
     QVariantList codes;
     for (const QString& c : run.warehouses)
         codes << c.trimmed();

@@ -11,9 +11,9 @@
 //   const qorv::MonthOutcome r = qorv::closeMonth(conn, run);    // or reopenMonth
 //   frame.ShowMsg(r.message, kMsgOk, r.ok ? kIconInformation : kIconError);
 //
-// A run is one transaction. It first locks the period's calendar row, the listed warehouses'
-// posting locks and their rows (on PostgreSQL FOR UPDATE and exclusive posting locks, on SQLite
-// the write lock of its transaction), and only then reads what it guards: whether the period
+// A run is one transaction. It first takes the listed warehouses' posting locks, then locks the
+// period's calendar row and the warehouses' rows (on PostgreSQL exclusive posting locks and FOR
+// UPDATE, on SQLite the write lock of its transaction), and only then reads what it guards: whether the period
 // and the warehouses are still as listed, and the unaudited documents. Every stock document
 // save and unaudit reads the same rows under a share lock inside its own transaction, and an
 // audit holds its warehouse's posting lock from its mark on (stock_document_checks.h), so a
