@@ -158,18 +158,21 @@ int corrector(const QStringList& args)
 }
 
 // "--audit <database> <id> <hold>": audits other receipt <id>. Hold "wait": says "auditing" once
-// its stock is posted, inside the audit's transaction, and waits 2 s there; "kill": holds there
-// until killed; "now": audits at once. It prints "audited" or the refusal.
+// its stock is posted, inside the audit's transaction, waits 2 s there and then reads March's
+// calendar row under a share lock, as a document the audit generates checks its period; "kill":
+// holds there until killed; "now": audits at once. It prints "audited" or the refusal.
 int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockPolicy kind = otherReceiptPolicy();
     if (args.at(2) != QLatin1String("now"))
-        kind.onPostedAudit = [hold = args.at(2)](Connection&, const AuditedDocument&) {
+        kind.onPostedAudit = [hold = args.at(2)](Connection& c, const AuditedDocument&) {
             if (hold == QLatin1String("kill"))
                 test::holdUntilKilled();
             say("auditing");
             QThread::msleep(2000);
+            int year = 0, period = 0;
+            documentPeriodRefusal(c, march, year, period);
         };
     const StockOutcome r = auditStockDocument(c, kind, args.at(1).toLongLong(), context());
     std::printf("%s\n", r.ok() ? "audited" : qPrintable(r.message));
@@ -967,8 +970,9 @@ private slots:
 
     // An audit while a close runs: one that comes once the close holds its locks waits and is
     // refused as closed, posting nothing; one under way when the close starts is in first, so
-    // the close finds nothing unaudited; one killed inside its transaction leaves its document
-    // unaudited, which refuses the close.
+    // the close finds nothing unaudited, and its read of the calendar meanwhile makes no
+    // deadlock of the two; one killed inside its transaction leaves its document unaudited,
+    // which refuses the close.
     void auditWhileClosing()
     {
         StockDocument d = receipt("W2", "M1", 3);
@@ -1000,6 +1004,13 @@ private slots:
         QCOMPARE(closeMonth(*conn_, checked).message.section(QLatin1Char('\r'), 0, 0),
                  QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
 
+        const auto deadlocks = [&] {
+            if (!conn_->isPostgres())
+                return 0;
+            conn_->exec("SELECT pg_stat_clear_snapshot()");
+            return value("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toInt();
+        };
+        const int deadlocksBefore = deadlocks();
         seen.clear();
         auto early = startUntil({test::kWorkerFlag, "--audit", db_, id, "wait"}, "auditing", seen);
         QVERIFY(early);
@@ -1010,6 +1021,7 @@ private slots:
         QCOMPARE(finish(closing, {}), QStringLiteral("closed"));
         QVERIFY(audited());
         QVERIFY(marchClosed());
+        QCOMPARE(deadlocks(), deadlocksBefore);
     }
 };
 
