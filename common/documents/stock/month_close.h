@@ -13,13 +13,13 @@
 //
 // A run is one transaction. It first takes the listed warehouses' posting locks, then locks the
 // period's calendar row and the warehouses' rows (on PostgreSQL exclusive posting locks and FOR
-// UPDATE, on SQLite the write lock of its transaction), and only then reads what it guards: whether the period
-// and the warehouses are still as listed, and the unaudited documents. Every stock document
-// save and unaudit reads the same rows under a share lock inside its own transaction, and an
-// audit holds its warehouse's posting lock from its mark on (stock_document_checks.h), so a
-// document written while a close runs is either in before the close looks (and an unaudited
-// one refuses the close) or comes after it and is refused as closed. A run that fails leaves
-// nothing behind ("月末结帐失败,系统恢复到初始状态!").
+// UPDATE, on SQLite the write lock of its transaction), and only then reads what it guards:
+// whether the period and the warehouses are still as listed, and the unaudited documents. Every
+// stock document save and unaudit reads the same rows under a share lock inside its own
+// transaction, and an audit holds its warehouse's posting lock from its mark on
+// (stock_document_checks.h), so a document written while a close runs is either in before the
+// close looks (and an unaudited one refuses the close) or comes after it and is refused as
+// closed. A run that fails leaves nothing behind ("月末结帐失败,系统恢复到初始状态!").
 //
 // What closes a warehouse is the template's procedures (month_close_procedures.h): KF_SP_Check
 // and KF_SP_MateCheck per warehouse, KF_SP_UnCheck and KF_SP_UnMateCheck to reopen.
