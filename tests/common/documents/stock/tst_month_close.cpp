@@ -25,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 using namespace qorv;
 using test::openSuite;
@@ -211,6 +213,23 @@ QString finish(QProcess& p, QByteArray seen)
         return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
     seen += p.readAllStandardOutput();
     return QString::fromUtf8(seen).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last().trimmed();
+}
+
+// Starts `first` and, once it prints `signal`, `second`: the last line each printed, `first`'s
+// first; "failed: ..." for one that did not start or end.
+std::pair<QString, QString> secondWhileFirstHolds(const QStringList& first, const QByteArray& signal,
+                                                  const QStringList& second)
+{
+    QByteArray seen;
+    auto held = startUntil(first, signal, seen);
+    if (!held)
+        return {QStringLiteral("failed: no ") + QString::fromLatin1(signal), QString()};
+    QProcess late;
+    late.start(QCoreApplication::applicationFilePath(), second);
+    if (!late.waitForStarted())
+        return {finish(*held, seen), QStringLiteral("failed: not started")};
+    const QString firstDone = finish(*held, seen);
+    return {firstDone, finish(late, {})};
 }
 
 }   // namespace
@@ -853,14 +872,9 @@ private slots:
             test::kWorkerFlag,          "--close", db_, correctionFirst ? "now" : "ledger", QString::number(now.year),
             QString::number(now.period)};
         const QStringList correct {test::kWorkerFlag, "--correct", db_, correctionFirst ? "wait" : "now"};
-        QByteArray seen;
-        auto first = startUntil(correctionFirst ? correct : close, correctionFirst ? "corrected" : "ledgered", seen);
-        QVERIFY(first);
-        QProcess second;
-        second.start(QCoreApplication::applicationFilePath(), correctionFirst ? close : correct);
-        QVERIFY(second.waitForStarted());
-        const QString firstDone = finish(*first, seen);
-        const QString secondDone = finish(second, {});
+        const auto [firstDone, secondDone] =
+            secondWhileFirstHolds(correctionFirst ? correct : close, correctionFirst ? "corrected" : "ledgered",
+                                  correctionFirst ? close : correct);
         QCOMPARE(correctionFirst ? secondDone : firstDone, QStringLiteral("closed"));
         QTEST(correctionFirst ? firstDone : secondDone, "corrected");
         QTEST(ledgerClosingOfM1(now), "ledgerClosing");
@@ -945,25 +959,17 @@ private slots:
     // refuses the close.
     void saveWhileClosing()
     {
-        QByteArray seen;
-        auto close = startUntil({test::kWorkerFlag, "--close", db_, "wait"}, "locked", seen);
-        QVERIFY(close);
-        QProcess save;
-        save.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--save", db_, "now"});
-        QVERIFY(save.waitForStarted());
-        QCOMPARE(finish(*close, seen), QStringLiteral("closed"));
-        QCOMPARE(finish(save, {}), QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
+        auto [closed, saved] = secondWhileFirstHolds({test::kWorkerFlag, "--close", db_, "wait"}, "locked",
+                                                     {test::kWorkerFlag, "--save", db_, "now"});
+        QCOMPARE(closed, QStringLiteral("closed"));
+        QCOMPARE(saved, QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
 
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0 WHERE KjYear = 2026 AND Period = 3");
-        seen.clear();
-        auto early = startUntil({test::kWorkerFlag, "--save", db_, "wait"}, "saving", seen);
-        QVERIFY(early);
-        QProcess late;
-        late.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--close", db_, "wait"});
-        QVERIFY(late.waitForStarted());
-        QCOMPARE(finish(*early, seen), QStringLiteral("saved"));
-        QCOMPARE(finish(late, {}), QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
+        std::tie(saved, closed) = secondWhileFirstHolds({test::kWorkerFlag, "--save", db_, "wait"}, "saving",
+                                                        {test::kWorkerFlag, "--close", db_, "wait"});
+        QCOMPARE(saved, QStringLiteral("saved"));
+        QCOMPARE(closed, QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
         QVERIFY(!marchClosed());
         QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
     }
@@ -985,14 +991,10 @@ private slots:
                         .isEmpty();
         };
 
-        QByteArray seen;
-        auto close = startUntil({test::kWorkerFlag, "--close", db_, "wait-unchecked"}, "locked", seen);
-        QVERIFY(close);
-        QProcess late;
-        late.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--audit", db_, id, "now"});
-        QVERIFY(late.waitForStarted());
-        QCOMPARE(finish(*close, seen), QStringLiteral("closed"));
-        QCOMPARE(finish(late, {}), closedMonthText);
+        auto [closed, audit] = secondWhileFirstHolds({test::kWorkerFlag, "--close", db_, "wait-unchecked"}, "locked",
+                                                     {test::kWorkerFlag, "--audit", db_, id, "now"});
+        QCOMPARE(closed, QStringLiteral("closed"));
+        QCOMPARE(audit, closedMonthText);
         QVERIFY(!audited());
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {d.header.id}).toInt(), 0);
 
@@ -1011,14 +1013,10 @@ private slots:
             return value("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toInt();
         };
         const int deadlocksBefore = deadlocks();
-        seen.clear();
-        auto early = startUntil({test::kWorkerFlag, "--audit", db_, id, "wait"}, "auditing", seen);
-        QVERIFY(early);
-        QProcess closing;
-        closing.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--close", db_, "now"});
-        QVERIFY(closing.waitForStarted());
-        QCOMPARE(finish(*early, seen), QStringLiteral("audited"));
-        QCOMPARE(finish(closing, {}), QStringLiteral("closed"));
+        std::tie(audit, closed) = secondWhileFirstHolds({test::kWorkerFlag, "--audit", db_, id, "wait"}, "auditing",
+                                                        {test::kWorkerFlag, "--close", db_, "now"});
+        QCOMPARE(audit, QStringLiteral("audited"));
+        QCOMPARE(closed, QStringLiteral("closed"));
         QVERIFY(audited());
         QVERIFY(marchClosed());
         QCOMPARE(deadlocks(), deadlocksBefore);
