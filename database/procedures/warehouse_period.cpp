@@ -127,6 +127,8 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
 {
     Transaction tx(conn);
     const QString wh = whCode.trimmed();
+    const QString filter = wh.isEmpty() ? QString() : QStringLiteral(" WHERE WhCode = ?");
+    const QVariantList ofWarehouse = wh.isEmpty() ? QVariantList() : QVariantList {wh};
     // Every posting into the warehouses waits until the rebuild is done: the posting locks
     // (PostgreSQL), then the warehouse rows, in code order, as a month close takes them.
     QStringList codes;
@@ -137,13 +139,10 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
         codes << wh;
     }
     lockWarehousesAgainstPostings(conn, codes);
-    if (wh.isEmpty())
-        conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse ORDER BY WhCode"));
-    else
-        conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {wh});
-    const QString filter = wh.isEmpty() ? QString() : QStringLiteral(" WHERE WhCode = ?");
+    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse") + filter + QStringLiteral(" ORDER BY WhCode"),
+                       ofWarehouse);
     const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList {wh, wh, wh};
-    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, wh.isEmpty() ? QVariantList() : QVariantList {wh});
+    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, ofWarehouse);
     const int positions = conn.exec(rebuildStockStatement(filter), params);
     tx.commit();
     return positions;
