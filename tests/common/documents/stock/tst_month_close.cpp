@@ -2,8 +2,8 @@
 // while one is unaudited, saves, audits and unaudits refused in the closed month, reopening),
 // the period and warehouse lists, the rebuild of current stock from what was posted with the
 // managers' corrections kept, the slow-mover judgement; a process killed in the middle of a
-// close of several warehouses or of a correction, and a document saved, audited or a correction
-// made while a close runs.
+// close of several warehouses or of a correction, a document saved, audited or a correction
+// made while a close runs, and an audit while current stock is rebuilt.
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/material_receipt.h"
@@ -181,8 +181,31 @@ int auditor(const QStringList& args)
     return 0;
 }
 
+// "--rebuild <database> <hold>": rebuilds W2's current stock. Hold "wait": says "rebuilt" inside
+// the rebuild's transaction and waits 2 s before it commits; "kill": holds there until killed;
+// "now": rebuilds at once. It prints "rebuilt".
+int rebuilder(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    if (args.at(1) == QLatin1String("now")) {
+        rebuildCurrentStock(c, QStringLiteral("W2"));
+    } else {
+        Transaction tx(c);
+        rebuildCurrentStock(c, QStringLiteral("W2"));
+        if (args.at(1) == QLatin1String("kill"))
+            test::holdUntilKilled();
+        say("rebuilt");
+        QThread::msleep(2000);
+        tx.commit();
+    }
+    std::printf("rebuilt\n");
+    return 0;
+}
+
 int worker(const QStringList& args)
 {
+    if (args.at(0) == QLatin1String("--rebuild"))
+        return rebuilder(args.mid(1));
     if (args.at(0) == QLatin1String("--audit"))
         return auditor(args.mid(1));
     if (args.at(0) == QLatin1String("--close"))
@@ -1020,6 +1043,37 @@ private slots:
         QVERIFY(audited());
         QVERIFY(marchClosed());
         QCOMPARE(deadlocks(), deadlocksBefore);
+    }
+
+    // A rebuild of current stock while an audit posts into the warehouse: whichever comes first,
+    // the other waits for it, and the stock is what the postings sum to; a rebuild killed inside
+    // its transaction changes nothing.
+    void auditWhileRebuilding()
+    {
+        StockDocument d = receipt("W2", "M1", 3);
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, context()).ok());
+        const QString id = QString::number(d.header.id);
+        const auto stockOfW2 = [&] {
+            return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W2'").toDouble();
+        };
+
+        auto [audit, rebuilt] = secondWhileFirstHolds({test::kWorkerFlag, "--audit", db_, id, "wait"}, "auditing",
+                                                      {test::kWorkerFlag, "--rebuild", db_, "now"});
+        QCOMPARE(audit, QStringLiteral("audited"));
+        QCOMPARE(rebuilt, QStringLiteral("rebuilt"));
+        QCOMPARE(stockOfW2(), 3.0);
+
+        QVERIFY(unauditStockDocument(*conn_, otherReceiptPolicy(), d.header.id, context()).ok());
+        QCOMPARE(stockOfW2(), 0.0);
+        std::tie(rebuilt, audit) = secondWhileFirstHolds({test::kWorkerFlag, "--rebuild", db_, "wait"}, "rebuilt",
+                                                         {test::kWorkerFlag, "--audit", db_, id, "now"});
+        QCOMPARE(rebuilt, QStringLiteral("rebuilt"));
+        QCOMPARE(audit, QStringLiteral("audited"));
+        QCOMPARE(stockOfW2(), 3.0);
+
+        conn_->exec("UPDATE Kf_NowQuan SET EndQuan = 7 WHERE WhCode = 'W2'");
+        QVERIFY(test::killWhenHolding({test::kWorkerFlag, "--rebuild", db_, "kill"}));
+        QCOMPARE(stockOfW2(), 7.0);
     }
 };
 
