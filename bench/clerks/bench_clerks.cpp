@@ -71,8 +71,9 @@
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
 // workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
 // "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
-// audits and the bare replays in turn in the one process, for a profiler, and prints each
-// statement's time on both; "--plans" (50,000 materials unless "--materials" says otherwise)
+// audits, the bare replays and the plain program's audits in turn in the one process, for a
+// profiler, and prints each statement's time on the first two and each side's audit as a whole
+// (its time, the client's processor time, and on a server of this machine its backend's); "--plans" (50,000 materials unless "--materials" says otherwise)
 // times nothing: it records every distinct statement the suite sends on these paths and on the
 // month close of the documents' period (its check for unaudited documents, the warehouses
 // closed, their ledgers written, and the reopening), then the plain program's for the same
@@ -840,10 +841,13 @@ bool setFsync(bool on)
 }
 
 // Without workers, for a profiler: the documents audited through the suite, taken back,
-// replayed bare and taken back again, in this process (`profile` set). Then, for the documents
-// that sent as many statements as the last one (the first audits of a kind also make their
-// counters' rows), each statement's mean time of both sides from its send to the next one's:
-// the statement's own time on the server and the client's work until the next is sent.
+// replayed bare, taken back, audited by the plain program and taken back again, in this process
+// (`profile` set). Then, for the documents that sent as many statements as the last one (the
+// first audits of a kind also make their counters' rows), each statement's mean time of the
+// suite and the replay from its send to the next one's: the statement's own time on the server
+// and the client's work until the next is sent; and each side's mean audit as a whole, where
+// the plain program's statements differ from the suite's: a difference the replay shares lies
+// in the statements, one it does not in the suite's client.
 // A mixed case sends no one shape of statements, and is left out.
 bool profileCase(Connection& c, const Case& cs)
 {
@@ -852,10 +856,31 @@ bool profileCase(Connection& c, const Case& cs)
     const Kind k = allKinds[cs.documents.first().first];
     const QVector<Recording>& recordings = cs.recordings;
     Replayer replayer(c, StockAudit().retry);
+    bench::PlainClerk clerk(c, StockAudit().retry, plainLogin());
     const Recording& shape = recordings.last();
     const qsizetype n = shape.size();
     std::vector<double> suite(n, 0), bare(n, 0);
     int suiteDocuments = 0, bareDocuments = 0;
+    // Each side's audits as a whole: their time, the client's processor time and, where the
+    // server runs on this machine, its backend's.
+    const qint64 backend = c.isPostgres() ? c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+    struct Spent
+    {
+        qint64 wall = 0, client = 0, server = 0;
+        int audits = 0;
+    };
+    Spent spentBy[3];
+    const auto spend = [&](Side side, int audits, const std::function<bool()>& run) {
+        const qint64 wall = bench::nowUs(), client = bench::cpuUs(), server = bench::processCpuUs(backend);
+        const bool ok = run();
+        Spent& s = spentBy[int(side)];
+        s.wall += bench::nowUs() - wall;
+        s.client += bench::cpuUs() - client;
+        const qint64 serverNow = bench::processCpuUs(backend);
+        s.server = server < 0 || serverNow < 0 || s.server < 0 ? -1 : s.server + serverNow - server;
+        s.audits += audits;
+        return ok;
+    };
     const auto add = [n](std::vector<double>& sums, const std::vector<qint64>& sent, int& documents) {
         if (qsizetype(sent.size()) != n)
             return;
@@ -866,25 +891,39 @@ bool profileCase(Connection& c, const Case& cs)
     std::vector<qint64> sent;
     for (int round = 0; round < 3; ++round) {
         c.setStatementObserver([&](const QString&, const QVariantList&) { sent.push_back(bench::nowUs()); });
-        for (const Document& d : cs.documents) {
-            sent.clear();
-            if (!audit(c, k, d.second))
-                return false;
-            add(suite, sent, suiteDocuments);
-        }
+        const bool audited = spend(Side::Suite, int(cs.documents.size()), [&] {
+            for (const Document& d : cs.documents) {
+                sent.clear();
+                if (!audit(c, k, d.second))
+                    return false;
+                add(suite, sent, suiteDocuments);
+            }
+            return true;
+        });
         c.setStatementObserver({});
-        if (!unauditAll(c, cs.documents))
+        if (!audited || !unauditAll(c, cs.documents))
             return false;
         replayer.stampStatements(&sent);
-        for (const Recording& r : recordings) {
-            sent.clear();
-            replayer.replay(r);
-            add(bare, sent, bareDocuments);
-        }
+        spend(Side::Replay, int(recordings.size()), [&] {
+            for (const Recording& r : recordings) {
+                sent.clear();
+                replayer.replay(r);
+                add(bare, sent, bareDocuments);
+            }
+            return true;
+        });
         replayer.stampStatements(nullptr);
         if (!unauditAll(c, cs.documents))
             return false;
+        spend(Side::Plain, int(cs.documents.size()), [&] {
+            for (const Document& d : cs.documents)
+                clerk.audit(plainKind(k), d.second);
+            return true;
+        });
+        if (!unauditAll(c, cs.documents))
+            return false;
     }
+    clerk.clear();
     if (suiteDocuments == 0 || bareDocuments == 0)
         return true;
     std::printf("  %s, %d and %d audits: each statement until the next is sent, µs (suite, bare, ratio)\n", nameOf(k),
@@ -897,6 +936,15 @@ bool profileCase(Connection& c, const Case& cs)
         std::printf("  %7.1f %7.1f %5.2f  %s\n", a, b, a / b, qPrintable(shape.at(i).text.simplified().left(72)));
     }
     std::printf("  %7.1f %7.1f %5.2f  from the BEGIN to the COMMIT sent\n", suiteAll, bareAll, suiteAll / bareAll);
+    std::printf("  an audit as a whole, µs: time, the client's processor time, the server's (its backend's)\n");
+    for (const Side side : {Side::Suite, Side::Replay, Side::Plain}) {
+        const Spent& s = spentBy[int(side)];
+        const double audits = std::max(1, s.audits);
+        std::printf("  %-7s %7.1f %7.1f", sideName(side) + 2, double(s.wall) / audits, double(s.client) / audits);
+        if (s.server >= 0 && backend > 0)
+            std::printf(" %7.1f", double(s.server) / audits);
+        std::printf("\n");
+    }
     return true;
 }
 

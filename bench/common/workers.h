@@ -50,6 +50,20 @@ inline qint64 cpuUs()
     return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
 }
 
+// The processor time process `pid` of this machine used so far (a server's backend), in
+// microseconds, as its scheduler counts it; -1 where the process cannot be read.
+inline qint64 processCpuUs(qint64 pid)
+{
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/schedstat";
+    FILE* f = std::fopen(path.constData(), "r");
+    if (!f)
+        return -1;
+    long long ns = 0;
+    const bool read = std::fscanf(f, "%lld", &ns) == 1;
+    std::fclose(f);
+    return read ? ns / 1000 : -1;
+}
+
 // What a worker prints at its end: when it began and ended, the processor time it took on the
 // client's side, then the microseconds each of its documents took (when it kept them).
 inline void printSpan(qint64 began, qint64 cpuBefore, const std::vector<qint64>& latenciesUs = {})
