@@ -73,13 +73,13 @@
 // "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole
-// (its time, the client's processor time, and on a server of this machine its backend's); "--plans" (50,000 materials unless "--materials" says otherwise)
-// times nothing: it records every distinct statement the suite sends on these paths and on the
-// month close of the documents' period (its check for unaudited documents, the warehouses
-// closed, their ledgers written, and the reopening), then the plain program's for the same
-// documents, and prints each one's plan
-// (bench/common/statement_plans.h), every step that scans a whole table an index could serve
-// flagged, and a list of those statements at the end of each.
+// (its time, the client's processor time, and on a server of this machine its backend's);
+// "--plans" (50,000 materials unless "--materials" says otherwise) times nothing: it records
+// every distinct statement the suite sends on these paths and on the month close of the
+// documents' period (its check for unaudited documents, the warehouses closed, their ledgers
+// written, and the reopening), then the plain program's for the same documents, and prints each
+// one's plan (bench/common/statement_plans.h), every step that scans a whole table an index
+// could serve flagged, and a list of those statements at the end of each.
 #include "bench/clerks/plain_clerk.h"
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
