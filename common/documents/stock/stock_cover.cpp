@@ -4,10 +4,10 @@
 #include "platform/db/engine_sql.h"
 #include "platform/db/statement_cache.h"
 
-#include <QHash>
-#include <QVarLengthArray>
-#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace qorv {
 
@@ -40,26 +40,45 @@ namespace {
 
 bool sameCode(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
+// `code` in lower case as QString::toLower() makes it; a code of plain letters and digits (as
+// a works' codes are) without the general case tables.
+QString lowerCode(const QString& code)
+{
+    for (const QChar c : code)
+        if (c.unicode() >= 0x80)
+            return code.toLower();
+    QString out(code.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        *to++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return out;
+}
+
 }   // namespace
 
 std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const QString& warehouse,
                                                        const QString& project, const QVector<CoverLine>& lines,
                                                        const StockOptions& o)
 {
-    QVariantList params {warehouse};
-    QSet<QString> seen;
-    for (const CoverLine& l : lines) {
-        if (l.quantity <= 0)
-            continue;
-        const QString m = l.material.toLower();
-        if (seen.contains(m))
-            continue;
-        seen.insert(m);
-        params << m;
-    }
-    const int materials = int(params.size()) - 1;
+    // Each line's material in lower case, once (none for a line that takes nothing out); the
+    // statement takes each material once.
+    QVector<QString> lowered(lines.size());
+    QVector<QString> materialsAsked;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).quantity > 0)
+            materialsAsked << (lowered[i] = lowerCode(lines.at(i).material));
+    std::sort(materialsAsked.begin(), materialsAsked.end());
+    materialsAsked.erase(std::unique(materialsAsked.begin(), materialsAsked.end()), materialsAsked.end());
+    const int materials = int(materialsAsked.size());
     if (materials == 0)
         return std::nullopt;
+    QVariantList params;
+    params.reserve(materials + 1);
+    params << warehouse;
+    for (const QString& m : std::as_const(materialsAsked))
+        params << m;
     // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), so the
     // columns as stored find the rows through the warehouse's index, and their own order is
     // the order of their lower-case forms, in which every posting locks. The rows come back
@@ -74,21 +93,31 @@ std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const Q
     static const StatementCache<StatementShape, QString> texts;
     const RecordSet rows = conn.lockForUpdate(
         texts.of(conn, {QStringLiteral("Kf_NowQuan"), materials}, [&] { return text(materials); }), params);
-    QHash<QString, QVarLengthArray<int, 8>> rowsOf;   // by the material's lower-case code
+    // The rows by their material's lower-case code, each material's in the order they came.
+    struct RowOf
+    {
+        QString material;
+        int row;
+        bool operator<(const RowOf& o) const { return material < o.material; }
+    };
+    std::vector<RowOf> rowsOf;
+    rowsOf.reserve(size_t(rows.count()));
     for (int i = 0; i < rows.count(); ++i)
-        rowsOf[rows.row(i).string(0).toLower()].append(i);
+        rowsOf.push_back({lowerCode(rows.row(i).string(0)), i});
+    std::stable_sort(rowsOf.begin(), rowsOf.end());
     // The stock of a line's position as GetLineStock reads it: material, warehouse and project
     // always; the grade for a graded material; the area when the line has one; the auxiliary
     // unit and the batch by the options. A material the master does not know has none, nor has
     // a line without stock rows. The lines' codes are stored trimmed (empty for none).
     const QString prj = project.trimmed();
     const bool byAssiUnit = o.AssiUnit == 1, byBatch = o.KF_Batch == 1;
-    const auto stockOf = [&](const CoverLine& l) {
+    const auto stockOf = [&](const CoverLine& l, const QString& material) {
         double sum = 0;
         if (!l.known)
             return sum;
-        for (const int i : rowsOf.value(l.material.toLower())) {
-            const Row r = rows.row(i);
+        const auto [from, to] = std::equal_range(rowsOf.begin(), rowsOf.end(), RowOf {material, 0});
+        for (auto it = from; it != to; ++it) {
+            const Row r = rows.row(it->row);
             if (!sameCode(r.string(3), prj) || (l.graded && !sameCode(r.string(4), l.grade))
                 || (!l.area.isEmpty() && !sameCode(r.string(1), l.area))
                 || (byAssiUnit && !sameCode(r.string(5), l.assiUnit)) || (byBatch && !sameCode(r.string(2), l.batch)))
@@ -103,7 +132,7 @@ std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const Q
             continue;
         if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
             continue;
-        const double stock = stockOf(l);
+        const double stock = stockOf(l, lowered.at(i));
         if (overIssueRefused(o, l.batchManaged, stock, l.quantity))
             return StockShortfall {i, stock};
     }
