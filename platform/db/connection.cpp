@@ -1969,15 +1969,33 @@ void lockNameOnServer(Connection& conn, const QString& name)
 
 }   // namespace
 
+namespace {
+
+// `sql` (a SELECT, with or without a closing semicolon) locking the rows it reads, on PostgreSQL;
+// the slot it is kept in is taken over by the eighth text locked after it.
+const QString& lockingText(Connection::Private& d, const QString& sql)
+{
+    for (const auto& [from, text] : d.lockingTexts)
+        if (from.constData() == sql.constData() && from.size() == sql.size() && !text.isEmpty())
+            return text;
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    auto& slot = d.lockingTexts[size_t(d.nextLockingText)];
+    d.nextLockingText = (d.nextLockingText + 1) % int(d.lockingTexts.size());
+    slot = {sql, text + QStringLiteral(" FOR UPDATE")};
+    return slot.second;
+}
+
+}   // namespace
+
 RecordSet Connection::lockForUpdate(const QString& sql, const QVariantList& params)
 {
     requireWriteTransaction(*this, "Locking rows");
     if (isSqlite())
-        return query(sql, params);   // the write transaction holds the database's write lock
-    QString text = sql.trimmed();
-    while (text.endsWith(QLatin1Char(';')))
-        text = text.chopped(1).trimmed();
-    return query(text + QStringLiteral(" FOR UPDATE"), params);
+        return query(sql, params);               // the write transaction holds the database's write lock
+    const QString text = lockingText(*d, sql);   // shares the kept text's storage
+    return query(text, params);
 }
 
 void Connection::eachLockedRow(const QString& sql, const QVariantList& params,
@@ -1988,10 +2006,8 @@ void Connection::eachLockedRow(const QString& sql, const QVariantList& params,
         eachRow(sql, params, onRow);   // the write transaction holds the database's write lock
         return;
     }
-    QString text = sql.trimmed();
-    while (text.endsWith(QLatin1Char(';')))
-        text = text.chopped(1).trimmed();
-    eachRow(text + QStringLiteral(" FOR UPDATE"), params, onRow);
+    const QString text = lockingText(*d, sql);   // a lock made by onRow may take the slot over
+    eachRow(text, params, onRow);
 }
 
 void Connection::lockName(const QString& name)

@@ -69,9 +69,23 @@ private:
         }
         if (date != m_lastDate.at(column) || m_lastValue.at(column).isNull()) {
             m_lastDate[column] = date;
-            m_lastValue[column] = QDateTime(date, QTime(0, 0));
+            m_lastValue[column] = midnightOf(date);
         }
         return m_lastValue.at(column);
+    }
+    // The value of `date` at midnight, the thread's last one when it is of the same date: a
+    // local date-time is made through the C library's local time, which reads the time zone
+    // from the environment every time, and a thread's reads meet the same few dates again and
+    // again (an audit's header, read document after document).
+    static const QVariant& midnightOf(const QDate& date)
+    {
+        thread_local QDate lastDate;
+        thread_local QVariant lastValue;
+        if (date != lastDate || lastValue.isNull()) {
+            lastDate = date;
+            lastValue = QDateTime(date, QTime(0, 0));
+        }
+        return lastValue;
     }
     Engine m_engine = Engine::Sqlite;
     int m_columns = 0;   // PostgreSQL: the result's columns
@@ -161,6 +175,12 @@ struct Connection::Private
     // hands the text a statement was kept under (a literal, or a text its call site keeps) finds
     // it without the text hashed and compared.
     std::array<std::shared_ptr<Statement>, 64> byStorage;
+    // PostgreSQL: the locking texts made of the last texts a lock of rows was handed (the text
+    // with " FOR UPDATE"), each under the very text it was made of (its storage held, as
+    // byStorage holds them): a call site that keeps its text hands the same locking text on,
+    // which byStorage then finds.
+    std::array<std::pair<QString, QString>, 8> lockingTexts;
+    int nextLockingText = 0;
     QHash<QString, std::shared_ptr<Statement>> customPlanned;   // PostgreSQL: by text, planned for each run's values
     QSet<QString> ranOnceUnprepared;             // PostgreSQL: texts without parameters run once, as they were
     quint64 statementUses = 0;                   // cache hand-outs so far (Statement::lastUse)

@@ -958,6 +958,25 @@ private slots:
             conn->lockName("Ks_Count month 202405");
             tx.commit();
         }
+        // More locking statements than a connection keeps the locking texts of, each locked twice
+        // in turn from the same text: every one reads its own rows, its text made afresh or kept.
+        {
+            QStringList texts;
+            for (int n = 0; n < 10; ++n)
+                texts << QStringLiteral("SELECT Num + %1 AS v FROM Ks_Count WHERE Code = ?%2")
+                             .arg(n)
+                             .arg(n % 2 ? QStringLiteral(" ;") : QString());
+            Transaction tx(*conn);
+            for (int round = 0; round < 2; ++round)
+                for (int n = 0; n < texts.size(); ++n)
+                    QCOMPARE(conn->lockForUpdate(texts.at(n), {"A"}).first().toInt("v"), 14 + n);
+            int rows = 0;
+            conn->eachLockedRow(texts.at(3), {"A"}, [&](const Row& r) {
+                QCOMPARE(r.toInt("v"), 17);
+                ++rows;
+            });
+            QCOMPARE(rows, 1);
+        }
         dropObject(*conn, "Ks_Count");
     }
 
