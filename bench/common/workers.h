@@ -116,15 +116,23 @@ struct WorkerRun
 };
 
 // Runs `processes` workers over documents 1 to `total` (each its even share), started
-// together; a failed worker's error output is printed and the run's perSecond is -1.
+// together; a failed worker's error output is printed and the run's perSecond is -1. With
+// QORV_BENCH_WORKER_WRAP set (a command and its arguments, split at blanks: "valgrind
+// --tool=callgrind ..."), each worker runs under that command, so that a profiler sees one
+// side's worker as it works beside the others; it is then given ten minutes to start.
 inline WorkerRun runWorkers(const QStringList& leading, int processes, int total, qint64 firstDocument = 1)
 {
     const int each = total / processes;
+    const QStringList wrap = qEnvironmentVariable("QORV_BENCH_WORKER_WRAP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int i = 0; i < processes; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(QCoreApplication::applicationFilePath(),
-                 QStringList(leading) << QString::number(firstDocument + i * each) << QString::number(each));
+        const QStringList args = QStringList(leading)
+            << QString::number(firstDocument + i * each) << QString::number(each);
+        if (wrap.isEmpty())
+            p->start(QCoreApplication::applicationFilePath(), args);
+        else
+            p->start(wrap.first(), wrap.mid(1) << QCoreApplication::applicationFilePath() << args);
         workers.push_back(std::move(p));
     }
     const auto failed = [](QProcess& p) {
@@ -133,7 +141,7 @@ inline WorkerRun runWorkers(const QStringList& leading, int processes, int total
     };
     for (auto& p : workers)
         while (!p->canReadLine())
-            if (!p->waitForReadyRead(60000))
+            if (!p->waitForReadyRead(wrap.isEmpty() ? 60000 : 600000))
                 return failed(*p);
     // Written out at once: QProcess sends only while its own waitFor... runs.
     for (auto& p : workers) {
