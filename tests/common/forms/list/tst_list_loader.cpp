@@ -13,6 +13,7 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -117,10 +118,24 @@ struct ListWindow
         loader = new ListLoader(c, *grid, &window);
         loader->setColumns(ListLoader::columnsOf(layout));
         loader->setRowHeight(int(layout.settings.DataRowHeight));
-        loader->setRowFill([](const Row& record, QStringList& cells) {
-            cells[5] = record.string(QStringLiteral("code")) + QLatin1Char('/') + cells[2];
-        });
+        loader->setRowFill(fillRow);
         window.show();
+    }
+    static void fillRow(const Row& record, QStringList& cells)
+    {
+        cells[5] = record.string(QStringLiteral("code")) + QLatin1Char('/') + cells[2];
+    }
+    // Each row's fill takes at least `ns` nanoseconds: the rows then come in several batches
+    // however fast the machine reads them.
+    void takeTimePerRow(qint64 ns)
+    {
+        loader->setRowFill([ns](const Row& record, QStringList& cells) {
+            fillRow(record, cells);
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.nsecsElapsed() < ns) {
+            }
+        });
     }
     void start(const QString& where = QString(), int firstScreen = 40, int maxRows = -1,
                const QVariantList& values = {})
@@ -319,6 +334,8 @@ void TstListLoader::firstScreenThenTheRest()
     });
     const auto unobserve = qScopeGuard([&] { c.setStatementObserver({}); });
 
+    // Six milliseconds of rows at least: several batches of a millisecond.
+    w.takeTimePerRow(2000);
     if (maxRows < 0)
         w.start(QString(), 40);
     else
