@@ -99,6 +99,9 @@ struct PlainClerk::Header
     QString warehouse, project;
     int year = 0, period = 0;
     qint64 source = 0;   // the notice or the delivery note
+    // An issue's audit checks the period of its bill date as well.
+    bool checksDate = false;
+    QDate date;
 };
 
 PlainClerk::PlainClerk(Connection& c, RetryPolicy retry, PlainLogin login)
@@ -154,14 +157,19 @@ void PlainClerk::unaudit(PlainKind kind, qint64 id)
 PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
 {
     const char* source = kind == PlainKind::Receipt ? "ReceiptID" : kind == PlainKind::Delivery ? "Consignbillid" : "0";
+    // An issue's audit also marks its work order and charges its request, where it names them
+    // (the bench's issues name neither), and checks the period of its date.
+    const bool issue = kind == PlainKind::Issue;
     const QString text =
         QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ?%1 WHERE InOutMainID = ? "
                        "AND COALESCE(TRIM(KFChecker), '') = '' RETURNING WhCode, COALESCE(PrjCode, ''), "
-                       "kjYear, Period, COALESCE(RedBlueFlag, 0), %2%3")
+                       "kjYear, Period, COALESCE(RedBlueFlag, 0), %2%3%4")
             .arg(kind == PlainKind::Receipt ? QStringLiteral(", allMoney = (SELECT COALESCE(SUM(EMoney), 0) "
                                                              "FROM Gy_InOutSub WHERE InOutMainID = ?)")
                                             : QString(),
                  QLatin1String(source),
+                 issue ? QStringLiteral(", COALESCE(TRIM(IssueNum), ''), COALESCE(TRIM(IssueId), ''), BillDate")
+                       : QString(),
                  c_.isPostgres() ? QStringLiteral(", (SELECT 1 FROM pg_advisory_xact_lock_shared("
                                                   "hashtextextended('stock posting ' || LOWER(WhCode), "
                                                   "0)))")
@@ -173,7 +181,13 @@ PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
         execWith(q, login_.auditor, id);
     if (!q.next())
         throw refused(QStringLiteral("document %1 is missing or audited already").arg(id));
-    const Header h = returnedHeader(q, id);
+    Header h = returnedHeader(q, id);
+    if (issue) {
+        if (!q.value(6).toString().isEmpty() || q.value(7).toString().toLongLong() != 0)
+            throw refused(QStringLiteral("an issue for a work order or a request is not one of the bench's"));
+        h.checksDate = true;
+        h.date = q.value(8).toDate();
+    }
     q.finish();
     return h;
 }
@@ -236,7 +250,35 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h, bool lockWarehouse)
         if (q.value(first).toInt() != 0 || q.value(first + 1).toInt() != 0)
             throw refused(QStringLiteral("the warehouse is frozen or closing its month"));
     };
-    if (h.year != 0) {
+    if (h.checksDate) {
+        // An issue's audit: the period's row and the first of its date's (a date in no period or
+        // in a closed one is the clerk's warning) in one read.
+        QSqlQuery& q = prepared(QStringLiteral(
+            "SELECT k.KjYear, k.Period, COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), COALESCE(w.FreezeFlag, 0), "
+            "CASE WHEN k.qsrq <= ? AND k.zzrq >= ? THEN 1 ELSE 0 END FROM Gy_kjrlb k JOIN Gy_Warehouse w "
+            "ON w.WhCode = ? WHERE (k.KjYear = ? AND k.Period = ?) OR (k.KjYear = ? AND k.qsrq <= ? "
+            "AND k.zzrq >= ?) ORDER BY k.KjYear, k.Period"));
+        execWith(q, h.date, h.date, h.warehouse, h.year, h.period, h.date.year(), h.date, h.date);
+        bool ofPeriod = false, ofDate = false;
+        while (q.next()) {
+            if (!ofPeriod && q.value(0).toInt() == h.year && q.value(1).toInt() == h.period) {
+                ofPeriod = true;
+                if (q.value(2).toInt() != 0)
+                    throw refused(QStringLiteral("the month is closed"));
+                check(q, 3);
+            }
+            if (!ofDate && q.value(5).toInt() != 0) {
+                ofDate = true;
+                if (q.value(2).toInt() != 0)
+                    ++warnings_;
+            }
+        }
+        q.finish();
+        if (!ofDate)
+            ++warnings_;
+        if (ofPeriod)
+            return;
+    } else if (h.year != 0) {
         QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), "
                                                "COALESCE(w.FreezeFlag, 0) FROM Gy_kjrlb k JOIN Gy_Warehouse w "
                                                "ON w.WhCode = ? WHERE k.KjYear = ? AND k.Period = ?")

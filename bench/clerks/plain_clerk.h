@@ -9,10 +9,12 @@
 //  - a stock document (receipt from a notice, material issue, finished-goods issue): the header
 //    marked audited only while it is not, returning what the posting needs, with the warehouse's
 //    shared posting lock (PostgreSQL); the period and the warehouse checked (the month not
-//    closed, the warehouse not frozen); the lines read with their materials; for an issue the
-//    stock rows of the lines' materials in the warehouse locked FOR UPDATE and read, and the
-//    stock checked sufficient for every position; the document's moves written and current
-//    stock updated in one statement each, in the key's order; a receipt's batches written;
+//    closed, the warehouse not frozen), an issue's date's period too (none, or a closed one: a
+//    warning; an issue for a work order or a request is not the bench's); the lines read with
+//    their materials; for an issue the stock rows of the lines' materials in the warehouse
+//    locked FOR UPDATE and read, and the stock checked sufficient for every position; the
+//    document's moves written and current stock updated in one statement each, in the key's
+//    order; a receipt's batches written;
 //  - the document it comes from (the purchase notice, the delivery note) locked with its lines,
 //    its state checked (audited, open), every line's quantity checked against what is left and
 //    written in one statement;
@@ -71,6 +73,9 @@ public:
     // Receipt, Issue or Stock.
     void unaudit(PlainKind kind, qint64 id);
 
+    // The warnings the audits would have shown the clerk (an issue dated in no period or a closed one).
+    int warnings() const { return warnings_; }
+
     // The prepared queries given back, before the connection closes.
     void clear() { prepared_.clear(); }
 
@@ -118,6 +123,7 @@ private:
     qsizetype rowsPerStatement_;
     QHash<QString, QSqlQuery> prepared_;
     StatementObserver observer_;
+    int warnings_ = 0;
 };
 
 }   // namespace qorv::bench
