@@ -32,6 +32,13 @@ DbError::Conflict conflictOf(const QString& native, const QString& text)
 
 }   // namespace
 
+DbError DbError::serializationFailure(const QString& text)
+{
+    DbError e(Other, text);
+    e.m_conflict = SerializationFailure;
+    return e;
+}
+
 DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
     : m_kind(kind), m_conflict(conflictOf(nativeCode, text)), m_text(text), m_native(nativeCode)
 {

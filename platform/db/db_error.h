@@ -56,6 +56,10 @@ public:
 
     DbError(Kind kind, const QString& text, const QString& nativeCode = QString());
 
+    // A conflict the data layer finds itself: another workstation changed what the transaction
+    // read before it could lock it (a parent row chosen from a row that then moved). Its
+    // conflict() is SerializationFailure, so that withRetry runs the transaction again.
+    static DbError serializationFailure(const QString& text);
     // A ValueTooLong error for `column` (empty when not known), with the suite's text.
     static DbError valueTooLong(const QString& column, const QString& nativeCode = QString());
     // "“<field>”的内容太长,最多<n>个字符!" (without the limit when maxChars is 0); without a

@@ -44,6 +44,18 @@ inline bool waitUntilWaitingOrDone(Connection& watcher, QProcess& worker, int ms
                           __LINE__);
 }
 
+// The deadlocks the server has ended in the database of `conn` so far (PostgreSQL's count; 0 on
+// SQLite, whose one writer waits for no one in a circle): a race compares it before and after,
+// since a deadlock that withRetry ran again reaches no clerk and no worker's output.
+inline int serverDeadlocks(Connection& conn)
+{
+    if (!conn.isPostgres())
+        return 0;
+    conn.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    return conn.scalar(QStringLiteral("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()"))
+        .toInt();
+}
+
 // Waits until `worker` has ended (it may have already). False, with the running test failed,
 // after `ms` or when it did not end normally with exit code 0.
 inline bool waitUntilEnded(QProcess& worker, int ms = 120000)

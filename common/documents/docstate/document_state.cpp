@@ -130,6 +130,8 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
         conn,
         [&]() -> StateResult {
             Transaction tx(conn);
+            if (change.lockFirst && numeric)
+                change.lockFirst(conn, id.toLongLong());
             RecordSet returned;
             if (!change.returning.isEmpty())
                 returned = conn.query(update, values);

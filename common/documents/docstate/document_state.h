@@ -95,6 +95,10 @@ struct StateTransition
     // and is told as missing.
     QVector<QPair<QString, QVariant>> ofKind;
     std::function<void(Connection&, qint64 id)> steps;
+    // First in each run of the transaction, before the document's row is changed: the locks the
+    // change takes ahead of the document's own (its parent's row, in the one lock order of the
+    // store). Numeric ids only; it may throw to refuse, as `steps` may.
+    std::function<void(Connection&, qint64 id)> lockFirst;
     // Columns of the changed row the update returns (a list of plain column names), handed to
     // `stepsOnRow`, which then runs in place of `steps`: steps that need the document's header
     // read it with the change instead of after it.

@@ -332,6 +332,8 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
     try {
         return withRetry(conn, [&]() -> OwnDeleteResult {
             Transaction tx(conn);
+            if (steps.lockFirst)
+                steps.lockFirst(conn, id);
             // The header locked, its state tested, then lines and header go together.
             QStringList columns {t.idColumn};
             columns += t.stateColumns;

@@ -132,6 +132,10 @@ struct OwnDocumentSteps
     // A refusal of a delete read on the locked header before the state columns are tested;
     // empty: none.
     std::function<QString(Connection&, qint64 id)> deleteRefusal;
+    // First in each run of the delete's transaction, before the header is locked: the locks the
+    // delete takes ahead of the document's own (its parent's row, in the one lock order of the
+    // store).
+    std::function<void(Connection&, qint64 id)> lockFirst;
 };
 
 struct OwnRefusal

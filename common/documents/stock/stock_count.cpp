@@ -82,24 +82,49 @@ StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition
     return changeOwnStockDocumentState(conn, countTable, change, id, how);
 }
 
-// The warehouse's row, locked until the transaction ends. Whatever activates a count of the
-// warehouse or decides from its other counts whether it stays frozen takes it first, so that
-// the two run one after the other.
-void lockWarehouse(Connection& conn, const QString& warehouse)
+// The count's warehouse, locked before anything else of the transaction: every transaction that
+// activates, posts, undoes or deletes a count takes it first, ahead of the count's own row (the
+// store's lock order: the warehouse's posting lock, the warehouse's row, then the document), so
+// that two of them on counts of one warehouse run one after the other and never wait for each
+// other in a circle. Taken late, after the count's row and the documents a posting writes, the
+// row's lock met the share locks the same transactions had taken of it on the way, and two
+// workstations on one warehouse deadlocked. An activation that freezes the warehouse
+// (`againstPostings`) takes its posting lock before the row, as the month-end close and the
+// rebuild of current stock do. Returns the code locked, empty for a count without warehouse or
+// gone; the count's row read later confirms it (sameWarehouse()).
+QString lockCountWarehouse(Connection& conn, qint64 id, bool againstPostings = false)
 {
-    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouse});
+    const QString code =
+        conn.scalar(QStringLiteral("SELECT WhCode FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id})
+            .toString()
+            .trimmed();
+    if (code.isEmpty())
+        return code;
+    if (againstPostings)
+        lockWarehouseAgainstPostings(conn, code);
+    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {code});
+    return code;
+}
+
+// The count's locked row names the warehouse lockCountWarehouse() locked. A save that moved the
+// count to another warehouse between the read and the lock of the row makes the transaction run
+// again, on the warehouse the count has now.
+void sameWarehouse(const QString& locked, const Row& count)
+{
+    if (count.string("WhCode").trimmed().compare(locked, Qt::CaseInsensitive) != 0)
+        throw DbError::serializationFailure(
+            QStringLiteral("The count moved to another warehouse while it was being locked."));
 }
 
 // Frees the count's warehouse unless another count of it is still running (activated and not
-// posted): that count keeps the warehouse frozen until it is done. The warehouse's row is locked
-// before the update reads the other counts: a count activated meanwhile holds the row until it
-// commits, and the update, a statement begun after the lock is granted, then sees it activated.
-// An update that waited for the row itself would still read the other counts as they stood when
-// it began, and free a warehouse another count has just frozen.
+// posted): that count keeps the warehouse frozen until it is done. The caller holds the
+// warehouse's row from the start of its transaction (lockCountWarehouse()): a count activated
+// meanwhile held the row until it committed, and the update, a statement begun after the lock
+// was granted, sees it activated. An update that waited for the row itself would still read the
+// other counts as they stood when it began, and free a warehouse another count has just frozen.
 void releaseWarehouse(Connection& conn, const QString& warehouse, qint64 countId)
 {
     const QString code = warehouse.trimmed();
-    lockWarehouse(conn, code);
     conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = ? AND NOT EXISTS ("
                              "SELECT 1 FROM Kf_InventoryMain c WHERE c.WhCode = ? AND c.InventoryMainId <> ? "
                              "AND c.actstate <> 0 AND c.investate = 'A' AND TRIM(COALESCE(c.ChalkitupMan, '')) = '')"),
@@ -401,20 +426,22 @@ StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext&
     activate.alsoSet = {{QStringLiteral("investate"), QStringLiteral("A")}};
     activate.conditions = {{QStringLiteral("ChalkitupMan"), false, postedText}};
     activate.retry = {};
+    // The warehouse's row is held until the activation commits, with the freeze off too: a
+    // count of the warehouse posted, undone or deleted meanwhile decides whether the warehouse
+    // stays frozen once it sees this count activated. With the freeze, the postings into the
+    // warehouse under way end first; those after see the flag.
+    QString locked;
+    activate.lockFirst = [&](Connection& c, qint64 count) {
+        locked = lockCountWarehouse(c, count, ctx.options.KF_Forbid == 1);
+    };
     activate.steps = [&](Connection& c, qint64 count) {
-        const QString warehouse = lockCount(c, count).first().string("WhCode").trimmed();
+        const RecordSet row = lockCount(c, count);
+        const QString warehouse = row.first().string("WhCode").trimmed();
         if (warehouse.isEmpty())
             throw stepRefusal();   // nothing to activate, nothing to say
-        // The warehouse's row is held until the activation commits, with the freeze off too: a
-        // count of the warehouse posted, undone or deleted meanwhile decides whether the
-        // warehouse stays frozen once it sees this count activated.
-        if (ctx.options.KF_Forbid == 1) {
-            // The postings into the warehouse under way end first; those after see the flag.
-            lockWarehouseAgainstPostings(c, warehouse);
+        sameWarehouse(locked, row.first());
+        if (ctx.options.KF_Forbid == 1)
             c.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
-        } else {
-            lockWarehouse(c, warehouse);
-        }
     };
     return changeCountState(conn, id, activate);
 }
@@ -427,6 +454,8 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
     post.conditions = {{QStringLiteral("actstate"), true, QStringLiteral("盘点单尚未激活,不能记帐!"), true}};
     post.retry = {};
     CountPosting posted;
+    // An activated count keeps its warehouse: the row read after it names the one locked.
+    post.lockFirst = [](Connection& conn, qint64 id) { lockCountWarehouse(conn, id); };
     post.steps = [&](Connection& conn, qint64 id) {
         const RecordSet locked = lockCount(conn, id);
         const Row c = locked.first();
@@ -502,6 +531,8 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
     StateTransition undo =
         StateTransition::clearing(QStringLiteral("ChalkitupMan"), QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
     undo.retry = {};
+    // A posted count keeps its warehouse: the row read after it names the one locked.
+    undo.lockFirst = [](Connection& conn, qint64 count) { lockCountWarehouse(conn, count); };
     undo.steps = [&](Connection& conn, qint64 count) {
         const RecordSet locked = lockCount(conn, count);
         const Row c = locked.first();
@@ -535,11 +566,14 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
     // A saved count goes, its warehouse freed unless another count of it still runs.
-    steps.beforeLinesRemoved = [](Connection& c, qint64 count) {
+    QString warehouse;
+    steps.lockFirst = [&](Connection& c, qint64 count) { warehouse = lockCountWarehouse(c, count); };
+    steps.beforeLinesRemoved = [&](Connection& c, qint64 count) {
         const RecordSet locked = lockCount(c, count);
         const Row row = locked.first();
         if (auto r = lockedStateRefusal(row))
             throw StockRefusal {*r};
+        sameWarehouse(warehouse, row);
         releaseWarehouse(c, row.string("WhCode"), count);
     };
     try {

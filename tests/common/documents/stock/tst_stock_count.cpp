@@ -122,8 +122,8 @@ int receiver(const QStringList& args)
 }
 
 // "--count-race <database> <go> <steps>": once the start line's `go` is there, runs the steps
-// one after the other, each "post:<count id>", "activate:<count id>" or "pause:<milliseconds>",
-// comma-separated; prints how many postings and activations went.
+// one after the other, each "post:<count id>", "activate:<count id>", "undo:<count id>",
+// "delete:<count id>" or "pause:<milliseconds>", comma-separated; prints how many of them went.
 int countRacer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
@@ -136,6 +136,10 @@ int countRacer(const QStringList& args)
             QThread::msleep(id);
         else if (step.startsWith(QLatin1String("post:")))
             done += postStockCount(c, id, context()).ok() ? 1 : 0;
+        else if (step.startsWith(QLatin1String("undo:")))
+            done += undoStockCountPosting(c, id, context()).ok() ? 1 : 0;
+        else if (step.startsWith(QLatin1String("delete:")))
+            done += deleteStockCount(c, id).ok() ? 1 : 0;
         else
             done += activateStockCount(c, id, context()).ok() ? 1 : 0;
     }
@@ -747,6 +751,133 @@ private slots:
                          .toInt(),
                      pairs);
         }
+    }
+
+    // Counts of one warehouse posted, undone, activated and deleted by workstations at once:
+    // each goes through once, none of them meets a deadlock (the server counts none), and the
+    // warehouse stays frozen exactly while a count of it runs.
+    void postUndoActivateDeleteAtOnce_data()
+    {
+        QTest::addColumn<int>("processes");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void postUndoActivateDeleteAtOnce()
+    {
+        QFETCH(int, processes);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
+        for (int round = 0, rounds = test::raceRounds(20); round < rounds; ++round) {
+            init();
+            receive(9001, "W1", {{"M1", 10}, {"M2", 10}, {"M3", 10}});
+            QList<QStringList> workers;
+            for (int w = 0; w < processes; ++w) {
+                const StockCount c = savedCount("W1", {{"M1", 9 + w % 3}, {"M2", 11}, {"M3", 10 - w % 2}});
+                const QString id = QString::number(c.header.id);
+                QString step;
+                switch (w % 4) {
+                case 0:   // an activated count, posted
+                    QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+                    step = QStringLiteral("post:") + id;
+                    break;
+                case 1:   // a posted count, undone
+                    QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+                    QVERIFY(postStockCount(*conn_, c.header.id, context()).ok());
+                    step = QStringLiteral("undo:") + id;
+                    break;
+                case 2: step = QStringLiteral("activate:") + id; break;
+                default: step = QStringLiteral("delete:") + id; break;
+                }
+                workers << QStringList {"--count-race", db_, go, step};
+            }
+            QStringList outcomes;
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
+            QFile::remove(go);
+            QCOMPARE(outcomes, QStringList(processes, QStringLiteral("1")));
+            // Activated by the race (or left activated and unposted by it): the warehouse runs a count.
+            const int running = conn_
+                                    ->scalar("SELECT COUNT(*) FROM Kf_InventoryMain WHERE actstate <> 0 "
+                                             "AND investate = 'A' AND TRIM(COALESCE(ChalkitupMan, '')) = ''")
+                                    .toInt();
+            QVERIFY(running > 0 || processes < 3);
+            QCOMPARE(frozen(), running > 0 ? 1 : 0);
+            QCOMPARE(
+                conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('盘盈入库', '盘亏出库')").toInt(),
+                conn_
+                    ->scalar("SELECT COUNT(*) FROM Gy_InOutMain h JOIN Kf_InventoryMain c "
+                             "ON h.InOutMainID IN (c.InMainId, c.OutMainId)")
+                    .toInt());
+        }
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
+    }
+
+    // Every pair of a count's changes on one warehouse, the second started while the first is
+    // held inside its transaction and let go once the second waits for it: both go through,
+    // with no deadlock, and the second decides on what the first committed.
+    void pairsOnOneWarehouse_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const char* changes[] = {"post", "undo", "activate", "delete"};
+        for (const char* a : changes)
+            for (const char* b : changes)
+                QTest::addRow("%s, then %s", a, b) << QString::fromLatin1(a) << QString::fromLatin1(b);
+    }
+    void pairsOnOneWarehouse()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        init();
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+        // A count of W1 in the state the change takes it from.
+        const auto countFor = [&](const QString& change) -> qint64 {
+            const StockCount c = savedCount("W1", {{"M1", 12}, {"M2", 4}});
+            if (change == QLatin1String("post") || change == QLatin1String("undo"))
+                activateStockCount(*conn_, c.header.id, context());
+            if (change == QLatin1String("undo"))
+                postStockCount(*conn_, c.header.id, context());
+            return c.header.id;
+        };
+        const qint64 a = countFor(first), b = countFor(second);
+        const auto run = [&](Connection& c, const QString& change, qint64 id) {
+            if (change == QLatin1String("post"))
+                return postStockCount(c, id, context());
+            if (change == QLatin1String("undo"))
+                return undoStockCountPosting(c, id, context());
+            if (change == QLatin1String("activate"))
+                return activateStockCount(c, id, context());
+            return deleteStockCount(c, id);
+        };
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        Connection other = openSuite(db_);
+        {
+            Transaction held(other);
+            const StockOutcome r = run(other, first, a);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QProcess worker;
+            worker.start(QCoreApplication::applicationFilePath(),
+                         {"--count-race", db_, go, second + QLatin1Char(':') + QString::number(b)});
+            QVERIFY(worker.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(worker));
+            QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("1"));
+        }
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
+        // The warehouse is frozen exactly while a count of it runs, as the two left it.
+        const int running = conn_
+                                ->scalar("SELECT COUNT(*) FROM Kf_InventoryMain WHERE actstate <> 0 "
+                                         "AND investate = 'A' AND TRIM(COALESCE(ChalkitupMan, '')) = ''")
+                                .toInt();
+        QCOMPARE(frozen(), running > 0 ? 1 : 0);
     }
 
     // Two counts of one warehouse: the warehouse stays frozen while either runs.
