@@ -229,7 +229,10 @@ PlainClerk::Header PlainClerk::unmarkStockDocument(PlainKind kind, qint64 id)
                                 "AND s.BalanceDate IS NOT NULL AND s.BalanceQuan IS NULL)")
                : QString())
         + QStringLiteral(" RETURNING WhCode, COALESCE(PrjCode, ''), kjYear, Period, COALESCE(RedBlueFlag, 0), ")
-        + (receipt ? QStringLiteral("ReceiptID") : QStringLiteral("0")) + QStringLiteral(", COALESCE(OperType, '')"));
+        + (receipt ? QStringLiteral("ReceiptID") : QStringLiteral("0")) + QStringLiteral(", COALESCE(OperType, '')")
+        + (c_.isPostgres() ? QStringLiteral(", (SELECT 1 FROM pg_advisory_xact_lock_shared(hashtextextended("
+                                            "'stock posting ' || LOWER(WhCode), 0)))")
+                           : QString()));
     execWith(q, id);
     if (!q.next())
         throw refused(QStringLiteral("document %1 is missing, not audited, or may not be unaudited").arg(id));
@@ -241,10 +244,10 @@ PlainClerk::Header PlainClerk::unmarkStockDocument(PlainKind kind, qint64 id)
 }
 
 // The document's month not closed and its warehouse neither frozen nor at the end of a month
-// (the bench's warehouses never are). On the server an audit's posting lock, which a month
-// close takes exclusively, makes the close wait for the audit; an unaudit reads the period's
-// row and the warehouse's locked instead.
-void PlainClerk::checkPeriodAndWarehouse(const Header& h, bool lockWarehouse)
+// (the bench's warehouses never are). On the server the posting lock of an audit's or an
+// unaudit's mark, which a month close takes exclusively, makes the close wait for it; nothing
+// is read locked.
+void PlainClerk::checkPeriodAndWarehouse(const Header& h)
 {
     const auto check = [&](const QSqlQuery& q, int first) {
         if (q.value(first).toInt() != 0 || q.value(first + 1).toInt() != 0)
@@ -281,8 +284,7 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h, bool lockWarehouse)
     } else if (h.year != 0) {
         QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), "
                                                "COALESCE(w.FreezeFlag, 0) FROM Gy_kjrlb k JOIN Gy_Warehouse w "
-                                               "ON w.WhCode = ? WHERE k.KjYear = ? AND k.Period = ?")
-                                + (serverLocks_ && lockWarehouse ? QStringLiteral(" FOR SHARE") : QString()));
+                                               "ON w.WhCode = ? WHERE k.KjYear = ? AND k.Period = ?"));
         execWith(q, h.warehouse, h.year, h.period);
         if (q.next()) {
             if (q.value(0).toInt() != 0)
@@ -295,8 +297,7 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h, bool lockWarehouse)
     }
     // No period in the calendar: the warehouse alone.
     QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(EndDealFlagWh, 0), COALESCE(FreezeFlag, 0) FROM "
-                                           "Gy_Warehouse WHERE WhCode = ?")
-                            + (serverLocks_ && lockWarehouse ? QStringLiteral(" FOR SHARE") : QString()));
+                                           "Gy_Warehouse WHERE WhCode = ?"));
     execWith(q, h.warehouse);
     if (!q.next())
         throw refused(QStringLiteral("no warehouse for document %1").arg(h.id));
@@ -613,7 +614,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
 void PlainClerk::unpostStockDocument(PlainKind kind, qint64 id)
 {
     const Header h = unmarkStockDocument(kind, id);
-    checkPeriodAndWarehouse(h, true);
+    checkPeriodAndWarehouse(h);
     // The moves locked in the key's order: a second unaudit of the document waits here, then
     // finds them gone.
     bool posted = false;

@@ -98,10 +98,9 @@ private:
     }
     Header markStockDocument(PlainKind kind, qint64 id);
     static Header returnedHeader(const QSqlQuery& q, qint64 id);
-    // After an audit's mark, whose posting lock keeps a month close out, nothing is read locked;
-    // with `lockWarehouse` (the unaudit, which takes no posting lock) the period's row and the
-    // warehouse's are. A header without a period has its warehouse checked alone.
-    void checkPeriodAndWarehouse(const Header& h, bool lockWarehouse = false);
+    // After an audit's or an unaudit's mark, whose posting lock keeps a month close out, nothing
+    // is read locked. A header without a period has its warehouse checked alone.
+    void checkPeriodAndWarehouse(const Header& h);
     Lines readLines(qint64 id);
     // Current stock given the document's moves (`takeOff`: taken off) in one statement; with
     // `refuseBelowZero` a position the document brought stock into that went below zero refuses.

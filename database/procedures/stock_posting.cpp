@@ -228,7 +228,7 @@ const QString belowZero =
                    "AND n.AssiUnitCode = m.AssiUnitCode "
                    "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001");
 
-int unaudit(Connection& conn, qint64 id, NegativeStock negative)
+int unaudit(Connection& conn, qint64 id, NegativeStock negative, const StockDocumentHeader* header)
 {
     // The posted rows are locked first, so a second unaudit of the document waits here and then
     // finds them gone.
@@ -236,7 +236,12 @@ int unaudit(Connection& conn, qint64 id, NegativeStock negative)
         QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ?") + positionOrder, {id});
     if (posted.isEmpty())
         return 0;   // never posted, or already taken back by another transaction
-    refuseFrozenWarehouse(conn, posted.first().string("WhCode"));
+    if (header && header->guarded && header->frozenKnown) {
+        if (header->frozen)
+            throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
+    } else {
+        refuseFrozenWarehouse(conn, posted.first().string("WhCode"));
+    }
     try {
         conn.exec(takeOffPosted, {id});
     } catch (const DbError& e) {
@@ -282,7 +287,8 @@ int post(Connection& conn, qint64 documentId, StockPosting direction, const Stoc
          NegativeStock negative = NegativeStock::Allowed)
 {
     const auto body = [&] {
-        return direction == StockPosting::Audit ? audit(conn, documentId, header) : unaudit(conn, documentId, negative);
+        return direction == StockPosting::Audit ? audit(conn, documentId, header)
+                                                : unaudit(conn, documentId, negative, header);
     };
     // Inside the caller's transaction no savepoint of its own: a failure spoils that
     // transaction, and the caller's audit rolls back as a whole.
@@ -411,9 +417,9 @@ int postStockDocument(Connection& conn, qint64 documentId, StockPosting directio
     return post(conn, documentId, direction, &header);
 }
 
-int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative)
+int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative, const StockDocumentHeader* header)
 {
-    return post(conn, documentId, StockPosting::Unaudit, nullptr, negative);
+    return post(conn, documentId, StockPosting::Unaudit, header, negative);
 }
 
 StockShortfallError::StockShortfallError(const QString& material, const QString& batch, double held)

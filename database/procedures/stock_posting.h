@@ -132,8 +132,11 @@ enum class NegativeStock { Allowed, Refused, RefusedForBatches };
 
 // The unaudit with `negative` applied to the positions it lowers. Throws StockShortfallError for
 // the first position (in the locking order) it would take below zero; the caller's transaction
-// must then roll back.
-int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative);
+// must then roll back. With `header` (the unaudit's mark read it with
+// stockDocumentHeaderColumns(), and its freeze flag is known) the warehouse's row is not read
+// again: the posting lock the mark took keeps a count's activation out until the end.
+int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative,
+                        const StockDocumentHeader* header = nullptr);
 
 // "物料<m>已经出库,弃审后现存量将小于零(现存量为:<held>),不能弃审!"
 QString stockShortfallText(const QString& material, double held);

@@ -1,5 +1,6 @@
 #include "common/documents/stock/other_stock.h"
 
+#include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 
 #include <optional>
@@ -23,6 +24,17 @@ std::optional<bool> partnerAudited(Connection& conn, qint64 id, const char* own,
     if (doc.isEmpty())
         return std::nullopt;
     return !doc.first().string(0).trimmed().isEmpty();
+}
+
+// The transfer that made document `id` (named in its column `own`), its row locked: the audit of
+// a transfer's receipt and the unaudit of its issue each lock the other document too, and the
+// transfer's own audit and unaudit lock both after the transfer's row. Taken first, before the
+// document's own row, it makes them run one after the other instead of locking the two
+// documents in opposite orders.
+void lockTransferOf(Connection& conn, qint64 id, const char* own)
+{
+    conn.lockForUpdate(
+        QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE %1 = ? AND %1 <> 0").arg(QLatin1String(own)), {id});
 }
 
 }   // namespace
@@ -70,6 +82,10 @@ const StockPolicy& otherReceiptPolicy()
                 throw StockRefusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
             return {};
         };
+        k.lockFirst = [](Connection& c, qint64 id, StockPosting direction) {
+            if (direction == StockPosting::Audit)
+                lockTransferOf(c, id, "InMainId");
+        };
         k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         return k;
     }();
@@ -83,6 +99,10 @@ const StockPolicy& otherIssuePolicy()
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
         // A transfer's issue is not taken back while its receipt holds the goods.
         k.unauditGuard = transferIssueUnauditRefusal;
+        k.lockFirst = [](Connection& c, qint64 id, StockPosting direction) {
+            if (direction == StockPosting::Unaudit)
+                lockTransferOf(c, id, "OutMainId");
+        };
         k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         return k;
     }();

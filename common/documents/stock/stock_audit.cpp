@@ -19,13 +19,11 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
         conn,
         [&] {
             Transaction tx(conn);
+            if (a.lockFirst)
+                a.lockFirst(conn);
             const RecordSet marked = direction == StockPosting::Audit
                 ? conn.query(stockAuditMark(conn, a), {a.auditor.trimmed(), a.documentId})
-                : conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
-                                            "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING WhCode, ")
-                                 + periodColumns
-                                 + (a.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + a.markColumns),
-                             {a.documentId});
+                : conn.query(stockUnauditMark(conn, a), {a.documentId});
             if (marked.isEmpty()) {
                 const bool exists =
                     conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"),
@@ -41,7 +39,9 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
             const Row& header = marked.first();
             // The closed-month check reads the warehouse's row after its posting lock was taken:
             // its freeze flag serves the posting too. A mark that took the posting lock
-            // (PostgreSQL) keeps a month-end close of the warehouse out by it.
+            // (PostgreSQL; the audit's and the unaudit's alike) keeps a month-end close of the
+            // warehouse out by it: a close under way holds the lock from before its checks, so
+            // the check, a later statement, reads the warehouse as the close left it.
             std::optional<bool> frozen;
             const bool withDate = a.checkPeriod && direction == StockPosting::Audit && a.datePeriodRead;
             DocumentDateRead dateRead;
@@ -59,15 +59,17 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
                 a.marked(header);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
                 a.beforePosting(conn);
-            if (a.postStock && direction == StockPosting::Audit) {
+            if (a.postStock) {
                 StockDocumentHeader posting = stockDocumentHeader(header);
                 if (frozen && !posting.frozenKnown) {
                     posting.frozen = *frozen;
                     posting.frozenKnown = true;
                 }
-                postStockDocument(conn, a.documentId, direction, posting);
-            } else if (a.postStock)
-                unpostStockDocument(conn, a.documentId, a.negativeStock);
+                if (direction == StockPosting::Audit)
+                    postStockDocument(conn, a.documentId, direction, posting);
+                else
+                    unpostStockDocument(conn, a.documentId, a.negativeStock, &posting);
+            }
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);
             tx.commit();
@@ -129,6 +131,27 @@ QString markText(const Connection& conn, bool postStock, const QString& markColu
 }
 
 }   // namespace
+
+QString stockUnauditMark(const Connection& conn, const StockAudit& audit)
+{
+    // The unaudit's mark takes the warehouse's posting lock as the audit's does whenever it
+    // posts: a month-end close and the unaudit then run one after the other, and the
+    // closed-month check after it sees what a close committed.
+    struct MarkShape
+    {
+        QString columns;
+        int variant = 0;
+        bool operator==(const MarkShape&) const = default;
+    };
+    static const StatementCache<MarkShape, QString> marks;
+    return marks.of(
+        conn, {audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)}, [&] {
+            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
+                                  "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING ")
+                + (audit.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")) + QStringLiteral(", ")
+                + periodColumns + (audit.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + audit.markColumns);
+        });
+}
 
 QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {

@@ -53,6 +53,8 @@ struct StockAudit
     // of the warehouse options); refused, the unaudit throws StockShortfallError and undoes all.
     NegativeStock negativeStock = NegativeStock::Allowed;
     std::function<void(Connection&)> alsoInTransaction;
+    // First in each run of the transaction, before the mark: locks taken ahead of the header's.
+    std::function<void(Connection&)> lockFirst;
     // Audit with postStock: runs after the mark and before the posting, inside the transaction
     // (an issue's stock check on locked stock rows); may run more than once; throws to refuse.
     std::function<void(Connection&)> beforePosting;
@@ -98,6 +100,10 @@ StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit);
 // closed-month check need of it): its parameters the auditor and the document; it returns the
 // header's row where the document was not audited yet.
 QString stockAuditMark(const Connection& conn, const StockAudit& audit);
+// The statement postStockUnaudit clears the mark with, its parameter the document: it returns
+// the header's row where the document was audited, with the posting's columns and lock when it
+// posts.
+QString stockUnauditMark(const Connection& conn, const StockAudit& audit);
 
 StockAuditResult postStockUnaudit(Connection& conn, const StockAudit& audit);
 

@@ -746,6 +746,8 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     a.auditor = ctx.operatorName;
     a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
     a.checkPeriod = checksClosedMonth(kind, a);
+    if (kind.lockFirst)
+        a.lockFirst = [&](Connection& c) { kind.lockFirst(c, id, StockPosting::Audit); };
     const bool covered = kind.auditCover != AuditCover::None;
     // The lines read once per run of the transaction, after the mark, with the kind's columns.
     QVector<CoverLine> lines;
@@ -860,6 +862,8 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     a.documentId = id;
     a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
     a.checkPeriod = checksClosedMonth(kind, a);
+    if (kind.lockFirst)
+        a.lockFirst = [&](Connection& c) { kind.lockFirst(c, id, StockPosting::Unaudit); };
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run

@@ -43,6 +43,7 @@ namespace qorv {
 
 class Connection;
 class RecordSet;
+enum class StockPosting;   // database/procedures/stock_posting.h
 class Row;
 
 // Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
@@ -402,6 +403,11 @@ struct StockPolicy
     // own and before the caller's; what they return is shown and gone past (the outcome's
     // warnings of the run that committed).
     std::function<QStringList(Connection&, const AuditedDocument&, const StockContext&)> onAudit, onUnaudit;
+    // First in each run of an audit's or an unaudit's transaction (`direction`), before the
+    // header's mark: the rows the kind locks ahead of the document's own, in the store's lock
+    // order (the transfer that made it, whose row its audit and unaudit take first too). Throws
+    // to refuse.
+    std::function<void(Connection&, qint64 id, StockPosting direction)> lockFirst;
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
     std::function<void(Connection&, const AuditedDocument&)> onPostedAudit, onPostedUnaudit;
     // What the kind's steps of the audit and the unaudit need of the document beyond the

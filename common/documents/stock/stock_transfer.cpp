@@ -756,6 +756,7 @@ StockPolicy generatedKind(const StockPolicy& base, const char* operType)
     k.generatedOperTypes.clear();
     k.onAudit = nullptr;
     k.unauditGuard = nullptr;
+    k.lockFirst = nullptr;   // the transfer's own transaction holds its row already
     k.defaultOperType = QString::fromUtf8(operType);
     k.takes.oneLinePerMaterial = false;
     k.auxiliaryCells = AuxiliaryCells::StoredOrNull;

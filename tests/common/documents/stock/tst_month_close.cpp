@@ -17,9 +17,11 @@
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -90,7 +92,9 @@ int closer(const QStringList& args)
     Connection c = openSuite(args.at(0));
     const ClosingPeriod period =
         args.size() > 3 ? ClosingPeriod {args.at(2).toInt(), args.at(3).toInt(), true} : marchPeriod;
-    MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true}, period);
+    // "wait-one": as "wait", closing W1 alone, so that the period stays open.
+    const bool one = args.at(1) == QLatin1String("wait-one");
+    MonthRun run = runOf({"W1", "W2", "W3"}, {true, !one, !one}, period);
     run.checkUnaudited = args.at(1) != QLatin1String("wait-unchecked");
     if (args.at(1) == QLatin1String("kill"))
         run.progress = [](int done, int) {
@@ -181,6 +185,65 @@ int auditor(const QStringList& args)
     return 0;
 }
 
+// "--unaudit <database> <id> <hold>": unaudits other receipt <id>. Hold "wait": says
+// "unauditing" once its stock is taken back, inside the unaudit's transaction, and waits 2 s
+// there; "kill": holds there until killed; "now": unaudits at once. It prints "unaudited" or the refusal.
+int unauditor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    StockPolicy kind = otherReceiptPolicy();
+    if (args.at(2) != QLatin1String("now"))
+        kind.onPostedUnaudit = [hold = args.at(2)](Connection&, const AuditedDocument&) {
+            if (hold == QLatin1String("kill"))
+                test::holdUntilKilled();
+            say("unauditing");
+            QThread::msleep(2000);
+        };
+    const StockOutcome r = unauditStockDocument(c, kind, args.at(1).toLongLong(), context());
+    std::printf("%s\n", r.ok() ? "unaudited" : qPrintable(r.message));
+    return 0;
+}
+
+// "--churn <database> <go> <ids> <rounds>": once `go` is there, unaudits and audits again each of
+// the other receipts <ids> (comma-separated), <rounds> times over, a clerk correcting his
+// documents while the month closes. It prints how many unaudits and audits went through.
+int churner(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const QStringList ids = args.at(2).split(QLatin1Char(','));
+    test::waitForGo(args.at(1));
+    int unaudits = 0, audits = 0;
+    for (int round = 0; round < args.at(3).toInt(); ++round)
+        for (const QString& id : ids) {
+            if (unauditStockDocument(c, otherReceiptPolicy(), id.toLongLong(), context()).ok())
+                ++unaudits;
+            if (auditStockDocument(c, otherReceiptPolicy(), id.toLongLong(), context()).ok())
+                ++audits;
+        }
+    std::printf("%d %d\n", unaudits, audits);
+    return 0;
+}
+
+// "--close-soon <database> <go> <pause>": once `go` is there and <pause> milliseconds later,
+// closes March in W1 alone, again every few milliseconds while a document of it is unaudited;
+// prints "closed" (or the last refusal).
+int soonCloser(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    test::waitForGo(args.at(1));
+    QThread::msleep(args.at(2).toULong());
+    MonthRun run = runOf({"W1", "W2", "W3"}, {true, false, false});
+    run.checkUnaudited = true;
+    MonthOutcome r;
+    for (int i = 0; i < 2000; ++i) {
+        QThread::msleep(3);
+        if ((r = closeMonth(c, run)).ok())
+            break;
+    }
+    std::printf("%s\n", r.ok() ? "closed" : qPrintable(r.message.section(QLatin1Char('\r'), 0, 0)));
+    return 0;
+}
+
 // "--rebuild <database> <hold>": rebuilds W2's current stock. Hold "wait": says "rebuilt" inside
 // the rebuild's transaction and waits 2 s before it commits; "kill": holds there until killed;
 // "now": rebuilds at once. It prints "rebuilt".
@@ -208,6 +271,12 @@ int worker(const QStringList& args)
         return rebuilder(args.mid(1));
     if (args.at(0) == QLatin1String("--audit"))
         return auditor(args.mid(1));
+    if (args.at(0) == QLatin1String("--unaudit"))
+        return unauditor(args.mid(1));
+    if (args.at(0) == QLatin1String("--churn"))
+        return churner(args.mid(1));
+    if (args.at(0) == QLatin1String("--close-soon"))
+        return soonCloser(args.mid(1));
     if (args.at(0) == QLatin1String("--close"))
         return closer(args.mid(1));
     if (args.at(0) == QLatin1String("--correct"))
@@ -1029,20 +1098,119 @@ private slots:
         QCOMPARE(closeMonth(*conn_, checked).message.section(QLatin1Char('\r'), 0, 0),
                  QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
 
-        const auto deadlocks = [&] {
-            if (!conn_->isPostgres())
-                return 0;
-            conn_->exec("SELECT pg_stat_clear_snapshot()");
-            return value("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toInt();
-        };
-        const int deadlocksBefore = deadlocks();
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
         std::tie(audit, closed) = secondWhileFirstHolds({test::kWorkerFlag, "--audit", db_, id, "wait"}, "auditing",
                                                         {test::kWorkerFlag, "--close", db_, "now"});
         QCOMPARE(audit, QStringLiteral("audited"));
         QCOMPARE(closed, QStringLiteral("closed"));
         QVERIFY(audited());
         QVERIFY(marchClosed());
-        QCOMPARE(deadlocks(), deadlocksBefore);
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
+    }
+
+    // An unaudit while a close of its warehouse runs, the period staying open (W1 alone closes):
+    // one that comes once the close holds its locks waits and is refused as closed, so the
+    // closed ledger, the audited documents and current stock agree; one under way when the
+    // close starts is in first, and the close finds its document unaudited.
+    void unauditWhileClosing()
+    {
+        const qint64 id = audited("W1", "M1", 3);
+        QVERIFY(id);
+        const QString doc = QString::number(id);
+        const auto checker = [&] {
+            return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed();
+        };
+
+        auto [closed, unaudit] = secondWhileFirstHolds({test::kWorkerFlag, "--close", db_, "wait-one"}, "locked",
+                                                       {test::kWorkerFlag, "--unaudit", db_, doc, "now"});
+        QCOMPARE(closed, QStringLiteral("closed"));
+        QCOMPARE(unaudit, closedMonthText);
+        QCOMPARE(flag("W1"), 1);
+        QVERIFY(!marchClosed());
+        QCOMPARE(checker(), QStringLiteral("主管.张三"));
+        QCOMPARE(ledgerClosings("W1"), QStringList {"M1 3"});
+        QCOMPARE(stockOfW1(), QStringList {"M1 3"});
+        QCOMPARE(stockDifferences(), 0);
+
+        init();
+        const qint64 again = audited("W1", "M1", 3);
+        QVERIFY(again);
+        std::tie(unaudit, closed) =
+            secondWhileFirstHolds({test::kWorkerFlag, "--unaudit", db_, QString::number(again), "wait"}, "unauditing",
+                                  {test::kWorkerFlag, "--close", db_, "now"});
+        QCOMPARE(unaudit, QStringLiteral("unaudited"));
+        QCOMPARE(closed, QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
+        QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
+        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W1'").toDouble(), 0.0);
+    }
+
+    // Clerks unaudit and audit again their documents of W1 while the month closes there: the
+    // close goes through once none is unaudited, and after it the closed ledger, the audited
+    // documents and current stock agree, every document audited.
+    void clerksAtWorkThroughTheClose_data()
+    {
+        QTest::addColumn<int>("clerks");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void clerksAtWorkThroughTheClose()
+    {
+        QFETCH(int, clerks);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        int unaudits = 0;   // that went through, before the close
+        for (int round = 0, rounds = test::raceRounds(10); round < rounds; ++round) {
+            init();
+            QList<QStringList> workers;
+            double held[4] = {0, 0, 0, 0};
+            for (int w = 0; w < clerks; ++w) {
+                QStringList ids;
+                for (int k = 0; k < 3; ++k) {
+                    const int m = (w + k) % 4;
+                    const qint64 id = audited("W1", QStringLiteral("M%1").arg(m + 1), 1 + w + k);
+                    QVERIFY(id);
+                    held[m] += 1 + w + k;
+                    ids << QString::number(id);
+                }
+                workers << QStringList {test::kWorkerFlag, "--churn", db_, go, ids.join(QLatin1Char(',')), "6"};
+            }
+            workers << QStringList {test::kWorkerFlag, "--close-soon", db_, go, QString::number(round % 5 * 15)};
+            QStringList outcomes;
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
+            QFile::remove(go);
+            QCOMPARE(outcomes.takeLast(), QStringLiteral("closed"));
+            for (const QString& o : outcomes)
+                unaudits += o.section(QLatin1Char(' '), 0, 0).toInt();
+            QCOMPARE(flag("W1"), 1);
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE TRIM(COALESCE(KFChecker, '')) = ''").toInt(), 0);
+            QStringList expected;
+            for (int m = 0; m < 4; ++m)
+                expected << QStringLiteral("M%1 %2").arg(m + 1).arg(held[m]);
+            QCOMPARE(ledgerClosings("W1"), expected);
+            QCOMPARE(stockOfW1(), expected);
+            QCOMPARE(stockDifferences(), 0);
+        }
+        // The close met the clerks at work: some of them unaudited before it went through.
+        QVERIFY(unaudits > 0);
+    }
+
+    // An unaudit killed inside its transaction leaves its document audited and its stock in:
+    // the close that follows finds nothing unaudited.
+    void killedUnauditLeavesItAudited()
+    {
+        const qint64 id = audited("W1", "M1", 3);
+        QVERIFY(id);
+        QVERIFY(test::killWhenHolding({test::kWorkerFlag, "--unaudit", db_, QString::number(id), "kill"}));
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("主管.张三"));
+        QCOMPARE(stockOfW1(), QStringList {"M1 3"});
+        MonthRun run = runOf({"W1", "W2", "W3"}, {true, false, false});
+        run.checkUnaudited = true;
+        const MonthOutcome m = closeMonth(*conn_, run);
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QCOMPARE(ledgerClosings("W1"), QStringList {"M1 3"});
     }
 
     // A rebuild of current stock while an audit posts into the warehouse: whichever comes first,

@@ -15,6 +15,7 @@
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QRandomGenerator>
@@ -997,8 +998,12 @@ private slots:
                                     QString::number(rounds),
                                     ids.join(QLatin1Char(','))};
         QList<QByteArray> outputs;
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
         if (!test::runWorkers(workers, 600000, outputs))
             return;
+        // A transfer's documents are locked after the transfer by every audit and unaudit, its
+        // own or theirs: none waits for another in a circle.
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
         const QVector<int> counts = test::summedCounts(outputs, 3);   // done, refused, failed
         QVERIFY(!counts.isEmpty());
         QVERIFY(counts.at(0) > 0);
