@@ -153,21 +153,24 @@ void Gy_WarehousePower::AddSelectedOperator()
 
 void Gy_WarehousePower::AddAllOperators()
 {
-    QList<QListWidgetItem*> granted;
-    try {
-        QStringList codes;
-        for (int i = 0; i < List2->count(); ++i)
-            codes << codeOf(List2->item(i));
-        const QVector<WarehouseGrant> result = grantWarehouse(*conn_, warehouseCode(), codes);
-        for (int i = 0; i < List2->count(); ++i)
-            if (result.value(i) == WarehouseGrant::Granted)
-                granted << List2->item(i);
-    } catch (const DbError&) {
-        fail();
-        return;
+    // Each operator's grant is written on its own: an error ends the run, the
+    // grants made before it stay and the list shows them.
+    for (int i = 0; i < List2->count(); ++i) {
+        QListWidgetItem* item = List2->item(i);
+        WarehouseGrant result = WarehouseGrant::NoOperator;
+        try {
+            result = grantWarehouse(*conn_, warehouseCode(), {codeOf(item)}).value(0, WarehouseGrant::NoOperator);
+        } catch (const DbError& e) {
+            // Granted meanwhile from another workstation: held, skipped.
+            if (e.kind() != DbError::UniqueViolation) {
+                fail();
+                return;
+            }
+            result = WarehouseGrant::Held;
+        }
+        if (result == WarehouseGrant::Granted)
+            List1->addItem(item->clone());
     }
-    for (QListWidgetItem* item : granted)
-        List1->addItem(item->clone());
 }
 
 void Gy_WarehousePower::RemoveSelectedOperator()

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -149,6 +150,47 @@ private slots:
             d.CmdDel[1]->click();
             QCOMPARE(d.List1->count(), 0);
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_Whlimit"), 0);
+            d.Command1->click();
+        });
+        w.key("Limit")->trigger();
+    }
+
+    // ">>" meeting an error half-way: the grants before it stay and are
+    // listed, the error is said and nothing after it is granted.
+    void grantAllFailsHalfWay()
+    {
+        if (conn->isSqlite()) {
+            conn->exec("CREATE TRIGGER tst_refuse BEFORE INSERT ON Gy_Whlimit WHEN NEW.czybm = '003' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            conn->exec("CREATE FUNCTION tst_refuse() RETURNS trigger AS $$ BEGIN "
+                       "IF NEW.czybm = '003' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ "
+                       "LANGUAGE plpgsql");
+            conn->exec("CREATE TRIGGER tst_refuse BEFORE INSERT ON Gy_Whlimit "
+                       "FOR EACH ROW EXECUTE FUNCTION tst_refuse()");
+        }
+        const auto dropRefusal = qScopeGuard([this] {
+            conn->exec(conn->isSqlite() ? "DROP TRIGGER tst_refuse" : "DROP TRIGGER tst_refuse ON Gy_Whlimit");
+            if (conn->isPostgres())
+                conn->exec("DROP FUNCTION tst_refuse()");
+        });
+        const QStringList before = held("SELECT czybm FROM Gy_Czygl WHERE czybm < '003' ORDER BY czybm");
+        QVERIFY(before.size() >= 2);
+        Gy_Warehouse w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("B1"), 1);
+        TestDialogScript script;
+        script.form<Gy_WarehousePower>([&](Gy_WarehousePower& d) {
+            {
+                TestDialogScript failed;
+                failed.message(QStringLiteral("保存过程中出现错误,请退出后重新进入!"));
+                d.CmdAdd[1]->click();
+            }
+            QStringList listed;
+            for (int i = 0; i < d.List1->count(); ++i)
+                listed << d.List1->item(i)->data(Qt::UserRole).toString();
+            QCOMPARE(listed, before);
+            QCOMPARE(held("SELECT czybm FROM Gy_Whlimit WHERE whcode = 'B1' ORDER BY czybm"), before);
             d.Command1->click();
         });
         w.key("Limit")->trigger();
