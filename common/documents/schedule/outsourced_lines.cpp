@@ -178,6 +178,17 @@ bool completionAfterEnd(const QString& jsrq, const QDate& picked)
     return end < picked.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+std::optional<OutsourcedLineResult> completionRefusal(Connection& conn, const QString& number, int line)
+{
+    const QString no = number.trimmed();
+    const StoredLine s = readLine(conn, no, line);
+    if (!s.found)
+        return OutsourcedLineResult {{OutsourcedLineResult::Missing, outsourcing::lineGoneText}};
+    if (s.state == OutsourcedLineState::Completed)
+        return OutsourcedLineResult {{OutsourcedLineResult::Refused, completedText(no, s)}, s.state};
+    return std::nullopt;
+}
+
 OutsourcedLineResult completeLine(Connection& conn, const QString& number, int line, double quantity,
                                   const QDateTime& when, const QString& name, const QDate& today)
 {

@@ -84,6 +84,11 @@ OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int li
 // True when completing on `picked` comes after the order's end date `jsrq` (the window asks).
 bool completionAfterEnd(const QString& jsrq, const QDate& picked);
 
+// The refusal of completing the line, asked before the window asks its date question: the
+// completed line's text that names the order, its part and its step, or the text of a line gone;
+// none when the line may be completed. Throws DbError.
+std::optional<OutsourcedLineResult> completionRefusal(Connection& conn, const QString& number, int line);
+
 // Completes a waiting or sent line with the quantity sent back at `when` by `name`; the header
 // gets wcr and wcrq = `today` when no line of the order stays open. A completed line is refused
 // with the text that names the order, its part and its step.

@@ -281,6 +281,17 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                  if (execModal(q) != QDialog::Accepted)
                      return;
                  LibraryFrame& f = list.frame();
+                 // A completed line is refused before the date question is asked.
+                 try {
+                     if (const std::optional<OutsourcedLineResult> refused =
+                             completionRefusal(f.connection(), number, line)) {
+                         say(list, refused->message, kIconError);
+                         return;
+                     }
+                 } catch (const DbError&) {
+                     say(list, QStringLiteral("完成时出错,数据被恢复!"), kIconError);
+                     return;
+                 }
                  const QDateTime when = list.DTPicker1->dateTime();
                  if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), when.date())
                      && say(list,
