@@ -465,7 +465,7 @@ void Form_main::Start_Click()
         say(this, errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError);
         return;
     }
-    say(this, QStringLiteral("帐套启用成功! "), kMsgOk, kIconInformation);
+    say(this, QStringLiteral("帐套启用成功! "), kMsgOk, kIconWarning);
     Form_Load();
     selectDatabase(e.database);
 }

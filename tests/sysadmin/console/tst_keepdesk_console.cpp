@@ -384,8 +384,8 @@ private slots:
             TestDialogScript script;
             script.message("你是否要启用此帐套,启用前请先运行[设置]?  ", kAnswerYes).message("帐套启用成功! ");
             main.toolButton("Start")->trigger();
-            // A success, told with the information icon.
-            QCOMPARE(script.log().last().icon, int(kIconInformation));
+            // A success, told with the exclamation icon.
+            QCOMPARE(script.log().last().icon, int(kIconWarning));
         }
         QCOMPARE(main.List_data()->topLevelItem(0)->text(7), QStringLiteral("启用"));
         {
