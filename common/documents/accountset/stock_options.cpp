@@ -96,4 +96,12 @@ bool IsReceiptByWarehouse(Connection& conn)
                                  {}, 1));
 }
 
+bool ReceiptByWarehouseOn(Connection& conn)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation "
+                                                   "WHERE TRIM(ItemCode) = 'Chhs_ClrkdKfsc' ORDER BY SystemCode"),
+                                    {}, 1);
+    return !rs.isEmpty() && rs.first().string("ItemValue").trimmed() == QLatin1String("1");
+}
+
 }   // namespace qorv

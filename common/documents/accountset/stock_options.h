@@ -2,7 +2,7 @@
 
 // The warehouse options of an account set (Gy_AccInformation, system code
 // "kf" and two items of "gy" and "chhs") as the warehouse library keeps them
-// while it is loaded, and three readers of the account set's state that ask
+// while it is loaded, and the readers of the account set's state that ask
 // the database every time.
 //
 //   qorv::StockOptions& o = frame.stockOptions();        // filled by the start-up
@@ -50,5 +50,11 @@ bool IsStockInitDone(Connection& conn);
 // "chhs"/"Chhs_ClrkdKfsc" whose trimmed value is the number 1 ("1", " 1 ",
 // "1.0"). No row, NULL or a text that is no number is false.
 bool IsReceiptByWarehouse(Connection& conn);
+
+// The same setting as the settlements, their bill list and the month-end
+// close read it: the first row whose trimmed item code is "Chhs_ClrkdKfsc",
+// under any system code, is on when its trimmed value is the text "1" ("1.0"
+// is off). No row or NULL is off; no value fails.
+bool ReceiptByWarehouseOn(Connection& conn);
 
 }   // namespace qorv

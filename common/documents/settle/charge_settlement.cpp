@@ -114,7 +114,7 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
     // Goods invoice lines have no place in a settlement of charges.
     if (!m.invoices.isEmpty())
         throw ManualRefusal {ManualRefusalKind::Other, receiptsOnlyText};
-    const bool byWarehouse = IsReceiptByWarehouse(conn);
+    const bool byWarehouse = ReceiptByWarehouseOn(conn);
     StockOptions options;
     LoadStockOptions(conn, options);
 

@@ -172,7 +172,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
         throw Refused {ManualRefusalKind::Other, chargesChosenText};
     if (m.invoices.isEmpty() || m.receipts.isEmpty())
         throw Refused {ManualRefusalKind::Other, goodsUnbalancedText};
-    const bool byWarehouse = IsReceiptByWarehouse(conn);
+    const bool byWarehouse = ReceiptByWarehouseOn(conn);
     StockOptions options;
     LoadStockOptions(conn, options);
 

@@ -602,7 +602,7 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
             return ended(AutoSettleOutcome::Refused, noReceiptsToSettleText, AutoSettleRefusal::NoReceipts);
         StockOptions options;
         LoadStockOptions(conn, options);
-        const bool byWarehouse = IsReceiptByWarehouse(conn);
+        const bool byWarehouse = ReceiptByWarehouseOn(conn);
         BillIdReservation ids = reserveRunIds(conn, conditions, byWarehouse);
         const GiveBackUnused giveBack {conn, ids};
         // Run again from the start when the engine ended it for another workstation's sake.

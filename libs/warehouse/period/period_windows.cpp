@@ -140,7 +140,7 @@ void KF_FrmCheck::runClose()
     const bool closing = tab == 0;
     if (closing) {
         run.checkUnaudited = frame_.stockOptions().KF_Check == 1;
-        run.withMaterialReceipts = IsReceiptByWarehouse(conn);
+        run.withMaterialReceipts = ReceiptByWarehouseOn(conn);
     }
     if (!run.selected.contains(true)) {
         frame_.ShowMsg(nothingChosenText, kMsgOk, kIconError, this);

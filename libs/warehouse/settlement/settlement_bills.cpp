@@ -220,7 +220,7 @@ QueryDialogOptions billQueryOptions()
     o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
-        return billWarehouseTerm(frame.connection(), IsReceiptByWarehouse(frame.connection()),
+        return billWarehouseTerm(frame.connection(), ReceiptByWarehouseOn(frame.connection()),
                                  frame.login().OperatorCode, params);
     };
     o.conditions = {{0, CT::Text, "a.BillDate", CO::AtLeast, CV::Date},

@@ -305,6 +305,8 @@ private slots:
         QTest::addColumn<int>("documents");
         QTest::newRow("made by the warehouse") << "1" << 2;
         QTest::newRow("not made") << "0" << 0;
+        // The settlement reads the option as the text "1": "1.0" is not on here.
+        QTest::newRow("1.0") << "1.0" << 0;
     }
     void materialReceipts()
     {

@@ -37,7 +37,7 @@ class TstStockRoutines : public QObject
 
     void setOption(const QString& system, const QString& item, const QVariant& value)
     {
-        conn->exec(QStringLiteral("DELETE FROM Gy_AccInformation WHERE ItemCode = ?"), {item});
+        conn->exec(QStringLiteral("DELETE FROM Gy_AccInformation WHERE TRIM(ItemCode) = ?"), {item.trimmed()});
         conn->exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue) VALUES (?, ?, ?)"),
                    {system, item, value});
     }
@@ -175,27 +175,37 @@ private slots:
         setOption("KF", "KFInit", "0");
     }
 
+    // The dispatcher's reader takes "chhs" and a number; the settlements' and the month-end
+    // close's reader takes the item under any system code and the text "1".
     void receiptsByWarehouse_data()
     {
         QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("item");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("byWarehouse");
-        QTest::newRow("1") << "chhs" << QVariant("1") << true;
-        QTest::newRow("1 with blanks") << "chhs" << QVariant(" 1 ") << true;
-        QTest::newRow("1.0") << "chhs" << QVariant("1.0") << true;
-        QTest::newRow("0") << "chhs" << QVariant("0") << false;
-        QTest::newRow("2") << "chhs" << QVariant("2") << false;
-        QTest::newRow("null") << "chhs" << QVariant() << false;
-        QTest::newRow("no number") << "chhs" << QVariant("是") << false;
-        QTest::newRow("other system code") << "kf" << QVariant("1") << false;
+        QTest::addColumn<bool>("on");
+        const QString item = QStringLiteral("Chhs_ClrkdKfsc");
+        QTest::newRow("1") << "chhs" << item << QVariant("1") << true << true;
+        QTest::newRow("1 with blanks") << "chhs" << item << QVariant(" 1 ") << true << true;
+        QTest::newRow("1.0") << "chhs" << item << QVariant("1.0") << true << false;
+        QTest::newRow("0") << "chhs" << item << QVariant("0") << false << false;
+        QTest::newRow("2") << "chhs" << item << QVariant("2") << false << false;
+        QTest::newRow("null") << "chhs" << item << QVariant() << false << false;
+        QTest::newRow("no number") << "chhs" << item << QVariant("是") << false << false;
+        QTest::newRow("other system code") << "kf" << item << QVariant("1") << false << true;
+        QTest::newRow("item code with blanks")
+            << "chhs" << QStringLiteral(" Chhs_ClrkdKfsc ") << QVariant("1") << false << true;
     }
     void receiptsByWarehouse()
     {
         QFETCH(QString, system);
+        QFETCH(QString, item);
         QFETCH(QVariant, stored);
         QFETCH(bool, byWarehouse);
-        setOption(system, "Chhs_ClrkdKfsc", stored);
+        QFETCH(bool, on);
+        setOption(system, item, stored);
         QCOMPARE(IsReceiptByWarehouse(*conn), byWarehouse);
+        QCOMPARE(ReceiptByWarehouseOn(*conn), on);
     }
 
     // The period of a document date; the warehouse has closed periods 1-4
