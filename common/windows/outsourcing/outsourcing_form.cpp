@@ -58,9 +58,10 @@ FrmWXGD::FrmWXGD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame
     setObjectName(QStringLiteral("frmWXGD"));
     pickSteps = [](FrmWXGD& form) {
         OutsourcingStepPicker picker(form.connection(), &form);
-        // The small button beside the number: the pick list of audited work orders.
+        // The small button beside the number: the work order selection.
         picker.setWorkOrderFinder([&form, &picker]() -> std::optional<QString> {
-            if (const std::optional<OrderPick> p = ShowWorkOrderPickList(form.frame(), &picker))
+            if (const std::optional<OrderPick> p =
+                    ShowOrderPicker(form.frame(), OrderPickerOptions::outsourcingWorkOrders(), &picker))
                 return p->number;
             return std::nullopt;
         });

@@ -61,10 +61,10 @@ OutsourcingStepPicker::OutsourcingStepPicker(Connection& conn, QWidget* parent) 
     connect(find, &QToolButton::clicked, this, [this] {
         if (!m_finder)
             return;
-        if (const std::optional<QString> no = m_finder()) {
+        // Picked or closed without a choice: the steps of the number the box then holds.
+        if (const std::optional<QString> no = m_finder())
             setWorkOrder(*no);
-            listSteps();
-        }
+        listSteps();
     });
     connect(made.at(0), &QPushButton::clicked, this, &OutsourcingStepPicker::listSteps);
     connect(made.at(1), &QPushButton::clicked, this, [this] { tickAll(true); });

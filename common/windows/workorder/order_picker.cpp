@@ -197,6 +197,24 @@ OrderPickerOptions OrderPickerOptions::warehouseWorkOrders()
     return o;
 }
 
+OrderPickerOptions OrderPickerOptions::outsourcingWorkOrders()
+{
+    OrderPickerOptions o = workOrders();
+    o.objectName = QStringLiteral("frmWXGDXZCX");
+    o.caption = QStringLiteral("工单选择");
+    o.salesmanLabel = QStringLiteral("经办人:");
+    o.auditedOnly = false;
+    o.datesFromLogin = true;
+    o.dateBoxesReadOnly = true;
+    o.deliveryState = false;
+    o.salesOrderColumn = true;
+    o.sortByTitle = false;
+    o.hiddenColumns = {QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("008"),
+                       QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
+                       QStringLiteral("014"), QStringLiteral("016"), QStringLiteral("017")};
+    return o;
+}
+
 OrderPicker::OrderPicker(LibraryFrame& frame, const OrderPickerOptions& options, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection()), lookups_(frame, this)
 {
@@ -617,6 +635,11 @@ bool WarehouseWorkOrderLookup(LibraryFrame& frame, HandOver& handOver, QWidget* 
 }
 
 std::optional<OrderPick> ShowOrderPicker(OrderPicker& picker) { return showPicker(picker, nullptr); }
+
+std::optional<OrderPick> ShowOrderPicker(LibraryFrame& frame, const OrderPickerOptions& options, QWidget* parent)
+{
+    return showPicker(pickerOf(frame, options), parent);
+}
 
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent)
 {

@@ -1,6 +1,6 @@
 // The order pickers, one window with options: the work order query ("工程单查询") of each library
 // (the delivery note, the customer feedback, the daily production record, the material issue,
-// the material card, the finance lists), and the sales order picker ("选择销售订单") of the work
+// the material card, the finance lists), the outsourcing order's work order selection, and the sales order picker ("选择销售订单") of the work
 // order entry. Six condition boxes, a query of the orders under them in number order, and a pick
 // that hands back the order number and product name; where the options say so, a double click
 // shows the work order in the viewer instead.
@@ -95,6 +95,10 @@ struct OrderPickerOptions
     // The warehouse library's work order query: the pick list with the material issue's check
     // and the read-only work order on a double click.
     static OrderPickerOptions warehouseWorkOrders();
+    // The outsourcing order's work order selection ("工单选择"): every work order, audited or
+    // not, from the login date (the dates from the calendar only), the sales order number beside
+    // it, no sorting by the titles.
+    static OrderPickerOptions outsourcingWorkOrders();
 };
 
 struct OrderPick
@@ -183,6 +187,10 @@ bool WarehouseWorkOrderLookup(LibraryFrame& frame, HandOver& handOver, QWidget* 
 // Shows `picker` modally, as its opener keeps it (the material card one while the card is open):
 // the pick of this opening, none when the user left.
 std::optional<OrderPick> ShowOrderPicker(OrderPicker& picker);
+// The library's picker of the kind `options` names, made at its first opening (and after an
+// unload): the pick of this opening, none when the user left.
+std::optional<OrderPick> ShowOrderPicker(LibraryFrame& frame, const OrderPickerOptions& options,
+                                         QWidget* parent = nullptr);
 // The library's sales order picker.
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent = nullptr);
 // The library's picker of the kind, as it stands (none before the first opening or after an

@@ -14,6 +14,7 @@
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/windows/outsourcing/outsourcing_step_picker.h"
+#include "common/windows/workorder/order_picker.h"
 #include "common/documents/schedule/outsourced_lines.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -25,6 +26,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -284,6 +286,19 @@ private slots:
                 .message(QStringLiteral("加工完成,不需要再完成!"));
             list.runKey(QStringLiteral("sh"));
         }
+        // Picked after the end date: the completed line is refused before any date question.
+        list.DTPicker1->setDateTime(QDateTime(QDate::currentDate().addDays(25), QTime(9, 30)));
+        {
+            TestDialogScript script;
+            script.form<CompletedQuantityDialog>([](CompletedQuantityDialog& q) { q.accept(); })
+                .message(QStringLiteral("[外协单号：") + order_
+                         + QStringLiteral("| 部件：封面| 工序：装订] 加工完成,不需要再完成!"));
+            list.runKey(QStringLiteral("sh"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().last().icon, int(kIconError));
+        }
+        QCOMPARE(conn_->scalar("SELECT subwcrq FROM yw_wxgdSub WHERE wxsgd = ? AND xh = 2", {order_}).toString(),
+                 picked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
 
     void financeList()
@@ -933,6 +948,92 @@ private slots:
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", number), 0);
         QCOMPARE(outsourcingCost(workOrder), costBefore);
         QVERIFY(shown->close());
+    }
+
+    // The step picker's "..." opens the work order selection: its caption and labels, both
+    // dates on the login date, any work order audited or not once cleared; a pick lists the
+    // picked order's steps, and closing without a pick lists those of the number in the box.
+    void workOrderSelection()
+    {
+        const QString unaudited = QStringLiteral("SCD2031070002");
+        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjmc, jbr, Checker, kdrq, jhrq) VALUES "
+                    "(?, '华光出版社', '宣传册', '李四', '', ?, ?)",
+                    {unaudited, QDateTime(business_->login().LoginDate, QTime(10, 0)),
+                     QDateTime(business_->login().LoginDate.addDays(10), QTime(0, 0))});
+        conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, jgsl, dw, sfwf) "
+                    "VALUES (?, '内页', '1', 'G1', '烫金', 500, '张', '是')",
+                    {unaudited});
+        const auto removed = qScopeGuard([&] {
+            conn_->exec("DELETE FROM YW_printGDsubGX WHERE scdh = ?", {unaudited});
+            conn_->exec("DELETE FROM YW_printGD WHERE scdh = ?", {unaudited});
+        });
+        const auto listed = [](OrderPicker& d) {
+            QStringList out;
+            const int c = d.CzxsGrid->findColumn(QStringLiteral("001"));
+            for (int r = d.CzxsGrid->fixedRows(); r < d.CzxsGrid->rows(); ++r)
+                out << d.CzxsGrid->textMatrix(r, c);
+            return out;
+        };
+        FrmWXGD form(*business_);
+        DocumentOpening fresh;
+        fresh.mode = QStringLiteral("1");
+        form.open(fresh);
+        TestDialogScript script;
+        script.form<OutsourcingStepPicker>([&](OutsourcingStepPicker& p) {
+            auto* find = p.findChild<QAbstractButton*>(QStringLiteral("Command5"));
+            QVERIFY(find && find->isVisible());
+            {
+                TestDialogScript selection;
+                selection.form<OrderPicker>([&](OrderPicker& d) {
+                    QCOMPARE(d.objectName(), QStringLiteral("frmWXGDXZCX"));
+                    QCOMPARE(d.windowTitle(), QStringLiteral("工单选择"));
+                    QStringList labels;
+                    for (const QLabel* l : d.findChildren<QLabel*>())
+                        labels << l->text();
+                    QVERIFY(labels.contains(QStringLiteral("经办人:")));
+                    QVERIFY(!labels.contains(QStringLiteral("业务员:")));
+                    const QString day = business_->login().LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+                    for (int box : {0, 1}) {
+                        QCOMPARE(d.LrText[box]->text(), day);
+                        QVERIFY(d.LrText[box]->isReadOnly());
+                    }
+                    QVERIFY(d.CzxsGrid->colHidden(d.CzxsGrid->findColumn(QStringLiteral("014"))));
+                    QCOMPARE(d.CzxsGrid->explorerBar(), 0);
+                    QCOMPARE(listed(d), QStringList());   // no query at load
+                    d.runKey(QStringLiteral("cx"));
+                    QCOMPARE(listed(d), QStringList {unaudited});   // opened on the login date
+                    d.Command1->click();
+                    QVERIFY(d.LrText[0]->text().isEmpty() && d.LrText[1]->text().isEmpty());
+                    d.runKey(QStringLiteral("cx"));
+                    QCOMPARE(listed(d), (QStringList {QStringLiteral("SCD2031070001"), unaudited}));
+                    d.CzxsGrid->select(d.CzxsGrid->fixedRows(), 1);
+                    d.runKey(QStringLiteral("zj"));
+                });
+                find->click();
+                QVERIFY2(selection.finished(), qPrintable(selection.report()));
+            }
+            QCOMPARE(p.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("SCD2031070001"));
+            QCOMPARE(p.rowCount(), 2);
+            // Closed without a pick: the steps of the number typed meanwhile.
+            p.setWorkOrder(unaudited);
+            {
+                TestDialogScript selection;
+                selection.form<OrderPicker>([&](OrderPicker& d) {
+                    // Hidden by the pick: the same conditions and rows.
+                    QCOMPARE(listed(d), (QStringList {QStringLiteral("SCD2031070001"), unaudited}));
+                    d.runKey(QStringLiteral("fh"));   // 退出: closed without a pick
+                });
+                find->click();
+                QVERIFY2(selection.finished(), qPrintable(selection.report()));
+            }
+            QCOMPARE(p.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), unaudited);
+            QCOMPARE(p.rowCount(), 1);
+            QCOMPARE(p.cell(0, 2), QStringLiteral("烫金"));
+            p.reject();
+        });
+        QVERIFY(form.press(QStringLiteral("xzgx")));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QVERIFY(form.orderOfForm().lines.isEmpty());   // closed without "添加"
     }
 };
 
