@@ -390,6 +390,11 @@ QByteArray ownDocumentVersion(Connection& conn, const OwnDocumentTables& t, qint
                              id);
 }
 
+void lockOwnDocument(Connection& conn, const OwnDocumentTables& t, qint64 id)
+{
+    conn.lockForUpdate(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(t.idColumn, t.header), {id});
+}
+
 QString ownDocumentChangeRefusal(Connection& conn, const OwnDocumentTables& t, qint64 id)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND NOT (%4)")

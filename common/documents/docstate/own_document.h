@@ -164,6 +164,9 @@ RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& tables, con
 // The stored state of document `id` (its header row and its lines in line order, every column
 // as stored) as a save compares it (OwnDocument::storedVersion); empty when it is gone.
 QByteArray ownDocumentVersion(Connection& conn, const OwnDocumentTables& tables, qint64 id);
+// The header row of stored document `id` locked until the caller's transaction ends (nothing
+// when it is gone), so that no save of another workstation comes between two reads of its version.
+void lockOwnDocument(Connection& conn, const OwnDocumentTables& tables, qint64 id);
 
 // The refusal of a change of stored document `id` by its state, empty when it may change (or
 // is gone); for the window's test before it starts a modify.

@@ -20,6 +20,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -975,13 +977,35 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     if ((!rightKey.isEmpty() && !checkRight(rightKey)) || documentId_ == 0)
         return;
     DocumentResult r;
+    // While editing, the form's own step of the state is no change of another workstation: the
+    // version the save compares follows it, when the stored document was as shown before it.
+    std::optional<QByteArray> followed;
     try {
-        r = change(documentId_);
+        if (state_ != State::Browse && !shownVersion_.isEmpty()) {
+            Connection& conn = connection();
+            r = withRetry(conn, [&] {
+                followed.reset();
+                Transaction tx(conn);
+                if (options_.storedTables)
+                    lockOwnDocument(conn, *options_.storedTables, documentId_);
+                const bool asShown = storedVersion(documentId_) == shownVersion_;
+                const DocumentResult stepped = change(documentId_);
+                if (stepped.ok() && asShown)
+                    followed = storedVersion(documentId_);
+                tx.commit();
+                return stepped;
+            });
+        } else {
+            r = change(documentId_);
+        }
     } catch (const DbError& e) {
+        followed.reset();
         r = DocumentResult::failed(e.text());
     }
     if (!changeAnswered(r))
         return;
+    if (followed)
+        shownVersion_ = *followed;
     changed_ = true;
     // A key a form leaves on while it edits changes the stored row alone: what the clerk typed
     // stays on the form.

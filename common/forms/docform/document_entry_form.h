@@ -593,7 +593,8 @@ protected:
     // A change of the shown document's state through `change` (audit, unaudit, a state of the
     // form's own): the right checked (empty: none), a refusal or failure said, the document
     // shown again after a change while browsing (while editing, the form keeps what was
-    // typed). `doneText` is said after a change that went through.
+    // typed, and its next save does not count the step as another workstation's change).
+    // `doneText` is said after a change that went through.
     void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
                           const QString& doneText = {});
     // The answer to a change of the shown document's state as changeAuditState says it: a

@@ -509,6 +509,49 @@ private slots:
         QVERIFY(shown->close());
     }
 
+    // 完成 or 弃完 pressed while a stored request is modified: the step is stored at once and
+    // the typing stays; the save then stores the typing, the step kept. A change another
+    // workstation saved before the step still refuses the save.
+    void stateKeyWhileModifying_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("completeBefore");
+        QTest::addColumn<int>("completeAfter");
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::newRow("完成") << "Finish" << 0 << 1 << false;
+        QTest::newRow("弃完") << "AbandonFinish" << 1 << 0 << false;
+        QTest::newRow("changed elsewhere before 完成") << "Finish" << 0 << 1 << true;
+    }
+    void stateKeyWhileModifying()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, completeBefore);
+        QFETCH(int, completeAfter);
+        QFETCH(bool, changedElsewhere);
+        const qint64 id = stored("BJ00000001", QString(), {{"P1", 5}});
+        conn->exec("UPDATE PP_ApplyIOMain SET IfBuildDemand = 1, IFComplete = ? WHERE ApplyIOMainID = ?",
+                   {completeBefore, id});
+        auto f = test::openEntryForm<WS_SolidProductInput>(
+            *frame, 1100, 620,
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+        pressWith(*f, "xg", {});
+        const int row = f->lines().fixedRows();
+        typeWith(*f, row, "009", QStringLiteral("7"), {});
+        if (changedElsewhere)
+            conn->exec("UPDATE PP_ApplyIOMain SET remark = ? WHERE ApplyIOMainID = ?", {QStringLiteral("另一台"), id});
+        pressWith(*f, key.toLatin1().constData(), {});
+        const auto complete = [&] {
+            return value("SELECT IFComplete FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?", {id}).toInt();
+        };
+        QCOMPARE(complete(), completeAfter);
+        QCOMPARE(Val(cell(*f, row, "009").remove(QLatin1Char(','))), 7.0);   // the typing kept
+        pressWith(*f, "bc", {changedElsewhere ? documentChangedText : QStringLiteral("单据保存完毕! ")});
+        QCOMPARE(value("SELECT planquantity FROM PP_ApplyIOSub WHERE ApplyIOMainID = ?", {id}).toDouble(),
+                 changedElsewhere ? 5.0 : 7.0);
+        QCOMPARE(complete(), completeAfter);
+        QVERIFY(f->close());
+    }
+
     // A value too long for its column is said as the overflow of its line, and selected for
     // correcting; the header's as the overflow of the line one past the last. Nothing is stored.
     void valueTooLongSaidAsALine_data()
