@@ -1,5 +1,6 @@
 #include "shell/forms/frm_kjqj.h"
 
+#include "common/forms/picture/picture_routines.h"
 #include "database/account/account_template.h"
 #include "database/system/company_row.h"
 #include "database/system/system_database.h"
@@ -8,7 +9,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/forms/shell_common.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,13 +218,9 @@ bool frmKJQJ::Command1_Click()
     if (logoMarker_ == QLatin1String("clear")) {
         logo = QVariant();
     } else if (!logoMarker_.isEmpty()) {
-        QFile file(logoMarker_);
-        if (file.open(QIODevice::ReadOnly)) {
-            logo = file.readAll();
-        } else {
-            qorv::ShowMsg(QStringLiteral("写LOG图数据出错!"), file.errorString(), kMsgOk, kIconError, this);
+        // A file that cannot be read is said; the row then keeps no logo.
+        if (!FileToField(logo, logoMarker_, this, QStringLiteral("写LOG图数据出错!")))
             logo = QVariant();
-        }
     }
 
     try {

@@ -1626,6 +1626,26 @@ private slots:
         }
         QCOMPARE(account().scalar("SELECT comlog FROM GY_CompanyInfo").toByteArray(), pngBytes(Qt::blue));
         {
+            // A logo file gone by the save: said under the routine's own title; no logo kept.
+            const QString gone = dir.filePath("gone.png");
+            QVERIFY(QFile::copy(blueFile, gone));
+            TestDialogScript script;
+            script
+                .form<frmKJQJ>([&](frmKJQJ& f) {
+                    QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);
+                    QVERIFY(QFile::remove(gone));
+                    QVERIFY(f.Command1_Click());
+                    f.reject();
+                })
+                .openFile(gone)
+                .message(QString());
+            run();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().last().title, QStringLiteral("写LOG图数据出错!"));
+            QCOMPARE(script.log().last().icon, int(kIconError));
+        }
+        QVERIFY(account().scalar("SELECT comlog FROM GY_CompanyInfo").toByteArray().isEmpty());
+        {
             TestDialogScript script;
             script.form<frmKJQJ>([](frmKJQJ& f) {
                 QTest::mouseClick(f.cmdClear, Qt::LeftButton);

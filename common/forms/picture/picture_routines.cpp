@@ -4,12 +4,27 @@
 #include "common/forms/lookup/picture_field.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 
 #include <stdexcept>
 
 namespace qorv {
+
+bool FileToField(QVariant& field, const QString& path, QWidget* parent, const QString& caption)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        ShowMsg(caption, file.errorString(), kMsgOk, kIconError, parent);
+        return false;
+    }
+    field = QVariant(bytes);
+    return true;
+}
 
 bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
 {

@@ -10,16 +10,24 @@
 //   qorv::FieldToPicture(frame, row.value("YinJianKZT"), ui->picture);   // keeps its picture when empty
 //   QVariant field;
 //   qorv::PictureToField(ui->picture, field);                 // empty control: empty bytes
+//   if (!qorv::FileToField(field, chosenPath, this)) ...      // said; the field as it was
 
 #include <QImage>
 #include <QString>
 #include <QVariant>
 
 class QLabel;
+class QWidget;
 
 namespace qorv {
 
 class LibraryFrame;
+
+// Reads the whole file `path` into `field` (the field's value becomes the file's bytes). A file
+// that cannot be read is said in a message box titled `caption` with the error's description
+// (OK, error icon), and `field` keeps its value. True when the file was read.
+bool FileToField(QVariant& field, const QString& path, QWidget* parent = nullptr,
+                 const QString& caption = QStringLiteral("写图像数据出错!"));
 
 // Shows the picture of a binary value in a label. A null or empty value
 // leaves the label's picture as it is; bytes that are no picture are

@@ -7,6 +7,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/lookup/picture_field.h"
+#include "common/forms/picture/picture_routines.h"
 #include "common/forms/masterdata/record_steps.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
@@ -542,7 +543,7 @@ void Gy_MaterialSet::NewMaterial()
     Image1->clear();
     shownPicture_.clear();
     pendingChoice_ = PictureChoice::None;
-    pendingBytes_.clear();
+    pendingFile_.clear();
     card.setText(0, QString());
     key(QStringLiteral("bc"))->setEnabled(true);
 }
@@ -594,7 +595,7 @@ void Gy_MaterialSet::ShowMaterial(const QString& number)
         return;
     }
     pendingChoice_ = PictureChoice::None;
-    pendingBytes_.clear();
+    pendingFile_.clear();
     FillMaterialCard(rs.first());
     MaterialEditKey = number.trimmed();
     if (options_.keepsUnits)
@@ -974,8 +975,9 @@ bool Gy_MaterialSet::saveNew()
     }
     UnitRowsAccepted = true;
 
+    const SavedPicture picture = pictureToSave();
     try {
-        material::insertMaterial(*conn_, materialWrite(true, options_.keepsUnits));
+        material::insertMaterial(*conn_, materialWrite(true, options_.keepsUnits, picture));
     } catch (const DbError& e) {
         if (e.kind() == DbError::UniqueViolation)
             return refuse(QStringLiteral("物料编码重复!"), kIconError, -1, LrText[0]);
@@ -1002,11 +1004,12 @@ bool Gy_MaterialSet::saveChange()
     // Unit rows that fail their checks are not written; the material is.
     UnitRowsAccepted = !options_.keepsUnits || CheckUnitRows();
 
+    const SavedPicture picture = pictureToSave();
     try {
         const material::StockFields stock {card.tag(3).trimmed(), card.text(3).trimmed(), Lrcheck[7]->isChecked(),
                                            Lrcheck[6]->isChecked()};
-        const material::StockRefused r =
-            material::updateMaterial(*conn_, materialWrite(false, options_.keepsUnits && UnitRowsAccepted), stock);
+        const material::StockRefused r = material::updateMaterial(
+            *conn_, materialWrite(false, options_.keepsUnits && UnitRowsAccepted, picture), stock);
         switch (r.kind) {
         case material::StockRefusal::None: break;
         case material::StockRefusal::MainUnit: return refuse(r.message, kIconError, kPageGeneral, LrText[3]);
@@ -1039,7 +1042,23 @@ void Gy_MaterialSet::reportSaveError(const std::exception&, bool valueOutOfRange
 }
 
 // The columns of the material from the card, in the order they are written.
-QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMaterial) const
+Gy_MaterialSet::SavedPicture Gy_MaterialSet::pictureToSave()
+{
+    SavedPicture p;
+    if (pendingChoice_ == PictureChoice::Clear) {
+        p.kind = material::MaterialCard::Picture::Cleared;
+    } else if (pendingChoice_ == PictureChoice::Chosen) {
+        // Read before the save's transaction begins, so that no message waits inside it.
+        QVariant field;
+        if (FileToField(field, pendingFile_, this)) {
+            p.kind = material::MaterialCard::Picture::Chosen;
+            p.bytes = field.toByteArray();
+        }
+    }
+    return p;
+}
+
+QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMaterial, const SavedPicture& picture) const
 {
     material::MaterialCard c;
     for (int i = 0; i < material::MaterialCard::kBoxes; ++i) {
@@ -1053,21 +1072,19 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     c.property = Lrcomb[2]->currentText();
     c.checkType = Lrcomb[3]->currentIndex();
     c.orderType = CboOrderType->currentIndex();
-    c.picture = pendingChoice_ == PictureChoice::Clear ? material::MaterialCard::Picture::Cleared
-        : pendingChoice_ == PictureChoice::Chosen      ? material::MaterialCard::Picture::Chosen
-                                                       : material::MaterialCard::Picture::Kept;
-    c.pictureBytes = pendingBytes_;
+    c.picture = picture.kind;
+    c.pictureBytes = picture.bytes;
     c.strictSaleRates = options_.strictSaleRates;
     c.linksWorkOrder = options_.linksWorkOrder;
     c.workOrder = LrTexta->Text();
     return material::materialColumns(c, newMaterial);
 }
 
-material::MaterialWrite Gy_MaterialSet::materialWrite(bool newMaterial, bool units) const
+material::MaterialWrite Gy_MaterialSet::materialWrite(bool newMaterial, bool units, const SavedPicture& picture) const
 {
     material::MaterialWrite w;
     w.number = card.text(0).trimmed();
-    w.columns = materialValues(newMaterial);
+    w.columns = materialValues(newMaterial, picture);
     if (units)
         w.units = unitRows();
     w.linksWorkOrder = options_.linksWorkOrder;
@@ -1353,8 +1370,9 @@ void Gy_MaterialSet::cmdADDPHO_Click()
         ShowMsg(QStringLiteral("提示"), QStringLiteral("加载图片失败,请重新加载！"), kMsgOk, kIconWarning, this);
         return;
     }
+    // The save reads the file again: what is stored is the file as it is then.
     pendingChoice_ = PictureChoice::Chosen;
-    pendingBytes_ = bytes;
+    pendingFile_ = path;
     showPicture(bytes);
 }
 
@@ -1363,7 +1381,7 @@ void Gy_MaterialSet::cmdClear_Click()
     Image1->clear();
     shownPicture_.clear();
     pendingChoice_ = PictureChoice::Clear;
-    pendingBytes_.clear();
+    pendingFile_.clear();
 }
 
 void Gy_MaterialSet::cmdLook_Click()

@@ -32,6 +32,7 @@
 // shelf-life management switched, or an auxiliary unit in stock removed or
 // re-rated, while the material has stock on hand) is refused.
 
+#include "common/documents/material/material_card_row.h"
 #include "common/documents/material/material_store.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_profile.h"
@@ -217,11 +218,20 @@ private:
     bool saveNew();
     bool saveChange();
     bool unitGridAgreesWithFlag(bool newMaterial);
-    QVector<QPair<QString, QVariant>> materialValues(bool newMaterial) const;
+    // The picture a save writes: untouched, cleared, or the chosen file's bytes.
+    struct SavedPicture
+    {
+        material::MaterialCard::Picture kind = material::MaterialCard::Picture::Kept;
+        QByteArray bytes;
+    };
+    // The pending choice as the save takes it, the chosen file read now (FileToField): a file
+    // that can no longer be read is said, and the save leaves the stored picture as it is.
+    SavedPicture pictureToSave();
+    QVector<QPair<QString, QVariant>> materialValues(bool newMaterial, const SavedPicture& picture) const;
     // The grid's auxiliary units as the data layer writes them.
     QVector<material::UnitRow> unitRows() const;
     // What a save of the card writes, `units` the auxiliary units it replaces.
-    material::MaterialWrite materialWrite(bool newMaterial, bool units) const;
+    material::MaterialWrite materialWrite(bool newMaterial, bool units, const SavedPicture& picture) const;
     void reportSaveError(const std::exception& e, bool valueOutOfRange);
     void showPicture(const QByteArray& bytes);
     void moveToNumber(int position);
@@ -237,7 +247,7 @@ private:
     QStringList MaterialNumbers;
     int numberPos_ = -1;
     PictureChoice pendingChoice_ = PictureChoice::None;
-    QByteArray pendingBytes_;
+    QString pendingFile_;   // the chosen picture's file, read by the save
     QByteArray shownPicture_;
     QString lastPictureFile_;
     bool fillingChecks_ = false;

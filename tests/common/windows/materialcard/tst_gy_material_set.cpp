@@ -735,6 +735,52 @@ private slots:
         QVERIFY(stored.toByteArray().isEmpty());
     }
 
+    // The chosen file is read by the save: a file changed since it was chosen is stored as it is
+    // then; a file gone by then is said under "写图像数据出错!" and the material is saved without
+    // a picture.
+    void pictureReadAtTheSave()
+    {
+        const QString png = files.filePath(QStringLiteral("chosen.png"));
+        const auto write = [&](Qt::GlobalColor colour) {
+            QImage img(20, 20, QImage::Format_RGB32);
+            img.fill(colour);
+            QVERIFY(img.save(png));
+        };
+        const auto choose = [&](Gy_MaterialSet& w) {
+            TestDialogScript script;
+            script.openFile(png);
+            w.cmdADDPHO->click();
+            QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::Chosen);
+        };
+        Gy_MaterialSet w(*frame);
+        w.show();
+        write(Qt::red);
+        fillValid(w, QStringLiteral("M031"));
+        choose(w);
+        write(Qt::blue);
+        QFile blue(png);
+        QVERIFY(blue.open(QIODevice::ReadOnly));
+        const QByteArray blueBytes = blue.readAll();
+        blue.close();
+        save(w, QStringLiteral("保存成功!"));
+        QCOMPARE(conn->scalar("SELECT MPicture FROM Gy_Material WHERE MNumber = 'M031'").toByteArray(), blueBytes);
+
+        fillValid(w, QStringLiteral("M032"), QStringLiteral("新闻纸"));
+        choose(w);
+        QVERIFY(QFile::remove(png));
+        {
+            TestDialogScript script;
+            script.message(QString()).message(QStringLiteral("保存成功!"));
+            w.key(QStringLiteral("bc"))->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().first().title, QStringLiteral("写图像数据出错!"));
+            QCOMPARE(script.log().first().icon, int(kIconError));
+            QVERIFY(!script.log().first().text.isEmpty());   // the error's description
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M032'"), 1);
+        QVERIFY(conn->scalar("SELECT MPicture FROM Gy_Material WHERE MNumber = 'M032'").isNull());
+    }
+
     // The business library's card is the same card with its options: new
     // materials only, its own duplicate rule and message title; the base
     // data card then changes the material it stored.
