@@ -654,13 +654,12 @@ void FrmGongDan::buildPricePanel()
         caption(this, QStringLiteral("制单人:"), 7840, 9000);
         box(33, this, 8640, 9000, 1575);
         caption(this, QStringLiteral("制单日期:"), 10640, 9000);
-        // Wide enough for the date and time it shows, still inside the window.
-        box(32, this, 11520, 9000, 1830);
+        box(32, this, 11520, 9000, 1575);
     } else {
         caption(panel, QStringLiteral("制单人:"), 10100, row1);
-        box(33, panel, 10900, row1, 1900);
+        box(33, panel, 10900, row1, 1575);
         caption(panel, QStringLiteral("制单日期:"), 10100, row2);
-        box(32, panel, 10900, row2, 1900);
+        box(32, panel, 10900, row2, 1575);
     }
     const auto blue = [this, panel](const QString& text, int left, int top) {
         QLabel* l = caption(panel, text, left, top);

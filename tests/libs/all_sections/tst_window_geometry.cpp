@@ -590,9 +590,10 @@ struct KnownDefect
 };
 
 const KnownDefect kKnownDefects[] = {
-    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*FTextBoxEdit: .*, the box shows (67|99|121)$)",
-     "the window's given layout fixes its ten price boxes at 1100 twips and its maker box (制单人) at 1575 "
-     "(1900 in Ordervale's price panel): a nine-digit total or a 12-character name does not fit them"},
+    {"ywgl_xxdd ywgl_printGD ywgl_xxddlb ywgl_gdcx scgl_xjscgd",
+     R"(FrmGongDan .*FTextBoxEdit: .*, the box shows (67|99|121)$)",
+     "the window's given layout fixes its ten price boxes at 1100 twips and its maker and date boxes (制单人, "
+     "制单日期) at 1575: a nine-digit total, a 12-character name or the date with its time does not fit them"},
     {"ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: right margin)",
      "the work order's given report layout fixes its margins at 100 twips and its frame from x 50 to x 10420 "
      "of its 11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},

@@ -676,6 +676,7 @@ private slots:
             QVERIFY(f.LrText(i)->isVisible());
             QVERIFY(f.rect().contains(QRect(f.LrText(i)->mapTo(&f, QPoint(0, 0)), f.LrText(i)->size())));
             QVERIFY(f.LrText(i)->Locked());
+            QCOMPARE(f.LrText(i)->width(), twipsToPixels(1575));   // the window's given width
         }
         QCOMPARE(f.LrText(15)->MaxLength(), millvale ? 500 : 280);
         QCOMPARE(f.LrText(37)->Locked(), !millvale);
