@@ -2,6 +2,7 @@
 
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_locks.h"
 #include "platform/db/engine_sql.h"
 
 #include <QHash>
@@ -397,13 +398,9 @@ void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
                   {whCode});
 }
 
-void lockWarehousesAgainstPostings(Connection& conn, QStringList whCodes)
+void lockWarehousesAgainstPostings(Connection& conn, const QStringList& whCodes)
 {
-    for (QString& c : whCodes)
-        c = c.trimmed();
-    std::sort(whCodes.begin(), whCodes.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (const QString& c : whCodes)
+    for (const QString& c : keyLockOrder(whCodes))
         lockWarehouseAgainstPostings(conn, c);
 }
 

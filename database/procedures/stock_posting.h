@@ -121,10 +121,10 @@ bool postingLockHeld(const Row& row);
 // (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock covers it). An audit's
 // closed-month check relies on it (CalendarGuard::PostingLock).
 void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode);
-// The same for each of `whCodes`, in the order of their codes without regard to case, the one
-// order every transaction that takes several of them keeps: two never wait for each other in a
-// circle. Whoever also locks the warehouses' rows or the calendar takes these first.
-void lockWarehousesAgainstPostings(Connection& conn, QStringList whCodes);
+// The same for each of `whCodes`, in the one order of keys every transaction keeps
+// (keyLockOrder(), platform/db/key_locks.h): two never wait for each other in a circle.
+// Whoever also locks the warehouses' rows or the calendar takes these first.
+void lockWarehousesAgainstPostings(Connection& conn, const QStringList& whCodes);
 
 // Whether an unaudit may leave a stock position below zero: allowed; refused; refused only for
 // positions kept by batch (a batch never holds less than nothing).

@@ -1,6 +1,7 @@
 #include "common/documents/schedule/outsourced_lines.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/key_locks.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
@@ -81,7 +82,7 @@ bool applyTransition(Connection& conn, OutsourcedLineAction action, const QStrin
 // every line completed would stay uncompleted.
 void lockOrder(Connection& conn, const QString& number)
 {
-    conn.lockForUpdate(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE wxsgd = ?"), {number});
+    lockRowsByKey(conn, QStringLiteral("yw_wxgdMain"), QStringLiteral("wxsgd"), {number});
 }
 
 QString normalisedDate(const QString& text)

@@ -16,6 +16,7 @@
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_locks.h"
 #include "platform/db/retry.h"
 
 #include <algorithm>
@@ -378,15 +379,9 @@ StockOutcome stockLevelWarnings(Connection& conn, const StockDocument& doc, cons
 // delete) or counts them to clear its issued mark (an unaudit) takes its row first, after the
 // issue's own: the count then reads after the change before it has committed, where a count
 // beside a delete still found the issue being deleted and left the mark on.
-void lockWorkOrders(Connection& c, QStringList workOrders)
+void lockWorkOrders(Connection& c, const QStringList& workOrders)
 {
-    for (QString& w : workOrders)
-        w = w.trimmed();
-    workOrders.removeAll(QString());
-    workOrders.sort();
-    workOrders.removeDuplicates();
-    for (const QString& w : std::as_const(workOrders))
-        c.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {w});
+    lockRowsByKey(c, QStringLiteral("YW_printGD"), QStringLiteral("scdh"), workOrders);
 }
 
 // The work order the stored issue `id` carries, empty for none.

@@ -4,6 +4,7 @@
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_locks.h"
 #include "platform/db/retry.h"
 
 #include <cmath>
@@ -46,21 +47,13 @@ QString documentKind(const QString& billCode)
 // The run's locks, taken before anything it guards is read: the listed warehouses' posting
 // locks (an audit holds its warehouse's from its mark on and reads the calendar unlocked; a
 // stock count's activation and the rebuild of current stock take theirs first too), the
-// period's calendar row, then the warehouses' rows in code order (the order every save reads
-// them in).
+// period's calendar row, then the warehouses' rows in the one order of keys.
 void lockPeriodAndWarehouses(Connection& conn, const MonthRun& run)
 {
     lockWarehousesAgainstPostings(conn, run.warehouses);
     conn.lockForUpdate(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
                        {run.period.year, run.period.period});
-    if (run.warehouses.isEmpty())
-        return;
-    QVariantList codes;
-    for (const QString& c : run.warehouses)
-        codes << c.trimmed();
-    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode IN (%1) ORDER BY WhCode")
-                           .arg(placeholders(int(codes.size()))),
-                       codes);
+    lockRowsByKey(conn, QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), run.warehouses);
 }
 
 QStringList chosen(const MonthRun& run)

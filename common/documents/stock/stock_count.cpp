@@ -15,6 +15,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_locks.h"
 #include "platform/db/retry.h"
 
 #include <QHash>
@@ -102,7 +103,7 @@ QString lockCountWarehouse(Connection& conn, qint64 id, bool againstPostings = f
         return code;
     if (againstPostings)
         lockWarehouseAgainstPostings(conn, code);
-    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {code});
+    lockRowsByKey(conn, QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), {code});
     return code;
 }
 
