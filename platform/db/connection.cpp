@@ -326,6 +326,24 @@ Connection Connection::openSqliteFile(const QString& path, bool create, bool rea
     return Connection(std::move(p));
 }
 
+namespace {
+
+// Every session parameter the suite's statements rely on, asked for by the connection at its
+// start. A login's own defaults (ALTER ROLE CURRENT_USER SET ..., which any login may run for
+// itself) apply at the start of each of its sessions but yield to what the connection asks, so
+// no one with a login that others share (the login window's lookup login) can change them for
+// the others' sessions: a statement timeout of a millisecond, another search path, dates in
+// another style, floating-point numbers written with fewer digits than they hold, read-only
+// transactions. The server's JIT compiler stays off: it spent more compiling a report's
+// statement than the plan saved.
+const QString sessionOptions = QStringLiteral(
+    "options='-c client_min_messages=warning -c search_path=public -c statement_timeout=0 -c lock_timeout=0 "
+    "-c idle_in_transaction_session_timeout=0 -c default_transaction_read_only=off -c DateStyle=ISO "
+    "-c IntervalStyle=postgres -c extra_float_digits=1 -c bytea_output=hex -c standard_conforming_strings=on "
+    "-c jit=off'");
+
+}   // namespace
+
 Connection Connection::openPostgres(const PgParams& params)
 {
     auto p = std::make_unique<Private>();
@@ -337,16 +355,14 @@ Connection Connection::openPostgres(const PgParams& params)
     p->db.setDatabaseName(params.database);
     p->db.setUserName(params.user);
     p->db.setPassword(params.password);
-    p->db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, params.connectTimeout)));
+    p->db.setConnectOptions(QStringLiteral("connect_timeout=%1;").arg(qMax(1, params.connectTimeout)) + sessionOptions);
     if (!p->db.open()) {
         const DbError e = mapSqlError(Engine::PostgreSql, p->db.lastError(), true);
         throw e;
     }
     p->logicalName = params.database;
     p->physicalName = params.database;
-    Connection c(std::move(p));
-    c.exec(QStringLiteral("SET client_min_messages = warning"));
-    return c;
+    return Connection(std::move(p));
 }
 
 Connection Connection::open(const QString& connectionText, const QString& user, const QString& password,

@@ -6,6 +6,7 @@
 #include "platform/db/engine_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "tests/support/worker_main.h"
 
 #include <QElapsedTimer>
@@ -72,6 +73,54 @@ private:
     int count(const QString& table) { return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
 private slots:
+    // A login's own session defaults, which the login may set for itself, do not reach the
+    // suite's connections: every parameter the statements rely on is the connection's, and
+    // figures, dates and texts read back as written.
+    void sessionParametersAreTheConnections()
+    {
+        if (server->settings.engine != Engine::PostgreSql)
+            QSKIP("PostgreSQL's own session defaults of a login");
+        const QString role = server->settings.physicalRoleName(InstallSettings::suiteUser());
+        Connection admin = Connection::openPostgres(test::superuserParams());
+        const char* settings[] = {"statement_timeout = 1",
+                                  "search_path = pg_catalog",
+                                  "extra_float_digits = -15",
+                                  "DateStyle = 'SQL, DMY'",
+                                  "default_transaction_read_only = on",
+                                  "jit = on",
+                                  "client_min_messages = debug5",
+                                  "lock_timeout = 1"};
+        for (const char* setting : settings)
+            admin.exec(QStringLiteral("ALTER ROLE %1 SET %2").arg(role, QLatin1String(setting)));
+        const auto reset = qScopeGuard([&] { admin.exec(QStringLiteral("ALTER ROLE %1 RESET ALL").arg(role)); });
+        Connection c = server->open(QStringLiteral("ScratchDb"));
+        const QStringList expected {"0", "public", "1", "ISO, MDY", "off", "off", "warning", "0"};
+        const char* names[] = {"statement_timeout",
+                               "search_path",
+                               "extra_float_digits",
+                               "DateStyle",
+                               "default_transaction_read_only",
+                               "jit",
+                               "client_min_messages",
+                               "lock_timeout"};
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(c.scalar(QStringLiteral("SHOW %1").arg(QLatin1String(names[i]))).toString(), expected.at(i));
+        c.exec(QStringLiteral("SELECT pg_sleep(0.01)"));
+        {
+            Transaction tx(c);
+            c.exec(QStringLiteral("INSERT INTO Gy_Department (bmbm, bmmc) VALUES ('SP', 'x')"));
+            c.exec(QStringLiteral("INSERT INTO Gy_Person (rybm, rymc, bmbm, gz, csrq) VALUES ('SP1', 'y', 'SP', ?, ?)"),
+                   {1234567.89, QDate(2026, 12, 31)});
+            const RecordSet rs =
+                c.query(QStringLiteral("SELECT gz, csrq, CAST(0.1 AS double precision) + 0.2 AS f FROM "
+                                       "Gy_Person WHERE rybm = 'SP1'"));
+            const Row r = rs.first();
+            QCOMPARE(r.toDouble("gz"), 1234567.89);
+            QCOMPARE(r.date("csrq"), QDate(2026, 12, 31));
+            QCOMPARE(r.toDouble("f"), 0.1 + 0.2);
+        }
+    }
+
     void initTestCase()
     {
         server = std::make_unique<test::ScratchServer>();
