@@ -131,6 +131,39 @@ QStringList keyRow(const QString& index, const QString& key)
     return {};
 }
 
+// The places of the tree a text names as "section A" or "section A, B: C" (a section's caption,
+// then a folder of it and a function of that folder, all in Chinese) that the tree does not have.
+QStringList placeFindings(const QString& text)
+{
+    using qorv::account::FunctionRow;
+    const std::vector<FunctionRow> rows = qorv::account::functionRows();
+    const auto child = [&](const QString& parent, const QString& caption) {
+        for (const FunctionRow& r : rows)
+            if (r.parent == parent && QString::fromUtf8(r.gnmc) == caption)
+                return QString::fromLatin1(r.gnbm);
+        return QString();
+    };
+    static const QRegularExpression place(QStringLiteral("section (\\p{Han}+)(?:, (\\p{Han}+): (\\p{Han}+))?"));
+    QStringList found;
+    for (auto m = place.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch p = m.next();
+        QString section;
+        for (const qorv::account::SectionInfo& s : qorv::account::sections())
+            if (QString::fromUtf8(s.caption) == p.captured(1))
+                section = QString::fromLatin1(s.code);
+        if (section.isEmpty()) {
+            found << QStringLiteral("names a section the tree does not have: ") + p.captured(0);
+            continue;
+        }
+        if (p.captured(2).isEmpty())
+            continue;
+        const QString folder = child(section, p.captured(2));
+        if (folder.isEmpty() || child(folder, p.captured(3)).isEmpty())
+            found << QStringLiteral("names a place the tree does not have: ") + p.captured(0);
+    }
+    return found;
+}
+
 QStringList findings(const QString& index, const QSet<QString>& keys, const QString& root)
 {
     QStringList found = keyFindings(index, keys) + classFindings(index) + missingFiles(index, root);
@@ -166,6 +199,22 @@ private slots:
         QVERIFY2(!guide.isEmpty(), "docs/README.md is missing");
         const QStringList found = missingFiles(guide, kSourceDir);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The user's page sends the clerk only to places of the tree: every section, folder and
+    // function it names as "section A, B: C" is there.
+    void readmeNamesPlacesOfTheTree()
+    {
+        const QString readme = sourceText(QStringLiteral("README.md"));
+        QVERIFY2(!readme.isEmpty(), "README.md is missing");
+        const QStringList found = placeFindings(readme);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QCOMPARE(placeFindings(
+                     QStringLiteral("in the section 公共资料; Deskhall's section 用户, 用户与权限: 角色设置; "
+                                    "section 系统管理, 用户与权限: 角色设置; section 系统管理, 权限查询: 角色设置")),
+                 QStringList(
+                     {QStringLiteral("names a section the tree does not have: section 用户, 用户与权限: 角色设置"),
+                      QStringLiteral("names a place the tree does not have: section 系统管理, 权限查询: 角色设置")}));
     }
 
     // A small index with a key missing, a stale key and a file that is not there: each is found,
