@@ -5,7 +5,7 @@
 // The sample is the template with a works' base data in it, written through the same stores
 // the base-data windows save through: units, material classes (with the product classes 02…),
 // a customer, a supplier, materials with paper, a finished-goods warehouse that every operator
-// may use, departments, staff, process steps with their class, price and unit, and the company
+// may use, departments, staff, process steps with their class, price, unit and department, and the company
 // with a calendar that starts in the month the file is made (or --start-month). Restored with Keepdesk it is an
 // account set in which a first work order, its product receipt and its delivery note are the
 // next things to type.
@@ -165,7 +165,8 @@ void writeSample(Connection& conn, const QDate& start)
     }
 
     // Process steps: their class (of the process window's list: 印前工序, 印刷工序, 印后工序),
-    // unit wage and unit.
+    // unit wage, unit and department, the works' one workshop (01 印刷车间): a work order's
+    // step takes its department from the process, and a step without one is not released.
     const MasterDataTable processes {QStringLiteral("GY_printProcess"), QStringLiteral("ProcessNo"),
                                      QStringLiteral("ProcessName")};
     const QStringList& classes = basedata::processClasses();
@@ -173,7 +174,8 @@ void writeSample(Connection& conn, const QDate& start)
          {std::tuple {"S01", "开料", 0, "0.5", "令"}, std::tuple {"S02", "印刷", 1, "0.02", "张"},
           std::tuple {"S03", "装订", 2, "0.3", "本"}}) {
         auto values = basedata::processCardColumns(classes.at(kind), QString::fromLatin1(wage));
-        values.append({QStringLiteral("ProcessMetering"), u(unit)});   // the unit's box
+        values.append({QStringLiteral("ProcessMetering"), u(unit)});            // the unit's box
+        values.append({QStringLiteral("ProcessSsbm"), QStringLiteral("01")});   // the department's box
         writeRecord(conn, processes, true, u(code), u(name), values, {});
     }
 
