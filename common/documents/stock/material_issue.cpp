@@ -26,6 +26,17 @@ namespace qorv {
 
 namespace {
 
+// A work order's material line counts the sheets its component needs (net and allowance). A
+// paper kept in reams is issued in reams: the works' ream (令) is 500 sheets. A material kept in
+// any other unit takes the count as it stands.
+const QString kReam = QStringLiteral("令");
+constexpr double kSheetsPerReam = 500;
+
+double stockQuantityOfSheets(double sheets, const QString& stockUnit)
+{
+    return stockUnit.trimmed() == kReam ? sheets / kSheetsPerReam : sheets;
+}
+
 StockOutcome headerRefused(const QString& message)
 {
     StockOutcome r = stockRefusal(message);
@@ -498,13 +509,13 @@ bool workOrderIssuedInFull(Connection& conn, const QString& workOrder)
     // what meets the order's): a code stored with and without a blank stays two sums.
     return !conn.query(
                     QStringLiteral(
-                        "WITH w AS MATERIALIZED (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
-                        "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
-                        "GROUP BY scdh, MNumber), "
+                        "WITH w AS MATERIALIZED (SELECT TRIM(MNumber) AS MNumber, (SUM(COALESCE(zs, 0)) + "
+                        "SUM(COALESCE(jfs, 0))) / CASE WHEN MAX(TRIM(PrimaryUnitName)) = ? THEN ? ELSE 1.0 END "
+                        "AS needed FROM VIEW_gongdanWL WHERE scdh = ? GROUP BY scdh, MNumber), "
                         "o AS MATERIALIZED (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(factIssueQuan, 0)) AS issued "
                         "FROM Kf_V_MateOut WHERE TRIM(IssueNum) = ? GROUP BY IssueNum, MNumber, TRIM(MNumber)) "
                         "SELECT 1 FROM w JOIN o ON o.MNumber = w.MNumber WHERE o.issued >= w.needed"),
-                    {number, number}, 1)
+                    {kReam, kSheetsPerReam, number, number}, 1)
                 .isEmpty();
 }
 
@@ -572,7 +583,7 @@ std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString&
         return std::nullopt;
     doc.header.areasKept = rows.first().toBool("ishqgl");
     for (const Row& r : rows) {
-        double q = r.toDouble("zs") + r.toDouble("jfs");
+        double q = stockQuantityOfSheets(r.toDouble("zs") + r.toDouble("jfs"), r.string("PrimaryUnitName"));
         if (red)
             q = -q;
         if (!(q > 0))

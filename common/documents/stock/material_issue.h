@@ -61,18 +61,20 @@ QVariantList issueLineColumns(const QString& costObject, const QString& project)
 //   alone moves stock), their period's refusal a warning; the unaudit takes all of it back;
 // - change and unaudit refused by the store's guards.
 
-// Whether some material of work order `workOrder` (VIEW_gongdanWL: zs + jfs) has been issued
-// at least in its required quantity by the material issues made for it (Kf_V_MateOut).
+// Whether some material of work order `workOrder` (VIEW_gongdanWL: zs + jfs, in the material's
+// stock unit as issueFromWorkOrder takes it) has been issued at least in its required quantity
+// by the material issues made for it (Kf_V_MateOut).
 bool workOrderIssuedInFull(Connection& conn, const QString& workOrder);
 
 // Whether a work order of that number exists (YW_printGD).
 bool workOrderExists(Connection& conn, const QString& workOrder);
 
 // The issue lines of a work order's materials (VIEW_gongdanWL, in the work order's order):
-// quantity and quantityDue zs + jfs (lines without a positive quantity left out; a red issue
-// takes it negative and so receives none), price from the batch or the material's average
-// purchase price, amount = price × quantity; the header says whether the warehouse keeps goods
-// areas (the first material's). Areas, grades and auxiliary units are left to the user.
+// quantity and quantityDue zs + jfs, the sheets the work order counts, in the material's stock
+// unit (a paper kept in reams, 令, at 500 sheets a ream; any other unit as counted), lines
+// without a positive quantity left out (a red issue takes it negative and so receives none);
+// price from the batch or the material's average purchase price, amount = price × quantity;
+// the header says whether the warehouse keeps goods areas (the first material's). Areas, grades and auxiliary units are left to the user.
 // Nothing when the work order has no material at all.
 std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString& workOrder, bool red = false);
 

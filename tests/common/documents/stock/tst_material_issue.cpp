@@ -634,6 +634,50 @@ private slots:
         QCOMPARE(answer, full);
     }
 
+    // A work order counts the sheets of its materials: a paper kept in reams is issued in reams
+    // (500 sheets a ream), one kept in sheets or any other unit as counted, and priced by its
+    // unit; the order's paper counts as issued in full once its issues reach that quantity.
+    void sheetsInTheStockUnit_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("reams") << QStringLiteral("令") << 4.2;
+        QTest::newRow("reams, the unit with blanks") << QStringLiteral(" 令 ") << 4.2;
+        QTest::newRow("sheets") << QStringLiteral("张") << 2100.0;
+        QTest::newRow("another unit") << QStringLiteral("本") << 2100.0;
+    }
+    void sheetsInTheStockUnit()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, quantity);
+        conn_->exec("UPDATE Gy_Material SET primaryunitname = ?, avgpurprice = 300 WHERE MNumber = 'M9'", {unit});
+        conn_->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD9')");
+        conn_->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, wldw, zs, jfs) VALUES ('GD9', 1, 'M9', ?, 2000, 100)",
+                    {unit});
+        const auto dropOrder = qScopeGuard([&] {
+            init();
+            conn_->exec("DELETE FROM YW_printGDsubWL WHERE scdh = 'GD9'");
+            conn_->exec("DELETE FROM YW_printGD WHERE scdh = 'GD9'");
+            conn_->exec("UPDATE Gy_Material SET primaryunitname = NULL, avgpurprice = NULL WHERE MNumber = 'M9'");
+        });
+        const StockDocument d = issueFromWorkOrder(*conn_, QStringLiteral("GD9")).value();
+        QCOMPARE(d.lines.size(), 1);
+        QCOMPARE(d.lines.at(0).quantity, quantity);
+        QCOMPARE(d.lines.at(0).quantityDue, quantity);
+        QCOMPARE(d.lines.at(0).amount, 300 * quantity);
+        const auto issued = [&](qint64 id, double q) {
+            conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, IssueNum, KFChecker) "
+                        "VALUES (?, '1204', ?, 'W1', 'GD9', '')",
+                        {id, QStringLiteral("LC%1").arg(id)});
+            conn_->exec(
+                "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (?, 1, 'M9', ?)",
+                {id, q});
+            return workOrderIssuedInFull(*conn_, QStringLiteral("GD9"));
+        };
+        QVERIFY(!issued(7201, quantity - 0.01));
+        QVERIFY(issued(7202, 0.01));
+    }
+
     void recomputeLine_data()
     {
         QTest::addColumn<QString>("code");
