@@ -539,6 +539,18 @@ StockDocument issueFromIssueRequest(Connection& conn, qint64 requestId, bool red
     StockDocument doc;
     if (red || requestId == 0)
         return doc;
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT h.Whcode, w.WhName, h.DeptCode, d.DeptName FROM Kf_IssueMain h "
+                                  "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.Whcode "
+                                  "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode WHERE h.IssueMainId = ?"),
+                   {requestId}, 1);
+    if (!head.isEmpty()) {
+        const Row& h = head.first();
+        doc.header.warehouse = h.string(0).trimmed();
+        doc.header.names.insert(QStringLiteral("WhName"), h.string(1).trimmed());
+        doc.header.dept = h.string(2).trimmed();
+        doc.header.names.insert(QStringLiteral("DeptName"), h.string(3).trimmed());
+    }
     // The request's own lines, each line's material then asked for by its key: the request's
     // line view joins every material in, which PostgreSQL hashes while they are a few thousand.
     openSourceLines(conn, issueFromRequest(), issueFromRequest().lines, requestId, [&](const OpenSourceLine& s) {

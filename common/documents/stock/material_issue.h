@@ -81,8 +81,10 @@ std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString&
 // The issue lines of issue request `requestId`: one for each request line with a quantity not
 // yet issued (IssueQuan less factIssueQuan; lines with none left out; a red issue takes none),
 // that quantity to issue and issued, the request's price, amount = price x quantity, its cost
-// object and project, the material's flags. The request's audit and the issue's are not tested
-// here: the window names an audited request (openIssueRequest), and the issue's audit charges it.
+// object and project, the material's flags; the header the request's warehouse and department
+// (codes, and their names as "WhName" and "DeptName"), where the issue goes out and to whom.
+// The request's audit and the issue's are not tested here: the window names an audited request
+// (openIssueRequest), and the issue's audit charges it.
 StockDocument issueFromIssueRequest(Connection& conn, qint64 requestId, bool red = false);
 
 // The receipt price of a batch (kf_batch.inprice of the first row of material and batch), 0

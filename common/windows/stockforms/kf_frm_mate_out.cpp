@@ -124,10 +124,34 @@ void KF_FrmMateOut::headerAccepted(int box)
     h.setTag(WorkOrderBox, request != 0 ? QString::number(request) : QString());
     if (state() == State::Browse)
         return;
-    if (request != 0)
-        showFill(issueFromIssueRequest(conn, request, isRed()));
-    else
+    if (request != 0) {
+        const StockDocument fill = issueFromIssueRequest(conn, request, isRed());
+        takeRequestHeader(fill.header);
+        showFill(fill);
+    } else {
         FillLinesFromWorkOrder();
+    }
+}
+
+// The issue goes out of the request's warehouse to the department that asked, each box showing
+// the name and keeping the code, as its check writes them; the warehouse is taken as a typed one
+// is (a warehouse being counted refused, the number it would give shown), and both are judged
+// again by their checks at saving. A changed issue keeps its warehouse.
+void KF_FrmMateOut::takeRequestHeader(const StockHeader& request)
+{
+    HeaderBoxPanel& h = header();
+    const auto take = [&](int box, const QString& code, const QString& name) {
+        if (code.isEmpty() || !h.hasBox(box) || !h.box(box)->Enabled())
+            return false;
+        h.setText(box, name.isEmpty() ? code : name);
+        h.setTag(box, code);
+        h.setChecked(box, false);
+        return true;
+    };
+    const StockFormMap m = issueMap();
+    take(m.dept, request.dept, request.names.value(QStringLiteral("DeptName")));
+    if (take(m.warehouse, request.warehouse, request.names.value(QStringLiteral("WhName"))))
+        headerAccepted(m.warehouse);
 }
 
 // A new issue takes only a work order its layout's check finds not yet issued.

@@ -5,7 +5,8 @@
 //
 // Header boxes (text group of the bill design): 0 work order or issue request (typing one fills
 // the lines from its materials, or from what the request has not yet been issued; the request's
-// id kept as the box's tag and saved as the request the issue answers), 1 warehouse, 2 number, 3 department, 4 date, 5 issue class, 6 issue purpose,
+// id kept as the box's tag and saved as the request the issue answers; a request also gives its
+// warehouse and department), 1 warehouse, 2 number, 3 department, 4 date, 5 issue class, 6 issue purpose,
 // 7 person, 8 remark, 9 maker, 10 warehouse auditor, 11 costing poster, 12 issue request
 // number, 13 project, 14 old number. Lines: grid columns 1 area code, 2 batch flag,
 // 3 shelf-life flag, 4 auxiliary unit code, 5 line project, 6 cost object, 7 auxiliary-unit
@@ -42,6 +43,7 @@ protected:
     void completeDocument(StockDocument& doc) override;
 
 private:
+    void takeRequestHeader(const StockHeader& request);
     void showFill(const std::optional<StockDocument>& fill);
 };
 

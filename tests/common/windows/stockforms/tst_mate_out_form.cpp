@@ -356,6 +356,53 @@ private slots:
         dropRequests();
     }
 
+    // An issue typed from a request's number alone goes out of the request's warehouse to its
+    // department: both boxes show the names and keep the codes, the warehouse's number is shown,
+    // and the issue is saved with them; a request of a warehouse being counted leaves the
+    // warehouse box empty with the count's refusal, the department taken all the same.
+    void requestGivesWarehouseAndDepartment_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the request's warehouse") << "01" << QStringLiteral("原料库") << QString();
+        QTest::newRow("a warehouse being counted")
+            << "03" << QString() << QStringLiteral("此仓库处理盘点状态，不能录入单据！");
+    }
+    void requestGivesWarehouseAndDepartment()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        const IssueRequest r = auditedRequest();
+        conn->exec("UPDATE Kf_IssueMain SET Whcode = ? WHERE IssueMainId = ?", {warehouse, r.header.id});
+        auto f = openForm();
+        {
+            TestDialogScript script;
+            if (!refusal.isEmpty())
+                script.message(refusal);
+            typeBox(*f, 0, r.header.billNum);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        HeaderBoxPanel& h = f->header();
+        QCOMPARE(QStringList({h.text(1), h.text(3), h.tag(3)}), QStringList({shown, QStringLiteral("印刷车间"), "D1"}));
+        QCOMPARE(f->lines().usedLines(), 2);
+        if (refusal.isEmpty()) {
+            QCOMPARE(h.tag(1), warehouse);
+            QVERIFY(!h.text(2).isEmpty());   // the number the save would take
+            typeBox(*f, 5, QStringLiteral("21"));
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            const RecordSet stored =
+                conn->query("SELECT WhCode, DeptCode FROM Gy_InOutMain WHERE InOutMainID = ?", {f->documentId()});
+            QCOMPARE(stored.first().string("WhCode").trimmed(), warehouse);
+            QCOMPARE(stored.first().string("DeptCode").trimmed(), QStringLiteral("D1"));
+            QVERIFY(f->close());
+        } else {
+            closeUnsaved(*f);
+        }
+        dropRequests();
+    }
+
     // A stored issue of a request modified: its number and warehouse stay, its source box takes
     // another request, a work order, or nothing, and the lines follow what it names. A line takes
     // up to what its source still lacks (the issue's own quantity reaches the source only at
