@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 17;
+constexpr int kTemplateVersion = 18;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "17:cc9fb87c7b9f806cfbd46a64879765f16ede1d14a4f5b2c2a3035d35c5c38e7a";
+constexpr const char* kTemplateDigest = "18:c037f75616d0843d30caf1605ffc374bc1f437f9041e67efb3ad1714b729657f";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

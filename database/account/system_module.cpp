@@ -267,7 +267,9 @@ void seedRightsLayouts(Connection& conn)
     pageSetupOnce(conn, "OpAcc_BS_Role", "角色设置");
     pageSetupOnce(conn, "OpAcc_BS_Operator", "操作员设置");
     // The boxes of the three windows: code and name must be filled; the
-    // operator's role is chosen from a list of the roles (no box row).
+    // operator's role is chosen from a list of the roles (no box row). Codes
+    // and passwords take single-byte characters (data type 1); names and
+    // descriptions any text (0), Chinese typed key by key included.
     const struct
     {
         const char* group;
@@ -275,19 +277,21 @@ void seedRightsLayouts(Connection& conn)
         const char* name;
         int length;
         int required;
+        int dataType;
     } boxes[] = {
-        {"OpAcc_BS_Group", 0, "编码", 20, 1},     {"OpAcc_BS_Group", 1, "名称", 30, 1},
-        {"OpAcc_BS_Group", 2, "描述", 100, 0},    {"OpAcc_BS_Role", 0, "编码", 20, 1},
-        {"OpAcc_BS_Role", 1, "名称", 30, 1},      {"OpAcc_BS_Role", 2, "描述", 100, 0},
-        {"OpAcc_BS_Operator", 0, "编码", 20, 1},  {"OpAcc_BS_Operator", 1, "名称", 30, 1},
-        {"OpAcc_BS_Operator", 2, "密码", 0, 0},   {"OpAcc_BS_Operator", 3, "验证", 0, 0},
-        {"OpAcc_BS_Operator", 5, "描述", 100, 0},
+        {"OpAcc_BS_Group", 0, "编码", 20, 1, 1},     {"OpAcc_BS_Group", 1, "名称", 30, 1, 0},
+        {"OpAcc_BS_Group", 2, "描述", 100, 0, 0},    {"OpAcc_BS_Role", 0, "编码", 20, 1, 1},
+        {"OpAcc_BS_Role", 1, "名称", 30, 1, 0},      {"OpAcc_BS_Role", 2, "描述", 100, 0, 0},
+        {"OpAcc_BS_Operator", 0, "编码", 20, 1, 1},  {"OpAcc_BS_Operator", 1, "名称", 30, 1, 0},
+        {"OpAcc_BS_Operator", 2, "密码", 0, 0, 1},   {"OpAcc_BS_Operator", 3, "验证", 0, 0, 1},
+        {"OpAcc_BS_Operator", 5, "描述", 100, 0, 0},
     };
     for (const auto& b : boxes)
         textBox(conn, QString::fromLatin1(b.group),
                 {.index = b.index,
                  .caption = b.name,
                  .tabIndex = b.index,
+                 .dataType = b.dataType,
                  .length = b.length,
                  .notAllowEmpty = b.required});
 

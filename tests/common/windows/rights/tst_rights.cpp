@@ -42,6 +42,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::rights;
@@ -529,6 +530,49 @@ private slots:
         conn->exec(QStringLiteral("UPDATE Xt_text_input SET text_data_type = ? WHERE Text_Group_Code = "
                                   "'OpAcc_BS_Group' AND text_index = 0"),
                    {typeBefore});
+    }
+
+    // Names and descriptions take Chinese typed key by key, as a keyboard without an input
+    // method sends it, in the three windows of Keepdesk and of Gatevale; a code keeps to
+    // single-byte characters.
+    void chineseTypedKeyByKey_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("group name") << "group" << 1 << QStringLiteral("仓库组") << QStringLiteral("仓库组");
+        QTest::newRow("group description") << "group" << 2 << QStringLiteral("管仓库") << QStringLiteral("管仓库");
+        QTest::newRow("role name") << "role" << 1 << QStringLiteral("仓管员") << QStringLiteral("仓管员");
+        QTest::newRow("role description") << "role" << 2 << QStringLiteral("描述") << QStringLiteral("描述");
+        QTest::newRow("operator name") << "operator" << 1 << QStringLiteral("王五") << QStringLiteral("王五");
+        QTest::newRow("operator description")
+            << "operator" << 5 << QStringLiteral("仓库a1") << QStringLiteral("仓库a1");
+        QTest::newRow("role code") << "role" << 0 << QStringLiteral("a仓1") << QStringLiteral("a1");
+    }
+    void chineseTypedKeyByKey()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        for (const bool gatevale : {false, true}) {
+            RightsContext c = ctx();
+            c.gatevale = gatevale;
+            std::unique_ptr<MaintenanceFrame> form;
+            if (window == QLatin1String("group"))
+                form = std::make_unique<BS_Set_GroupFrm>(c);
+            else if (window == QLatin1String("role"))
+                form = std::make_unique<BS_Set_RoleFrm>(c);
+            else
+                form = std::make_unique<BS_Set_OperatorFrm>(c);
+            form->show();
+            form->StartAdd();
+            form->LrText[box]->clear();
+            test::enterText(form->LrText[box], QStringLiteral("keys"), typed);
+            QCOMPARE(form->LrText[box]->text(), shown);
+            form->CancelEdit();
+        }
     }
 
     // A typed number keeps the digits of its type: amounts and quantities

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
@@ -30,6 +31,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/support/print_test_util.h"
+#include "tests/support/cell_room.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -247,6 +249,30 @@ private slots:
         const QString number = h.text(form.number);
         QVERIFY2(number.startsWith(prefix) && number.size() == prefix.size() + 8, qPrintable(number));
         QCOMPARE(h.text(form.date), kDate);
+    }
+
+    // A line shows its material's specification whole, as the stock documents do: a sheet's
+    // size and weight in 规格型号 are not cut.
+    void specificationShownWhole_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("receipt notice") << true;
+        QTest::newRow("return notice") << false;
+    }
+    void specificationShownWhole()
+    {
+        QFETCH(bool, receipt);
+        const QString specification = QStringLiteral("787×1092 128g");
+        conn->exec("UPDATE Gy_Material SET model = ? WHERE MNumber = 'M1'", {specification});
+        const auto restore =
+            qScopeGuard([&] { conn->exec("UPDATE Gy_Material SET model = NULL WHERE MNumber = 'M1'"); });
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "003"), specification);
+        QVERIFY2(test::cellShowsItsText(f->lines(), row, f->lines().findColumn(QStringLiteral("003"))),
+                 "the specification is cut");
+        closeUnsaved(*f);
     }
 
     // The code boxes take a code or a name and keep the code behind the name; an unknown value

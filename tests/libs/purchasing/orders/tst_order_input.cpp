@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,7 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/print_test_util.h"
+#include "tests/support/cell_room.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -186,6 +188,25 @@ private slots:
         conn->exec("UPDATE Gy_BillNumber SET IDNow = 1");
         conn->exec("DELETE FROM Gy_Maxnum");
         conn->exec("UPDATE Gy_Material SET speakquan = 0");
+    }
+
+    // A line shows its material's specification whole, as the stock documents do: a sheet's
+    // size and weight in 规格型号 are not cut.
+    void specificationShownWhole()
+    {
+        const QString specification = QStringLiteral("787×1092 128g");
+        conn->exec("UPDATE Gy_Material SET model = ? WHERE MNumber = 'M1'", {specification});
+        const auto restore =
+            qScopeGuard([&] { conn->exec("UPDATE Gy_Material SET model = '787*1092' WHERE MNumber = 'M1'"); });
+        auto f = openForm();
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "003"), specification);
+        QVERIFY2(test::cellShowsItsText(f->lines(), row, f->lines().findColumn(QStringLiteral("003"))),
+                 "the specification is cut");
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
     }
 
     // The whole road of an order, typed and pressed as the buyer does.
