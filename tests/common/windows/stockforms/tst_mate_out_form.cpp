@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <array>
@@ -588,6 +589,33 @@ private slots:
         QCOMPARE(f->lines().usedLines(), lines);
         if (lines > 0)
             QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
+        closeUnsaved(*f);
+    }
+
+    // A work order's paper kept in reams, 2000 sheets and 100 allowance, comes into the issue as
+    // the reams they make, to issue and issued, priced by the ream.
+    void workOrderPaperInReams()
+    {
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice) VALUES ('M6', ?, ?, ?, 1, 0, 0, 0, 0, 0, 0, "
+                   "300)",
+                   {QStringLiteral("双铜纸"), QStringLiteral("787×1092 128g"), QStringLiteral("令")});
+        conn->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD6')");
+        conn->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, wldw, zs, jfs) VALUES ('GD6', 1, 'M6', ?, 2000, 100)",
+                   {QStringLiteral("令")});
+        const auto drop = qScopeGuard([&] {
+            conn->exec("DELETE FROM YW_printGDsubWL WHERE scdh = 'GD6'");
+            conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD6'");
+            conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M6'");
+        });
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("GD6"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->lines().usedLines(), 1);
+        const QStringList line = {cell(*f, row, "001"), cell(*f, row, "004"), cell(*f, row, "007"),
+                                  cell(*f, row, "008"), cell(*f, row, "009"), cell(*f, row, "011")};
+        QCOMPARE(line, (QStringList {"M6", "令", "4.20", "300.00", "1260.00", "4.20"}));
         closeUnsaved(*f);
     }
 
