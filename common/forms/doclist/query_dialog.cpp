@@ -532,10 +532,13 @@ void QueryDialog::resetBoxes()
 
 QueryConditions QueryDialog::conditions(bool withOptions) const
 {
-    QStringList terms;
-    QVariantList params;
-    for (const ConditionRow& row : options_.conditions)
+    QStringList terms, partyTerms;
+    QVariantList params, partyParams;
+    for (const ConditionRow& row : options_.conditions) {
         addConditionRow(row, text(row.box), tag(row.box), terms, params);
+        if (row.party)
+            addConditionRow(row, text(row.box), tag(row.box), partyTerms, partyParams);
+    }
     QStringList choices;
     for (int i = 0; i < combos_.size(); ++i) {
         choices << combos_.at(i)->currentText().trimmed();
@@ -599,7 +602,8 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
     QVector<bool> ticked;
     for (QCheckBox* b : ticks_)
         ticked << b->isChecked();
-    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices, {}, ticked, warehouses};
+    return {terms.join(QStringLiteral(" AND ")),      params,     texts, tags, choices, {}, ticked, warehouses,
+            partyTerms.join(QStringLiteral(" AND ")), partyParams};
 }
 
 void QueryDialog::completeBillNumber(int box, const QString& billCode)

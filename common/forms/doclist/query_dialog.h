@@ -95,6 +95,10 @@ struct ConditionRow
     // the code or the name typed (the test applied to the table's codes and names too) and by
     // the code the box's tag holds.
     std::optional<CodeNameTable> codeOrName = std::nullopt;
+    // The box names the one party the statement is of (a customer, a supplier, a work order): its
+    // term is handed over apart too (QueryConditions::party), for a statement that adds up the
+    // party's rows alone rather than every row before it picks the party's sums.
+    bool party = false;
 };
 
 // How the operator's warehouses restrict the list (KF_V_WhLimit).

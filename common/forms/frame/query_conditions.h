@@ -30,6 +30,12 @@ struct QueryConditions
     // The codes ticked in the dialog's warehouse list when the statement places them itself
     // (QueryWarehouseList::asValues); the condition then only empties the list when none is.
     QStringList warehouses = {};
+    // The terms of the boxes that name the statement's party (ConditionRow::party) with their
+    // values, also part of `where`: a statement that adds rows up applies them to the rows it
+    // adds, so that a party's figures cost what the party's rows cost ("" when no such box is
+    // filled).
+    QString party = {};
+    QVariantList partyParams = {};
 
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };
