@@ -93,12 +93,51 @@ QueryDialogOptions receiptStatementQueryOptions()
 
 // ------------------------------------------------------------------ business summary
 
+namespace {
+
+// The money of each audited work order as the business summary adds it up: receivable, received
+// (its receipts), written off by discount, outstanding, and whether it is settled (discount-
+// settled, or received in full to within half a cent). With `party` (a term on the work orders,
+// "" for none), the work orders it selects alone, each with the sum of its own receipts found by
+// the receipts' index on the work order: one customer's figures read the customer's work orders
+// and their receipts, whatever the size of the books. Without, every work order's receipts are
+// grouped at once, as a summary of many work orders reads most receipts anyway. The work orders
+// of a party are grouped by their key (one row each; the other columns follow from it), so that
+// each one's receipts are added up once rather than once for each column that shows them.
+QString workOrderMoney(const QString& party)
+{
+    const QString receivable = QStringLiteral("COALESCE(g.yszj, 0)"),
+                  received = QStringLiteral("COALESCE(g.received, 0)"),
+                  discount = QStringLiteral("CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END");
+    const QString columns =
+        QStringLiteral("g.scdh, g.khmc, g.kdrq, g.jbr, g.ifkp, %1 AS ysk, %2 AS yjsk, %3 AS jzje, %1 - %2 - %3 AS wsk, "
+                       "CASE WHEN g.ifJZ <> 0 OR %2 >= %1 - 0.005 THEN 1 ELSE 0 END AS settled")
+            .arg(receivable, received, discount);
+    const QString own = QStringLiteral("o.scdh, o.khmc, o.kdrq, o.jbr, o.ifkp, o.yszj, o.ifJZ, o.jzje"),
+                  audited = QStringLiteral("COALESCE(TRIM(o.Checker), '') <> ''");
+    const QString workOrders = party.isEmpty()
+        ? QStringLiteral("(SELECT %1, r.received FROM YW_printGD o LEFT JOIN (SELECT gdh, SUM(COALESCE(Dmoney, 0)) "
+                         "AS received FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh) r ON r.gdh = o.scdh "
+                         "WHERE %2) g")
+              .arg(own, audited)
+        : QStringLiteral("(SELECT %1, (SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m "
+                         "WHERE m.gdh = o.scdh AND m.skbz = 'scd') AS received FROM YW_printGD o WHERE %2 AND (%3) "
+                         "GROUP BY o.scdh) g")
+              .arg(own, audited, party);
+    return QStringLiteral("(SELECT %1 FROM %2) v").arg(columns, workOrders);
+}
+
+}   // namespace
+
 QString businessSummaryStatement(const QueryConditions& conditions, bool invoicedOnly, QVariantList& params)
 {
-    return summaryStatement(QStringLiteral("CWGL_V_WorkOrderMoney"), invoicedOnly ? kInvoiced : QStringLiteral("1 = 1"),
-                            QStringLiteral("khmc"),
-                            QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"),
-                            conditions, params);
+    const QString sql = summaryStatement(
+        workOrderMoney(conditions.party), invoicedOnly ? kInvoiced : QStringLiteral("1 = 1"), QStringLiteral("khmc"),
+        QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"), conditions, params);
+    // The party's values come first: its term stands in the statement's source.
+    if (!conditions.party.isEmpty())
+        params = conditions.partyParams + params;
+    return sql;
 }
 
 DocumentListOptions businessSummaryOptions(LibraryFrame& frame)
@@ -121,6 +160,8 @@ QueryDialogOptions businessSummaryQueryOptions()
                     {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "khmc", CO::Equal, CV::Text},
                     {3, CT::Text, "jbr", CO::Equal, CV::Text}};
+    // The customer's statement adds up the customer's work orders alone.
+    o.conditions[2].party = true;
     o.groups = {stateGroup("结算状态", "settled = 0", "settled = 1")};
     return o;
 }

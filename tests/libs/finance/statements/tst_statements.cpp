@@ -289,6 +289,66 @@ private slots:
         }
     }
 
+    // One customer's statement (the customer's box filled) adds up the customer's work orders
+    // alone: its row is the customer's row of the summary of every customer under the same
+    // dates and settlement state. A customer with receipts over several work orders, one paid in
+    // full, one whose work orders have no receipt, one with no audited work order.
+    void customerStatementIsTheSummarysRow_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("count");
+        const QString several = QStringLiteral("A华光出版社"), paid = QStringLiteral("B星辰印务"),
+                      none = QStringLiteral("C未收款客户");
+        QTest::newRow("several work orders") << several << 1 << QString() << QString() << 1;
+        QTest::newRow("several work orders, open") << several << 2 << QString() << QString() << 1;
+        QTest::newRow("several work orders, settled") << several << 3 << QString() << QString() << 1;
+        QTest::newRow("several work orders, one day") << several << 1 << "2031-06-02"
+                                                      << "2031-06-02" << 1;
+        QTest::newRow("paid in full") << paid << 1 << QString() << QString() << 1;
+        QTest::newRow("paid in full, open") << paid << 2 << QString() << QString() << 0;
+        QTest::newRow("no receipts") << none << 1 << QString() << QString() << 1;
+        QTest::newRow("no receipts, open") << none << 2 << QString() << QString() << 1;
+        QTest::newRow("no receipts, settled") << none << 3 << QString() << QString() << 0;
+        QTest::newRow("no audited work order") << QStringLiteral("D无审核客户") << 1 << QString() << QString() << 0;
+    }
+    void customerStatementIsTheSummarysRow()
+    {
+        QFETCH(QString, customer);
+        QFETCH(int, state);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, count);
+        // Two audited work orders without receipts, and one not audited, of customers no other
+        // case counts; gone again at the end.
+        addWorkOrder("GD21", "C未收款客户", "A张三", 700, true, "", QDate(2031, 6, 3));
+        addWorkOrder("GD22", "C未收款客户", "B李四", 250.5, true, "是", QDate(2031, 6, 4));
+        addWorkOrder("GD23", "D无审核客户", "A张三", 90, false, "", QDate(2031, 6, 4));
+        const auto gone =
+            qScopeGuard([this] { conn_->exec("DELETE FROM YW_printGD WHERE scdh IN ('GD21', 'GD22', 'GD23')"); });
+        const QStringList columns {"002", "004", "005", "006", "007"};
+        // The data rows' cells but the row number (the total row left out).
+        const auto shown = [&](const QString& name) {
+            auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
+            o.query->setText(0, from);
+            o.query->setText(1, to);
+            o.query->setText(2, name);
+            o.query->OptCheck(state)->setChecked(true);
+            test::runListQuery(o);
+            QStringList out = rows(*o.list, columns);
+            if (o.list->CxbbGrid.rows() > o.list->CxbbGrid.fixedRows())
+                out.removeLast();
+            return out;
+        };
+        const QStringList own = shown(customer);
+        QStringList all = shown(QString());
+        all.removeIf([&](const QString& r) { return !r.startsWith(customer + QLatin1Char(' ')); });
+        QCOMPARE(own, all);
+        QCOMPARE(own.size(), count);
+    }
+
     // The summary by order days and salesman.
     void businessSummaryByDaysAndSalesman()
     {
