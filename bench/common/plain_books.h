@@ -180,6 +180,49 @@ public:
         return b;
     }
 
+    // The statement of joinedCustomerSummary(): the customer's name twice.
+    static const char* joinedCustomerSummaryStatement()
+    {
+        return "SELECT g.khmc, SUM(COALESCE(g.yszj, 0)), SUM(COALESCE(r.received, 0)), "
+               "SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END) "
+               "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
+               "FROM YW_printGD w JOIN YW_receiveMeony m ON m.gdh = w.scdh WHERE w.khmc = ? AND m.skbz = 'scd' "
+               "GROUP BY m.gdh) r ON r.gdh = g.scdh WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> '' "
+               "GROUP BY g.khmc";
+    }
+    // The statement of customerSummary(): the customer's name.
+    static const char* customerSummaryStatement()
+    {
+        return "SELECT khmc, SUM(COALESCE(yszj, 0)), SUM(COALESCE(received, 0)), SUM(discount) "
+               "FROM (SELECT khmc, yszj, CASE WHEN ifJZ <> 0 THEN COALESCE(jzje, 0) ELSE 0 END AS discount, "
+               "(SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m WHERE m.gdh = g.scdh AND m.skbz = 'scd') "
+               "AS received FROM YW_printGD g WHERE khmc = ? AND COALESCE(TRIM(Checker), '') <> '') w GROUP BY khmc";
+    }
+
+    struct CustomerSummary
+    {
+        int rows = 0;   // one when the customer has audited work orders, else none
+        QString name;
+        double due = 0, received = 0, open = 0, discount = 0;
+    };
+
+    // The business summary's row of one customer: what the customer's audited work orders are
+    // worth, what was received on them, what a discount settlement wrote off and what is still
+    // owed. The customer's work orders (by the index on the customer), each with the sum of its
+    // receipts (by the index on the receipts' work order), added up by the engine; what is owed
+    // follows from the three sums.
+    CustomerSummary customerSummary(const QString& name)
+    {
+        return customerRow(prepared(summary_, customerSummaryStatement()), {name});
+    }
+
+    // The same row from one statement that joins the customer's work orders to their receipts
+    // grouped by work order.
+    CustomerSummary joinedCustomerSummary(const QString& name)
+    {
+        return customerRow(prepared(joined_, joinedCustomerSummaryStatement()), {name, name});
+    }
+
 private:
     QSqlQuery& prepared(std::unique_ptr<QSqlQuery>& q, const char* sql)
     {
@@ -198,6 +241,22 @@ private:
         if (!q.exec())
             throw DbError(DbError::Other, q.lastQuery());
     }
+    // A customer's row read from `q` run with `values`: name, due, received, discount.
+    static CustomerSummary customerRow(QSqlQuery& q, const QVariantList& values)
+    {
+        run(q, values);
+        CustomerSummary s;
+        while (q.next()) {
+            ++s.rows;
+            s.name = q.value(0).toString().trimmed();
+            s.due = q.value(1).toDouble();
+            s.received = q.value(2).toDouble();
+            s.discount = q.value(3).toDouble();
+            s.open = s.due - s.received - s.discount;
+        }
+        q.finish();
+        return s;
+    }
     static double sum(QSqlQuery& q, const QVariantList& values)
     {
         run(q, values);
@@ -207,7 +266,7 @@ private:
     }
 
     QSqlDatabase db_;
-    std::unique_ptr<QSqlQuery> names_, opening_, moves_, report_, orders_, received_;
+    std::unique_ptr<QSqlQuery> names_, opening_, moves_, report_, orders_, received_, summary_, joined_;
 };
 
 }   // namespace qorv::bench

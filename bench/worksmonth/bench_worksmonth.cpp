@@ -17,8 +17,11 @@
 // own, the same rows written under the same locks in one transaction, its books compared with
 // those of the suite's run after every run. The parts:
 //   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
-//   - a customer's statement (the business summary's for the customer) beside the plain statement, and the view the
-//     business summary reads narrowed to the customer (a figure alone);
+//   - one customer's statement (the business summary's for the customer, as its dialog asks for it)
+//     beside a plain statement of its own reading the customer's work orders and their receipts
+//     alone, with each side's rounds and their spread, the row and its four sums compared ("same"
+//     or WRONG); and the view of every work order's money narrowed to the customer (a figure
+//     alone: what the statement read before it added up the customer's receipts alone);
 //   - the automatic settlement run (runAutoSettlement) beside the plain settlement; after each
 //     run every settlement is removed and the settlement's counters (its bill type's ids, its
 //     numbers' counter row) put back, so that every run finds the same books and draws the same
@@ -75,6 +78,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -89,21 +93,32 @@ using bench::timed;
 
 namespace {
 
-// A customer's statement as the business summary lists it for the one customer: due and received.
+// A customer's statement: the business summary's statement for the one customer, with the
+// conditions its dialog hands over when only the customer's box is filled; its rows and sums.
 struct CustomerStatement
 {
-    double due = 0, settled = 0;
+    int rows = 0;
+    QString name;
+    double due = 0, settled = 0, open = 0, discount = 0;
 };
 CustomerStatement customerStatement(Connection& c, const QString& customer)
 {
     QVariantList params;
-    const QString sql = ledgervale::businessSummaryStatement(
-        {.where = QStringLiteral("khmc = ?"), .params = {customer}}, false, params);
+    const QString sql = ledgervale::businessSummaryStatement({.where = QStringLiteral("khmc = ?"),
+                                                              .params = {customer},
+                                                              .party = QStringLiteral("khmc = ?"),
+                                                              .partyParams = {customer}},
+                                                             false, params);
     CustomerStatement s;
     const RecordSet rs = c.query(sql, params);
+    s.rows = rs.count();
     if (!rs.isEmpty()) {
-        s.due = rs.first().toDouble("ysk");
-        s.settled = rs.first().toDouble("yjsk");
+        const Row r = rs.first();
+        s.name = r.string("khmc").trimmed();
+        s.due = r.toDouble("ysk");
+        s.settled = r.toDouble("yjsk");
+        s.open = r.toDouble("wsk");
+        s.discount = r.toDouble("jzje");
     }
     return s;
 }
@@ -367,30 +382,96 @@ void ledger(Connection& c, bench::PlainBooks& plain, const char* engine, const S
               .arg(bare.closing()));
 }
 
+// Each round's time of a call (the round's `times` calls divided), the suite's and the bare's,
+// the two taking turns as in interleaved().
+struct Rounds
+{
+    std::vector<double> suite, bare;
+};
+Rounds roundsRepeated(int times, const std::function<void()>& suite, const std::function<void()>& bare)
+{
+    Rounds r;
+    const auto one = [times](const std::function<void()>& body, std::vector<double>& into) {
+        into.push_back(timed([&] {
+                           for (int i = 0; i < times; ++i)
+                               body();
+                       })
+                       / times);
+    };
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2) {
+            one(bare, r.bare);
+            one(suite, r.suite);
+        } else {
+            one(suite, r.suite);
+            one(bare, r.bare);
+        }
+    }
+    return r;
+}
+
+// The spread of a side's rounds: slowest less fastest, in hundredths of the median.
+double spread(const std::vector<double>& v)
+{
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    return 100 * (*high - *low) / bench::medianOf(v);
+}
+
 void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* engine, const Size& size)
 {
     const QString customer = QStringLiteral("客户3");
     CustomerStatement b;
-    bench::PlainBooks::Balance own;
+    bench::PlainBooks::CustomerSummary own;
     const auto suite = [&] { b = customerStatement(c, customer); };
-    const Pair p = interleavedRepeated(20, suite, [&] { own = plain.customer(customer); });
-    print(engine, size, "a customer's statement", p,
-          QStringLiteral("due %1 received %2; the plain program's due %3 received %4")
-              .arg(b.due)
-              .arg(b.settled)
-              .arg(own.due)
-              .arg(own.received));
-    // The view the business summary reads, narrowed to the customer, the statement's three sums:
-    // what the statement read before.
+    const Rounds r = roundsRepeated(20, suite, [&] { own = plain.customerSummary(customer); });
+    const auto same = [](double x, double y) { return std::abs(x - y) < 0.005; };
+    const auto agrees = [&](const bench::PlainBooks::CustomerSummary& p) {
+        return b.rows == p.rows && b.name == p.name && same(b.due, p.due) && same(b.settled, p.received)
+            && same(b.open, p.open) && same(b.discount, p.discount);
+    };
+    const auto plainSaid = [&](const bench::PlainBooks::CustomerSummary& p) {
+        return agrees(p) ? QStringLiteral("same as the plain program's")
+                         : QStringLiteral("WRONG, the plain program's %1 row due %2 received %3 open %4 discount %5")
+                               .arg(p.rows)
+                               .arg(p.due)
+                               .arg(p.received)
+                               .arg(p.open)
+                               .arg(p.discount);
+    };
+    // Three decimals: the statement takes some hundredths of a millisecond.
+    const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
+    std::printf(
+        "%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name,
+        "one customer's statement", p.suite, p.bare, p.suite / p.bare,
+        qPrintable(QStringLiteral("rounds %1 spread %2% / %3%; %4 row due %5 received %6 open %7 discount %8: %9")
+                       .arg(r.suite.size())
+                       .arg(spread(r.suite), 0, 'f', 0)
+                       .arg(spread(r.bare), 0, 'f', 0)
+                       .arg(b.rows)
+                       .arg(b.due)
+                       .arg(b.settled)
+                       .arg(b.open)
+                       .arg(b.discount)
+                       .arg(plainSaid(own))));
+    // The same row from a plain join of the customer's work orders and their receipts grouped
+    // (a figure alone): the engine may scan every receipt for it.
+    bench::PlainBooks::CustomerSummary joined;
+    const double joinedMs = bench::medianOf(roundsRepeated(
+                                                20, [&] { joined = plain.joinedCustomerSummary(customer); }, [] {})
+                                                .suite);
+    std::printf("%-10s %-4s   (a plain join of the customer's work orders and their receipts: %.3f ms, %s)\n", engine,
+                size.name, joinedMs, qPrintable(plainSaid(joined)));
+    // The template's view of the work orders' money narrowed to the customer, the statement's
+    // three sums: what the statement read before it added up the customer's receipts alone.
     double viewDue = 0;
     const auto view = [&] {
         bare.rows(QStringLiteral("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
                                  "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?"),
-                  {customer}, [&](QSqlQuery& r) { viewDue = r.value(0).toDouble(); });
+                  {customer}, [&](QSqlQuery& q) { viewDue = q.value(0).toDouble(); });
     };
     const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
-    std::printf("%-10s %-4s   (the summary's view narrowed to the customer: %.2f ms, due %.0f)\n", engine, size.name,
-                viewMs, viewDue);
+    std::printf("%-10s %-4s   (the view of every work order's money narrowed to the customer: %.2f ms, due %.0f)\n",
+                engine, size.name, viewMs, viewDue);
 }
 
 // The processors this process may run on.
