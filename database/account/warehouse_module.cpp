@@ -88,6 +88,9 @@ Table gyInOutMain()
         .index({"BanlanceId"})
         // The purchase receipt totals find the receipts made from each notice by its id.
         .index({"ReceiptID"})
+        // A supplier's settlement summary reads the supplier's purchase receipts alone, not every
+        // receipt of the books; no audit changes either column.
+        .index({"BillCode", "SupplierCode"})
         .fillFactor(70);
     // clang-format on
 }

@@ -208,12 +208,22 @@ QueryDialogOptions supplierStatementQueryOptions()
 
 QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList& params)
 {
-    // The audited purchase receipts as the settlement list shows them (a red one negative).
-    return summaryStatement(QStringLiteral("Kf_V_StockInww"), QStringLiteral("BillCode = '1201' AND KFChecker <> ''"),
-                            QStringLiteral("suppliername"),
-                            QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
-                                           "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje"),
-                            conditions, params);
+    // The audited purchase receipts as the settlement list shows them (a red one negative). With
+    // the supplier's box filled, the receipts of the suppliers of that name alone, found by the
+    // receipts' index on their kind and supplier.
+    QString receipts = QStringLiteral("BillCode = '1201' AND KFChecker <> ''");
+    if (!conditions.party.isEmpty())
+        receipts += QStringLiteral(" AND SupplierCode IN (SELECT suppliercode FROM Gy_Supplier WHERE %1)")
+                        .arg(conditions.party);
+    const QString sql =
+        summaryStatement(QStringLiteral("Kf_V_StockInww"), receipts, QStringLiteral("suppliername"),
+                         QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
+                                        "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje"),
+                         conditions, params);
+    // The party's values come first: its term stands before the dialog's conditions.
+    if (!conditions.party.isEmpty())
+        params = conditions.partyParams + params;
+    return sql;
 }
 
 DocumentListOptions supplierSummaryOptions()
@@ -233,6 +243,8 @@ QueryDialogOptions supplierSummaryQueryOptions()
     o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "suppliername", CO::Equal, CV::Text}};
+    // The supplier's statement reads the supplier's receipts alone.
+    o.conditions[2].party = true;
     // Settled: by the settlement, or paid in full to within half a cent.
     o.groups = {stateGroup("付款状态", "ifJZ = 0 AND allMoney - jieqing >= 0.005",
                            "(ifJZ <> 0 OR allMoney - jieqing < 0.005)")};

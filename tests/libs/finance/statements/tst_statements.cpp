@@ -139,6 +139,26 @@ class TstStatements : public QObject, public test::AccountSetFixture
         }
         return out;
     }
+    // A summary's data rows (the total row left out) without their row numbers, under the
+    // dates, the settlement state and the party's name in box 2 (`name`, "" for every party);
+    // those of `only` alone when given.
+    template <class List, class Query>
+    QStringList partyRows(const QString& name, int state, const QString& from, const QString& to,
+                          const QString& only = {})
+    {
+        auto o = opened<List, Query>();
+        o.query->setText(0, from);
+        o.query->setText(1, to);
+        o.query->setText(2, name);
+        o.query->OptCheck(state)->setChecked(true);
+        test::runListQuery(o);
+        QStringList out = rows(*o.list, {"002", "004", "005", "006", "007"});
+        if (!out.isEmpty())
+            out.removeLast();
+        if (!only.isEmpty())
+            out.removeIf([&](const QString& r) { return !r.startsWith(only + QLatin1Char(' ')); });
+        return out;
+    }
     static void shot(QWidget& w, const char* name)
     {
         w.resize(1300, 480);
@@ -328,23 +348,8 @@ private slots:
         addWorkOrder("GD23", "D无审核客户", "A张三", 90, false, "", QDate(2031, 6, 4));
         const auto gone =
             qScopeGuard([this] { conn_->exec("DELETE FROM YW_printGD WHERE scdh IN ('GD21', 'GD22', 'GD23')"); });
-        const QStringList columns {"002", "004", "005", "006", "007"};
-        // The data rows' cells but the row number (the total row left out).
-        const auto shown = [&](const QString& name) {
-            auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
-            o.query->setText(0, from);
-            o.query->setText(1, to);
-            o.query->setText(2, name);
-            o.query->OptCheck(state)->setChecked(true);
-            test::runListQuery(o);
-            QStringList out = rows(*o.list, columns);
-            if (o.list->CxbbGrid.rows() > o.list->CxbbGrid.fixedRows())
-                out.removeLast();
-            return out;
-        };
-        const QStringList own = shown(customer);
-        QStringList all = shown(QString());
-        all.removeIf([&](const QString& r) { return !r.startsWith(customer + QLatin1Char(' ')); });
+        const QStringList own = partyRows<frmGDskhzSelect, frmGDskhzCXTJ>(customer, state, from, to);
+        const QStringList all = partyRows<frmGDskhzSelect, frmGDskhzCXTJ>(QString(), state, from, to, customer);
         QCOMPARE(own, all);
         QCOMPARE(own.size(), count);
     }
@@ -433,6 +438,41 @@ private slots:
             QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}, true), c.expected);
         }
         shot(*o.list, "supplier_summary");
+    }
+
+    // One supplier's statement (the supplier's box filled) reads the receipts of the suppliers
+    // of that name alone: its row is the supplier's row of the summary of every supplier. A
+    // supplier with a red receipt refunded, one settled with a rest, one without receipts, and a
+    // name two supplier codes share.
+    void supplierStatementIsTheSummarysRow_data()
+    {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("count");
+        QTest::newRow("red and blue") << QStringLiteral("A纸业公司") << 1 << 1;
+        QTest::newRow("settled with a rest") << QStringLiteral("B油墨公司") << 3 << 1;
+        QTest::newRow("settled with a rest, open") << QStringLiteral("B油墨公司") << 2 << 0;
+        QTest::newRow("no receipts") << QStringLiteral("C无单供应商") << 1 << 0;
+        QTest::newRow("two codes of one name") << QStringLiteral("D同名供应商") << 1 << 1;
+        QTest::newRow("two codes of one name, open") << QStringLiteral("D同名供应商") << 2 << 1;
+    }
+    void supplierStatementIsTheSummarysRow()
+    {
+        QFETCH(QString, supplier);
+        QFETCH(int, state);
+        QFETCH(int, count);
+        conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S3', ?), ('S4', ?), ('S5', ?)",
+                    {QStringLiteral("C无单供应商"), QStringLiteral("D同名供应商"), QStringLiteral("D同名供应商")});
+        addPurchaseReceipt(91, "RK91", "S4", 300, false);
+        addPurchaseReceipt(92, "RK92", "S5", 120, false);
+        const auto gone = qScopeGuard([this] {
+            conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (91, 92)");
+            conn_->exec("DELETE FROM Gy_Supplier WHERE suppliercode IN ('S3', 'S4', 'S5')");
+        });
+        const QStringList own = partyRows<frmGYSskhzSelect, frmGYSskhzCXTJ>(supplier, state, {}, {});
+        const QStringList all = partyRows<frmGYSskhzSelect, frmGYSskhzCXTJ>(QString(), state, {}, {}, supplier);
+        QCOMPARE(own, all);
+        QCOMPARE(own.size(), count);
     }
 
     // What the clerk sees of a row with a figure of each kind: every statement shows its amounts
