@@ -95,15 +95,19 @@ QueryDialogOptions receiptStatementQueryOptions()
 
 namespace {
 
+// More work orders than one party ever has.
+constexpr int kPartyOrders = 1000000000;
+
 // The money of each audited work order as the business summary adds it up: receivable, received
 // (its receipts), written off by discount, outstanding, and whether it is settled (discount-
 // settled, or received in full to within half a cent). With `party` (a term on the work orders,
 // "" for none), the work orders it selects alone, each with the sum of its own receipts found by
 // the receipts' index on the work order: one customer's figures read the customer's work orders
 // and their receipts, whatever the size of the books. Without, every work order's receipts are
-// grouped at once, as a summary of many work orders reads most receipts anyway. The work orders
-// of a party are grouped by their key (one row each; the other columns follow from it), so that
-// each one's receipts are added up once rather than once for each column that shows them.
+// grouped at once, as a summary of many work orders reads most receipts anyway. The party's work
+// orders are read under a cap no party reaches (kPartyOrders): the engines then take each one's
+// sum as a row of their own, added up once, instead of writing the sum again into every column
+// that shows it.
 QString workOrderMoney(const QString& party)
 {
     const QString receivable = QStringLiteral("COALESCE(g.yszj, 0)"),
@@ -122,8 +126,8 @@ QString workOrderMoney(const QString& party)
               .arg(own, audited)
         : QStringLiteral("(SELECT %1, (SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m "
                          "WHERE m.gdh = o.scdh AND m.skbz = 'scd') AS received FROM YW_printGD o WHERE %2 AND (%3) "
-                         "GROUP BY o.scdh) g")
-              .arg(own, audited, party);
+                         "LIMIT %4) g")
+              .arg(own, audited, party, QString::number(kPartyOrders));
     return QStringLiteral("(SELECT %1 FROM %2) v").arg(columns, workOrders);
 }
 
