@@ -13,6 +13,7 @@
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QtTest>
@@ -502,8 +503,11 @@ private slots:
             workers << QStringList {"--issue", db_, QString::number(issue), go};
         }
         QStringList outcomes;
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
         QVERIFY(test::raceWorkers(workers, go, outcomes));
         QCOMPARE(outcomes, QStringList(4, QString::number(int(StockOutcome::Done))));
+        // The issues lock the request after their own rows, each in one order: none waits for another in a circle.
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
         QCOMPARE(
             conn_->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'A'", {id})
                 .toDouble(),
