@@ -1,11 +1,13 @@
 #include "database/account/login_session.h"
 
+#include "database/account/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
 #include "platform/security/random_secret.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 
 #include <memory>
@@ -120,24 +122,207 @@ const char* const kServerSessionStatements[] = {
     "DELETE FROM Gy_Whlimit WHERE czybm = p_czybm::citext; "
     "INSERT INTO Gy_Whlimit (czybm, whcode) SELECT p_czybm, w FROM json_array_elements_text(p_whcodes::json) w; "
     "END $$",
-    // Only the operators' logins of this account set run them (granted with
-    // their other grants, operator_grants.h); those made before now get them here.
-    "DO $$ DECLARE f text; r record; BEGIN "
-    "FOREACH f IN ARRAY ARRAY['xt_grant_warehouse(text, text)', 'xt_revoke_warehouse(text, text)', "
-    "'xt_set_operator_warehouses(text, text)'] LOOP "
-    "EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f); "
-    "FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName LOOP "
-    "EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r.RoleName); END LOOP; END LOOP; END $$",
+    // The rights windows (groups, their rights, roles, role rights, operators) write the
+    // rights' tables only through these. Each asks first whether the caller may use the
+    // window: the owner's logins may; an operator of the account set when he is its
+    // administrator (ManagerFlag set), whom the permissions library opens every rights window
+    // for unchecked, or when his role holds the window's function right.
+    "CREATE OR REPLACE FUNCTION xt_require_rights_window(p_key text) RETURNS void LANGUAGE plpgsql STABLE "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
+    "who := xt_login_operator(); "
+    "IF who IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = who::citext "
+    "AND coalesce(ManagerFlag, 0) <> 0) THEN RETURN; END IF; "
+    "PERFORM xt_require_function_right(p_key); END $$",
+    // The group rights editor saves for the account set's administrator only (ManagerFlag 1).
+    "CREATE OR REPLACE FUNCTION xt_require_manager() RETURNS void LANGUAGE plpgsql STABLE "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
+    "who := xt_login_operator(); "
+    "IF who IS NULL THEN "
+    "  IF coalesce(xt_owner_login(), false) THEN RETURN; END IF; "
+    "  RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501'; "
+    "END IF; "
+    "IF NOT EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = who::citext AND ManagerFlag = 1) THEN "
+    "  RAISE EXCEPTION 'operator % is not the administrator', trim(who) USING ERRCODE = '42501'; "
+    "END IF; END $$",
+    // The table grants of every operator of a role whose login is bound here follow the
+    // role's rights (one writer of the grants at a time, as operator_grants.h says).
+    "CREATE OR REPLACE FUNCTION xt_regrant_role(p_role text) RETURNS void LANGUAGE plpgsql "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE r record; BEGIN "
+    "LOCK TABLE Xt_OperatorLogin IN SHARE ROW EXCLUSIVE MODE; "
+    "FOR r IN SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b JOIN Gy_Czygl c ON c.czybm = b.czybm "
+    "JOIN pg_roles p ON p.rolname = b.RoleName WHERE c.RoleCode = p_role::citext ORDER BY b.RoleName LOOP "
+    "PERFORM xt_grant_operator_tables(r.RoleName, r.czybm); END LOOP; END $$",
+    // 0 saved, 1 the code is another group's, 2 the name is.
+    "CREATE OR REPLACE FUNCTION xt_save_group(p_add boolean, p_code text, p_name text, p_remark text) "
+    "RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_BS_Group'); "
+    "LOCK TABLE Sys_Group IN SHARE ROW EXCLUSIVE MODE; "
+    "IF p_add AND EXISTS (SELECT 1 FROM Sys_Group WHERE GroupCode = p_code::citext) THEN RETURN 1; END IF; "
+    "IF EXISTS (SELECT 1 FROM Sys_Group WHERE GroupName = p_name::citext "
+    "AND (p_add OR GroupCode <> p_code::citext)) THEN RETURN 2; END IF; "
+    "IF p_add THEN INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (p_code, p_name, p_remark); "
+    "ELSE UPDATE Sys_Group SET GroupName = p_name, Remark = p_remark WHERE GroupCode = p_code::citext; END IF; "
+    "RETURN 0; END $$",
+    // A group's own rights go with it; a role that has it as a member refuses the delete.
+    "CREATE OR REPLACE FUNCTION xt_delete_group(p_code text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_BS_Group'); "
+    "DELETE FROM Sys_GroupFunction WHERE GroupCode = p_code::citext; "
+    "DELETE FROM Sys_Group WHERE GroupCode = p_code::citext; END $$",
+    // A group's rights replaced by a list of keys (a JSON array); a group deleted meanwhile
+    // refuses the save.
+    "CREATE OR REPLACE FUNCTION xt_save_group_functions(p_code text, p_keys text) RETURNS void "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_manager(); "
+    "PERFORM 1 FROM Sys_Group WHERE GroupCode = p_code::citext FOR UPDATE; "
+    "IF NOT FOUND THEN RAISE EXCEPTION 'group % does not exist', p_code; END IF; "
+    "DELETE FROM Sys_GroupFunction WHERE GroupCode = p_code::citext; "
+    "INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode) "
+    "SELECT p_code, k FROM json_array_elements_text(p_keys::json) k; END $$",
+    // 0 saved, 1 the code is another role's, 2 the name is. The role's member groups are
+    // replaced and its rights rebuilt as their distinct rights, read in this transaction.
+    "CREATE OR REPLACE FUNCTION xt_save_role(p_add boolean, p_code text, p_name text, p_remark text, "
+    "p_department text, p_groups text) RETURNS integer LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_BS_Role'); "
+    "LOCK TABLE Sys_Role IN SHARE ROW EXCLUSIVE MODE; "
+    "IF p_add AND EXISTS (SELECT 1 FROM Sys_Role WHERE RoleCode = p_code::citext) THEN RETURN 1; END IF; "
+    "IF EXISTS (SELECT 1 FROM Sys_Role WHERE RoleName = p_name::citext "
+    "AND (p_add OR RoleCode <> p_code::citext)) THEN RETURN 2; END IF; "
+    "IF p_add THEN "
+    "  INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (p_code, p_name, p_remark, p_department); "
+    "  INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (p_code, p_code); "
+    "ELSE UPDATE Sys_Role SET RoleName = p_name, Remark = p_remark, Sys = p_department "
+    "WHERE RoleCode = p_code::citext; END IF; "
+    "DELETE FROM Sys_RoleGroup WHERE RoleCode = p_code::citext; "
+    "INSERT INTO Sys_RoleGroup (RoleCode, GroupCode) SELECT p_code, g FROM json_array_elements_text(p_groups::json) g; "
+    "DELETE FROM Sys_RoleFunction WHERE RoleCode = p_code::citext; "
+    "INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT p_code, min(trim(f.FunctionCode)) "
+    "FROM Sys_GroupFunction f WHERE f.GroupCode IN (SELECT g::citext FROM json_array_elements_text(p_groups::json) g) "
+    "AND trim(f.FunctionCode) <> '' GROUP BY lower(trim(f.FunctionCode)); "
+    "PERFORM xt_regrant_role(p_code); RETURN 0; END $$",
+    // Its sub-role and member rows go with it, its rights stay; the sessions opened with it end.
+    "CREATE OR REPLACE FUNCTION xt_delete_role(p_code text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_BS_Role'); "
+    "DELETE FROM Sys_RoleRole WHERE RoleCode = p_code::citext; "
+    "DELETE FROM Sys_RoleGroup WHERE RoleCode = p_code::citext; "
+    "DELETE FROM Sys_Role WHERE RoleCode = p_code::citext; "
+    "DELETE FROM Xt_LoginSession WHERE RoleCode = p_code::citext; END $$",
+    // A role's rights replaced by a list of keys, and with p_subs (a JSON array, NULL: they
+    // stay) its sub-roles, the role itself always among them.
+    "CREATE OR REPLACE FUNCTION xt_save_role_functions(p_code text, p_keys text, p_subs text) RETURNS void "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_RS_Role'); "
+    "PERFORM 1 FROM Sys_Role WHERE RoleCode = p_code::citext FOR UPDATE; "
+    "IF NOT FOUND THEN RAISE EXCEPTION 'role % does not exist', p_code; END IF; "
+    "DELETE FROM Sys_RoleFunction WHERE RoleCode = p_code::citext; "
+    "INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT p_code, k FROM json_array_elements_text(p_keys::json) k; "
+    "IF p_subs IS NOT NULL THEN "
+    "  DELETE FROM Sys_RoleRole WHERE RoleCode = p_code::citext; "
+    "  INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) SELECT p_code, s FROM json_array_elements_text(p_subs::json) s; "
+    "END IF; "
+    "PERFORM xt_regrant_role(p_code); END $$",
+    // 0 saved, 1 the code is another operator's, 2 the name is. p_hash NULL: the stored
+    // password stays; an operator's own login sets only his own (his server login's
+    // password follows it, which it cannot for another). The grants of his login, when it
+    // is bound here, follow his role.
+    "CREATE OR REPLACE FUNCTION xt_save_operator(p_add boolean, p_code text, p_name text, p_hash text, "
+    "p_role text, p_remark text) RETURNS integer LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ DECLARE who varchar; r record; BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_BS_Operator'); "
+    "who := xt_login_operator(); "
+    "IF p_hash IS NOT NULL AND NOT p_add AND who IS NOT NULL "
+    "AND lower(trim(who)) <> lower(trim(p_code)) THEN "
+    "  RAISE EXCEPTION 'login % may not set the password of operator %', session_user, trim(p_code) "
+    "  USING ERRCODE = '42501'; END IF; "
+    "LOCK TABLE Gy_Czygl IN SHARE ROW EXCLUSIVE MODE; "
+    "IF p_add AND EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = p_code::citext) THEN RETURN 1; END IF; "
+    "IF EXISTS (SELECT 1 FROM Gy_Czygl WHERE czymc = p_name::citext "
+    "AND (p_add OR czybm <> p_code::citext)) THEN RETURN 2; END IF; "
+    "IF p_add THEN INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) "
+    "VALUES (p_code, p_hash, p_role, p_name, p_remark); "
+    "ELSE UPDATE Gy_Czygl SET czymc = p_name, czmm = coalesce(p_hash, czmm), RoleCode = p_role, Remark = p_remark "
+    "WHERE czybm = p_code::citext; END IF; "
+    "LOCK TABLE Xt_OperatorLogin IN SHARE ROW EXCLUSIVE MODE; "
+    "FOR r IN SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName "
+    "WHERE b.czybm = p_code::citext LOOP PERFORM xt_grant_operator_tables(r.RoleName, r.czybm); END LOOP; "
+    "RETURN 0; END $$",
+    // 0 deleted, 1 refused: the administrator (ManagerFlag set or unknown). His memberships in
+    // the older scheme's groups and his sessions go with him; his login, bound here, keeps
+    // nothing of this account set (the administrator's logins drop it).
+    "CREATE OR REPLACE FUNCTION xt_delete_operator(p_code text) RETURNS integer LANGUAGE plpgsql "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE r record; BEGIN "
+    "PERFORM xt_require_rights_window('OpAcc_BS_Operator'); "
+    "IF EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = p_code::citext AND coalesce(ManagerFlag, 1) <> 0) THEN "
+    "RETURN 1; END IF; "
+    "DELETE FROM System_UserGroupInfo WHERE UserId = p_code::citext; "
+    "DELETE FROM Xt_LoginSession WHERE czybm = p_code::citext; "
+    "DELETE FROM Gy_Czygl WHERE czybm = p_code::citext; "
+    "LOCK TABLE Xt_OperatorLogin IN SHARE ROW EXCLUSIVE MODE; "
+    "FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName "
+    "WHERE b.czybm = p_code::citext LOOP "
+    "  EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r.RoleName); "
+    "  EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', r.RoleName); "
+    "  EXECUTE format('REVOKE ALL ON DATABASE %I FROM %I', current_database(), r.RoleName); "
+    "END LOOP; "
+    "DELETE FROM Xt_OperatorLogin WHERE czybm = p_code::citext; RETURN 0; END $$",
 };
-
-// The last function the statements above make: when it exists, every one before it does.
-const QString kLastServerFunction = QStringLiteral("xt_set_operator_warehouses(text,text)");
 
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
+// Every statement that makes the server's functions, in order: the fixed ones above, the
+// table grants of an operator's login (made from the map of rights to tables), and the
+// grants of the functions an operator's login may run to the logins bound before.
+const QStringList& serverStatements()
+{
+    static const QStringList statements = [] {
+        QStringList s;
+        for (const char* sql : kServerSessionStatements)
+            s << QString::fromUtf8(sql);
+        s << operatorTablesGrantFunction();
+        s << QStringLiteral("DO $$ DECLARE f text; r record; BEGIN "
+                            "FOREACH f IN ARRAY string_to_array('%1', ';') LOOP "
+                            "EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f); "
+                            "FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b JOIN pg_roles p "
+                            "ON p.rolname = b.RoleName LOOP "
+                            "EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r.RoleName); END LOOP; "
+                            "END LOOP; "
+                            "REVOKE ALL ON FUNCTION xt_grant_operator_tables(text, text), xt_regrant_role(text) "
+                            "FROM PUBLIC; END $$")
+                 .arg(operatorCallableFunctions().join(QLatin1Char(';')));
+        return s;
+    }();
+    return statements;
+}
+
+// The version of the functions an account set holds is the digest of the statements that
+// made them, kept as the comment of the bond's table: a build whose statements differ in
+// anything makes them again at the next login of the owner's.
+QString functionsVersion()
+{
+    static const QString version = [] {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QString& sql : serverStatements()) {
+            h.addData(sql.toUtf8());
+            h.addData(QByteArrayView("\n", 1));
+        }
+        return QStringLiteral("qorv-functions:") + QString::fromLatin1(h.result().toHex());
+    }();
+    return version;
+}
+
+// Installed: the account set holds this build's version, and every function an operator's
+// login runs exists (none was dropped since).
 bool serverSessionsInstalled(Connection& conn)
 {
-    return conn.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {kLastServerFunction}).toBool();
+    static const QString sql = [] {
+        QString q = QStringLiteral("SELECT coalesce(obj_description(to_regclass('xt_operatorlogin'), 'pg_class') = ?");
+        for (const QString& f : operatorCallableFunctions())
+            q += QStringLiteral(" AND to_regprocedure('%1') IS NOT NULL").arg(f);
+        return q + QStringLiteral(", false)");
+    }();
+    return conn.scalar(sql, {functionsVersion()}).toBool();
 }
 
 // `again`: the session table was just made anew, and its column of the login
@@ -154,12 +339,31 @@ void installServerSessions(Connection& conn, bool again = false)
     lockTableAgainstWriters(conn, kTable);
     if (!again && serverSessionsInstalled(conn))
         return;
-    for (const char* sql : kServerSessionStatements)
-        conn.exec(QString::fromUtf8(sql));
+    for (const QString& sql : serverStatements())
+        conn.exec(sql);
+    conn.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS '%1'").arg(functionsVersion()));
     tx.commit();
 }
 
 }   // namespace
+
+const QStringList& operatorCallableFunctions()
+{
+    static const QStringList f {
+        QStringLiteral("xt_grant_warehouse(text, text)"),
+        QStringLiteral("xt_revoke_warehouse(text, text)"),
+        QStringLiteral("xt_set_operator_warehouses(text, text)"),
+        QStringLiteral("xt_save_group(boolean, text, text, text)"),
+        QStringLiteral("xt_delete_group(text)"),
+        QStringLiteral("xt_save_group_functions(text, text)"),
+        QStringLiteral("xt_save_role(boolean, text, text, text, text, text)"),
+        QStringLiteral("xt_delete_role(text)"),
+        QStringLiteral("xt_save_role_functions(text, text, text)"),
+        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text)"),
+        QStringLiteral("xt_delete_operator(text)"),
+    };
+    return f;
+}
 
 Table loginSessionTable()
 {

@@ -29,6 +29,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -93,5 +94,11 @@ void writeOperatorPassword(Connection& conn, const QString& operatorCode, const 
 // not come back to life for whatever gets its code later. Throws DbError.
 enum class SessionsOf { Operator, Role };
 void endSessions(Connection& conn, SessionsOf owner, const QString& code);
+
+// The server's functions an operator's own login may run (their signatures, as a GRANT
+// names them): the writes of the warehouse rights and of the rights windows, each of
+// which checks the caller's right itself. Granted to the operators' logins of the account
+// set only (operator_grants.h).
+const QStringList& operatorCallableFunctions();
 
 }   // namespace qorv::account

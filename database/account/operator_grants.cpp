@@ -6,8 +6,6 @@
 #include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
 
-#include <QSet>
-
 namespace qorv::account {
 
 namespace {
@@ -20,10 +18,17 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-// The functions that write the warehouse rights, which check the caller's
-// role's rights themselves (login_session.cpp): only operators' logins run them.
-const QString kWarehouseRightFunctions = QStringLiteral(
-    "xt_grant_warehouse(text, text), xt_revoke_warehouse(text, text), xt_set_operator_warehouses(text, text)");
+// The server's functions an operator's login runs, as one GRANT or REVOKE names them.
+QString callableFunctions() { return operatorCallableFunctions().join(QStringLiteral(", ")); }
+
+// A list of names as an SQL array of lower-case texts.
+QString textArray(const QStringList& names)
+{
+    QStringList quotedNames;
+    for (const QString& n : names)
+        quotedNames << QLatin1Char('\'') + n.toLower() + QLatin1Char('\'');
+    return QStringLiteral("ARRAY[") + quotedNames.join(QStringLiteral(", ")) + QStringLiteral("]::text[]");
+}
 
 // Tables no operator's role reads at all: the sessions and the bond of login to
 // operator, which only the server's functions touch.
@@ -40,101 +45,12 @@ const QStringList& unreadColumns()
     return c;
 }
 
-QSet<QString> lowered(const QStringList& names)
-{
-    QSet<QString> s;
-    for (const QString& n : names)
-        s.insert(n.toLower());
-    return s;
-}
-
-// Every table the map names, and of those the ones the functions `keys` may write.
-struct MappedTables
-{
-    QSet<QString> covered, granted;
-};
-
-MappedTables mappedTables(const QSet<QString>& keys)
-{
-    MappedTables m;
-    for (const FunctionTables& row : functionTables()) {
-        const QSet<QString> tables = lowered(row.tables);
-        m.covered.unite(tables);
-        if (keys.contains(QString::fromLatin1(row.functionKey).toLower()))
-            m.granted.unite(tables);
-    }
-    return m;
-}
-
-// The function keys of an operator's role; nothing when he has no row.
-std::optional<QSet<QString>> operatorFunctions(Connection& admin, const QString& operatorCode)
-{
-    const RecordSet op =
-        admin.query(QStringLiteral("SELECT RoleCode FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1);
-    if (op.isEmpty())
-        return std::nullopt;
-    QSet<QString> keys;
-    for (const Row& r : admin.query(QStringLiteral("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = ?"),
-                                    {op.first().string(QStringLiteral("RoleCode")).trimmed()}))
-        keys.insert(r.string(QStringLiteral("FunctionCode")).trimmed().toLower());
-    return keys;
-}
-
 // One administrator at a time writes the grants of an account set, until his
 // transaction ends: the server refuses a GRANT or REVOKE on an object whose
 // privileges another open transaction has changed ("tuple concurrently
 // updated"), and the bonds are read and rewritten as a whole. The operators'
 // own logins only read the bond, through the session functions, and go on.
 void lockGrants(Connection& admin) { lockTableAgainstWriters(admin, QStringLiteral("Xt_OperatorLogin")); }
-
-void grantOn(Connection& admin, const QString& privileges, const QStringList& objects, const QString& role)
-{
-    if (!objects.isEmpty())
-        admin.exec(
-            QStringLiteral("GRANT %1 ON TABLE %2 TO %3").arg(privileges, objects.join(QStringLiteral(", ")), role));
-}
-
-void grantTables(Connection& admin, const QString& role, const std::optional<QSet<QString>>& keys)
-{
-    const RecordSet relations = admin.query(
-        QStringLiteral("SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                       "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm') ORDER BY c.relname"));
-    const QSet<QString> rights = lowered(rightsTables());
-    const QSet<QString> unread = lowered(unreadTables());
-    const MappedTables mapped = mappedTables(keys.value_or(QSet<QString>()));
-    QStringList read, write, partlyRead;
-    for (const Row& r : relations) {
-        const QString name = r.string(QStringLiteral("relname"));
-        const QString table = name.toLower();
-        if (unread.contains(table))
-            continue;
-        const bool view = r.string(QStringLiteral("relkind")) == QLatin1String("v")
-            || r.string(QStringLiteral("relkind")) == QLatin1String("m");
-        if (rights.contains(table) && !view) {
-            partlyRead << name;
-            continue;
-        }
-        read << quoted(name);
-        if (!view && (!mapped.covered.contains(table) || mapped.granted.contains(table)))
-            write << quoted(name);
-    }
-    grantOn(admin, QStringLiteral("SELECT"), read, role);
-    grantOn(admin, QStringLiteral("INSERT, UPDATE, DELETE"), write, role);
-    // The rights' tables: every column the programs read, none they need not.
-    const QSet<QString> hidden = lowered(unreadColumns());
-    for (const QString& table : partlyRead) {
-        QStringList columns;
-        for (const Row& c : admin.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                                       "WHERE table_schema = 'public' AND table_name = ? "
-                                                       "ORDER BY ordinal_position"),
-                                        {table}))
-            if (!hidden.contains(c.string(0).toLower()))
-                columns << quoted(c.string(0));
-        if (!columns.isEmpty())
-            admin.exec(QStringLiteral("GRANT SELECT (%1) ON TABLE %2 TO %3")
-                           .arg(columns.join(QStringLiteral(", ")), quoted(table), role));
-    }
-}
 
 }   // namespace
 
@@ -224,6 +140,50 @@ const QStringList& rightsTables()
     return t;
 }
 
+QString operatorTablesGrantFunction()
+{
+    // The map as rows (function key, table), both in lower case.
+    QStringList pairs;
+    for (const FunctionTables& row : functionTables())
+        for (const QString& table : row.tables)
+            pairs
+                << QStringLiteral("('%1', '%2')").arg(QString::fromLatin1(row.functionKey).toLower(), table.toLower());
+    // Revokes what the login held on the tables, then grants: SELECT on every table and
+    // view but the unread ones; on the rights' tables SELECT of their columns but the hidden
+    // ones; INSERT, UPDATE and DELETE on a table no row of the map names, or one a row of a
+    // function of his role names.
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text) RETURNS void "
+               "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
+               "DECLARE keys text[]; covered text[]; granted text[]; t record; cols text; reads text; writes text; BEGIN "
+               "SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') INTO keys FROM Gy_Czygl c "
+               "JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_czybm::citext; "
+               "EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role); "
+               "SELECT array_agg(m.tbl), coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}') "
+               "INTO covered, granted FROM (VALUES %1) AS m (fn, tbl); "
+               "SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname), "
+               "string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (WHERE c.relkind IN ('r', 'p') "
+               "AND (lower(c.relname) <> ALL (covered) OR lower(c.relname) = ANY (granted))) "
+               "INTO reads, writes FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+               "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm') "
+               "AND lower(c.relname) <> ALL (%2) "
+               "AND NOT (c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (%3)); "
+               "IF reads IS NOT NULL THEN EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role); END IF; "
+               "IF writes IS NOT NULL THEN "
+               "EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role); END IF; "
+               "FOR t IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+               "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (%3) "
+               "AND lower(c.relname) <> ALL (%2) ORDER BY c.relname LOOP "
+               "SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a "
+               "WHERE a.attrelid = (SELECT oid FROM pg_class WHERE relname = t.relname AND relnamespace = "
+               "'public'::regnamespace) AND a.attnum > 0 AND NOT a.attisdropped AND lower(a.attname) <> ALL (%4); "
+               "IF cols IS NOT NULL THEN "
+               "EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role); END IF; "
+               "END LOOP; END $$")
+        .arg(pairs.join(QStringLiteral(", ")), textArray(unreadTables()), textArray(rightsTables()),
+             textArray(unreadColumns()));
+}
+
 void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,
                          const QString& operatorCode)
 {
@@ -238,11 +198,10 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(kWarehouseRightFunctions, role));
+    admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(callableFunctions(), role));
     admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ? OR czybm = ?"),
                {roleName, operatorCode.trimmed()});
-    const std::optional<QSet<QString>> keys = operatorFunctions(admin, operatorCode);
-    if (!keys) {
+    if (admin.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1).isEmpty()) {
         admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM %2").arg(database, role));
         grantSystemDatabaseConnect(admin, roleName, false);
         tx.commit();
@@ -253,8 +212,8 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     grantSystemDatabaseConnect(admin, roleName, true);
     admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
     admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
-    grantTables(admin, role, keys);
-    admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(kWarehouseRightFunctions, role));
+    admin.scalar(QStringLiteral("SELECT xt_grant_operator_tables(?, ?)"), {roleName, operatorCode.trimmed()});
+    admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(callableFunctions(), role));
     admin.exec(QStringLiteral("INSERT INTO Xt_OperatorLogin (RoleName, czybm) VALUES (?, ?)"),
                {roleName, operatorCode.trimmed()});
     tx.commit();

@@ -59,6 +59,12 @@ const std::vector<FunctionTables>& functionTables();
 // The tables of the rights themselves, which no operator's role writes.
 const QStringList& rightsTables();
 
+// The statement that makes the server's function xt_grant_operator_tables(login, operator),
+// run by the owner's functions (login_session.h): takes back what the login held on the
+// account set's tables and grants it the table rights above for the operator's role as it
+// stands, from the map, the rights' tables and their hidden columns of this build.
+QString operatorTablesGrantFunction();
+
 // Gives the login role `roleName` the grants of operator `operatorCode` in the
 // account set whose physical database is `accountSetDatabase` (see above),
 // taking back whatever it held before. An operator code without a row (the

@@ -11,6 +11,8 @@
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <functional>
@@ -120,6 +122,44 @@ Saved savedWithoutDuplicate(Connection& conn, const CodedTable& t, bool adding, 
     });
 }
 
+// On a server the rights' tables are written only by the server's functions, which check that
+// the caller may use the rights window (login_session.h); the keys travel as a JSON array.
+// An account set whose functions are missing or older gets them first where the login may make
+// them (the owner's); an operator's login works with those it has.
+bool byServer(Connection& conn)
+{
+    if (!rightsWrittenByServer(conn))
+        return false;
+    account::ensureLoginSessionTable(conn);
+    return true;
+}
+
+QString jsonList(const QStringList& items)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
+}
+
+Saved savedAs(int answer)
+{
+    switch (answer) {
+    case 0: return Saved::Ok;
+    case 1: return Saved::DuplicateCode;
+    default: return Saved::DuplicateName;
+    }
+}
+
+// A save through one of the server's functions answering 0, 1 or 2 (saved, code taken, name
+// taken), in a transaction of its own; a conflict with another workstation runs it again.
+Saved savedByServer(Connection& conn, const QString& call, const QVariantList& params)
+{
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        const Saved s = savedAs(conn.scalar(call, params).toInt());
+        tx.commit();
+        return s;
+    });
+}
+
 // Locks the row of the role or group whose rights are about to be replaced;
 // one deleted meanwhile (the editor was open on it) refuses the save, so that
 // no right names a holder that is gone.
@@ -148,6 +188,18 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
 {
     const QString role = roleCode.trimmed();
     Transaction tx(conn);
+    if (byServer(conn)) {
+        QStringList subs;
+        if (subRoles) {
+            subs = *subRoles;
+            subs.prepend(role);
+        }
+        conn.scalar(QStringLiteral("SELECT xt_save_role_functions(?, ?, ?)"),
+                    {role, jsonList(distinctKeys(functionCodes)),
+                     subRoles ? QVariant(jsonList(distinctKeys(subs))) : QVariant(QMetaType(QMetaType::QString))});
+        tx.commit();
+        return;
+    }
     lockHolder(conn, QStringLiteral("SELECT RoleCode FROM Sys_Role WHERE RoleCode = ?"), role, QStringLiteral("角色"));
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     for (const QString& key : distinctKeys(functionCodes))
@@ -159,8 +211,6 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
         for (const QString& sub : distinctKeys(subs))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, sub});
     }
-    // The server's grants of the role's operators follow its rights.
-    account::reapplyRoleGrants(conn, role);
     tx.commit();
 }
 
@@ -168,6 +218,12 @@ void saveGroupRights(Connection& conn, const QString& groupCode, const QStringLi
 {
     const QString group = groupCode.trimmed();
     Transaction tx(conn);
+    if (byServer(conn)) {
+        conn.scalar(QStringLiteral("SELECT xt_save_group_functions(?, ?)"),
+                    {group, jsonList(distinctKeys(functionCodes))});
+        tx.commit();
+        return;
+    }
     lockHolder(conn, QStringLiteral("SELECT GroupCode FROM Sys_Group WHERE GroupCode = ?"), group,
                QStringLiteral("权限组"));
     conn.exec(QStringLiteral("DELETE FROM Sys_GroupFunction WHERE GroupCode = ?"), {group});
@@ -213,7 +269,7 @@ RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code)
         {RightsRows::Operators,
          "SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
          "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm"},
-        {RightsRows::Operator, "SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"},
+        {RightsRows::Operator, "SELECT czybm, czymc, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"},
     };
     for (const Read& r : reads)
         if (r.which == which) {
@@ -231,6 +287,9 @@ bool operatorNameTaken(Connection& conn, const QString& name, const QString& cod
 
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
+    if (byServer(conn))
+        return savedByServer(conn, QStringLiteral("SELECT xt_save_group(true, ?, ?, ?)"),
+                             {code.trimmed(), name.trimmed(), remark.trimmed()});
     return savedWithoutDuplicate(conn, kGroups, true, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
                   {code.trimmed(), name.trimmed(), remark.trimmed()});
@@ -239,6 +298,9 @@ Saved addGroup(Connection& conn, const QString& code, const QString& name, const
 
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
+    if (byServer(conn))
+        return savedByServer(conn, QStringLiteral("SELECT xt_save_group(false, ?, ?, ?)"),
+                             {code.trimmed(), name.trimmed(), remark.trimmed()});
     return savedWithoutDuplicate(conn, kGroups, false, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
                   {name.trimmed(), remark.trimmed(), code.trimmed()});
@@ -248,6 +310,11 @@ Saved modifyGroup(Connection& conn, const QString& code, const QString& name, co
 void deleteGroup(Connection& conn, const QString& code)
 {
     Transaction tx(conn);
+    if (byServer(conn)) {
+        conn.scalar(QStringLiteral("SELECT xt_delete_group(?)"), {code.trimmed()});
+        tx.commit();
+        return;
+    }
     // The group's own rights go with it; a role that still has it as a
     // member refuses the delete.
     conn.exec(QStringLiteral("DELETE FROM Sys_GroupFunction WHERE GroupCode = ?"), {code.trimmed()});
@@ -259,6 +326,12 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
                const QString& department, const QStringList& groupCodes)
 {
     const QString role = code.trimmed();
+    if (byServer(conn))
+        return savedByServer(
+            conn,
+            QStringLiteral("SELECT xt_save_role(%1, ?, ?, ?, ?, ?)")
+                .arg(add ? QStringLiteral("true") : QStringLiteral("false")),
+            {role, name.trimmed(), remark.trimmed(), department.trimmed(), jsonList(distinctKeys(groupCodes))});
     return savedWithoutDuplicate(conn, kRoles, add, role, name.trimmed(), [&] {
         if (add) {
             conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
@@ -285,7 +358,6 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
         for (const QString& key : distinctKeys(keys))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
                       {role, key});
-        account::reapplyRoleGrants(conn, role);
     });
 }
 
@@ -293,6 +365,11 @@ void deleteRole(Connection& conn, const QString& code)
 {
     const QString role = code.trimmed();
     Transaction tx(conn);
+    if (byServer(conn)) {
+        conn.scalar(QStringLiteral("SELECT xt_delete_role(?)"), {role});
+        tx.commit();
+        return;
+    }
     // Its own sub-role rows and member rows go with it; its rights stay (a
     // role made again under the code has them rebuilt at its first save). An
     // operator that has the role, or a role that has it below itself, refuses
@@ -328,6 +405,18 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
                   const QString& roleCode, const QString& remark)
 {
     const QString hash = hashPassword(password);   // before the transaction: it takes a moment
+    if (byServer(conn))
+        return withRetry(conn, [&] {
+            Transaction tx(conn);
+            const Saved s =
+                savedAs(conn.scalar(QStringLiteral("SELECT xt_save_operator(true, ?, ?, ?, ?, ?)"),
+                                    {code.trimmed(), name.trimmed(), hash, roleCode.trimmed(), remark.trimmed()})
+                            .toInt());
+            if (s == Saved::Ok)
+                keepOperatorLogin(conn, code, password);
+            tx.commit();
+            return s;
+        });
     return savedWithoutDuplicate(conn, kOperators, true, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
                   {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
@@ -339,6 +428,25 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark)
 {
     const std::optional<QString> hash = newPassword ? std::optional<QString>(hashPassword(*newPassword)) : std::nullopt;
+    if (byServer(conn))
+        return withRetry(conn, [&] {
+            Transaction tx(conn);
+            const Saved s = savedAs(conn.scalar(QStringLiteral("SELECT xt_save_operator(false, ?, ?, ?, ?, ?)"),
+                                                {code.trimmed(), name.trimmed(),
+                                                 hash ? QVariant(*hash) : QVariant(QMetaType(QMetaType::QString)),
+                                                 roleCode.trimmed(), remark.trimmed()})
+                                        .toInt());
+            if (s == Saved::Ok) {
+                // The administrator's login makes, grants and gives the password to the
+                // operator's login; his own login only follows its own password.
+                if (account::operatorLoginsKept(conn))
+                    account::makeOperatorRole(conn, code, newPassword);
+                else if (newPassword)
+                    account::followOperatorPassword(conn, code, *newPassword);
+            }
+            tx.commit();
+            return s;
+        });
     return savedWithoutDuplicate(conn, kOperators, false, code.trimmed(), name.trimmed(), [&] {
         if (hash)
             conn.exec(
@@ -355,6 +463,14 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
 void deleteOperator(Connection& conn, const QString& code)
 {
     Transaction tx(conn);
+    if (byServer(conn)) {
+        if (conn.scalar(QStringLiteral("SELECT xt_delete_operator(?)"), {code.trimmed()}).toInt() != 0)
+            throw std::runtime_error("系统默认管理员不能删除!");
+        if (account::operatorLoginsKept(conn))
+            account::dropOperatorRole(conn, code);
+        tx.commit();
+        return;
+    }
     const RecordSet rows =
         conn.query(QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}, 1);
     if (!rows.isEmpty() && (rows.first().isNull("ManagerFlag") || rows.first().toBool("ManagerFlag")))
@@ -377,6 +493,20 @@ bool passwordMatches(const QString& stored, const QString& typed)
         return verifyPassword(s, typed);
     const std::optional<QString> digest = PasswordCode(typed);
     return digest && *digest == s;
+}
+
+std::optional<QString> storedPassword(Connection& conn, const QString& operatorCode)
+{
+    if (!byServer(conn)) {
+        const RecordSet rows =
+            conn.query(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1);
+        return rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.first().string("czmm"));
+    }
+    // The server answers the owner's logins for anyone and an operator's login for himself.
+    const QString caller = conn.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed();
+    if (!caller.isEmpty() && caller.compare(operatorCode.trimmed(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return account::operatorPasswordHash(conn, operatorCode);
 }
 
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode)

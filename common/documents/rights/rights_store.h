@@ -79,7 +79,7 @@ enum class RightsRows {
     Role,          // RoleCode, RoleName, Remark, Sys of the role `code`
     Departments,   // deptname: the departments a role is filed under, as stored
     Operators,     // czybm, czymc, RoleName, Remark: the operators with a role
-    Operator,      // czybm, czymc, czmm, RoleCode, Remark of the operator `code`
+    Operator,      // czybm, czymc, RoleCode, Remark of the operator `code`
 };
 RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code = {});
 
@@ -124,6 +124,11 @@ void deleteOperator(Connection& conn, const QString& code);
 // True when `typed` is the password of the stored value: a hash, or the older
 // digest (which an empty text matches when it is empty).
 bool passwordMatches(const QString& stored, const QString& typed);
+
+// The stored password (hash) of an operator, as the old-password check compares it; nothing
+// when he has no row, or on a server for another operator than the caller's own login's
+// (only the owner's logins read anyone's there).
+std::optional<QString> storedPassword(Connection& conn, const QString& operatorCode);
 
 // The operator's ManagerFlag, read as set when non-zero; nullopt without a row.
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode);

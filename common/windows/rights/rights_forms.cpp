@@ -859,7 +859,7 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
         clearBoxes();
         for (QLineEdit* b : LrText)
             b->setEnabled(true);
-        storedDigest_.clear();
+        storedDigest_.reset();
         LrText[0]->setText(
             NextNumericCode(ctx_.conn(), QStringLiteral("Gy_Czygl"), QStringLiteral("czybm"), QStringLiteral("000")));
         return;
@@ -873,7 +873,7 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
     LrText[0]->setText(r.string("czybm").trimmed());
     LrText[1]->setText(r.string("czymc").trimmed());
     // The stored value never reaches a box: the boxes show a mask only.
-    storedDigest_ = r.string("czmm");
+    storedDigest_ = storedPassword(ctx_.conn(), r.string("czybm").trimmed());
     LrText[2]->setText(QStringLiteral("******"));
     LrText[3]->setText(QStringLiteral("******"));
     LrText[5]->setText(r.string("Remark").trimmed());
@@ -912,8 +912,12 @@ bool BS_Set_OperatorFrm::SaveRecord()
                 if (operatorNameTaken(ctx_.conn(), LrText[1]->text().trimmed(), LrText[0]->text().trimmed())) {
                     s = Saved::DuplicateName;
                 } else {
-                    BS_Set_OldMMFrm check(ctx_, storedDigest_, this);
-                    execModal(check);
+                    // Where the stored password may not be read (another operator's, on a
+                    // server, as an operator's own login) it cannot be confirmed.
+                    if (storedDigest_) {
+                        BS_Set_OldMMFrm check(ctx_, *storedDigest_, this);
+                        execModal(check);
+                    }
                     if (!CanModiMM) {
                         ctx_.msg(QStringLiteral("您无权修改该操作员信息!"), kMsgOk, kIconError, this);
                         return false;

@@ -256,7 +256,7 @@ protected:
 
 private:
     bool passwordEdited_ = false;
-    QString storedDigest_;
+    std::optional<QString> storedDigest_;
 };
 
 // The old-password check before a password change.
