@@ -1,0 +1,247 @@
+// The permissions library's rights windows saving as the operator's own server login
+// (PostgreSQL), whose role may not write the rights' tables: they write through the
+// server's functions, which let him when his role holds the window's right (the group
+// rights: when he is the account set's administrator), and refuse him otherwise, which the
+// window shows as its failed save, writing nothing. On SQLite there is no login of his own
+// and the windows save as they always did.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/documents/rights/rights_store.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/plain_save_answer.h"
+#include "common/windows/rights/rights_forms.h"
+#include "database/account/operator_grants.h"
+#include "libs/permissions/qx_public.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+
+using namespace qorv;
+
+namespace {
+
+enum class Window { Group, Role, Operator };
+
+}   // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class TstOwnLoginRights : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    rights::RightsContext gatevale()
+    {
+        LibraryFrame& frame = gatevale::gatevaleFrame();
+        return rights::RightsContext {&frame, frame.sharedConnection(), true};
+    }
+
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return conn->scalar(sql, params).toInt();
+    }
+
+    // Adds a record with `code` in the window, expecting `message` from its save.
+    void addIn(Window window, const QString& code, const QString& message)
+    {
+        const QString name = QStringLiteral("名") + code;
+        TestDialogScript script;
+        script.message(message);
+        switch (window) {
+        case Window::Group: {
+            rights::BS_Set_GroupFrm f(gatevale());
+            f.StartAdd();
+            f.LrText[0]->setText(code);
+            f.LrText[1]->setText(name);
+            f.BcCommand->click();
+            break;
+        }
+        case Window::Role: {
+            rights::BS_Set_RoleFrm f(gatevale());
+            f.StartAdd();
+            f.LrText[0]->setText(code);
+            f.LrText[1]->setText(name);
+            f.BcCommand->click();
+            break;
+        }
+        case Window::Operator: {
+            rights::BS_Set_OperatorFrm f(gatevale());
+            f.StartAdd();
+            f.LrText[0]->setText(code);
+            f.LrText[1]->setText(name);
+            f.LrText[2]->setText(QStringLiteral("pw"));
+            f.LrText[3]->setText(QStringLiteral("pw"));
+            f.RoleCombo->setCurrentIndex(f.RoleCombo->findData(QStringLiteral("01")));
+            f.BcCommand->click();
+            break;
+        }
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    int stored(Window window, const QString& code)
+    {
+        switch (window) {
+        case Window::Group: return count(QStringLiteral("SELECT COUNT(*) FROM Sys_Group WHERE GroupCode = ?"), {code});
+        case Window::Role: return count(QStringLiteral("SELECT COUNT(*) FROM Sys_Role WHERE RoleCode = ?"), {code});
+        case Window::Operator: return count(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = ?"), {code});
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        openAccountSetAs(QStringLiteral("DBRIGHTSOWN"), QStringLiteral("张三"), QStringLiteral("会计"));
+        conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)"),
+                   {QStringLiteral("仓库部")});
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'"));
+        saveOwnLogin();
+        QString error;
+        QVERIFY2(gatevale::gatevaleFrame().InitLibrary(&error), qPrintable(error));
+    }
+    void cleanupTestCase() { closeAccountSet(); }
+    void init() { conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'")); }
+
+    void libraryWorksAsHisLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operator's own login: PostgreSQL");
+        QCOMPARE(gatevale().conn().scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(),
+                 QStringLiteral("001"));
+    }
+
+    // With the window's right his add saves; without it the server refuses and the window says
+    // its save failed, nothing written; as the account set's administrator he saves without it.
+    void maintenanceWindowSaves_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("groups") << Window::Group << QStringLiteral("OpAcc_BS_Group") << QStringLiteral("G");
+        QTest::newRow("roles") << Window::Role << QStringLiteral("OpAcc_BS_Role") << QStringLiteral("R");
+        QTest::newRow("operators") << Window::Operator << QStringLiteral("OpAcc_BS_Operator") << QStringLiteral("P");
+    }
+    void maintenanceWindowSaves()
+    {
+        QFETCH(Window, window);
+        QFETCH(QString, right);
+        QFETCH(QString, prefix);
+        grantOnly({right});
+        addIn(window, prefix + QStringLiteral("1"), QStringLiteral("保存完毕!"));
+        QCOMPARE(stored(window, prefix + QStringLiteral("1")), 1);
+        if (!inst->isPostgres())
+            return;
+        grantOnly({});
+        addIn(window, prefix + QStringLiteral("2"), plainSaveFailedText);
+        QCOMPARE(stored(window, prefix + QStringLiteral("2")), 0);
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'"));
+        addIn(window, prefix + QStringLiteral("3"), QStringLiteral("保存完毕!"));
+        QCOMPARE(stored(window, prefix + QStringLiteral("3")), 1);
+        grantOnly({right});
+    }
+
+    // The group rights editor saves for the administrator (ManagerFlag 1); anyone else is told
+    // he may not, and the server refuses his login the write as well.
+    void groupRightsSave()
+    {
+        conn->exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName) VALUES ('081', ?)"),
+                   {QStringLiteral("甲组")});
+        grantOnly({QStringLiteral("OpAcc_RS_Group")});
+        rights::RS_Set_GroupFrm form(gatevale());
+        QVERIFY(form.chooseGroup(QStringLiteral("081")));
+        const QString gnbm =
+            conn->scalar(QStringLiteral("SELECT gnbm FROM Xt_xtgnb WHERE gnsy = 'Gy_Person'")).toString();
+        form.functions().find(gnbm)->setCheckState(0, Qt::Checked);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("你没有使用此功能的权限!"));
+            QVERIFY(!form.SaveGroupFunctions());
+        }
+        if (inst->isPostgres())
+            QVERIFY_THROWS_EXCEPTION(DbError, rights::saveGroupRights(gatevale().conn(), QStringLiteral("081"),
+                                                                      {QStringLiteral("Gy_Person")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Sys_GroupFunction WHERE GroupCode = '081'")), 0);
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("保存成功!"));
+            QVERIFY(form.SaveGroupFunctions());
+        }
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Sys_GroupFunction WHERE GroupCode = '081' "
+                                     "AND FunctionCode = 'Gy_Person'"))
+                == 1);
+    }
+
+    // A role saved through the window rebuilds its rights from its groups, and on the server the
+    // logins of its operators get the tables those rights write: his own role, given a group
+    // with the department function, lets his login write the departments.
+    void roleSaveRegrantsItsOperators()
+    {
+        conn->exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName) VALUES ('091', ?)"),
+                   {QStringLiteral("部门组")});
+        for (const char* key : {"OpAcc_BS_Role", "Gy_Department"})
+            conn->exec(QStringLiteral("INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode) VALUES ('091', ?)"),
+                       {QString::fromLatin1(key)});
+        grantOnly({QStringLiteral("OpAcc_BS_Role")});
+        const QString mayInsert =
+            QStringLiteral("SELECT has_table_privilege(session_user, 'gy_department', 'INSERT')");
+        if (inst->isPostgres()) {
+            Connection admin = inst->openAsAdmin(db);
+            account::reapplyRoleGrants(admin, QStringLiteral("01"));
+            QVERIFY(!gatevale().conn().scalar(mayInsert).toBool());
+        }
+        {
+            rights::BS_Set_RoleFrm f(gatevale());
+            QVERIFY(f.selectCode(QStringLiteral("01")));
+            f.BeginModify();
+            f.Lst_Out->setCurrentItem(f.Lst_Out->findItems(QStringLiteral("部门组"), Qt::MatchExactly).value(0));
+            QVERIFY(f.Lst_Out->currentItem());
+            rights::moveListItems(f.Lst_Out, f.Lst_In, false);
+            TestDialogScript script;
+            f.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = '01'")), 2);
+        if (inst->isPostgres())
+            QVERIFY(gatevale().conn().scalar(mayInsert).toBool());
+        grantOnly({});
+    }
+
+    // As his own login he may change his own password (his login's follows), never another's:
+    // the window cannot confirm an old password the server does not show it.
+    void anotherOperatorsPasswordIsRefused()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operator's own login: PostgreSQL");
+        addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("01"), QString());
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        const QString before = conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'")).toString();
+        rights::BS_Set_OperatorFrm f(gatevale());
+        f.show();
+        QVERIFY(f.selectCode(QStringLiteral("002")));
+        f.BeginModify();
+        f.LrText[2]->setFocus();
+        QTest::keyClick(f.LrText[2], Qt::Key_Delete);
+        f.LrText[2]->setText(QStringLiteral("new-pw"));
+        f.LrText[3]->setText(QStringLiteral("new-pw"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("您无权修改该操作员信息!"));
+            f.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'")).toString(), before);
+        grantOnly({});
+    }
+};
+
+QTEST_MAIN(TstOwnLoginRights)
+#include "tst_own_login_rights.moc"
