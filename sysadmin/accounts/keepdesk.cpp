@@ -1,6 +1,7 @@
 #include "sysadmin/accounts/keepdesk.h"
 
 #include "database/account/account_upgrade.h"
+#include "database/account/login_session.h"
 #include "database/account/login_lists.h"
 #include "database/account/operator_grants.h"
 #include "database/account/operator_roles.h"
@@ -602,6 +603,8 @@ void upgradeAccountSets(ServerAdmin& admin, Connection& sys)
                 continue;
             Connection account = admin.open(database);
             account::upgradeAccountSet(account);
+            // The server's functions of an account set made by an older build are made again.
+            account::ensureLoginSessionTable(account);
         } catch (const DbError&) {
             // Its transaction rolled back: the operators' logins work with it as it is, and the
             // next administrator login tries again. The login itself goes on.

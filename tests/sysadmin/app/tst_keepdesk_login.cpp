@@ -3,6 +3,7 @@
 
 #include "database/account/account_template.h"
 #include "database/account/login_lists.h"
+#include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
@@ -562,6 +563,11 @@ private slots:
             Connection owner = inst.openAsAdmin(db);
             test::OlderAccountSet::lower(owner);
             account::makeOperatorRole(owner, QStringLiteral("000"), QStringLiteral("pw"));
+            // An older build's body of a function the operators' logins run, under its version.
+            owner.exec(QStringLiteral("CREATE OR REPLACE FUNCTION xt_require_function_right(p_key text) RETURNS void "
+                                      "LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp "
+                                      "AS $$ BEGIN RETURN; END $$"));
+            owner.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'"));
         }
         settledFile(inst);
         {
@@ -580,6 +586,13 @@ private slots:
         Connection own = Connection::open(inst.connectionText(db), account::operatorRoleName(db, QStringLiteral("000")),
                                           QStringLiteral("pw"), inst.settings());
         QCOMPARE(own.scalar("SELECT COUNT(*) FROM " + test::OlderAccountSet::view()).toInt(), 0);
+        // Its server functions are this build's again: every body as a new account set's.
+        const QString bodies = QStringLiteral("SELECT string_agg(p.proname || ':' || p.prosrc, '|' ORDER BY p.proname) "
+                                              "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                              "WHERE n.nspname = 'public' AND p.proname LIKE 'xt\\_%'");
+        Connection fresh = inst.openAsAdmin(inst.createAccountSet(QStringLiteral("NEWSET")));
+        account::ensureLoginSessionTable(fresh);
+        QCOMPARE(owner.scalar(bodies).toString(), fresh.scalar(bodies).toString());
     }
 
     // At its start Keepdesk tells of an installation file that others may
