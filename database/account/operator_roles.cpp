@@ -132,6 +132,21 @@ void dropAccountSetLogins(Connection& admin)
     tx.commit();
 }
 
+QStringList dropLoginsWithoutOperator(Connection& admin)
+{
+    QStringList kept, dropped;
+    Transaction tx(admin);
+    for (const Row& r : admin.query(QStringLiteral("SELECT czybm FROM Gy_Czygl")))
+        kept << operatorRoleOf(admin, r.string(0).trimmed());
+    for (const QString& role : loginRolesNoted(admin, noteOf(admin)))
+        if (!kept.contains(role)) {
+            dropLogin(admin, role);
+            dropped << role;
+        }
+    tx.commit();
+    return dropped;
+}
+
 QStringList makeMissingOperatorRoles(Connection& admin)
 {
     QStringList made;

@@ -69,6 +69,9 @@ void followOperatorPassword(Connection& conn, const QString& operatorCode, const
 void dropOperatorRole(Connection& admin, const QString& operatorCode);
 // Every operator login of the account set, before the account set is dropped.
 void dropAccountSetLogins(Connection& admin);
+// Drops the logins of the account set whose operator it no longer holds (its operators were
+// replaced by another account set's); returns their names.
+QStringList dropLoginsWithoutOperator(Connection& admin);
 // Makes the logins the account set's operators lack, without a password (an
 // account set made before operators had logins); returns their codes.
 QStringList makeMissingOperatorRoles(Connection& admin);

@@ -1,6 +1,9 @@
 #include "sysadmin/console/frm_tree_out.h"
 
+#include "database/account/operator_grants.h"
+#include "database/account/operator_roles.h"
 #include "database/procedures/base_data_copy.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/console_data.h"
@@ -104,6 +107,16 @@ void frmTreeOut::cmdOut_Click()
         if (!r.ok()) {
             const auto& first = r.failed.first();
             failure = first.first.isEmpty() ? first.second : first.first + QStringLiteral(": ") + first.second;
+        } else if (account::operatorLoginsKept(to)) {
+            // The copied operators get their server logins, as the rights console gives them
+            // (without a password until he gives one there), the logins of those the copy
+            // removed are dropped, and every login's grants follow the roles and rights the
+            // copy brought; in one transaction after the copy's.
+            Transaction tx(to);
+            account::dropLoginsWithoutOperator(to);
+            account::makeMissingOperatorRoles(to);
+            account::reapplyAccountSetGrants(to);
+            tx.commit();
         }
     } catch (const std::exception& e) {
         failure = errorMessage(e, accountErrorTexts());

@@ -677,8 +677,19 @@ private slots:
         };
 
         importFrom("源帐套", "源帐套", "源数据帐套 与 目标数据帐套 不能为同一个帐套!");
+        if (s.inst.isPostgres()) {
+            // An operator the copy removes: his login goes with him.
+            to.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('199', '旧人', '', '000')");
+            account::makeOperatorRole(to, "199", QStringLiteral("pw-199"));
+        }
         importFrom("源帐套", "目标帐套", "导入成功!");
         QCOMPARE(column(to, "SELECT czybm FROM Gy_Czygl ORDER BY czybm"), QStringList({"000", "101"}));
+        if (s.inst.isPostgres()) {
+            // The copied operator has his login, bound to him, as the rights console gives it.
+            QVERIFY(loginRoleExists(to, account::operatorRoleOf(to, "101")));
+            QCOMPARE(to.scalar("SELECT COUNT(*) FROM Xt_OperatorLogin WHERE czybm = '101'").toInt(), 1);
+            QVERIFY(!loginRoleExists(to, account::operatorRoleOf(to, "199")));
+        }
 
         // A copy that would leave an operator without his role changes nothing.
         from.exec("INSERT INTO Sys_Role (RoleCode, RoleName) VALUES ('900', '外部')");
