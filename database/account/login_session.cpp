@@ -29,6 +29,10 @@ constexpr int kTokenBytes = 32;
 // before each operator had a login of his own.
 const char* const kServerSessionStatements[] = {
     "CREATE TABLE IF NOT EXISTS Xt_OperatorLogin (RoleName varchar(63) PRIMARY KEY, czybm varchar(20) NOT NULL)",
+    // The password of an operator an operator's own login added, as the SCRAM verifier his
+    // server login is to get: only a login that may make logins makes it
+    // (givePendingLogins(), operator_roles.h), the administrator's.
+    "CREATE TABLE IF NOT EXISTS Xt_PendingLogin (czybm varchar(20) PRIMARY KEY, Verifier text NOT NULL)",
     "ALTER TABLE Xt_LoginSession ADD COLUMN IF NOT EXISTS LoginRole varchar(63) DEFAULT (session_user)::varchar",
     "CREATE OR REPLACE FUNCTION xt_owner_login() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
     "SET search_path = public, pg_temp AS $$ SELECT pg_has_role(session_user, d.datdba, 'MEMBER') "
@@ -228,7 +232,7 @@ const char* const kServerSessionStatements[] = {
     // password follows it, which it cannot for another). The grants of his login, when it
     // is bound here, follow his role.
     "CREATE OR REPLACE FUNCTION xt_save_operator(p_add boolean, p_code text, p_name text, p_hash text, "
-    "p_role text, p_remark text) RETURNS integer LANGUAGE plpgsql SECURITY DEFINER "
+    "p_role text, p_remark text, p_verifier text) RETURNS integer LANGUAGE plpgsql SECURITY DEFINER "
     "SET search_path = public, pg_temp AS $$ DECLARE who varchar; r record; BEGIN "
     "PERFORM xt_require_rights_window('OpAcc_BS_Operator'); "
     "who := xt_login_operator(); "
@@ -244,6 +248,10 @@ const char* const kServerSessionStatements[] = {
     "VALUES (p_code, p_hash, p_role, p_name, p_remark); "
     "ELSE UPDATE Gy_Czygl SET czymc = p_name, czmm = coalesce(p_hash, czmm), RoleCode = p_role, Remark = p_remark "
     "WHERE czybm = p_code::citext; END IF; "
+    "IF p_add AND p_verifier IS NOT NULL THEN "
+    "  IF p_verifier !~ '^SCRAM-SHA-256\\$' THEN RAISE EXCEPTION 'not a SCRAM verifier'; END IF; "
+    "  INSERT INTO Xt_PendingLogin (czybm, Verifier) VALUES (trim(p_code), p_verifier) "
+    "  ON CONFLICT (czybm) DO UPDATE SET Verifier = EXCLUDED.Verifier; END IF; "
     "LOCK TABLE Xt_OperatorLogin IN SHARE ROW EXCLUSIVE MODE; "
     "FOR r IN SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName "
     "WHERE b.czybm = p_code::citext LOOP PERFORM xt_grant_operator_tables(r.RoleName, r.czybm); END LOOP; "
@@ -258,6 +266,7 @@ const char* const kServerSessionStatements[] = {
     "RETURN 1; END IF; "
     "DELETE FROM System_UserGroupInfo WHERE UserId = p_code::citext; "
     "DELETE FROM Xt_LoginSession WHERE czybm = p_code::citext; "
+    "DELETE FROM Xt_PendingLogin WHERE czybm = p_code::citext; "
     "DELETE FROM Gy_Czygl WHERE czybm = p_code::citext; "
     "LOCK TABLE Xt_OperatorLogin IN SHARE ROW EXCLUSIVE MODE; "
     "FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName "
@@ -359,7 +368,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_save_role(boolean, text, text, text, text, text)"),
         QStringLiteral("xt_delete_role(text)"),
         QStringLiteral("xt_save_role_functions(text, text, text)"),
-        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text)"),
+        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text, text)"),
         QStringLiteral("xt_delete_operator(text)"),
     };
     return f;

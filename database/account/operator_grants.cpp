@@ -30,11 +30,12 @@ QString textArray(const QStringList& names)
     return QStringLiteral("ARRAY[") + quotedNames.join(QStringLiteral(", ")) + QStringLiteral("]::text[]");
 }
 
-// Tables no operator's role reads at all: the sessions and the bond of login to
-// operator, which only the server's functions touch.
+// Tables no operator's role reads at all: the sessions, the bond of login to operator and
+// the passwords waiting for their logins, which only the server's functions touch.
 const QStringList& unreadTables()
 {
-    static const QStringList t {QStringLiteral("Xt_LoginSession"), QStringLiteral("Xt_OperatorLogin")};
+    static const QStringList t {QStringLiteral("Xt_LoginSession"), QStringLiteral("Xt_OperatorLogin"),
+                                QStringLiteral("Xt_PendingLogin")};
     return t;
 }
 

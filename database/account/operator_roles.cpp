@@ -132,6 +132,27 @@ void dropAccountSetLogins(Connection& admin)
     tx.commit();
 }
 
+QStringList givePendingLogins(Connection& admin)
+{
+    QStringList given;
+    if (!operatorLoginsKept(admin) || !admin.tableExists(QStringLiteral("Xt_PendingLogin")))
+        return given;
+    Transaction tx(admin);
+    for (const Row& r : admin.query(QStringLiteral("SELECT p.czybm, p.Verifier FROM Xt_PendingLogin p "
+                                                   "JOIN Gy_Czygl c ON c.czybm = p.czybm ORDER BY p.czybm"))) {
+        const QString code = r.string(0).trimmed();
+        const QString role = operatorRoleOf(admin, code);
+        if (loginRoleMayLogIn(admin, role))
+            continue;
+        makeOperatorRole(admin, code, std::nullopt);
+        setLoginRoleVerifier(admin, role, r.string(1));
+        given << code;
+    }
+    admin.exec(QStringLiteral("DELETE FROM Xt_PendingLogin"));
+    tx.commit();
+    return given;
+}
+
 QStringList dropLoginsWithoutOperator(Connection& admin)
 {
     QStringList kept, dropped;

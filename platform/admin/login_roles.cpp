@@ -85,6 +85,13 @@ void setLoginRolePassword(Connection& admin, const QString& role, const QString&
     asSessionLogin(admin, [&] { run(admin, QStringLiteral("ALTER ROLE %I LOGIN PASSWORD %L"), {role, verifier}); });
 }
 
+void setLoginRoleVerifier(Connection& admin, const QString& role, const QString& verifier)
+{
+    if (!verifier.startsWith(QLatin1String("SCRAM-SHA-256$")))
+        throw DbError(DbError::Other, QStringLiteral("not a SCRAM-SHA-256 verifier"));
+    asSessionLogin(admin, [&] { run(admin, QStringLiteral("ALTER ROLE %I LOGIN PASSWORD %L"), {role, verifier}); });
+}
+
 void setOwnLoginPassword(Connection& conn, const QString& password)
 {
     const QString verifier = scramSha256Verifier(password);

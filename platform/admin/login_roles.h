@@ -37,6 +37,10 @@ bool loginRoleMayLogIn(Connection& conn, const QString& role);
 // set, which lets it log in.
 void createLoginRole(Connection& admin, const QString& role, const QString& password, const QString& note);
 void setLoginRolePassword(Connection& admin, const QString& role, const QString& password);
+// The role's password given as its SCRAM-SHA-256 verifier (one made elsewhere, kept until a
+// login that may manage roles gives it); the role may log in afterwards. Throws DbError for a
+// text that is no such verifier.
+void setLoginRoleVerifier(Connection& admin, const QString& role, const QString& verifier);
 // The role's own password, set by the role itself (an ordinary role may
 // change only its own password).
 void setOwnLoginPassword(Connection& conn, const QString& password);

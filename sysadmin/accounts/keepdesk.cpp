@@ -603,8 +603,10 @@ void upgradeAccountSets(ServerAdmin& admin, Connection& sys)
                 continue;
             Connection account = admin.open(database);
             account::upgradeAccountSet(account);
-            // The server's functions of an account set made by an older build are made again.
+            // The server's functions of an account set made by an older build are made again,
+            // and the operators an operator's own login added get their logins.
             account::ensureLoginSessionTable(account);
+            account::givePendingLogins(account);
         } catch (const DbError&) {
             // Its transaction rolled back: the operators' logins work with it as it is, and the
             // next administrator login tries again. The login itself goes on.

@@ -21,8 +21,11 @@ QWidget* openRightsConsole(QWidget* parent, const QString& database)
         // An account set made before its operators had logins of their own
         // gets them here, without a password: the console's password key
         // gives each operator his.
-        if (account::operatorLoginsKept(*conn))
+        if (account::operatorLoginsKept(*conn)) {
+            // Those an operator's own login added get their logins with the passwords typed there.
+            account::givePendingLogins(*conn);
             account::makeMissingOperatorRoles(*conn);
+        }
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
         frame.setConnection(conn);
         frame.LoadAccOptions();   // the account set's number formats

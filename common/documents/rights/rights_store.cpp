@@ -3,10 +3,12 @@
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "database/account/operator_grants.h"
+#include "platform/admin/scram.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
+#include "platform/db/held_login.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
@@ -405,18 +407,24 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
                   const QString& roleCode, const QString& remark)
 {
     const QString hash = hashPassword(password);   // before the transaction: it takes a moment
-    if (byServer(conn))
+    if (byServer(conn)) {
+        // A login that may not make his login leaves his password for the administrator's,
+        // which makes it (givePendingLogins()), as the verifier his login is to have.
+        const bool makesLogin = account::operatorLoginsKept(conn);
+        const QVariant verifier = makesLogin ? QVariant(QMetaType(QMetaType::QString))
+                                             : QVariant(scramSha256Verifier(ownLoginPassword(password)));
         return withRetry(conn, [&] {
             Transaction tx(conn);
-            const Saved s =
-                savedAs(conn.scalar(QStringLiteral("SELECT xt_save_operator(true, ?, ?, ?, ?, ?)"),
-                                    {code.trimmed(), name.trimmed(), hash, roleCode.trimmed(), remark.trimmed()})
-                            .toInt());
-            if (s == Saved::Ok)
-                keepOperatorLogin(conn, code, password);
+            const Saved s = savedAs(
+                conn.scalar(QStringLiteral("SELECT xt_save_operator(true, ?, ?, ?, ?, ?, ?)"),
+                            {code.trimmed(), name.trimmed(), hash, roleCode.trimmed(), remark.trimmed(), verifier})
+                    .toInt());
+            if (s == Saved::Ok && makesLogin)
+                account::makeOperatorRole(conn, code, password);
             tx.commit();
             return s;
         });
+    }
     return savedWithoutDuplicate(conn, kOperators, true, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
                   {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
@@ -431,11 +439,12 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
     if (byServer(conn))
         return withRetry(conn, [&] {
             Transaction tx(conn);
-            const Saved s = savedAs(conn.scalar(QStringLiteral("SELECT xt_save_operator(false, ?, ?, ?, ?, ?)"),
-                                                {code.trimmed(), name.trimmed(),
-                                                 hash ? QVariant(*hash) : QVariant(QMetaType(QMetaType::QString)),
-                                                 roleCode.trimmed(), remark.trimmed()})
-                                        .toInt());
+            const Saved s =
+                savedAs(conn.scalar(QStringLiteral("SELECT xt_save_operator(false, ?, ?, ?, ?, ?, ?)"),
+                                    {code.trimmed(), name.trimmed(),
+                                     hash ? QVariant(*hash) : QVariant(QMetaType(QMetaType::QString)),
+                                     roleCode.trimmed(), remark.trimmed(), QVariant(QMetaType(QMetaType::QString))})
+                            .toInt());
             if (s == Saved::Ok) {
                 // The administrator's login makes, grants and gives the password to the
                 // operator's login; his own login only follows its own password.

@@ -16,6 +16,8 @@
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/windows/rights/rights_forms.h"
 #include "database/account/operator_grants.h"
+#include "database/account/operator_roles.h"
+#include "platform/db/held_login.h"
 #include "libs/permissions/qx_public.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -43,10 +45,7 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
         return rights::RightsContext {&frame, frame.sharedConnection(), true};
     }
 
-    int count(const QString& sql, const QVariantList& params = {})
-    {
-        return conn->scalar(sql, params).toInt();
-    }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
 
     // Adds a record with `code` in the window, expecting `message` from its save.
     void addIn(Window window, const QString& code, const QString& message)
@@ -148,6 +147,29 @@ private slots:
         grantOnly({right});
     }
 
+    // An operator his own login adds has no server login yet (only the administrator's login
+    // makes one); the administrator's next login, or his rights console, gives it the
+    // password typed in the window, and he logs in with it.
+    void addedOperatorLogsInAfterTheAdministrator()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operator's own login: PostgreSQL");
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        addIn(Window::Operator, QStringLiteral("P9"), QStringLiteral("保存完毕!"));
+        grantOnly({});
+        const QString login = account::operatorRoleName(db, QStringLiteral("P9"));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings()));
+        {
+            Connection admin = inst->openAsAdmin(db);
+            QVERIFY(account::givePendingLogins(admin).contains(QStringLiteral("P9")));
+            QCOMPARE(account::givePendingLogins(admin), QStringList());
+        }
+        Connection own = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings());
+        QCOMPARE(own.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
+    }
+
     // The group rights editor saves for the administrator (ManagerFlag 1); anyone else is told
     // he may not, and the server refuses his login the write as well.
     void groupRightsSave()
@@ -166,8 +188,9 @@ private slots:
             QVERIFY(!form.SaveGroupFunctions());
         }
         if (inst->isPostgres())
-            QVERIFY_THROWS_EXCEPTION(DbError, rights::saveGroupRights(gatevale().conn(), QStringLiteral("081"),
-                                                                      {QStringLiteral("Gy_Person")}));
+            QVERIFY_THROWS_EXCEPTION(
+                DbError,
+                rights::saveGroupRights(gatevale().conn(), QStringLiteral("081"), {QStringLiteral("Gy_Person")}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Sys_GroupFunction WHERE GroupCode = '081'")), 0);
         conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'"));
         {
@@ -191,8 +214,7 @@ private slots:
             conn->exec(QStringLiteral("INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode) VALUES ('091', ?)"),
                        {QString::fromLatin1(key)});
         grantOnly({QStringLiteral("OpAcc_BS_Role")});
-        const QString mayInsert =
-            QStringLiteral("SELECT has_table_privilege(session_user, 'gy_department', 'INSERT')");
+        const QString mayInsert = QStringLiteral("SELECT has_table_privilege(session_user, 'gy_department', 'INSERT')");
         if (inst->isPostgres()) {
             Connection admin = inst->openAsAdmin(db);
             account::reapplyRoleGrants(admin, QStringLiteral("01"));
