@@ -142,7 +142,14 @@ QStringList givePendingLogins(Connection& admin)
                                                    "JOIN Gy_Czygl c ON c.czybm = p.czybm ORDER BY p.czybm"))) {
         const QString code = r.string(0).trimmed();
         const QString role = operatorRoleOf(admin, code);
-        if (loginRoleMayLogIn(admin, role))
+        // A login he was given meanwhile keeps its password; one left behind by an operator of
+        // his code deleted before (bound to nobody) gets his.
+        const bool bound =
+            !admin
+                 .query(QStringLiteral("SELECT 1 FROM Xt_OperatorLogin WHERE RoleName = ? AND czybm = ?"), {role, code},
+                        1)
+                 .isEmpty();
+        if (bound && loginRoleMayLogIn(admin, role))
             continue;
         makeOperatorRole(admin, code, std::nullopt);
         setLoginRoleVerifier(admin, role, r.string(1));

@@ -70,8 +70,9 @@ void dropOperatorRole(Connection& admin, const QString& operatorCode);
 // Every operator login of the account set, before the account set is dropped.
 void dropAccountSetLogins(Connection& admin);
 // Gives every operator whose password an operator's own login set when it added him (his
-// login could not be made there) his login with that password, unless his login may log in
-// already (the administrator gave him one meanwhile); forgets those passwords. Returns their
+// login could not be made there) his login with that password, unless his login is bound to
+// him and may log in already (the administrator gave him one meanwhile); forgets those
+// passwords. Returns their
 // codes. Nothing on SQLite or for a connection that may not manage logins.
 QStringList givePendingLogins(Connection& admin);
 // Drops the logins of the account set whose operator it no longer holds (its operators were

@@ -47,8 +47,10 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
 
-    // Adds a record with `code` in the window, expecting `message` from its save.
-    void addIn(Window window, const QString& code, const QString& message)
+    // Adds a record with `code` in the window (an operator with `password`), expecting
+    // `message` from its save.
+    void addIn(Window window, const QString& code, const QString& message,
+               const QString& password = QStringLiteral("pw"))
     {
         const QString name = QStringLiteral("名") + code;
         TestDialogScript script;
@@ -75,8 +77,8 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
             f.StartAdd();
             f.LrText[0]->setText(code);
             f.LrText[1]->setText(name);
-            f.LrText[2]->setText(QStringLiteral("pw"));
-            f.LrText[3]->setText(QStringLiteral("pw"));
+            f.LrText[2]->setText(password);
+            f.LrText[3]->setText(password);
             f.RoleCombo->setCurrentIndex(f.RoleCombo->findData(QStringLiteral("01")));
             f.BcCommand->click();
             break;
@@ -168,6 +170,29 @@ private slots:
         Connection own = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings());
         QCOMPARE(own.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
+
+        // Deleted by his own login, the operator's login keeps nothing of the account set; a new
+        // operator given his code gets that login with his own password.
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        {
+            rights::BS_Set_OperatorFrm f(gatevale());
+            QVERIFY(f.selectCode(QStringLiteral("P9")));
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            f.DeleteRecord();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(stored(Window::Operator, QStringLiteral("P9")), 0);
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings()));
+        addIn(Window::Operator, QStringLiteral("P9"), QStringLiteral("保存完毕!"), QStringLiteral("pw2"));
+        grantOnly({});
+        {
+            Connection admin = inst->openAsAdmin(db);
+            QVERIFY(account::givePendingLogins(admin).contains(QStringLiteral("P9")));
+        }
+        Connection again = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw2"), inst->settings());
+        QCOMPARE(again.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
     }
 
     // The group rights editor saves for the administrator (ManagerFlag 1); anyone else is told
