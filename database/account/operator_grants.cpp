@@ -220,22 +220,6 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     tx.commit();
 }
 
-void reapplyRoleGrants(Connection& admin, const QString& roleCode)
-{
-    if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
-        return;
-    Transaction tx(admin);
-    lockGrants(admin);
-    const RecordSet bound =
-        admin.query(QStringLiteral("SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b "
-                                   "JOIN Gy_Czygl c ON c.czybm = b.czybm WHERE c.RoleCode = ? ORDER BY b.RoleName"),
-                    {roleCode.trimmed()});
-    const QString database = admin.physicalName();
-    for (const Row& r : bound)
-        applyOperatorGrants(admin, database, r.string(QStringLiteral("RoleName")), r.string(QStringLiteral("czybm")));
-    tx.commit();
-}
-
 void reapplyAccountSetGrants(Connection& admin)
 {
     if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))

@@ -17,14 +17,12 @@
 //     function his role has (functionTables(), below) or where no function of
 //     the map names it; never on the rights' own tables (operators, roles,
 //     rights, groups, warehouse rights, sessions, the bond of login to
-//     operator): those are written by the administrator's login, and an
-//     operator's own session and password only through the server's functions
-//     (login_session.h, xt_set_operator_password);
+//     operator): those are written only through the server's functions
+//     (login_session.h), which check the caller's right to the rights window;
 //   - the bond of his login role to his operator code, which the session
 //     functions read to know who is calling (session_user).
 //
 //   applyOperatorGrants(admin, admin.physicalName(), "qorv_db2026_001", "001");
-//   reapplyRoleGrants(admin, "01");   // the rights console changed role 01's rights
 //
 // `admin` is a connection to the account set's database by its owner or the
 // administrator, inside or outside a transaction (the grants are written in
@@ -72,11 +70,6 @@ QString operatorTablesGrantFunction();
 // on SQLite. Throws DbError.
 void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,
                          const QString& operatorCode);
-
-// Applies the grants again for every operator of role `roleCode` that has a
-// login role bound in this account set: the role's rights have changed.
-// Nothing on SQLite. Throws DbError.
-void reapplyRoleGrants(Connection& admin, const QString& roleCode);
 
 // Applies the grants again for every operator whose login role is bound in
 // this account set and exists on the server, and forgets the bonds of roles

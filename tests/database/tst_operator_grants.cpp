@@ -224,7 +224,7 @@ int worker(const QStringList& args)
             if (i % 2 == 0)
                 account::applyOperatorGrants(conn, conn.physicalName(), role, code);
             else
-                account::reapplyRoleGrants(conn, roleCode);
+                test::Installation::regrantRole(conn, roleCode);
         }
         std::printf("%d\n", rounds);
         return 0;
@@ -235,7 +235,7 @@ int worker(const QStringList& args)
         Transaction tx(conn);
         conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ? AND FunctionCode = ?"),
                   {args.value(4), args.value(5)});
-        account::reapplyRoleGrants(conn, args.value(4));
+        test::Installation::regrantRole(conn, args.value(4));
         test::holdUntilKilled();
         return 3;
     }
@@ -865,7 +865,7 @@ private slots:
         {
             Connection admin = inst_->openAsAdmin(db_);
             test::Installation::grantRight(admin, QStringLiteral("02"), QStringLiteral("Gy_Department"));
-            account::reapplyRoleGrants(admin, QStringLiteral("02"));
+            test::Installation::regrantRole(admin, QStringLiteral("02"));
         }
         QCOMPARE(asClerk(QStringLiteral("002"), physical_).tryExec(insert), std::nullopt);
         // A deleted operator's login keeps nothing here.

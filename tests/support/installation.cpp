@@ -2,6 +2,7 @@
 #include "tests/support/bench_setup.h"
 #include "tests/support/test_server.h"
 
+#include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
 #include "platform/db/schema.h"
@@ -410,6 +411,14 @@ void Installation::grantRight(Connection& conn, const QString& roleCode, const Q
 {
     conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
               {roleCode, functionCode});
+}
+
+void Installation::regrantRole(Connection& admin, const QString& roleCode)
+{
+    if (!admin.isPostgres())
+        return;
+    account::ensureLoginSessionTable(admin);
+    admin.scalar(QStringLiteral("SELECT xt_regrant_role(?)"), {roleCode});
 }
 
 }   // namespace qorv::test

@@ -95,6 +95,10 @@ public:
     static void addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
                             const QString& roleCode, bool manager = false);
     static void grantRight(Connection& conn, const QString& roleCode, const QString& functionCode);
+    // On PostgreSQL the logins of the role's operators get the table grants of its rights as
+    // they stand, as a save of the role's rights leaves them (the server's xt_regrant_role,
+    // run by an administrator's connection); nothing on SQLite.
+    static void regrantRole(Connection& admin, const QString& roleCode);
 
     // One installation for the functions of a test case: keep() records the
     // installation as it stands (its folder and, on PostgreSQL, a copy of each

@@ -117,7 +117,7 @@ void LibraryFixture::roleHolds(const QStringList& keys, const QString& role)
 {
     grantOnly(keys, role);
     Connection admin = inst->openAsAdmin(db);
-    account::reapplyRoleGrants(admin, role);
+    test::Installation::regrantRole(admin, role);
 }
 
 QStringList LibraryFixture::logRows() const

@@ -242,7 +242,7 @@ private slots:
         const QString mayInsert = QStringLiteral("SELECT has_table_privilege(session_user, 'gy_department', 'INSERT')");
         if (inst->isPostgres()) {
             Connection admin = inst->openAsAdmin(db);
-            account::reapplyRoleGrants(admin, QStringLiteral("01"));
+            test::Installation::regrantRole(admin, QStringLiteral("01"));
             QVERIFY(!gatevale().conn().scalar(mayInsert).toBool());
         }
         {
