@@ -307,8 +307,8 @@ void DocumentEntryForm::buildToolbar()
             continue;
         }
         const QString key = QString::fromLatin1(k.key);
-        if (key == QLatin1String("bz") && !options_.formKeys.isEmpty()) {
-            // The form's own keys stand before help and exit.
+        if (key == options_.formKeysBefore && !options_.formKeys.isEmpty()) {
+            // The form's own keys stand before help and exit, or where the form puts them.
             for (const DocumentFormOptions::FormKey& f : options_.formKeys) {
                 if (f.key.isEmpty())
                     addGap();

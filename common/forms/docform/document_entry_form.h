@@ -197,16 +197,18 @@ struct DocumentFormOptions
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
     QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
-    // The form's own toolbar keys, placed before help and exit (an empty key
-    // is a gap); a click runs runFormKey. Each state leaves them disabled
-    // until the form's toolbarStateSet enables them; a key `keptByStates` no state
-    // touches: it stands as the form opened it or its toolbarStateSet last left it.
+    // The form's own toolbar keys, placed before the family's key `formKeysBefore` (help, so
+    // before help and exit, unless the form says otherwise; an empty key is a gap); a click runs
+    // runFormKey. Each state leaves them disabled until the form's toolbarStateSet enables them;
+    // a key `keptByStates` no state touches: it stands as the form opened it or its
+    // toolbarStateSet last left it.
     struct FormKey
     {
         QString key, caption, tip;
         bool keptByStates = false;
     };
     QVector<FormKey> formKeys;
+    QString formKeysBefore = QStringLiteral("bz");
     // Keys the new state ("20") does not enable though modify ("30") does: left disabled
     // (newStateOff), or as the state before left them (newStateKept). A disabled key keeps its
     // place on the bar.

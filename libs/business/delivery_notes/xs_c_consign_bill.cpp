@@ -82,6 +82,8 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.linesAfterBoxIcon = kIconInformation;
     o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")},
                   {QStringLiteral("shd"), QStringLiteral("送货单"), QStringLiteral("打印送货单和物流单")}};
+    // After the audit keys, before the paging keys.
+    o.formKeysBefore = QStringLiteral("first");
     o.keyCaptions = {{QStringLiteral("dy"), QStringLiteral("打印1")}};
     // Notes are deleted from the list; page setup has no action here.
     o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("sc")};

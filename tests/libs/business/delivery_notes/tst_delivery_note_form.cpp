@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolBar>
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
@@ -170,6 +171,21 @@ private slots:
             QCOMPARE(sale->geometry(), QRect(area.width() - 170, 7, 150, 22));
             QCOMPARE(print->geometry(), QRect(area.width() - 310, 33, 290, 22));
         }
+    }
+
+    // The keys the window shows, in their order: 备注 (and the delivery papers' 送货单 beside it)
+    // after the audit keys and before the paging keys.
+    void toolbarKeysInTheirOrder()
+    {
+        auto f = openForm();
+        QStringList shown;
+        for (const QAction* a : f->toolbar()->actions())
+            if (!a->isSeparator() && a->isVisible() && !a->objectName().endsWith(QStringLiteral("_place")))
+                shown << a->objectName() + QLatin1Char(' ') + a->text();
+        QCOMPARE(shown,
+                 (QStringList {"dy 打印1", "yl 预览", "xz 新增", "xg 修改", "zh 增行", "sh 删行", "bc 保存", "fq 放弃",
+                               "shsh 审核", "shqs 弃审", "bzxx 备注", "shd 送货单", "first 首张", "prev 上张",
+                               "next 下张", "last 末张", "bz 帮助", "fh 退出"}));
     }
 
     // The whole road of a note, typed and pressed as the clerk does.
