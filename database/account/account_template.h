@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 19;
+constexpr int kTemplateVersion = 20;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "19:416edfcab0106acc25ba5b49e41dc1542b55b493a4a1517afd0a58536b941370";
+constexpr const char* kTemplateDigest = "20:pending";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -140,10 +140,10 @@ void seed(Connection& conn, const TemplateOptions&)
                     {"至", "date"},
                     {"工单号", nullptr},
                     {"生产人员", "gy_person"},
-                    {"记录人", nullptr},
+                    {"记录人", "kf_CzyHelp"},
                     {"印件名称", nullptr},
-                    {"客户名称", nullptr},
-                    {"工序名称", "scgl_ProcessHelp"}});
+                    {"客户名称", "Xs_CZ_CustomerSCD"},
+                    {"工序名称", "Gy_jggxcz"}});
     conditionBoxes(conn, "frmSCSLHZCX", {{"日期", "date"}, {"至", "date"}, {"加工工序", "Gy_jggxcz"}});
     conditionBoxes(conn, "frmJTGZYJHZ", {{"日期", "date"}, {"至", "date"}, {"生产人员", "gy_person"}});
     listGrid(conn, "scgl_scrbList",

@@ -151,21 +151,31 @@ void listLayout(Connection& conn, const char* grid, const QVector<Column>& colum
                     .sum = c.sum ? 1 : 0});
 }
 
-// The boxes of a condition dialog: (index, caption, date box).
-void conditionBoxes(Connection& conn, const char* group, const QVector<QPair<const char*, bool>>& boxes)
+// The boxes of a condition dialog in index order: a date (with the calendar), or a text with
+// the lookup of its help code (none when null), which puts the name in the box.
+struct ConditionBox
+{
+    const char* caption;
+    bool date = false;
+    const char* lookup = nullptr;
+};
+
+void conditionBoxes(Connection& conn, const char* group, std::initializer_list<ConditionBox> boxes)
 {
     int index = 0;
-    for (const auto& [caption, date] : boxes) {
+    for (const ConditionBox& b : boxes) {
         textBox(conn, QString::fromLatin1(group),
                 {.index = index,
-                 .caption = QString::fromUtf8(caption),
+                 .caption = QString::fromUtf8(b.caption),
                  .tabIndex = index,
                  .height = 300,
-                 .dataType = date ? 7 : 0,
-                 .length = date ? 10 : 50,
-                 .helpFlag = date ? 1 : 0,
-                 .helpType = date ? 1 : 0,
-                 .judgeType = date ? 2 : 0});
+                 .dataType = b.date ? 7 : 0,
+                 .length = b.date ? 10 : 50,
+                 .helpFlag = b.date || b.lookup ? 1 : 0,
+                 .helpType = b.date ? 1 : 0,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.date ? 2 : 0,
+                 .showCodeName = b.lookup ? 1 : 0});
         ++index;
     }
 }
@@ -482,17 +492,21 @@ void seed(Connection& conn, const TemplateOptions&)
                 {"005", "已付金额", 1300, true, true},
                 {"006", "未付金额", 1300, true, true},
                 {"007", "结帐金额", 1300, true, true}});
+    // The outsourcing firms are kept in the customer file.
+    codeLookup(conn, "Xs_CZ_CustomerS", "外协单位参照",
+               QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ "
+                              "ORDER BY CusCode"),
+               "单位编码", "CusCode", "单位名称", "CusName");
     conditionBoxes(conn, "frmWXDCXTJ",
                    {{"制单日期:", true},
                     {"至", true},
-                    {"外协单号:", false},
-                    {"经办人:", false},
-                    {"制单人:", false},
-                    {"印件名称:", false},
-                    {"外协单位:", false}});
-    conditionBoxes(conn, "frmWXFKCXTJ",
-                   {{"付款日期:", true}, {"至", true}, {"外协单号:", false}, {"付款人:", false}, {"外协单位:", false}});
-    conditionBoxes(conn, "frmWXFKhzCXTJ", {{"制单日期:", true}, {"至", true}, {"外协单位:", false}});
+                    {"外协单号:"},
+                    {"经办人:", false, "gy_person"},
+                    {"制单人:", false, "kf_CzyHelp"},
+                    {"印件名称:"},
+                    {"外协单位:", false, "Xs_CZ_CustomerS"}});
+    conditionBoxes(conn, "frmWXFKCXTJ", {{"付款日期:", true}, {"至", true}, {"外协单号:"}, {"付款人:"}, {"外协单位:"}});
+    conditionBoxes(conn, "frmWXFKhzCXTJ", {{"制单日期:", true}, {"至", true}, {"外协单位:"}});
     pageSetupOnce(conn, "ywgl_wxdText", "外协单列表");
     pageSetupOnce(conn, "CWGL_wxfkbb", "外协付款报表");
     pageSetupOnce(conn, "CWGL_wxhzb", "外协汇总表");

@@ -9,8 +9,7 @@
 #include "libs/production/production_plan.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QAction>
-#include <QRadioButton>
+#include <QCheckBox>
 
 namespace qorv::millvale {
 
@@ -78,6 +77,11 @@ DocumentListOptions recordListOptions()
     };
     o.extraKeys = {{QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
                     [](DocumentListWindow& list) { list.RefreshList(false); }}};
+    // New and delete before the query; no column settings, and no 单据: a line is no document
+    // to open (its double click shows its work order).
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"),
+                     QStringLiteral("xz"),   QStringLiteral("sc"), QStringLiteral("cx"),
+                     QStringLiteral("sx"),   QStringLiteral("bz"), QStringLiteral("fh")};
     return o;
 }
 
@@ -106,9 +110,6 @@ frmSCRBB::frmSCRBB(LibraryFrame& frame) : DocumentListWindow(frame, recordListOp
     setObjectName(QStringLiteral("frmSCRBB"));
     // Shown modally: whoever showed it deletes it afterwards, never its own close.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // A line is no document to open: its double click shows its work order.
-    if (QAction* bill = key(QStringLiteral("Bill")))
-        bill->setVisible(false);
     // The conditions dialog is not shown at opening: the list opens empty.
     setQueryDialog(new frmRBCXTJ(frame, this));
 }
@@ -141,6 +142,10 @@ DocumentListOptions summaryListOptions(const SummaryKind& kind)
     o.idColumn.clear();
     o.documentActions = false;
     o.showCount = false;
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("|"),
+                     QStringLiteral("cx"),   QStringLiteral("|"),  QStringLiteral("fh")};
+    // Each query checks the summary's own right first; the conditions stand on the window.
+    o.queryRight = QString::fromLatin1(kind.rightsKey);
     const bool quantity = kind.quantity;
     o.statement = [quantity](const QueryConditions& c, QVariantList& params) {
         params = c.params;
@@ -169,8 +174,9 @@ QueryDialogOptions summaryQueryOptions(const SummaryKind& kind)
     if (kind.datesFromLogin)
         o.loginDateBoxes = {0, 1};
     o.warehouses = WarehouseRestriction::None;
-    o.groups = {
-        {QString(), {queryOption(0, kind.quantity ? "指定工序" : "指定人员"), queryOption(1, kind.allCaption)}}};
+    // The dates come from the calendar only; the tick lets the name box stay blank.
+    o.lockedBoxes = {0, 1};
+    o.ticks = {QString::fromUtf8(kind.allCaption)};
     o.conditions = {{0, CT::Text, "tjsj", CO::AtLeast, CV::Date},
                     {1, CT::Text, "tjsj", CO::AtMost, CV::Date},
                     {2, CT::Text, QString::fromLatin1(kind.nameColumn), CO::Equal}};
@@ -190,10 +196,8 @@ void SummaryQueryDialog::accept()
         return refuse(QStringLiteral("查询开始日期不能为空!"));
     if (text(1).isEmpty())
         return refuse(QStringLiteral("查询终止日期不能为空!"));
-    if (text(2).isEmpty() && !(OptCheck(1) && OptCheck(1)->isChecked()))
+    if (text(2).isEmpty() && !Chk(1)->isChecked())
         return refuse(QString::fromUtf8(kind_.missingName));
-    if (!frame_.CheckFunctionRight(QString::fromLatin1(kind_.rightsKey), frame_.login().OperatorCode, 1, true, true))
-        return;
     QueryDialog::accept();
 }
 
@@ -203,6 +207,7 @@ frmSCSLHZCX::frmSCSLHZCX(LibraryFrame& frame) : DocumentListWindow(frame, summar
     setAttribute(Qt::WA_DeleteOnClose, false);
     query = new SummaryQueryDialog(frame, this, quantitySummaryKind());
     setQueryDialog(query);
+    holdConditions(*query);
 }
 
 frmJTGZYJHZ::frmJTGZYJHZ(LibraryFrame& frame) : DocumentListWindow(frame, summaryListOptions(pieceworkSummaryKind()))
@@ -211,6 +216,7 @@ frmJTGZYJHZ::frmJTGZYJHZ(LibraryFrame& frame) : DocumentListWindow(frame, summar
     setAttribute(Qt::WA_DeleteOnClose, false);
     query = new SummaryQueryDialog(frame, this, pieceworkSummaryKind());
     setQueryDialog(query);
+    holdConditions(*query);
 }
 
 void addDailyRecordWindows(SectionDispatcher& d)

@@ -39,7 +39,7 @@ struct SummaryKind
     const char* key;   // function key, grid code, page-setup code, text group
     const char *caption, *printTitle;
     const char* nameColumn;    // the name condition's column
-    const char* allCaption;    // the option that lists every step or worker
+    const char* allCaption;    // the tick that lets the name box stay blank: every step or worker
     const char* missingName;   // the message when neither a name nor "all" is given
     const char* rightsKey;     // tested at each query
     bool datesFromLogin;
@@ -51,7 +51,7 @@ const SummaryKind& pieceworkSummaryKind();
 DocumentListOptions summaryListOptions(const SummaryKind& kind);
 QueryDialogOptions summaryQueryOptions(const SummaryKind& kind);
 
-// The summary's conditions: the dates must be given, and a name or "all"; then the right.
+// The summary's conditions, on the window: the dates must be given, and a name or "all".
 class SummaryQueryDialog : public QueryDialog
 {
     Q_OBJECT

@@ -141,6 +141,9 @@ DocumentListOptions planListOptions()
                     [](DocumentListWindow& list) { static_cast<frmGDSelect&>(list).OpenReleaseForm(); }, Qt::Key_F3},
                    {QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
                     [](DocumentListWindow& list) { list.requestReload(); }}};
+    // Only the keys that act here: no 新增, 删除, 弃审 or 帮助, and 表项 never shown.
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("xg"),
+                     QStringLiteral("|"),    QStringLiteral("cx"), QStringLiteral("sx"), QStringLiteral("fh")};
     return o;
 }
 
@@ -151,12 +154,17 @@ QueryDialogOptions planQueryOptions()
               {"业务员:", 3},      {"制单人:", 4},        {"客户名称:", 6},      {"产品名称:", 5}, {"产品编号:", 7},
               {"加工部门:", 9},    {"加工工序:", 10},     {"加工机器:", 8}};
     o.loginDateBoxes = {0, 1};
+    // The dates come from the calendar only, the order number from nowhere, the department,
+    // process and machine from their lookups only.
+    o.lockedBoxes = {0, 1, 12, 11, 14, 13, 15, 9, 10, 8};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
-    // "未下达" is the choice a new dialog starts with.
+    // "未下达" is the choice a new dialog starts with; "全清(&X)" keeps the state chosen.
     o.groups = {
         {QStringLiteral("选择"),
-         {queryOption(5, "未下达", "wcFlag = 0"), queryOption(4, "全部工单"), queryOption(6, "已下达", "wcFlag = 1"),
-          queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")}}};
+         {queryOption(4, "全部工单"), queryOption(5, "未下达", "wcFlag = 0"), queryOption(6, "已下达", "wcFlag = 1"),
+          queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")},
+         true,
+         5}};
     o.combos = {productKindCombo()};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},

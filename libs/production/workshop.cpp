@@ -111,6 +111,10 @@ DocumentListOptions workshopListOptions()
                     own(&Gy_Department::UndoTickedSteps), Qt::Key_D, Qt::ControlModifier},
                    {QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
                     [](DocumentListWindow& list) { list.requestReload(); }}};
+    // The steps' own keys first, then the query, the column settings and help.
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("zj"),
+                     QStringLiteral("xg"),   QStringLiteral("hf"), QStringLiteral("cx"), QStringLiteral("sx"),
+                     QStringLiteral("bx"),   QStringLiteral("bz"), QStringLiteral("fh")};
     return o;
 }
 
@@ -120,12 +124,17 @@ QueryDialogOptions workshopQueryOptions()
     o.rows = {{"计划开始日期:", 0}, {"计划结束日期:", 2}, {"开单日期开始:", 1}, {"开单日期结束:", 3},
               {"工单号:", 4},       {"加工部门:", 5},     {"加工工序:", 7},     {"加工机器:", 6}};
     o.loginDateBoxes = {1};
+    // The dates from the calendar only, the process from its lookup only.
+    o.lockedBoxes = {0, 2, 1, 3, 7};
     // Both date ranges are guarded: the planned dates and the order dates.
     o.ranges = {{QueryRange::Text, 0, 2, QStringLiteral("日期范围应由小到大!")},
                 {QueryRange::Text, 1, 3, QStringLiteral("日期范围应由小到大!")}};
+    // "未加工" is the choice a new dialog starts with; "全清(&X)" keeps the state chosen.
     o.groups = {{QStringLiteral("完成状态"),
-                 {queryOption(0, "未加工", "isEnd = 0"), queryOption(1, "全部"), queryOption(2, "在加工", "isEnd = 1"),
-                  queryOption(3, "已完成", "isEnd = 2")}}};
+                 {queryOption(1, "全部"), queryOption(0, "未加工", "isEnd = 0"), queryOption(2, "在加工", "isEnd = 1"),
+                  queryOption(3, "已完成", "isEnd = 2")},
+                 true,
+                 0}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "ksrq", CO::AtLeast, CV::Date},
                     {2, CT::Text, "jsrq", CO::AtMost, CV::Date},

@@ -74,7 +74,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
     addKey(QStringLiteral("ymsz"), QStringLiteral("设置"), QString());
     addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"));
     addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
-    addKey(QStringLiteral("bx"), QStringLiteral("表项"), QString());
+    if (options_.columnKey || options_.toolbarKeys.contains(QStringLiteral("bx")))
+        addKey(QStringLiteral("bx"), QStringLiteral("表项"), QString());
     SzToolbar->addSeparator();
     addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"));
     if (options_.refreshKey)
@@ -258,6 +259,12 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
 
 DocumentListWindow::~DocumentListWindow() = default;
 
+void DocumentListWindow::holdConditions(QueryDialog& dialog)
+{
+    auto* band = static_cast<QVBoxLayout*>(layout());
+    dialog.placeOn(*this, *band, band->indexOf(Pic_Title) + 1);
+}
+
 void DocumentListWindow::addKey(const QString& name, const QString& caption, const QString& tip)
 {
     // A key of the list's own added before the family's key of that name takes its place.
@@ -275,7 +282,9 @@ void DocumentListWindow::keepToolbarKeys()
     }
     QHash<QString, QAction*> kept;
     for (const QString& name : options_.toolbarKeys)
-        if (QAction* a = keys_.take(name)) {
+        if (name == QLatin1String("|"))
+            SzToolbar->addSeparator();
+        else if (QAction* a = keys_.take(name)) {
             SzToolbar->addAction(a);
             kept.insert(name, a);
         }
@@ -978,7 +987,11 @@ void DocumentListWindow::runKey(const QString& name)
             if (!options_.queryRight.isEmpty()
                 && !frame_.CheckFunctionRight(options_.queryRight, frame_.login().OperatorCode, 1, true, true))
                 return;
-            if (QDialog* d = queryDialog()) {
+            if (QDialog* d = queryDialog(); d && !d->isWindow()) {
+                // The conditions stand on the window: queried at once.
+                if (auto* q = qobject_cast<QueryDialog*>(d))
+                    q->accept();
+            } else if (d) {
                 // A paged report's cancel leaves its page but steps no more.
                 if (execModal(*d) == QDialog::Rejected && options_.pages)
                     setPageKeys(false, false);

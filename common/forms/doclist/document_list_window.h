@@ -24,8 +24,8 @@
 // its next OK); before any query it lists nothing.
 //
 // Toolbar keys: "ymsz" page setup, "dy" print, "yl" preview, "bx" column
-// settings, "cx" the dialog again, "Bill" open, "xz" new, "sc" delete, "bz"
-// help, "fh" close; Ctrl+P/F/D/X and F5 act on key release, only while their
+// settings (with columnKey), "cx" the dialog again, "Bill" open, "xz" new, "sc"
+// delete, "bz" help, "fh" close; Ctrl+P/F/D/X and F5 act on key release, only while their
 // button is visible and enabled. A report-mode list (documentActions off)
 // has no "Bill", "xz" and "sc" and opens nothing on a double click; its title
 // band can show the conditions of the last query (titleBand), which its print
@@ -60,6 +60,7 @@ namespace qorv {
 
 class CellEditorGrid;
 class Connection;
+class QueryDialog;
 class LibraryFrame;
 class ListLoader;
 class Row;
@@ -270,8 +271,12 @@ struct DocumentListOptions
     std::function<bool(LibraryFrame& frame)> entryClosed;
     bool rightBeforeRowCheck = true;   // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
+    // A "表项" key ("bx", the column settings) after "yl"; a list whose toolbarKeys name "bx" has
+    // it too.
+    bool columnKey = false;
     // The toolbar's keys in their order, when the list's differ from the family's (the list's
-    // own keys named among them): a family key left out has neither button nor shortcut.
+    // own keys named among them, "|" a separator): a family key left out has neither button nor
+    // shortcut.
     QStringList toolbarKeys;
     // The report's title band; its print header lines are made from it (one empty line first).
     QVector<TitleBandItem> titleBand;
@@ -415,6 +420,9 @@ public:
 
     QAction* key(const QString& name) const { return keys_.value(name); }
     void runKey(const QString& name);
+    // The list's query dialog placed on the window, under the title (QueryDialog::placeOn): "cx"
+    // then runs the dialog's OK, its checks and the query, instead of showing it.
+    void holdConditions(QueryDialog& dialog);
 
     // The current row's document in the entry form; `handling` first asks handleRefusal.
     void OpenSelected(bool handling = false);

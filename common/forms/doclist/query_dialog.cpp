@@ -257,6 +257,13 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     if (options_.combosFirst)
         addRows();
     boxes_->load(options_.textGroup);
+    // A box with a lookup or the calendar shows its button beside it.
+    for (int b = 0; b <= boxes_->boxCount(); ++b)
+        if (QAbstractButton* button = boxes_->lookupButton(b); button && boxes_->layout().box(b).HelpFlag)
+            button->show();
+    for (int b : options_.lockedBoxes)
+        if (FTextBox* box = LrText(b))
+            box->setLocked(true);
 
     // Lookups: the warehouse box offers the operator's warehouses, every other box what the
     // warehouse chosen allows.
@@ -505,8 +512,10 @@ void QueryDialog::clearBoxes(bool atLoad)
             && !options_.combos.at(i).closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
     for (const QueryOptionGroup& g : options_.groups)
-        if (!g.options.isEmpty() && (atLoad || !g.keptOnClear))
-            opt_.value(g.options.first().index)->setChecked(true);
+        if (!g.options.isEmpty() && (atLoad || !g.keptOnClear)) {
+            QRadioButton* chosen = g.initial >= 0 ? opt_.value(g.initial) : nullptr;
+            (chosen ? chosen : opt_.value(g.options.first().index))->setChecked(true);
+        }
     for (QCheckBox* c : std::as_const(checks_))
         c->setChecked(true);
     if (ChkItem)
@@ -667,16 +676,52 @@ void QueryDialog::accept()
         return;
     if (options_.check && !options_.check(*this, frame_))
         return;
+    if (!isWindow()) {   // placed on its window: it stays there
+        emit accepted();
+        return;
+    }
     QDialog::accept();   // hides; accepted() has the list load
 }
 
 void QueryDialog::reject()
 {
+    if (!isWindow())
+        return;
     QDialog::reject();
     if (options_.cancelStopsPaging && parentWidget())
         for (const char* key : {"first", "prev", "next", "last"})
             if (auto* a = parentWidget()->findChild<QAction*>(QString::fromLatin1(key)))
                 a->setEnabled(false);
+}
+
+void QueryDialog::placeOn(QWidget& window, QBoxLayout& band, int at)
+{
+    setParent(&window, Qt::Widget);
+    for (QPushButton* b : {QdCommand, QxCommand, Cmd_Clear, Command1})
+        if (b)
+            b->hide();
+    // The rows one after another in one row, then the tick boxes.
+    auto* frame1 = findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    auto* grid = frame1 ? qobject_cast<QGridLayout*>(frame1->layout()) : nullptr;
+    if (grid) {
+        const int width = grid->columnCount();
+        QList<QPair<QLayoutItem*, int>> items;
+        while (grid->count() > 0) {
+            int row = 0, col = 0, rows = 0, cols = 0;
+            grid->getItemPosition(0, &row, &col, &rows, &cols);
+            items.append({grid->takeAt(0), row * width + col});
+        }
+        for (const auto& [item, col] : items)
+            grid->addItem(item, 0, col);
+        int col = grid->columnCount();
+        for (QCheckBox* b : std::as_const(ticks_)) {
+            layout()->removeWidget(b);
+            grid->addWidget(b, 0, col++);
+        }
+        grid->setColumnStretch(col, 1);
+    }
+    band.insertWidget(at, this);
+    show();
 }
 
 void QueryDialog::closeEvent(QCloseEvent* e)

@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -122,9 +123,11 @@ inline QueryOption queryOption(int index, const char* caption, const char* term 
 struct QueryOptionGroup
 {
     QString caption;
-    QVector<QueryOption> options;   // the first is selected at load and by "全清(&X)"
-    // "全清(&X)" leaves the choice as it is (it is still the first at load).
+    QVector<QueryOption> options;   // in their order on the dialog
+    // "全清(&X)" leaves the choice as it is (it is still made at load).
     bool keptOnClear = false;
+    // The OptCheck index of the option selected at load and by "全清(&X)" (-1: the first).
+    int initial = -1;
 };
 
 // What a list's "审核状态" group has of its own beside the family's three options.
@@ -239,8 +242,10 @@ struct QueryDialogOptions
     QVector<int> loginDateBoxes;          // start at the login date ("yyyy-MM-dd")
     QVector<int> monthBeforeLoginBoxes;   // start one calendar month before the login date
     QVector<int> keptOnClear;             // boxes "全清(&X)" leaves as they are
-    int warehouseBox = -1;                // lookups offer the operator's warehouses;
-    int areaBox = -1;                     // a new warehouse empties the area box
+    // Boxes that take no typing: only their calendar or lookup fills them (or nothing does).
+    QVector<int> lockedBoxes;
+    int warehouseBox = -1;   // lookups offer the operator's warehouses;
+    int areaBox = -1;        // a new warehouse empties the area box
     // The area box's lookup button refuses with this while the warehouse box is blank (empty:
     // it looks up every area then); F2 in the area box still looks up.
     QString areaNeedsWarehouseText;
@@ -334,7 +339,12 @@ public:
     void accept() override;
     // Cancel: hidden, nothing loaded.
     void reject() override;
-    // "全清(&X)": every box emptied (tag, then text), the first option of each group (of each
+    // The boxes stand on `window` instead, in `band` at `at`: the dialog becomes a part of that
+    // window, without its buttons, its rows side by side in one row and its tick boxes after
+    // them. accept() then runs the checks and raises accepted(), and the boxes stay on the
+    // window; reject() (Escape) does nothing.
+    void placeOn(QWidget& window, QBoxLayout& band, int at);
+    // "全清(&X)": every box emptied (tag, then text), the initial option of each group (of each
     // group not kept on clear, unless `atLoad`).
     void clearBoxes(bool atLoad = false);
     // The boxes and options as at load (the login dates again).

@@ -344,6 +344,12 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                  }
                  list.requestReload();
              }}};
+        // The lines' own keys before the query, and 刷新: the query again with the dialog's
+        // conditions; no column settings, no help.
+        o.refreshKey = true;
+        o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"),
+                         QStringLiteral("xg"),   QStringLiteral("sh"), QStringLiteral("qs"),
+                         QStringLiteral("cx"),   QStringLiteral("sx"), QStringLiteral("fh")};
         return o;
     }
 
@@ -403,6 +409,11 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                         [](LibraryFrame& f, const QString& no) { return unsettleOutsourcingOrder(f.connection(), no); },
                         "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!", ListStateKey::AfterCancel::Reloaded,
                         ListStateKey::Gone::Unsaid}});
+        o.refreshKey = true;
+        o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"),   QStringLiteral("yl"),   QStringLiteral("|"),
+                         QStringLiteral("fk"),   QStringLiteral("wxjz"), QStringLiteral("wxfj"), QStringLiteral("|"),
+                         QStringLiteral("cx"),   QStringLiteral("sx"),   QStringLiteral("|"),    QStringLiteral("bz"),
+                         QStringLiteral("fh")};
         return o;
     }
 
@@ -437,6 +448,15 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
           "恢复时出错,数据被恢复到恢复前状态!"}});
     o.extraKeys.append({QStringLiteral("fk"), QStringLiteral("付款"), QString(),
                         [](DocumentListWindow& list) { payCurrent(list, OutsourcingDesk::Business, "ywgl_wxfk"); }});
+    // 修改 and its F3 do nothing here; an order opens by a double click.
+    o.extraKeys.append({QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改"),
+                        [](DocumentListWindow&) {}, Qt::Key_F3});
+    o.doubleClick = [](DocumentListWindow& list) { list.OpenSelected(); };
+    o.refreshKey = true;
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"),  QStringLiteral("xz"),
+                     QStringLiteral("xg"),   QStringLiteral("sc"), QStringLiteral("sha"), QStringLiteral("qsa"),
+                     QStringLiteral("sh"),   QStringLiteral("qs"), QStringLiteral("fk"),  QStringLiteral("cx"),
+                     QStringLiteral("sx"),   QStringLiteral("bz"), QStringLiteral("fh")};
     return o;
 }
 
@@ -461,6 +481,10 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
         o.groups = {completionGroup("subwcr")};
     else
         o.groups = {completionGroup("wcr"), paymentGroup()};
+    // The dates come from the calendar only; "全清(&X)" empties the boxes and keeps the options.
+    o.lockedBoxes = {0, 1};
+    for (QueryOptionGroup& g : o.groups)
+        g.keptOnClear = true;
     return o;
 }
 

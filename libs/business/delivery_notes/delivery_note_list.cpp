@@ -81,6 +81,7 @@ DocumentListOptions deliveryNoteListOptions()
         return deleteThroughStore([&] { return DeleteDeliveryNote(conn, id); },
                                   QStringLiteral("该发货单已审核确认,不能删除!"));
     };
+    o.columnKey = true;
     return o;
 }
 

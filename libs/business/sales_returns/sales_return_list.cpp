@@ -54,6 +54,7 @@ DocumentListOptions salesReturnListOptions()
         return deleteThroughStore([&] { return DeleteSalesReturn(conn, id); },
                                   QStringLiteral("该退货单已审核,不能删除!"));
     };
+    o.columnKey = true;
     return o;
 }
 

@@ -106,6 +106,7 @@ DocumentListOptions surveyListOptions()
                "请确认是否删除当前客户满意度调查表?", "删除客户满意度调查表过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<Xs_Cus_Contentment>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteSurveyFromList(conn, id); };
+    o.columnKey = true;
     return o;
 }
 
@@ -135,6 +136,7 @@ DocumentListOptions surveyStatisticsOptions()
         return statisticsConditionCaption(*frame.sharedConnection(), q->text(0), q->text(1), q->text(2), q->text(3),
                                           q->text(4));
     };
+    o.columnKey = true;
     return o;
 }
 

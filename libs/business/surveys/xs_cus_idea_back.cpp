@@ -245,6 +245,7 @@ DocumentListOptions feedbackListOptions()
                "请确认是否删除当前客户意见反馈单?", "删除客户意见反馈单过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<Xs_Cus_IdeaBack>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteFeedbackFromList(conn, id); };
+    o.columnKey = true;
     return o;
 }
 

@@ -106,6 +106,9 @@ DocumentListOptions commissionListOptions()
     // The list checks its own right again on "cx" (not the business library's work order key).
     DocumentListOptions o = statementListOptions("业务员提成列表", "业务员提成列表", "CWGL_yjkhlb", "CWGL_ywyyjkh");
     o.printTitle = QStringLiteral("业绩考核列表");
+    // This list offers no help.
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("|"),
+                     QStringLiteral("cx"),   QStringLiteral("sx"), QStringLiteral("|"),  QStringLiteral("fh")};
     o.view = QStringLiteral("yw_PeronAndReceMony");
     o.orderBy = QStringLiteral("jbr, ID");
     o.cells = {{"001", "jbr"},
@@ -141,9 +144,6 @@ QueryDialogOptions commissionListQueryOptions()
 frmYWYYJKHLB::frmYWYYJKHLB(LibraryFrame& frame) : DocumentListWindow(frame, commissionListOptions())
 {
     setObjectName(QStringLiteral("frmYWYYJKHLB"));
-    // This list offers no help.
-    if (QAction* help = key(QStringLiteral("bz")))
-        help->setVisible(false);
 }
 
 // ------------------------------------------------------------------ profit analysis

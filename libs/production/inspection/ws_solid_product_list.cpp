@@ -57,10 +57,15 @@ DocumentListOptions inspectionListOptions()
     o.legend = {{QColor(255, 255, 225), QStringLiteral("生成")},
                 {QColor(255, 224, 192), QStringLiteral("下达")},
                 {QColor(Qt::white), QStringLiteral("未下达")}};
-    // Keys the window carries without an action of their own.
-    o.extraKeys = {{QStringLiteral("qx"), QStringLiteral("全选"), {}, {}},
+    // Keys the window carries without an action of their own, 表项 among them; 新增 before 单据.
+    o.extraKeys = {{QStringLiteral("bx"), QStringLiteral("表项"), {}, {}},
+                   {QStringLiteral("qx"), QStringLiteral("全选"), {}, {}},
                    {QStringLiteral("qq"), QStringLiteral("全消"), {}, {}},
                    {QStringLiteral("shhe"), QStringLiteral("下达"), {}, {}}};
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("bx"),
+                     QStringLiteral("|"),    QStringLiteral("cx"), QStringLiteral("xz"), QStringLiteral("Bill"),
+                     QStringLiteral("sc"),   QStringLiteral("qx"), QStringLiteral("qq"), QStringLiteral("shhe"),
+                     QStringLiteral("|"),    QStringLiteral("bz"), QStringLiteral("fh")};
     o.existsSql = QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?");
     o.setTexts("此报检单已被其他用户删除!", "报检单发生变化,是否刷新液体产品报检单列表?", "请确认是否删除当前报检单?",
                "单据删除过程中出现异常,程序自动恢复保存前状态!");

@@ -25,6 +25,7 @@ DocumentListOptions receiptList(const char* caption, const char* grid, const cha
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.setDocumentTexts(d);
     o.goneText = QString::fromUtf8(goneText);
+    o.columnKey = true;
     return o;
 }
 

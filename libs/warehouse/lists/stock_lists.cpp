@@ -245,6 +245,7 @@ DocumentListOptions pddListOptions()
                                       &StockDeleteWords::always});
         });
     };
+    o.columnKey = true;
     return o;
 }
 
@@ -312,6 +313,7 @@ DocumentListOptions transferListOptions()
             {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("该调拨单已审核或记帐,不能删除!")}},
              [](const StockOutcome& r) { return r.showsStored() || r.information; }});
     };
+    o.columnKey = true;
     return o;
 }
 

@@ -42,6 +42,7 @@ DocumentListOptions openingReceiptListOptions()
     // The store's delete of the kind: refused while audited, closed or posted, and once the
     // initialisation has ended.
     o.deleteDocument = deleteOnStore<&openingReceiptPolicy>;
+    o.columnKey = false;   // no column settings on the opening lists
     return o;
 }
 
@@ -106,6 +107,7 @@ DocumentListOptions openingStockListOptions()
         return deleteThroughStore(
             [&] { return deleteOpeningStockDocument(conn, id, QStringLiteral("该期初单据已记帐,不能删除!")); });
     };
+    o.columnKey = false;   // no column settings on the opening lists
     return o;
 }
 

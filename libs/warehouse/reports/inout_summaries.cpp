@@ -302,6 +302,12 @@ DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
         : kind == InOutReport::ByClass        ? QStringLiteral("kf_inoutSum")
                                               : QStringLiteral("KF_OpTypeSum");
     o.extraKeys = viewKeys();
+    // The views before the sheets.
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"),   QStringLiteral("yl"),    QStringLiteral("|"),
+                     QStringLiteral("cx"),   QStringLiteral("sx"),   QStringLiteral("|"),     QStringLiteral("Sum"),
+                     QStringLiteral("List"), QStringLiteral("|"),    QStringLiteral("first"), QStringLiteral("prev"),
+                     QStringLiteral("next"), QStringLiteral("last"), QStringLiteral("|"),     QStringLiteral("bz"),
+                     QStringLiteral("fh")};
     // The sheets: the operator's warehouses whose documents the conditions list (audited or not)
     // and those with figures; by code.
     o.pages = [&frame, kind](const QueryConditions& q, QVariantList& params) {

@@ -174,6 +174,10 @@ DocumentListOptions billListOptions()
     DocumentListOptions o = documentListOptions({"结算单列表", "KF_BalanceBillList", "", "KF_V_Banlance a",
                                                  "BalanceMainId", "BillDate, BillNum, BalanceSubId"});
     o.editRight = kBillRight;
+    // The bills are made from the material receipts, never here: no 新增.
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"),   QStringLiteral("yl"), QStringLiteral("|"),
+                     QStringLiteral("cx"),   QStringLiteral("Bill"), QStringLiteral("|"),  QStringLiteral("sc"),
+                     QStringLiteral("|"),    QStringLiteral("bz"),   QStringLiteral("fh")};
     // The bills are read whole: no row cap.
     o.maxRows = std::numeric_limits<int>::max();
     o.cells = {{"", "BalanceMainId", CK::DocumentNumber, 3},

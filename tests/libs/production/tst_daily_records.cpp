@@ -9,10 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -170,6 +173,36 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
         list.finishLoad();
     }
 
+    // A summary's 查询 over the conditions on its window.
+    static void runSummary(DocumentListWindow& list)
+    {
+        list.runKey(QStringLiteral("cx"));
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+    }
+
+    // The row of conditions on a summary window, left to right: the labels' texts, the boxes'
+    // and buttons' names, the tick's caption.
+    static QStringList conditionRow(QueryDialog& query)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(query.findChild<QWidget*>(QStringLiteral("Frame1"))->layout());
+        QMap<int, QString> row;
+        for (int i = 0; i < grid->count(); ++i) {
+            int r = 0, c = 0, rows = 0, cols = 0;
+            grid->getItemPosition(i, &r, &c, &rows, &cols);
+            QWidget* w = grid->itemAt(i)->widget();
+            if (!w || w->isHidden() || r != 0)
+                continue;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                row.insert(c, l->text());
+            else if (auto* b = qobject_cast<QCheckBox*>(w))
+                row.insert(c, b->text());
+            else
+                row.insert(c, w->objectName());
+        }
+        return row.values();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -259,13 +292,25 @@ private slots:
 
         frmSCSLHZCX quantity(*frame);
         quantity.setAttribute(Qt::WA_DeleteOnClose, false);
+        // The conditions stand in one row on the window, the dates from the calendar only; 查询
+        // checks them and queries at once.
+        QVERIFY(!quantity.query->isWindow());
+        QVERIFY(quantity.isAncestorOf(quantity.query));
+        QCOMPARE(conditionRow(*quantity.query),
+                 (QStringList {"日期:", "LrText0", "Kvcommand1_0", "—", "LrText1", "Kvcommand1_1",
+                               "加工工序:", "LrText2", "Kvcommand1_2", "全部工序"}));
+        for (int box : {0, 1})
+            QVERIFY(quantity.query->LrText(box)->Locked());
+        QVERIFY(!quantity.query->LrText(2)->Locked());
         {
             TestDialogScript script;
             script.message(QStringLiteral("请选择工序!"));
-            quantity.query->QdCommand->click();
+            quantity.runKey(QStringLiteral("cx"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        quantity.query->OptCheck(1)->setChecked(true);
-        runQuery(quantity, *quantity.query);
+        QVERIFY(!quantity.query->isHidden());
+        quantity.query->Chk(1)->setChecked(true);
+        runSummary(quantity);
         QStringList rows;
         for (int r = quantity.CxbbGrid.fixedRows(); r < quantity.CxbbGrid.rows(); ++r)
             rows << QStringLiteral("%1 %2 %3")
@@ -278,15 +323,17 @@ private slots:
 
         frmJTGZYJHZ piecework(*frame);
         piecework.setAttribute(Qt::WA_DeleteOnClose, false);
+        QCOMPARE(conditionRow(*piecework.query).last(), QStringLiteral("全部人员"));
         {
             TestDialogScript script;
             script.message(QStringLiteral("查询开始日期不能为空!"));
-            piecework.query->QdCommand->click();
+            piecework.runKey(QStringLiteral("cx"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         piecework.query->setText(0, today);
         piecework.query->setText(1, today);
         piecework.query->setText(2, QStringLiteral("王五"));
-        runQuery(piecework, *piecework.query);
+        runSummary(piecework);
         const int first = piecework.CxbbGrid.fixedRows();
         QCOMPARE(piecework.cellText(first, "001"), QStringLiteral("王五"));
         QCOMPARE(Val(piecework.cellText(first, "002")), 600.0 + 100 + 600 + 2);
@@ -358,7 +405,7 @@ private slots:
         QCOMPARE(query->OptCheck(3)->text(), QStringLiteral("已审核"));
         runQuery(list, *list.queryDialog());
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 4 条"));
-        QVERIFY(!list.key(QStringLiteral("Bill"))->isVisible());
+        QVERIFY(!list.key(QStringLiteral("Bill")));
         const int first = list.CxbbGrid.fixedRows();
         QCOMPARE(list.cellText(first, "002"), QStringLiteral("W1"));
         QCOMPARE(list.cellText(first, "016"), today);
@@ -543,16 +590,17 @@ private slots:
         QVERIFY(!LookupService(*frame).show(0, QStringLiteral("Gy_jggxcz"), QString()).chosen());
     }
 
-    // A summary's query tests its own right: refused, nothing is read.
+    // A summary's query tests its own right first (before the conditions): refused, nothing is
+    // read.
     void summaryQueryNeedsItsRight()
     {
         conn->exec("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'scgl_scslhzqx'");
         frmSCSLHZCX quantity(*frame);
-        quantity.query->OptCheck(1)->setChecked(true);
         {
             TestDialogScript script;
             script.message(QStringLiteral("没有权限"));
-            quantity.query->QdCommand->click();
+            quantity.runKey(QStringLiteral("cx"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(!quantity.Timer1->isActive());
         QCOMPARE(quantity.CxbbGrid.rows(), quantity.CxbbGrid.fixedRows());

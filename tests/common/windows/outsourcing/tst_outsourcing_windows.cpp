@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
@@ -299,6 +300,16 @@ private slots:
         }
         QCOMPARE(conn_->scalar("SELECT subwcrq FROM yw_wxgdSub WHERE wxsgd = ? AND xh = 2", {order_}).toString(),
                  picked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        // 刷新 queries again with what the dialog holds now, without showing it.
+        auto* query = new OutsourcingQuery<OutsourcingListKind::Lines>(*production_, &list);
+        list.setQueryDialog(query);
+        query->clearBoxes();
+        for (const auto& [option, lines] : {std::pair {3, 2}, std::pair {2, 0}, std::pair {1, 2}}) {
+            query->OptCheck(option)->setChecked(true);
+            list.runKey(QStringLiteral("sx"));
+            settle(list);
+            QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), lines);
+        }
     }
 
     void financeList()

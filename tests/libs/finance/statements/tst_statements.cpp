@@ -582,7 +582,7 @@ private slots:
     void commissionList()
     {
         auto o = opened<frmYWYYJKHLB, frmYWYKHCXTJ>();
-        QVERIFY(!o.list->key(QStringLiteral("bz"))->isVisible());
+        QVERIFY(!o.list->key(QStringLiteral("bz")));
         clearDates(*o.query);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "002", "005", "006", "009", "010", "012", "013", "014"}),
