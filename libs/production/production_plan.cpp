@@ -158,13 +158,15 @@ QueryDialogOptions planQueryOptions()
     // process and machine from their lookups only.
     o.lockedBoxes = {0, 1, 12, 11, 14, 13, 15, 9, 10, 8};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
-    // "未下达" is the choice a new dialog starts with; "全清(&X)" keeps the state chosen.
-    o.groups = {
-        {QStringLiteral("选择"),
-         {queryOption(4, "全部工单"), queryOption(5, "未下达", "wcFlag = 0"), queryOption(6, "已下达", "wcFlag = 1"),
-          queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")},
-         true,
-         5}};
+    // "未下达" is the choice a new dialog starts with; "全清(&X)" keeps the state chosen;
+    // the options stand left to right.
+    o.groups = {{.caption = QStringLiteral("选择"),
+                 .options = {queryOption(4, "全部工单"), queryOption(5, "未下达", "wcFlag = 0"),
+                             queryOption(6, "已下达", "wcFlag = 1"), queryOption(7, "生产中", "wcFlag = 2"),
+                             queryOption(8, "已完工", "wcFlag = 3")},
+                 .keptOnClear = true,
+                 .initial = 5,
+                 .across = true}};
     o.combos = {productKindCombo()};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},

@@ -112,6 +112,7 @@ DocumentListOptions workshopListOptions()
                    {QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
                     [](DocumentListWindow& list) { list.requestReload(); }}};
     // The steps' own keys first, then the query, the column settings and help.
+    o.keyTips = {{QStringLiteral("bx"), QStringLiteral("分配部门")}};
     o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("zj"),
                      QStringLiteral("xg"),   QStringLiteral("hf"), QStringLiteral("cx"), QStringLiteral("sx"),
                      QStringLiteral("bx"),   QStringLiteral("bz"), QStringLiteral("fh")};
@@ -129,12 +130,14 @@ QueryDialogOptions workshopQueryOptions()
     // Both date ranges are guarded: the planned dates and the order dates.
     o.ranges = {{QueryRange::Text, 0, 2, QStringLiteral("日期范围应由小到大!")},
                 {QueryRange::Text, 1, 3, QStringLiteral("日期范围应由小到大!")}};
-    // "未加工" is the choice a new dialog starts with; "全清(&X)" keeps the state chosen.
-    o.groups = {{QStringLiteral("完成状态"),
-                 {queryOption(1, "全部"), queryOption(0, "未加工", "isEnd = 0"), queryOption(2, "在加工", "isEnd = 1"),
-                  queryOption(3, "已完成", "isEnd = 2")},
-                 true,
-                 0}};
+    // "未加工" is the choice a new dialog starts with; "全清(&X)" keeps the state chosen;
+    // the options stand left to right.
+    o.groups = {{.caption = QStringLiteral("完成状态"),
+                 .options = {queryOption(1, "全部"), queryOption(0, "未加工", "isEnd = 0"),
+                             queryOption(2, "在加工", "isEnd = 1"), queryOption(3, "已完成", "isEnd = 2")},
+                 .keptOnClear = true,
+                 .initial = 0,
+                 .across = true}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "ksrq", CO::AtLeast, CV::Date},
                     {2, CT::Text, "jsrq", CO::AtMost, CV::Date},

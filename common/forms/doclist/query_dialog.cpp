@@ -162,18 +162,24 @@ void keepFramesOnScreen(QDialog& dialog, QVBoxLayout& outer, QWidget& boxes, QHB
 }
 
 // A frame captioned `caption` holding a button of kind `Button` per item, top to bottom in a
-// vertical layout (the frame's, for what the frame shows below them), each named `name` with
-// the item's index and kept by that index in `buttons`.
+// vertical layout (the frame's, for what the frame shows below them), or `across` left to right
+// in a row of that layout, each named `name` with the item's index and kept by that index in
+// `buttons`.
 template <class Button, class Item>
 QGroupBox* buttonFrame(QWidget* parent, const QString& caption, const QVector<Item>& items, const QString& name,
-                       QMap<int, Button*>& buttons)
+                       QMap<int, Button*>& buttons, bool across = false)
 {
     auto* frame = new QGroupBox(caption, parent);
     auto* l = new QVBoxLayout(frame);
+    QBoxLayout* row = l;
+    if (across) {
+        row = new QHBoxLayout;
+        l->addLayout(row);
+    }
     for (const Item& item : items) {
         auto* b = new Button(item.caption, frame);
         b->setObjectName(name.arg(item.index));
-        l->addWidget(b);
+        row->addWidget(b);
         buttons.insert(item.index, b);
     }
     return frame;
@@ -343,7 +349,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
 
     auto* groups = new QHBoxLayout;
     for (const QueryOptionGroup& g : options_.groups) {
-        QGroupBox* box = buttonFrame(this, g.caption, g.options, QStringLiteral("OptCheck%1"), opt_);
+        QGroupBox* box = buttonFrame(this, g.caption, g.options, QStringLiteral("OptCheck%1"), opt_, g.across);
         auto* l = static_cast<QVBoxLayout*>(box->layout());
         // The options keep together at the top of a group taller than they need
         // (beside a longer group): not spread over the group's height.

@@ -128,6 +128,8 @@ struct QueryOptionGroup
     bool keptOnClear = false;
     // The OptCheck index of the option selected at load and by "全清(&X)" (-1: the first).
     int initial = -1;
+    // The options left to right in the frame (else top to bottom).
+    bool across = false;
 };
 
 // What a list's "审核状态" group has of its own beside the family's three options.

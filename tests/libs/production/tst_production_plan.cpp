@@ -507,6 +507,8 @@ private slots:
         QVERIFY(owned);
         Gy_Department& view = *owned;
         QCOMPARE(view.lblNum->text(), QStringLiteral("共有记录: 3 条"));
+        // The column settings are the departments' assignment.
+        QCOMPARE(view.key(QStringLiteral("bx"))->toolTip(), QStringLiteral("分配部门"));
         const int first = view.CxbbGrid.fixedRows();
         QCOMPARE(view.cellText(first, "006"), QStringLiteral("未开工"));
         QCOMPARE(view.cellText(first, "005"), QString());   // no planned end given

@@ -8,7 +8,8 @@
 // that function; a list window the table does not know fails, and so does a row of the table no
 // function opens any more.
 //
-// The query dialogs: at load the option the dialog starts with is chosen; another one chosen
+// The query dialogs: at load the option the dialog starts with is chosen (and the options stand
+// left to right where the table says so); another one chosen
 // stays chosen over "全清(&X)" where the dialog keeps it; the boxes that take no typing are exactly
 // those the table names (a calendar or a lookup fills them); the boxes with a code lookup are
 // those of the table, each showing its button, with its help code. A dialog of the table no
@@ -49,12 +50,13 @@ const QVector<ListToolbar>& listToolbars();
 // ---- the query dialogs, by function key -----------------------------------------------------
 
 // An option group: the option chosen at load, and another one chosen before "全清(&X)", which
-// keeps it when `kept`.
+// keeps it when `kept`; the captions of its options left to right where they stand in a row.
 struct OptionRule
 {
     int initial;
     int other;
     bool kept;
+    QStringList across = {};
 };
 
 struct DialogRules
@@ -71,7 +73,7 @@ const QVector<DialogRules>& dialogRules()
     static const QVector<DialogRules> rules = {
         {"scgl_scdd",
          "frmGDCXTJ",
-         {{5, 4, true}},
+         {{5, 4, true, {"全部工单", "未下达", "已下达", "生产中", "已完工"}}},
          {0, 1, 8, 9, 10, 11, 12, 13, 14, 15},
          {{3, "gy_person"},
           {4, "kf_CzyHelp"},
@@ -81,7 +83,7 @@ const QVector<DialogRules>& dialogRules()
           {10, "Gy_jggxcz"}}},
         {"scgl_scpd",
          "frmCJCXTJ",
-         {{0, 1, true}},
+         {{0, 1, true, {"全部", "未加工", "在加工", "已完成"}}},
          {0, 1, 2, 3, 7},
          {{5, "Gy_Department_help"}, {6, "Gy_jiagongjixingHelp"}, {7, "Gy_jggxcz"}}},
         {"scgl_scrbcx",
@@ -390,6 +392,15 @@ private:
             auto* other = dialog.findChild<QRadioButton*>(QStringLiteral("OptCheck%1").arg(o.other));
             QVERIFY(initial && other);
             QVERIFY2(initial->isChecked(), "the dialog does not start with its option");
+            if (!o.across.isEmpty()) {
+                // The group's options in one row, in their order from the left.
+                QMap<int, QString> row;
+                for (QRadioButton* b : initial->parentWidget()->findChildren<QRadioButton*>()) {
+                    QCOMPARE(b->y(), initial->y());
+                    row.insert(b->x(), b->text());
+                }
+                QCOMPARE(row.values(), o.across);
+            }
             other->click();
             QVERIFY(other->isChecked());
             clear->click();
