@@ -201,6 +201,20 @@ QVector<FoundList>& foundLists()
     return lists;
 }
 
+// A query dialog of the list family the walk met over a list, with its text group, its boxes and
+// those that show a lookup button.
+struct FoundDialog
+{
+    QString key, name, textGroup;
+    QVector<int> boxes, buttons;
+};
+
+QVector<FoundDialog>& foundDialogs()
+{
+    static QVector<FoundDialog> dialogs;
+    return dialogs;
+}
+
 // The library of each function key the walk met.
 QHash<QString, QString>& libraryOf()
 {
@@ -231,10 +245,26 @@ class TstListWindows : public QObject, public test::StockWindowFixture
         return rs.first().string("help_code").trimmed();
     }
 
-    // Every function of the tree opened once: the list windows it shows and their toolbars.
+    static FoundDialog dialogFound(const QString& key, QueryDialog& d)
+    {
+        FoundDialog f {key, d.objectName(), d.options().textGroup, {}, {}};
+        for (int box = 0; box < 40; ++box) {
+            if (!boxField(d, box))
+                continue;
+            f.boxes << box;
+            auto* button = d.findChild<QPushButton*>(QStringLiteral("Kvcommand1_%1").arg(box));
+            if (button && !button->isHidden())
+                f.buttons << box;
+        }
+        return f;
+    }
+
+    // Every function of the tree opened once: the list windows it shows and their toolbars, and
+    // the query dialogs it shows over them.
     void findLists()
     {
         foundLists().clear();
+        foundDialogs().clear();
         for (const TreeSection& s : kTreeSections) {
             const QString library = QString::fromLatin1(s.library);
             for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code))) {
@@ -249,6 +279,8 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 script.onModal = [&](QWidget& w) {
                     if (isList(w))
                         found(w);
+                    if (w.inherits("qorv::QueryDialog"))
+                        foundDialogs().append(dialogFound(k.key, static_cast<QueryDialog&>(w)));
                 };
                 walkFunction(script, library, k.key, found);
             }
@@ -312,6 +344,30 @@ private slots:
             if (!keys.contains(QLatin1String(t.key)))
                 missing << QLatin1String(t.key);
         QCOMPARE(missing, QStringList());
+    }
+
+    // Every query dialog the tree shows over a list: each box whose row gives it a lookup or the
+    // calendar shows its button beside it, and no other box does.
+    void lookupButtons_data()
+    {
+        QTest::addColumn<int>("found");
+        for (int i = 0; i < foundDialogs().size(); ++i)
+            QTest::addRow("%s %s", qPrintable(foundDialogs()[i].key), qPrintable(foundDialogs()[i].name)) << i;
+    }
+    void lookupButtons()
+    {
+        QFETCH(int, found);
+        const FoundDialog& d = foundDialogs()[found];
+        QVERIFY2(!d.boxes.isEmpty(), "the dialog shows no box");
+        QVector<int> looked;
+        for (int box : d.boxes) {
+            const RecordSet rs = conn->query(
+                QStringLiteral("SELECT help_flag FROM Xt_text_input WHERE Text_Group_Code = ? AND text_index = ?"),
+                {d.textGroup, box});
+            if (!rs.isEmpty() && rs.first().toInt("help_flag") != 0)
+                looked << box;
+        }
+        QCOMPARE(d.buttons, looked);
     }
 
     void queryDialog_data()
