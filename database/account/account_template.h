@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 20;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "20:pending";
+constexpr const char* kTemplateDigest = "20:b9d87d79df154de46bd95bdaf7dc26db1f639ff8d22e5a2a31237ac226c695a7";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

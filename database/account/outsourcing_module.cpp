@@ -505,8 +505,13 @@ void seed(Connection& conn, const TemplateOptions&)
                     {"制单人:", false, "kf_CzyHelp"},
                     {"印件名称:"},
                     {"外协单位:", false, "Xs_CZ_CustomerS"}});
-    conditionBoxes(conn, "frmWXFKCXTJ", {{"付款日期:", true}, {"至", true}, {"外协单号:"}, {"付款人:"}, {"外协单位:"}});
-    conditionBoxes(conn, "frmWXFKhzCXTJ", {{"制单日期:", true}, {"至", true}, {"外协单位:"}});
+    conditionBoxes(conn, "frmWXFKCXTJ",
+                   {{"付款日期:", true},
+                    {"至", true},
+                    {"外协单号:"},
+                    {"付款人:", false, "gy_person"},
+                    {"外协单位:", false, "Xs_CZ_CustomerS"}});
+    conditionBoxes(conn, "frmWXFKhzCXTJ", {{"制单日期:", true}, {"至", true}, {"外协单位:", false, "Xs_CZ_CustomerS"}});
     pageSetupOnce(conn, "ywgl_wxdText", "外协单列表");
     pageSetupOnce(conn, "CWGL_wxfkbb", "外协付款报表");
     pageSetupOnce(conn, "CWGL_wxhzb", "外协汇总表");

@@ -177,6 +177,8 @@ QueryDialogOptions datedQueryOptions(const QString& caption, const QString& text
     o.warehouses = WarehouseRestriction::None;
     o.rows = std::move(rows);
     o.loginDateBoxes = {0, 1};
+    // The dates come from the calendar only.
+    o.lockedBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     return o;
 }
@@ -481,8 +483,7 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
         o.groups = {completionGroup("subwcr")};
     else
         o.groups = {completionGroup("wcr"), paymentGroup()};
-    // The dates come from the calendar only; "全清(&X)" empties the boxes and keeps the options.
-    o.lockedBoxes = {0, 1};
+    // "全清(&X)" empties the boxes and keeps the options.
     for (QueryOptionGroup& g : o.groups)
         g.keptOnClear = true;
     return o;
@@ -599,7 +600,8 @@ QueryDialogOptions outsourcingSummaryQueryOptions()
     o.groups = {{QStringLiteral("付款状态"),
                  {queryOption(1, "全部"),
                   {2, QStringLiteral("未结清"), outsourcingSettledTerm(OutsourcingSettledState::Open)},
-                  {3, QStringLiteral("已结清"), outsourcingSettledTerm(OutsourcingSettledState::Settled)}}}};
+                  {3, QStringLiteral("已结清"), outsourcingSettledTerm(OutsourcingSettledState::Settled)}},
+                 true}};
     return o;
 }
 

@@ -133,6 +133,7 @@ QueryDialogOptions commissionListQueryOptions()
     QueryDialogOptions o = statementQuery("业务员提成查询", "frmYWYKHCXTJ");
     o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 6, 7}, {"回款日期:", 8, 9}, {"工单编号:", 2},
               {"业务员:", 3},      {"客户名称:", 4},    {"印件名称:", 5}};
+    o.lockedBoxes = {0, 1, 6, 7, 8, 9};
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "gdh", CO::Contains, CV::Text},  {3, CT::Text, "jbr", CO::Contains, CV::Text},
                     {4, CT::Text, "khmc", CO::Contains, CV::Text}, {5, CT::Text, "yjmc", CO::Contains, CV::Text},

@@ -41,8 +41,10 @@ const QVector<ListCell> kSummaryCells = {{"001", "xh"},
 
 QueryOptionGroup stateGroup(const char* caption, const char* open, const char* settled)
 {
+    // "全清(&X)" keeps the state chosen.
     return {QString::fromUtf8(caption),
-            {queryOption(1, "全部"), queryOption(2, "未结清", open), queryOption(3, "已结清", settled)}};
+            {queryOption(1, "全部"), queryOption(2, "未结清", open), queryOption(3, "已结清", settled)},
+            true};
 }
 
 }   // namespace
@@ -52,6 +54,8 @@ QueryDialogOptions statementQuery(const char* caption, const char* textGroup)
     QueryDialogOptions o = queryDialogOptions(caption, textGroup);
     o.warehouses = WarehouseRestriction::None;
     o.loginDateBoxes = {0, 1};
+    // The dates come from the calendar only.
+    o.lockedBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     return o;
 }
@@ -202,9 +206,10 @@ QueryDialogOptions supplierStatementQueryOptions()
                     {2, CT::Text, "gdh", CO::Contains, CV::Text},
                     {3, CT::Text, "Sman", CO::Contains, CV::Text},
                     {4, CT::Text, "suppliername", CO::Contains, CV::Text}};
-    o.groups = {{QStringLiteral("单据状态"),
-                 {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"),
-                  queryOption(3, "蓝字", "RedBlueFlag = 0")}}};
+    o.groups = {
+        {QStringLiteral("单据状态"),
+         {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")},
+         true}};
     return o;
 }
 

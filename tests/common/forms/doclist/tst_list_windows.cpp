@@ -107,6 +107,15 @@ const QVector<DialogRules>& dialogRules()
          {{1, 3, true}, {8, 9, true}},
          {0, 1},
          {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}}},
+        // The statements' dialogs.
+        {"CWGL_gdsk", "frmGDskCXTJ", {}, {0, 1}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
+        {"CWGL_gdskhzb", "frmGDskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "Xs_CZ_CustomerSCD"}, {3, "gy_person"}}},
+        {"CWGL_wxfkcx", "frmWXFKCXTJ", {}, {0, 1}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerS"}}},
+        {"CWGL_wxhzb", "frmWXFKhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "Xs_CZ_CustomerS"}}},
+        {"CWGL_cgfkcx", "frmGYSskCXTJ", {{1, 3, true}}, {0, 1}, {{3, "gy_person"}, {4, "KF_SupplierHelp"}}},
+        {"CWGL_cgfktj", "frmGYSskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "KF_SupplierHelp"}}},
+        {"CWGL_ywyyjkh", "frmYWYKHCXTJ", {}, {0, 1, 6, 7, 8, 9}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
+        {"CWGL_lrfxb", "frmLRFXBCXTJ", {}, {0, 1}, {{3, "Xs_CZ_CustomerSCD"}, {5, "gy_person"}}},
     };
     return rules;
 }
@@ -463,6 +472,7 @@ private:
             QCOMPARE(other->isChecked(), o.kept);
             QCOMPARE(initial->isChecked(), !o.kept);
         }
+        clear->click();
         // "全清(&X)" empties every box, the dates too.
         for (int box = 0; box < 40; ++box)
             if (QLineEdit* field = boxField(dialog, box))
