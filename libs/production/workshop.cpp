@@ -262,13 +262,9 @@ void Gy_Department::FinishCurrentStep()
         return;
     const double proposed = Val(cellText(row, QStringLiteral("010"))) + Val(cellText(row, QStringLiteral("021")));
     std::optional<double> quantity;
-    if (askQuantity) {
-        quantity = askQuantity(numberText(proposed));
-    } else {
-        CompletedQuantityDialog dialog(QStringLiteral("frmWCSL"), proposed, this);
-        if (execModal(dialog) == QDialog::Accepted)
-            quantity = dialog.quantity();
-    }
+    CompletedQuantityDialog dialog(QStringLiteral("frmWCSL"), proposed, this);
+    if (execModal(dialog) == QDialog::Accepted)
+        quantity = dialog.quantity();
     if (!quantity)
         return;
     if (cellText(row, QStringLiteral("006")) == workshopStateWord(DeptFinished)) {

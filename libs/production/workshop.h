@@ -32,10 +32,6 @@ public:
     void FinishCurrentStep();
     void UndoTickedSteps();
 
-    // The finished quantity the next finish takes without asking (tests and scripted runs), given
-    // the proposed quantity's text; unset: the completed-quantity dialog asks.
-    std::function<std::optional<double>(const QString& proposed)> askQuantity;
-
 private:
     QString rowLabel(int row, bool finishQuestion = false) const;
     StepKey stepKey(int row) const;

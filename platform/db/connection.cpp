@@ -1736,7 +1736,6 @@ QVariantList Connection::callProcedure(const QString& name, const QVariantList& 
 // ---------------------------------------------------------------- transactions
 
 bool Connection::inTransaction() const { return d && !d->scopes.isEmpty(); }
-int Connection::savepointDepth() const { return d ? int(d->scopes.size()) - 1 : -1; }
 
 TransactionMode Connection::transactionMode() const { return d ? d->mode : TransactionMode::Write; }
 

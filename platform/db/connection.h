@@ -213,7 +213,6 @@ public:
 
     // Transactions; prefer the guards in transaction.h.
     bool inTransaction() const;
-    int savepointDepth() const;
     // The mode the open transaction began with.
     TransactionMode transactionMode() const;
     void begin(TransactionMode mode = TransactionMode::Write);

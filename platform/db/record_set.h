@@ -107,7 +107,6 @@ public:
     bool isEmpty() const { return m_rows.isEmpty(); }
     QStringList columns() const { return m_columns->names(); }
     int columnCount() const { return m_columns->count(); }
-    const std::shared_ptr<const ColumnNames>& columnNames() const { return m_columns; }
     // Index of a column (case-insensitive), -1 when absent.
     int columnIndex(QAnyStringView name) const { return m_columns->indexOf(name); }
     Row row(int index) const { return Row(this, index); }

@@ -1344,17 +1344,6 @@ void Grid::removeItem(int row)
         d->model->removedRow();
 }
 
-void Grid::clearData()
-{
-    for (int r = d->fixedRows; r < rows(); ++r) {
-        GridRow& gr = d->rows[size_t(r)];
-        for (int c = d->fixedCols; c < gr.cells.size(); ++c)
-            gr.cells.set(c, QStringView());
-    }
-    d->notifyModelReset();
-    d->repaint();
-}
-
 namespace {
 
 // The first `n` texts of a list, as PackedCells::assign takes its parts.
@@ -1782,15 +1771,11 @@ void Grid::setColComboList(int col, const QString& list)
         d->cols[size_t(col)].comboList = list;
 }
 
-int Grid::colEditMaxLength(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].maxLength : 0; }
-
 void Grid::setColEditMaxLength(int col, int length)
 {
     if (col >= 0 && col < cols())
         d->cols[size_t(col)].maxLength = std::max(0, length);
 }
-
-int Grid::colSort(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].sort : SortNone; }
 
 void Grid::setColSort(int col, int order)
 {

@@ -151,7 +151,7 @@ public:
     // show the sort arrow.
     enum ExplorerBarFlag { ExplorerSort = 1, ExplorerMove = 2, ExplorerSortShow = 4 };
     enum Editable { EditNone = 0, EditByKeyboard = 1, EditByKeyboardMouse = 2 };
-    // Sort orders for sort() and colSort().
+    // Sort orders for sort() and setColSort().
     enum SortOrder {
         SortNone = 0,
         SortGenericAscending = 1,
@@ -182,8 +182,6 @@ public:
     // 0, cells separated by tabs.
     void addItem(const QString& tabText = QString(), int row = -1);
     void removeItem(int row);
-    // Empties every non-fixed cell's text (the row count stays).
-    void clearData();
     // Appends whole rows at once, each packed once: texts[i] holds the cells of
     // one row from column 0 (missing cells stay empty, cells past the last
     // column are dropped); rowHeight in twips, -1 the default. The rows are
@@ -293,9 +291,8 @@ public:
     // "..." = text editor with a lookup button (cellButtonClick).
     QString colComboList(int col) const;
     void setColComboList(int col, const QString& list);
-    int colEditMaxLength(int col) const;   // 0: no limit
-    void setColEditMaxLength(int col, int length);
-    int colSort(int col) const;   // order used by a title click; SortNone: generic, toggling
+    void setColEditMaxLength(int col, int length);   // 0: no limit
+    // The order a title click sorts by; SortNone: generic, toggling.
     void setColSort(int col, int order);
 
     // ---- merging -----------------------------------------------------------
@@ -373,7 +370,7 @@ public:
     // stable, so equal keys keep their order.
     void sort(int col, int order);
     // Sorts on several columns at once: each column from col1 to col2 whose
-    // colSort() is not SortNone is a key, the leftmost the first.
+    // sort order (setColSort) is not SortNone is a key, the leftmost the first.
     void sortByColSort(int col1, int col2);
     // Moves a column with its texts, widths and settings; no events.
     void moveColumn(int from, int to);

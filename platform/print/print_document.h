@@ -195,7 +195,6 @@ public:
     void setPenWidth(double twips) { pen_.width = twips; }
     void setPenStyle(int style) { pen_.style = style; }
     QColor penColor() const { return pen_.color; }
-    double penWidth() const { return pen_.width; }
     int penStyle() const { return pen_.style; }
     void drawLine(double x1, double y1, double x2, double y2);
     // Rectangle between two corners; filled when fill is valid.
@@ -212,7 +211,6 @@ public:
     // the table. addTable outside startTable/endTable lays the rows out at
     // once. Rows that do not fit go to the next page, where the header rows
     // are repeated.
-    TableBorder tableBorder() const { return border_; }
     void setTableBorder(TableBorder b) { border_ = b; }
     void startTable();
     // Returns false (and adds nothing) when the format cannot be read.
@@ -230,7 +228,6 @@ public:
     QString tableCell(int row, int column) const;
     void endTable();
     bool isTableOpen() const { return table_ != nullptr; }
-    int tableCount() const { return tables_; }
 
     // --- Rendering. The painter's units must be twips (see paintScale).
     void renderPage(QPainter& painter, int index) const;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "tests/support/test_files.h"
 
@@ -48,6 +49,127 @@ const QSet<QString> kCarriedForACaller = {
     // The finance library's print of one outsourcing order (its layout Cw_DataReport1): no key
     // or window of that library opens it; a caller must have the order on screen first.
     "outsourcingPayablesPrint",
+};
+
+// Member functions no file calls yet, kept for now: most are the properties and methods a control
+// or window gives as its interface (a font's parts, a picture box's drawing); each goes when it is
+// found to be no such part. The list only shrinks.
+const QSet<QString> kUncalledMembers = {
+    // common/forms/celledit/marked_rows.h
+    "moving",
+    // common/forms/chart/grid_chart.h
+    "Toolbar2",
+    "Txfxchart",
+    "changeSeriesType",
+    // common/forms/controls/fcombo.h
+    "SelAll",
+    "SetDropdownWidth",
+    "SetF",
+    "setItemTag",
+    // common/forms/controls/ftextbox.h
+    "AutoSelAll",
+    "FontBold",
+    "FontItalic",
+    "FontName",
+    "FontSize",
+    "FontStrikethru",
+    "FontUnderline",
+    "PasswordChar",
+    "afterdecimal",
+    "setFontStrikethru",
+    // common/forms/controls/super_pic_ctl.h
+    "AutoRedraw",
+    "Cls",
+    "PaintPicture",
+    "PanActive",
+    "UseQuickBar",
+    "setAutoRedraw",
+    // common/forms/docform/document_entry_form.h
+    "idPosition",
+    "requiredCellMissing",
+    // common/forms/frame/library_frame.h
+    "setHelpFile",
+    // common/forms/layout/grid_layout.h
+    "isLayoutColumn",
+    // common/forms/lookup/lookup_service.h
+    "Chk_All",
+    "currentQuery",
+    "showAll",
+    // common/forms/masterdata/class_tree_form.h
+    "pendingCodeLevel",
+    "schemeText",
+    // common/forms/print/preview_window.h
+    "setProfile",
+    // common/windows/rights/rights_forms.h
+    "nextCode",
+    // common/windows/stockforms/stock_entry_form.h
+    "takeArea",
+    "unitRatesMissing",
+    // common/windows/workorder/work_order_form.h
+    "savePressed",
+    // libs/base/gy_base_sort_set.h
+    "baseSortSet",
+    // libs/base/gy_code_scheme.h
+    "CommitAndSaveCurrent",
+    // libs/base/gy_material_formula.h
+    "GoToFirstFreeRow",
+    "MarkRowUsed",
+    // libs/base/gy_project.h
+    "codeLevel",
+    // libs/base/kf_frm_area.h
+    "areaScheme",
+    // libs/purchasing/cg_frm_person.h
+    "ClearInputBoxes",
+    // platform/db/connection.h
+    "databaseName",
+    // platform/grid/grid.h
+    "cellHeight",
+    "cellTop",
+    "setCellFontBold",
+    "setCellFontName",
+    "setCellFontSize",
+    "setCellForeColor",
+    // platform/print/print_document.h
+    "setMarginBottom",
+    "setMarginRight",
+    "setPaperBin",
+    // shell/forms/frm_kjqj.h
+    "LogoMarker",
+    // sysadmin/designer/design_surface.h
+    "currentBox",
+    // tools/paper/lumo_button.h
+    "CaptionAlign",
+    "HandPointer",
+    "MaskColor",
+    "MouseOver",
+    "PictureSize",
+    "SpaceDown",
+    "setHandPointer",
+    "setMaskColor",
+    "setPictureSize",
+};
+
+// The members of function type only tests set, each a seam as above: a point inside a write's
+// transaction where a test holds it for another workstation to meet, or a step of a long run
+// where a test acts as the clerk would between the run's events. The list only shrinks.
+const QSet<QString> kMemberSeams = {
+    // A receipt's save: inside the transaction once the rows are written.
+    "alsoInSave",
+    // The stock month close: inside the transaction after its locks and checks.
+    "afterChecks",
+    // The automatic settlement's window: after each invoice line of a run.
+    "onProgress",
+};
+
+// Members of function type the code sets by their place in an aggregate's braces, which this
+// check does not read.
+const QSet<QString> kSetByPlace = {
+    // PaymentBook, made by each book's maker.
+    "setTotals",
+    "drawNumber",
+    // SecretStore, made by realSecretStore().
+    "recall",
+    "forget",
 };
 
 // The static members among them, read since the check reads static members too. The list only
@@ -337,6 +459,221 @@ QVector<Declared> staticMembersOf(const QVector<Token>& all)
     return found;
 }
 
+// The member functions a class of a header declares (or defines inline) that are neither static
+// nor an override, a constructor, a destructor, an operator, nor deleted or defaulted; in classes
+// at namespace scope or nested in such classes. An override is called through its base.
+QVector<Declared> memberFunctionsOf(const QVector<Token>& all)
+{
+    QVector<Token> t;
+    for (const Token& k : all)
+        if (!k.directive)
+            t.push_back(k);
+    enum class Scope { Namespace, Class, Other };
+    QVector<Declared> found;
+    QVector<Scope> scopes;
+    QVector<QString> statement;   // the tokens since the last ; { } or access label
+    std::optional<Declared> candidate;
+    bool statementHasCall = false;
+    int angles = 0;
+    const auto inClass = [&] {
+        if (scopes.isEmpty() || scopes.last() != Scope::Class)
+            return false;
+        for (Scope s : scopes)
+            if (s == Scope::Other)
+                return false;
+        return true;
+    };
+    const auto endStatement = [&] {
+        if (candidate && !statement.contains(QStringLiteral("override")) && !statement.contains(QStringLiteral("final"))
+            && !statement.contains(QStringLiteral("delete")) && !statement.contains(QStringLiteral("default")))
+            found.push_back(*candidate);
+        candidate.reset();
+        statement.clear();
+        statementHasCall = false;
+        angles = 0;
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QString& k = t.at(i).text;
+        if (k == QLatin1String("{")) {
+            Scope s = Scope::Other;
+            if (statement.contains(QStringLiteral("namespace"))
+                || (statement.size() == 1 && statement.first() == QLatin1String("extern")))
+                s = Scope::Namespace;
+            else if (!statementHasCall
+                     && (statement.contains(QStringLiteral("class")) || statement.contains(QStringLiteral("struct"))
+                         || statement.contains(QStringLiteral("union")))
+                     && !statement.contains(QStringLiteral("enum")) && !statement.contains(QStringLiteral("=")))
+                s = Scope::Class;
+            endStatement();
+            scopes.push_back(s);
+            continue;
+        }
+        if (k == QLatin1String("}") || k == QLatin1String(";")) {
+            endStatement();
+            if (k == QLatin1String("}") && !scopes.isEmpty())
+                scopes.removeLast();
+            continue;
+        }
+        static const QSet<QString> labels = {"public", "protected", "private", "signals",
+                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
+        if (k == QLatin1String(":") && inClass() && !statement.isEmpty() && labels.contains(statement.last())) {
+            endStatement();
+            continue;
+        }
+        if (statement.isEmpty() && isMacroName(k) && i + 1 < t.size() && t.at(i + 1).text == QLatin1String("(")) {
+            int depth = 0;
+            for (++i; i < t.size(); ++i) {
+                if (t.at(i).text == QLatin1String("("))
+                    ++depth;
+                else if (t.at(i).text == QLatin1String(")") && --depth == 0)
+                    break;
+            }
+            continue;
+        }
+        if (k == QLatin1String("<"))
+            ++angles;
+        else if (k == QLatin1String(">") && angles > 0)
+            --angles;
+        if (k == QLatin1String("(") && angles == 0 && !statementHasCall) {
+            statementHasCall = true;
+            if (inClass() && !statement.contains(QStringLiteral("static")) && statement.size() >= 2
+                && isIdentifier(statement.last()) && !keywords().contains(statement.last())
+                && !isMacroName(statement.last()) && !statement.contains(QStringLiteral("="))
+                && !statement.contains(QStringLiteral("operator")) && !statement.contains(QStringLiteral("friend"))
+                && !statement.contains(QStringLiteral("using")) && !statement.contains(QStringLiteral("typedef"))) {
+                const QString& before = statement.at(statement.size() - 2);
+                if ((isIdentifier(before) && !keywords().contains(before)) || before == QLatin1String("*")
+                    || before == QLatin1String("&") || before == QLatin1String(">"))
+                    candidate = Declared {statement.last(), t.at(i - 1).line};
+            }
+        }
+        statement.push_back(k);
+    }
+    return found;
+}
+
+// The data members of function type a class of a header declares (std::function, or a name the
+// header gives it with "using"), in classes at namespace scope or nested in such classes.
+QVector<Declared> functionValuedMembersOf(const QVector<Token>& all)
+{
+    QVector<Token> t;
+    for (const Token& k : all)
+        if (!k.directive)
+            t.push_back(k);
+    QSet<QString> functionTypes = {QStringLiteral("function")};
+    for (qsizetype i = 0; i + 6 < t.size(); ++i)
+        if (t.at(i).text == QLatin1String("using") && t.at(i + 2).text == QLatin1String("=")
+            && t.at(i + 3).text == QLatin1String("std") && t.at(i + 5).text == QLatin1String("function"))
+            functionTypes.insert(t.at(i + 1).text);
+    enum class Scope { Namespace, Class, Other };
+    QVector<Declared> found;
+    QVector<Scope> scopes;
+    QVector<QString> statement;
+    bool statementHasCall = false;
+    int angles = 0;
+    const auto inClass = [&] {
+        if (scopes.isEmpty() || scopes.last() != Scope::Class)
+            return false;
+        for (Scope s : scopes)
+            if (s == Scope::Other)
+                return false;
+        return true;
+    };
+    // The statement so far declares a member of function type: its type, then its name.
+    const auto declaresFunctionValue = [&] {
+        if (!inClass() || statement.size() < 2 || !isIdentifier(statement.last())
+            || keywords().contains(statement.last()) || statementHasCall || statement.contains(QStringLiteral("="))
+            || statement.contains(QStringLiteral("static")) || statement.contains(QStringLiteral("using"))
+            || statement.contains(QStringLiteral("typedef")) || statement.contains(QStringLiteral("friend")))
+            return false;
+        qsizetype type = 0;
+        while (type < statement.size()
+               && (statement.at(type) == QLatin1String("mutable") || statement.at(type) == QLatin1String("const")
+                   || statement.at(type) == QLatin1String("std") || statement.at(type) == QLatin1String("::")))
+            ++type;
+        if (type >= statement.size() - 1 || !functionTypes.contains(statement.at(type)))
+            return false;
+        const QString& before = statement.at(statement.size() - 2);
+        return before == QLatin1String(">") || functionTypes.contains(before);
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QString& k = t.at(i).text;
+        if ((k == QLatin1String(";") || k == QLatin1String("=") || k == QLatin1String("{")) && angles == 0
+            && declaresFunctionValue())
+            found.push_back({statement.last(), t.at(i - 1).line});
+        if (k == QLatin1String("{")) {
+            Scope s = Scope::Other;
+            if (statement.contains(QStringLiteral("namespace"))
+                || (statement.size() == 1 && statement.first() == QLatin1String("extern")))
+                s = Scope::Namespace;
+            else if (!statementHasCall
+                     && (statement.contains(QStringLiteral("class")) || statement.contains(QStringLiteral("struct"))
+                         || statement.contains(QStringLiteral("union")))
+                     && !statement.contains(QStringLiteral("enum")) && !statement.contains(QStringLiteral("=")))
+                s = Scope::Class;
+            else if (declaresFunctionValue() || (!statement.isEmpty() && statement.contains(QStringLiteral("="))))
+                s = Scope::Other;   // an initialiser's braces
+            scopes.push_back(s);
+            statement.clear();
+            statementHasCall = false;
+            angles = 0;
+            continue;
+        }
+        if (k == QLatin1String("}") || k == QLatin1String(";")) {
+            if (k == QLatin1String("}") && !scopes.isEmpty())
+                scopes.removeLast();
+            statement.clear();
+            statementHasCall = false;
+            angles = 0;
+            continue;
+        }
+        static const QSet<QString> labels = {"public", "protected", "private", "signals",
+                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
+        if (k == QLatin1String(":") && inClass() && !statement.isEmpty() && labels.contains(statement.last())) {
+            statement.clear();
+            statementHasCall = false;
+            angles = 0;
+            continue;
+        }
+        if (statement.isEmpty() && isMacroName(k) && i + 1 < t.size() && t.at(i + 1).text == QLatin1String("(")) {
+            int depth = 0;
+            for (++i; i < t.size(); ++i) {
+                if (t.at(i).text == QLatin1String("("))
+                    ++depth;
+                else if (t.at(i).text == QLatin1String(")") && --depth == 0)
+                    break;
+            }
+            continue;
+        }
+        if (k == QLatin1String("<"))
+            ++angles;
+        else if (k == QLatin1String(">") && angles > 0)
+            --angles;
+        if (k == QLatin1String("(") && angles == 0)
+            statementHasCall = true;
+        statement.push_back(k);
+    }
+    return found;
+}
+
+// Whether `t` gives member `name` a value: "name =" (not "=="), or "name(" or "name{" just
+// after ":" or "," (a constructor's initialiser list).
+bool assignedIn(const QString& name, const QVector<Token>& t)
+{
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t.at(i).text != name)
+            continue;
+        const QString& next = t.at(i + 1).text;
+        if (next == QLatin1String("=") && !(i + 2 < t.size() && t.at(i + 2).text == QLatin1String("=")))
+            return true;
+        const QString before = i > 0 ? t.at(i - 1).text : QString();
+        if ((next == QLatin1String("(") || next == QLatin1String("{"))
+            && (before == QLatin1String(":") || before == QLatin1String(",")))
+            return true;
+    }
+    return false;
+}
+
 // How often a source defines member `name` outside its class: "::" and the name at namespace
 // scope, followed by its parameters.
 int definitionsOutside(const QString& name, const QVector<Token>& t)
@@ -483,13 +820,62 @@ bool Card::Part::fits(int width) { return width > 0; }
         QCOMPARE(definitionsOutside(QStringLiteral("fits"), tokensOf(source)), 1);
     }
 
+    // The reading of the other members on a sample: member functions but overrides, constructors,
+    // destructors, operators and deleted or defaulted ones; members of function type, by
+    // std::function or by a name the header gives it; and what gives such a member its value.
+    void readsMembers()
+    {
+        const QString sample = QStringLiteral(R"(
+namespace qorv {
+using Hook = std::function<void(int)>;
+class Card : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Card(QWidget* parent = nullptr);
+    ~Card() override;
+    Card(const Card&) = delete;
+    static Card of(const QString& name);
+    QString name() const { return label(1); }
+    void resizeEvent(QResizeEvent* e) override;
+    std::function<bool(int row)> checkRow(int row);
+    std::function<bool(int row, int col)> check;
+    mutable std::function<void()> changed = [] { static int counted(); };
+    Hook hook;
+    Card& operator=(Card&&);
+    struct Part { void fit(int width); std::function<int()> width; };
+signals:
+    void moved(int x);
+private:
+    int size_ = 0;
+};
+void body() { struct Local { void inside(); std::function<void()> local; }; }
+}   // namespace qorv
+)");
+        QStringList functions;
+        for (const Declared& d : memberFunctionsOf(tokensOf(sample)))
+            functions << d.name;
+        QCOMPARE(functions, (QStringList {"name", "checkRow", "fit", "moved"}));
+        QStringList valued;
+        for (const Declared& d : functionValuedMembersOf(tokensOf(sample)))
+            valued << d.name;
+        QCOMPARE(valued, (QStringList {"check", "changed", "hook", "width"}));
+        const QString source = QStringLiteral(R"(
+Card::Card(QWidget* parent) : QObject(parent), hook([](int) {}) { if (check == nullptr) check(1, 2); }
+void Card::resizeEvent(QResizeEvent*) { changed = {}; }
+)");
+        QVERIFY(assignedIn(QStringLiteral("hook"), tokensOf(source)));
+        QVERIFY(assignedIn(QStringLiteral("changed"), tokensOf(source)));
+        QVERIFY(!assignedIn(QStringLiteral("check"), tokensOf(source)));
+    }
+
     // Every function a header declares outside a class is named by a file of the code other than
     // the header and its own source, or called there; a seam is named by a test.
     void everyDeclaredFunctionHasACaller()
     {
         int declared = 0;
         const QStringList unused = withoutCaller(
-            freeFunctionsOf, kSeams + kCarriedForACaller,
+            freeFunctionsOf, kSeams + kCarriedForACaller, false,
             [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
                const QVector<Token>& source) {
                 return calledBeside(d.name, header, declarations)
@@ -508,7 +894,7 @@ bool Card::Part::fits(int width) { return width > 0; }
     {
         int declared = 0;
         const QStringList unused = withoutCaller(
-            staticMembersOf, kSeams + kMembersCarriedForACaller,
+            staticMembersOf, kSeams + kMembersCarriedForACaller, false,
             [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
                const QVector<Token>& source) {
                 const auto named = [&](const QVector<Token>& t) {
@@ -523,6 +909,55 @@ bool Card::Part::fits(int width) { return width > 0; }
         QVERIFY2(
             unused.isEmpty(),
             qPrintable(QStringLiteral("%1 static members (above) have no caller: remove them").arg(unused.size())));
+    }
+
+    // Every other member function a class of a header declares is called: named by a file of
+    // the code, a test or a benchmark other than its header and its own source, or called in them
+    // beside its declaration and its definition. A test drives a window through its members as
+    // the clerk does through its boxes, so a test's call counts here.
+    void everyMemberFunctionHasACaller()
+    {
+        int declared = 0;
+        const QStringList unused = withoutCaller(
+            memberFunctionsOf, kUncalledMembers, true,
+            [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
+               const QVector<Token>& source) {
+                const auto named = [&](const QVector<Token>& t) {
+                    return std::count_if(t.cbegin(), t.cend(), [&](const Token& k) { return k.text == d.name; });
+                };
+                const auto own = std::count_if(declarations.cbegin(), declarations.cend(),
+                                               [&](const Declared& o) { return o.name == d.name; });
+                return named(header) + named(source) > own + definitionsOutside(d.name, source);
+            },
+            declared);
+        QVERIFY2(declared > 1000, qPrintable(QStringLiteral("%1 member functions declared").arg(declared)));
+        QVERIFY2(
+            unused.isEmpty(),
+            qPrintable(QStringLiteral("%1 member functions (above) have no caller: remove them").arg(unused.size())));
+    }
+
+    // Every data member of function type is given its value by the code: named by a file of the
+    // code other than its header and its own source, or assigned there. One only a test sets is a
+    // second way into a window beside the clerk's (a test answers the window's dialogs through
+    // the dialog script instead); the exception is a seam (kMemberSeams).
+    void everyFunctionValuedMemberIsSetByTheCode()
+    {
+        int declared = 0;
+        const QStringList unset = withoutCaller(
+            functionValuedMembersOf, kMemberSeams + kSetByPlace, false,
+            [](const Declared& d, const QVector<Token>& header, const QVector<Declared>&,
+               const QVector<Token>& source) {
+                QVector<Token> rest;   // the header without the member's own declaration
+                for (const Token& k : header)
+                    if (k.line != d.line)
+                        rest.push_back(k);
+                return assignedIn(d.name, rest) || assignedIn(d.name, source);
+            },
+            declared);
+        QVERIFY2(declared > 100, qPrintable(QStringLiteral("%1 members of function type declared").arg(declared)));
+        QVERIFY2(unset.isEmpty(),
+                 qPrintable(QStringLiteral("%1 members of function type (above) are set by no code: remove them")
+                                .arg(unset.size())));
     }
 
     // A seam is a function a header of the code declares, and a test or benchmark uses it: one
@@ -549,6 +984,27 @@ bool Card::Part::fits(int width) { return width > 0; }
         for (const QString& carried : kMembersCarriedForACaller)
             QVERIFY2(members.contains(carried),
                      qPrintable(carried + QStringLiteral(" is declared by no class: take it off the list")));
+        QSet<QString> functionValued;
+        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".h")))
+                for (const Declared& d : functionValuedMembersOf(it.value()))
+                    functionValued.insert(d.name);
+        for (const QString& placed : kSetByPlace)
+            QVERIFY2(functionValued.contains(placed),
+                     qPrintable(placed + QStringLiteral(" is no member of function type: take it off the list")));
+        QSet<QString> memberFunctions;
+        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".h")))
+                for (const Declared& d : memberFunctionsOf(it.value()))
+                    memberFunctions.insert(d.name);
+        for (const QString& uncalled : kUncalledMembers)
+            QVERIFY2(memberFunctions.contains(uncalled),
+                     qPrintable(uncalled + QStringLiteral(" is declared by no class: take it off the list")));
+        for (const QString& seam : kMemberSeams) {
+            QVERIFY2(functionValued.contains(seam),
+                     qPrintable(seam + QStringLiteral(" is no member of function type: take it off the list")));
+            QVERIFY2(namedByTests_.contains(seam), qPrintable(seam + QStringLiteral(" is used by no test")));
+        }
     }
 
 private:
@@ -559,7 +1015,9 @@ private:
     // What `read` finds in the headers of the code that no file of the code but the header and
     // its own source names, and that `beside` does not find called there, as "header:line:
     // name()", sorted and warned; `exempt` names are passed over. `declared` counts the finds.
-    QStringList withoutCaller(Reader read, const QSet<QString>& exempt, const CalledBeside& beside, int& declared) const
+    // With `testsCall` a test or benchmark naming it counts as a caller too.
+    QStringList withoutCaller(Reader read, const QSet<QString>& exempt, bool testsCall, const CalledBeside& beside,
+                              int& declared) const
     {
         QStringList unused;
         for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it) {
@@ -575,7 +1033,8 @@ private:
                 QSet<QString> callers = namedBy_.value(d.name);
                 callers.remove(header);
                 callers.remove(source);
-                if (!callers.isEmpty() || beside(d, it.value(), declarations, tokens_.value(source)))
+                if (!callers.isEmpty() || (testsCall && namedByTests_.contains(d.name))
+                    || beside(d, it.value(), declarations, tokens_.value(source)))
                     continue;
                 unused << QStringLiteral("%1:%2: %3()").arg(header).arg(d.line).arg(d.name);
             }

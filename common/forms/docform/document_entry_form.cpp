@@ -1124,8 +1124,6 @@ void DocumentEntryForm::PrintDocument(bool printNow)
     r.title = design_.billTitle;
     r.titleWidth = pixelsToTwips(width());
     DY_Tybbyldy preview(frame_, this);
-    if (beforePreview)
-        beforePreview(preview);
     // A header-only document prints its header fields alone.
     if (options_.headerOnly)
         PrintBillTexts(preview, conn, r, printNow);

@@ -67,7 +67,6 @@ class QToolBar;
 namespace qorv {
 
 class Connection;
-class DY_Tybbyldy;
 class LibraryFrame;
 class LookupService;
 class RecordSet;
@@ -404,9 +403,6 @@ public:
     void SetToolbarState(const QString& code);
     void SetAuditButtons();
     void SetHeaderBoxesEnabled(bool enabled);
-
-    // The preview window of the last print (tests write its pages to PDF).
-    std::function<void(DY_Tybbyldy&)> beforePreview;
 
 protected:
     // --- the document's own hooks ------------------------------------------------------

@@ -261,12 +261,7 @@ void LineGrid::updateSums()
         updateColumnSum(c);
 }
 
-void LineGrid::changed()
-{
-    updateSums();
-    if (lineHooks.linesChanged)
-        lineHooks.linesChanged();
-}
+void LineGrid::changed() { updateSums(); }
 
 // ---- editing ----------------------------------------------------------------
 
@@ -452,8 +447,6 @@ bool LineGrid::deleteLine()
             return false;
         }
     }
-    if (lineHooks.removeLine && !lineHooks.removeLine(at))
-        return false;
     const bool spare = lineOptions_.spareRows;
     runQuietly([&] {
         for (int r = at; r < rows() - 1; ++r)

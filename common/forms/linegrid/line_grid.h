@@ -60,18 +60,12 @@ struct LineGridHooks
     std::function<bool(int row, int col)> checkCell;
     // The check (or the save) of a line when its row is left; empty: passes.
     std::function<bool(int row)> checkLine;
-    // Before a used line leaves the grid (a stored line is deleted here); false
-    // keeps the line. Empty: the line only leaves the grid.
-    std::function<bool(int row)> removeLine;
     // True while no line may be inserted or deleted (a document whose lines are fixed from
     // outside, such as weighed quantities); empty: never.
     std::function<bool()> linesFixed;
     // Whether the keyboard's Insert (`insert`) or Delete may add or remove a line now, beside the
     // edit mode: false while the window's key for it is hidden. Empty: always.
     std::function<bool(bool insert)> lineKeyActs;
-    // After lines were added, removed or copied, or a cell committed: the form's
-    // own totals and labels.
-    std::function<void()> linesChanged;
     // The warehouse-first rule: the form's warehouse code (empty: none chosen yet).
     std::function<QString()> warehouse;
     // The warehouse rule (warehouseFirst or warehouseAsk) holds now (empty: always); after its

@@ -382,10 +382,7 @@ void Xs_C_ConsignBill::runFormKey(const QString& key)
     if (key != QLatin1String("bzxx"))
         return;
     frmBZXX w(frame(), this);
-    if (showRemarkWindow)
-        showRemarkWindow(w);
-    else
-        execModal(w);
+    execModal(w);
 }
 
 frmBZXX::frmBZXX(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame)

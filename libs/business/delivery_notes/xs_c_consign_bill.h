@@ -67,9 +67,6 @@ public:
     // are empty.
     void FillFromCustomer();
 
-    // The standing remark window, shown modally by "bzxx" (tests answer it here).
-    std::function<void(QDialog&)> showRemarkWindow;
-
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
     bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;

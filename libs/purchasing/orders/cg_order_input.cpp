@@ -452,11 +452,7 @@ void Cg_OrderInput::printRequested(bool printNow)
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }
-    StoredReport report = orderReport();
-    if (showReport)
-        showReport(report);
-    else
-        report.showPreview(frame(), this);
+    orderReport().showPreview(frame(), this);
 }
 
 }   // namespace qorv::buyvale

@@ -59,8 +59,6 @@ public:
 
     // The print report of the order as the window shows it (every line).
     StoredReport orderReport();
-    // Shows the report (default: its preview window, modally); tests write it to a file.
-    std::function<void(StoredReport&)> showReport;
 
     // The line routines.
     void RecalcLine(int row, const QString& key);

@@ -564,9 +564,13 @@ private slots:
         // The screen says in production again (as another workstation's old screen would): the
         // stored state refuses and the quantity stays.
         view.CxbbGrid.setTextMatrix(first, view.column("006"), QStringLiteral("生产中"));
-        view.askQuantity = [](const QString&) { return std::optional<double>(7); };
         {
             TestDialogScript script;
+            script.form<CompletedQuantityDialog>([](CompletedQuantityDialog& q) {
+                q.LrText->selectAll();
+                QTest::keyClicks(q.LrText, QStringLiteral("7"));
+                q.accept();
+            });
             script.message(QStringLiteral("] 加工完成,不需要再完成!"));
             view.FinishCurrentStep();
         }

@@ -995,8 +995,8 @@ private slots:
         conn->exec("INSERT INTO GY_bzxx (bzxx) VALUES ('A'), ('B')");
         auto f = openForm();
         QCOMPARE(f->notesBox()->toPlainText(), QStringLiteral("A"));
-        f->showRemarkWindow = [&](QDialog& d) {
-            auto& w = static_cast<frmBZXX&>(d);
+        TestDialogScript remark;
+        remark.form<frmBZXX>([&](frmBZXX& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("备注信息"));
             QCOMPARE(w.text()->toPlainText(), QStringLiteral("A"));
             for (const char* t : {" 月结 ", "  款到发货  "}) {
@@ -1008,8 +1008,9 @@ private slots:
             }
             w.text()->setPlainText(QStringLiteral("不要"));
             w.cancelButton()->click();
-        };
+        });
         QVERIFY(f->press(QStringLiteral("bzxx")));
+        QVERIFY2(remark.finished(), qPrintable(remark.report()));
         QCOMPARE(count("SELECT COUNT(*) FROM GY_bzxx"), 1);
         QCOMPARE(value("SELECT bzxx FROM GY_bzxx").toString(), QStringLiteral("款到发货"));
         QVERIFY(f->press(QStringLiteral("fq")));

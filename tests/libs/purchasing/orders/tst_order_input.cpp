@@ -18,7 +18,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "common/forms/print/stored_report.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/compat/numbers.h"
@@ -31,6 +30,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -120,20 +120,14 @@ class TstOrderInput : public QObject, public test::LibraryFixture
 
     int printedCount_ = 0;
 
-    // The order's report as the print key shows it, read back from its PDF, its blanks
+    // The order's report as the print key's preview shows it, read back from its PDF, its blanks
     // simplified.
     QString printed(Cg_OrderInput& f)
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
-        bool shown = false;
-        f.showReport = [&](StoredReport& r) {
-            QString why;
-            QVERIFY2(r.writePdf(pdf, &why), qPrintable(why));
-            shown = true;
-        };
-        f.press(QStringLiteral("dy"));
-        if (!shown)
+        test::previewToPdf([&] { f.press(QStringLiteral("dy")); }, pdf);
+        if (!QFile::exists(pdf))
             return {};
         // Kept for a look at the pages when asked for (QORV_SCREENSHOT_DIR).
         test::keepPdf(pdf, QStringLiteral("purchase-order-%1").arg(++printedCount_));
@@ -632,7 +626,7 @@ private slots:
         conn->exec("DELETE FROM Cg_OrderFormMain");
         TestDialogScript script;
         script.message(QStringLiteral("没有要预览的内容!"));
-        QCOMPARE(printed(*f), QString());
+        QVERIFY(f->press(QStringLiteral("dy")));
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 };
