@@ -742,11 +742,10 @@ void PlainClerk::changeSource(PlainKind kind, const Header& h, const Lines& line
 
 // A transfer's audit: its other receipt (into the second warehouse) and other issue (out of
 // the first) written unaudited, in the login date's open period, and linked to it.
-void PlainClerk::postTransfer(qint64 id)
+PlainClerk::TransferHead PlainClerk::markTransfer(qint64 id)
 {
     // What the generated documents copy of the transfer, as it is stored (a Null stays one).
-    QVariant number, deptOut, deptIn, classOut, classIn, person, project, remark;
-    QString whOut, whIn;
+    TransferHead t;
     {
         QSqlQuery& q = prepared(QStringLiteral(
             "UPDATE KF_MoveMain SET Checker = ? WHERE MoveMainID = ? AND COALESCE(Checker, '') = '' "
@@ -755,18 +754,23 @@ void PlainClerk::postTransfer(qint64 id)
         execWith(q, login_.auditor, id);
         if (!q.next())
             throw refused(QStringLiteral("transfer %1 is missing, audited or posted").arg(id));
-        number = q.value(0);
-        whOut = q.value(1).toString();
-        whIn = q.value(2).toString();
-        deptOut = q.value(3);
-        deptIn = q.value(4);
-        classOut = q.value(5);
-        classIn = q.value(6);
-        person = q.value(7);
-        project = q.value(8);
-        remark = q.value(9);
+        t.number = q.value(0);
+        t.whOut = q.value(1).toString();
+        t.whIn = q.value(2).toString();
+        t.deptOut = q.value(3);
+        t.deptIn = q.value(4);
+        t.classOut = q.value(5);
+        t.classIn = q.value(6);
+        t.person = q.value(7);
+        t.project = q.value(8);
+        t.remark = q.value(9);
         q.finish();
     }
+    return t;
+}
+
+int PlainClerk::transferPeriod(qint64 id, const QString& whOut, const QString& whIn)
+{
     // The login date's period open, both warehouses neither frozen nor closing their month, all
     // read locked.
     int period = 0;
@@ -793,11 +797,11 @@ void PlainClerk::postTransfer(qint64 id)
         if (period == 0 || warehouses != (whOut.compare(whIn, Qt::CaseInsensitive) == 0 ? 1 : 2))
             throw refused(QStringLiteral("no open period for the login date, or a warehouse is missing"));
     }
-    struct MoveLine
-    {
-        QVariant id, material, areaOut, areaIn, batch, quantity, planPrice, price, planMoney, money, invalid, grade,
-            assiUnit, rate1, rate2, assiQuantity;
-    };
+    return period;
+}
+
+QVector<PlainClerk::MoveLine> PlainClerk::readTransferLines(qint64 id)
+{
     QVector<MoveLine> lines;
     {
         QSqlQuery& q = prepared(QStringLiteral(
@@ -813,7 +817,11 @@ void PlainClerk::postTransfer(qint64 id)
     }
     if (lines.isEmpty())
         throw refused(QStringLiteral("transfer %1 has no lines").arg(id));
+    return lines;
+}
 
+PlainClerk::TransferNumbers PlainClerk::drawTransferNumbers()
+{
     // Two ids of the stock documents' counter (the receipt's, then the issue's) with both kinds'
     // number rules, then each kind's next number.
     qint64 receiptId = 0;
@@ -860,7 +868,16 @@ void PlainClerk::postTransfer(qint64 id)
         if (receiptNumber.isEmpty() || issueNumber.isEmpty())
             throw refused(QStringLiteral("the other receipt's or issue's counter is missing"));
     }
+    return {receiptId, receiptNumber, issueNumber};
+}
 
+void PlainClerk::writeTransferHeaders(const TransferHead& t, int period, const TransferNumbers& drawn)
+{
+    const QVariant &number = t.number, &deptOut = t.deptOut, &deptIn = t.deptIn, &classOut = t.classOut,
+                   &classIn = t.classIn, &person = t.person, &project = t.project, &remark = t.remark;
+    const QString &whOut = t.whOut, &whIn = t.whIn;
+    const qint64 receiptId = drawn.receiptId;
+    const QString &receiptNumber = drawn.receiptNumber, &issueNumber = drawn.issueNumber;
     {
         QSqlQuery& q = prepared(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, "
                                                "Period, OperType, InOutFlag, BillDate, BillNum, WhCode, "
@@ -883,6 +900,10 @@ void PlainClerk::postTransfer(qint64 id)
         header(receiptId + 1, "1206", "调拨出库", 0, issueNumber, whOut, classOut, deptOut);
         exec(q);
     }
+}
+
+void PlainClerk::writeTransferLines(const QVector<MoveLine>& lines, qint64 receiptId)
+{
     {
         QSqlQuery& q = prepared(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, "
                                                "BatchNum, Price, EMoney, IssueMoney, PlanMoney, FactReceiptQuan, "
@@ -901,6 +922,10 @@ void PlainClerk::postTransfer(qint64 id)
                     q.bindValue(p++, v);
         exec(q);
     }
+}
+
+void PlainClerk::linkTransfer(qint64 id, qint64 receiptId)
+{
     {
         QSqlQuery& q = prepared(QStringLiteral(
             "UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"));
@@ -909,6 +934,17 @@ void PlainClerk::postTransfer(qint64 id)
             prepared(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"));
         execWith(link, receiptId, receiptId + 1, id);
     }
+}
+
+void PlainClerk::postTransfer(qint64 id)
+{
+    const TransferHead t = markTransfer(id);
+    const int period = transferPeriod(id, t.whOut, t.whIn);
+    const QVector<MoveLine> lines = readTransferLines(id);
+    const TransferNumbers drawn = drawTransferNumbers();
+    writeTransferHeaders(t, period, drawn);
+    writeTransferLines(lines, drawn.receiptId);
+    linkTransfer(id, drawn.receiptId);
 }
 
 }   // namespace qorv::bench

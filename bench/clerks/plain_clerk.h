@@ -110,7 +110,33 @@ private:
     Header unmarkStockDocument(PlainKind kind, qint64 id);
     void unpostStockDocument(PlainKind kind, qint64 id);
     void changeSource(PlainKind kind, const Header& h, const Lines& lines, bool audit);
+    // A transfer's audit: its mark, its period and warehouses, its lines, the two documents'
+    // ids and numbers, their headers and lines, the transfer's links to them.
     void postTransfer(qint64 id);
+    // What the generated documents copy of the transfer, as it is stored (a Null stays one).
+    struct TransferHead
+    {
+        QVariant number, deptOut, deptIn, classOut, classIn, person, project, remark;
+        QString whOut, whIn;
+    };
+    struct MoveLine
+    {
+        QVariant id, material, areaOut, areaIn, batch, quantity, planPrice, price, planMoney, money, invalid, grade,
+            assiUnit, rate1, rate2, assiQuantity;
+    };
+    // The other receipt's id (the issue's is the next) and both documents' numbers.
+    struct TransferNumbers
+    {
+        qint64 receiptId = 0;
+        QString receiptNumber, issueNumber;
+    };
+    TransferHead markTransfer(qint64 id);
+    int transferPeriod(qint64 id, const QString& whOut, const QString& whIn);
+    QVector<MoveLine> readTransferLines(qint64 id);
+    TransferNumbers drawTransferNumbers();
+    void writeTransferHeaders(const TransferHead& t, int period, const TransferNumbers& drawn);
+    void writeTransferLines(const QVector<MoveLine>& lines, qint64 receiptId);
+    void linkTransfer(qint64 id, qint64 receiptId);
 
     Connection& c_;
     RetryPolicy retry_;

@@ -1,6 +1,7 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/stored_version.h"
+#include "common/documents/values/document_words.h"
 #include "common/documents/values/written_values.h"
 
 #include "common/documents/numbering/numbering.h"
@@ -140,7 +141,7 @@ QStringList assignments(const ColumnValues& values, QVariantList& params)
 QString insertNewHeader(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64& id)
 {
     const QString idCode = t.idBillCode.isEmpty() ? t.billCode : t.idBillCode;
-    const QString noRule = t.noRuleText.isEmpty() ? QStringLiteral("单据%1没有编号规则!").arg(idCode) : t.noRuleText;
+    const QString noRule = t.noRuleText.isEmpty() ? numberRuleMissingText(idCode) : t.noRuleText;
     const auto newRow = [&](const QVariant& n) {
         ColumnValues row {{t.idColumn, id}, {t.numberColumn, n}};
         row += doc.header;

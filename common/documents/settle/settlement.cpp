@@ -15,6 +15,7 @@
 #include "platform/db/statistics.h"
 #include "platform/db/temporary_table.h"
 #include "platform/db/transaction.h"
+#include "common/documents/values/document_words.h"
 
 #include <QHash>
 #include <QSet>
@@ -645,10 +646,7 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
     return ended(AutoSettleOutcome::Done, autoSettleDoneText);
 }
 
-QString settlementOverflowText(int line)
-{
-    return QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line);
-}
+QString settlementOverflowText(int line) { return lineOverflowText.arg(line); }
 
 // --- the settlement bill ---
 

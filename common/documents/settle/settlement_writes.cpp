@@ -3,6 +3,7 @@
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_accounts.h"
+#include "common/documents/values/document_words.h"
 #include "platform/compat/format.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
@@ -18,7 +19,6 @@ namespace qorv::settle {
 
 namespace {
 
-const QString planPriceMethod = QStringLiteral("计划价法");
 const QString monthlyAverageMethod = QStringLiteral("全月平均法");
 const QString movingAverageMethod = QStringLiteral("移动平均法");
 const QString fifoMethod = QStringLiteral("先进先出法");
@@ -270,7 +270,7 @@ QString copyRowsSql(Connection& conn, const QString& table, const QVector<Copied
 void writeRedEntry(Connection& conn, const ReceiptLine& r, double q, bool fullySettled, qint64 settlement,
                    const SettlementLogin& login, const RedEntryRule& rule)
 {
-    const bool plan = r.priceMode == planPriceMethod;
+    const bool plan = r.priceMode == planPriceMode;
     const bool layered = r.priceMode == fifoMethod || r.priceMode == lifoMethod;
     const bool average = r.priceMode == monthlyAverageMethod || r.priceMode == movingAverageMethod;
     const QString number = NextBillNumber(conn, QStringLiteral("1305"), true, 0, 0, r.warehouse);

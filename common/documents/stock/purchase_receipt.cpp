@@ -8,6 +8,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/document_words.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
@@ -28,7 +29,6 @@ namespace qorv {
 namespace {
 
 const QString billCode = QStringLiteral("1201");
-const QString planPriceMode = QStringLiteral("计划价法");
 
 const QString saveFailed = QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
 const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");

@@ -24,6 +24,7 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_refusal.h"
+#include "common/documents/values/document_words.h"
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/values/written_values.h"
 
@@ -251,8 +252,7 @@ enum class ClosedMonthCheck {
 struct StockLineWords
 {
     LinePrefix prefix = LinePrefix::Row;   // before the message of a refused line
-    QString overflow =
-        QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!");   // a value its column cannot take (%1: the line)
+    QString overflow = lineOverflowText;   // a value its column cannot take (%1: the line)
     QString refusedLine(int line, const QString& message) const { return refusedLinePrefix(line, prefix) + message; }
     QString overflowing(int line) const { return overflow.arg(line); }
 };

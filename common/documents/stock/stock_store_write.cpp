@@ -4,6 +4,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_store_parts.h"
 
+#include "common/documents/values/document_words.h"
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
@@ -115,7 +116,7 @@ QString extraColumns(const StockHeader& h, const QString& before, const QString&
 const QString& noNumberRuleText(const Connection& conn, const QString& billCode)
 {
     static const StatementCache<QString, QString, 8> texts;
-    return texts.of(conn, billCode, [&] { return QStringLiteral("单据%1没有编号规则!").arg(billCode); });
+    return texts.of(conn, billCode, [&] { return numberRuleMissingText(billCode); });
 }
 
 // The values of a new document's header in the columns of its INSERT (its id 0 while none is
@@ -682,33 +683,29 @@ private:
     const QString* text_ = nullptr;
 };
 
-}   // namespace
-
-void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStockDocument>& docs,
-                                  const StockContext& ctx)
+// Each generated document's header values, its id and number set once drawn.
+QVector<QVariantList> generatedHeaderValues(const QVector<GeneratedStockDocument>& docs, const StockContext& ctx)
 {
-    const int n = int(docs.size());
-    if (n == 0)
-        return;
-    // The lines' values are made while no counter is locked; then the ids with the rules, then
-    // each number.
-    const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
-                              return sameLineColumns(*d.kind, *docs.first().kind);
-                          });
-    const bool copied = together && CopiedLines::applies(docs);
-    std::optional<LinesTogether> lines;
-    std::optional<CopiedLines> copies;
-    if (copied)
-        copies.emplace(conn, docs, ctx);
-    else if (together)
-        lines.emplace(conn, docs, ctx);
-    QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
+    QVector<QVariantList> heads;
     for (const GeneratedStockDocument& d : docs) {
         const StockHeader& h = d.doc->header;
         heads << newHeaderValues(*d.kind, h, ctx, d.year, d.period, 0, h.checker);
     }
-    // The ids first, as a document's own save draws them, then the numbers: the draw locks the
-    // rules of the bill type and hands them back, so only a rule of another type is read apart.
+    return heads;
+}
+
+// The numbering rule each document's number is drawn under, and the numbers drawn.
+struct GeneratedNumbers
+{
+    QStringList rules;
+    QStringList numbers;
+};
+
+// The ids first, as a document's own save draws them, then the numbers: the draw locks the
+// rules of the bill type and hands them back, so only a rule of another type is read apart.
+GeneratedNumbers drawGeneratedIdsAndNumbers(Connection& conn, const QVector<GeneratedStockDocument>& docs)
+{
+    const int n = int(docs.size());
     QStringList rules, drawFor;
     for (const GeneratedStockDocument& d : docs)
         rules << (d.numbering.rule.isEmpty() ? d.kind->billCode : d.numbering.rule);
@@ -739,7 +736,15 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         draws.push_back({rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period, s.warehouse});
     }
     const QStringList numbers = NextBillNumbers(conn, draws);
+    return {rules, numbers};
+}
 
+// The headers written under their drawn numbers; a number another document holds already
+// writes nothing (see InsertUnderFreeBillNumber), and that header takes the next free one.
+void insertGeneratedHeaders(Connection& conn, const QVector<GeneratedStockDocument>& docs, QVector<QVariantList>& heads,
+                            const QStringList& rules, const QStringList& numbers)
+{
+    const int n = int(docs.size());
     const auto headerRow = [&](int i, const QVariant& number) {
         QVariantList& v = heads[i];
         v[idColumn] = docs.at(i).doc->header.id;
@@ -747,7 +752,6 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         return v;
     };
     const auto numberOf = [&](int i) { return numbers.at(i).isEmpty() ? QVariant() : QVariant(numbers.at(i)); };
-    // A number another document holds already writes nothing (see InsertUnderFreeBillNumber).
     const QString& passOver = passOverTakenNumber();
     QVector<bool> stored(n, false);
     const bool oneInsert = n > 1 && std::all_of(docs.begin(), docs.end(), [](const GeneratedStockDocument& d) {
@@ -781,6 +785,31 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         h.billNum = InsertUnderFreeBillNumber(conn, rules.at(i), s.year, s.period, s.warehouse, headerInsert(h),
                                               [&](const QVariant& number) { return headerRow(i, number); });
     }
+}
+
+}   // namespace
+
+void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStockDocument>& docs,
+                                  const StockContext& ctx)
+{
+    const int n = int(docs.size());
+    if (n == 0)
+        return;
+    // The lines' values are made while no counter is locked; then the ids with the rules, then
+    // each number.
+    const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
+                              return sameLineColumns(*d.kind, *docs.first().kind);
+                          });
+    const bool copied = together && CopiedLines::applies(docs);
+    std::optional<LinesTogether> lines;
+    std::optional<CopiedLines> copies;
+    if (copied)
+        copies.emplace(conn, docs, ctx);
+    else if (together)
+        lines.emplace(conn, docs, ctx);
+    QVector<QVariantList> heads = generatedHeaderValues(docs, ctx);
+    const GeneratedNumbers drawn = drawGeneratedIdsAndNumbers(conn, docs);
+    insertGeneratedHeaders(conn, docs, heads, drawn.rules, drawn.numbers);
 
     if (copied) {
         copies->write(conn, docs);

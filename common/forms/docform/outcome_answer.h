@@ -99,11 +99,12 @@ DocumentResult outcomeAnswer(DocumentEntryForm& form, const Of& r, qint64 id = 0
             : namesItsBox(r) ? r.message
                              : QStringLiteral("表头录入数据超出允许范围!");
     }
-    bool information = false;
+    MsgIcon icon = kIconError;
     if constexpr (requires { r.information; })
-        information = r.information;
+        if (r.information)
+            icon = kIconInformation;
     if (!said.isEmpty())
-        form.frame().ShowMsg(said, kMsgOk, information ? kIconInformation : kIconError, &form);
+        form.frame().ShowMsg(said, kMsgOk, icon, &form);
     form.pointAtLine(r.line, r.column, how.editsRefusedCell);
     return DocumentResult::refused({});
 }

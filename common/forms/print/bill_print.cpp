@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/documents/print/print_store.h"
+#include "common/documents/values/document_words.h"
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/compat/numbers.h"
@@ -173,7 +174,7 @@ void finish(DY_Tybbyldy& preview, bool printAtOnce)
 
 QString stockPrintTemplate(const QString& priceMode)
 {
-    return priceMode.trimmed() == QStringLiteral("计划价法") ? QStringLiteral("plan") : QStringLiteral("default");
+    return priceMode.trimmed() == planPriceMode ? QStringLiteral("plan") : QStringLiteral("default");
 }
 
 double totalValue(const QString& text)

@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_dbd.h"
+#include "common/documents/values/document_words.h"
 #include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
@@ -75,8 +76,6 @@ const StoredLineField kRequestLineFields[] = {
     {"009", "PlanPrice", StoredLineField::NotZero},   {"015", "ConverRate1", StoredLineField::NotZero},
     {"017", "ConverRate2", StoredLineField::NotZero}, {"016", "AssiQuan", StoredLineField::NotZero},
 };
-
-const QString planPriceMode = QStringLiteral("计划价法");
 
 using Steps = CellSteps;
 constexpr StockSide In = StockSide::In;

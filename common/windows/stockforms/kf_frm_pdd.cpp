@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
+#include "common/documents/values/document_words.h"
 #include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
@@ -37,7 +38,6 @@ namespace qorv {
 
 namespace {
 
-const QString kPlanPriceMode = QStringLiteral("计划价法");
 const QString kNoWarehouse = QStringLiteral("请选择仓库!");
 
 enum Box {
@@ -215,7 +215,7 @@ void KF_FrmPDD::resizeEvent(QResizeEvent* event)
 // Plan price and plan amount show for a warehouse of the plan price method.
 void KF_FrmPDD::showPriceColumns()
 {
-    const bool plan = priceMode() == kPlanPriceMode;
+    const bool plan = priceMode() == planPriceMode;
     for (const char* key : {"010", "012"}) {
         const int c = lines().findColumn(QString::fromLatin1(key));
         if (c >= 0)
@@ -806,7 +806,7 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
         setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
         g.setTextMatrix(row, BatchFlag, m.isNull("ispcgl") ? QString() : flagText(m.toBool("ispcgl")));
         g.setTextMatrix(row, ShelfLifeFlag, m.isNull("isbzqgl") ? QString() : flagText(m.toBool("isbzqgl")));
-        if (priceMode() == kPlanPriceMode && m.toDouble("planprice") != 0)
+        if (priceMode() == planPriceMode && m.toDouble("planprice") != 0)
             setCell(row, QStringLiteral("010"), numberText(m.toDouble("planprice")));
         bookQuantityStep(row, QStringLiteral("material"));
         if (frame().stockOptions().KF_Quan == 1 && m.toBool("isbzqgl")) {

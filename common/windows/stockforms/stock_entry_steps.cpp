@@ -1,6 +1,7 @@
 // The steps a stock line's cells and the tests its line pass, as StockEntryForm runs them for
 // the rules a document gives it (setLineRules).
 
+#include "common/documents/values/document_words.h"
 #include "common/windows/stockforms/stock_entry_form.h"
 #include "common/windows/stockforms/layout_key.h"
 
@@ -19,8 +20,6 @@
 namespace qorv {
 
 namespace {
-
-const QString planPriceMode = QStringLiteral("计划价法");
 
 // The grid column of layout key `k`; none for an empty key (the marker column has none).
 int column(const LineGrid& g, const QString& k) { return k.isEmpty() ? -1 : g.findColumn(k); }

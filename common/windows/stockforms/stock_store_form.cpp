@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/stock_store_form.h"
+#include "common/documents/values/document_words.h"
 #include "common/windows/stockforms/layout_key.h"
 
 #include <QAction>
@@ -428,7 +429,7 @@ void StockStoreForm::headerAccepted(int box)
     if (!kind_.planColumnsByWarehouse)
         return;
     showPlanColumns(w.priceMode);
-    if (w.priceMode.trimmed() == QStringLiteral("计划价法"))
+    if (w.priceMode.trimmed() == planPriceMode)
         refreshPlanPrices();
 }
 
@@ -516,7 +517,7 @@ void StockStoreForm::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant
 void StockStoreForm::showPlanColumns(const QString& priceMode)
 {
     LineGrid& grid = lines();
-    const bool plan = priceMode.trimmed() == QStringLiteral("计划价法");
+    const bool plan = priceMode.trimmed() == planPriceMode;
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount}) {
         const int c = grid.findColumn(k);
         if (c >= 0)
