@@ -3,7 +3,6 @@
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
 #include "platform/compat/text_routines.h"
-#include "platform/db/names.h"
 #include "platform/db/text_index.h"
 
 #include <QHash>

@@ -3,13 +3,10 @@
 #include "common/documents/payment/payment_book.h"
 
 #include "common/documents/numbering/numbering.h"
-#include "common/documents/values/written_values.h"
 #include "platform/compat/format.h"
-#include "platform/compat/numbers.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
-#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
 namespace qorv {

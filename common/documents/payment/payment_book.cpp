@@ -3,7 +3,6 @@
 #include "common/documents/values/written_values.h"
 
 #include "platform/compat/format.h"
-#include "platform/compat/numbers.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
 #include <QStringList>

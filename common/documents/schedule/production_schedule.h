@@ -24,7 +24,6 @@
 // number gxh); it keeps the identity of its step (gdid), through which its step row is changed.
 
 #include "common/documents/docstate/outcome.h"
-#include "platform/db/retry.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -16,6 +16,7 @@
 #include "platform/db/temporary_table.h"
 #include "platform/db/transaction.h"
 #include "common/documents/values/document_words.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QHash>
 #include <QSet>

@@ -27,7 +27,6 @@
 
 #include "common/documents/docstate/outcome.h"
 #include "common/documents/settle/settlement_login.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QDate>
 #include <QString>

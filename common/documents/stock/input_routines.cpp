@@ -1,6 +1,5 @@
 #include "common/documents/stock/input_routines.h"
 
-#include "platform/compat/codepage.h"
 #include "platform/db/connection.h"
 
 namespace qorv {

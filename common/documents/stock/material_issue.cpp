@@ -17,7 +17,6 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
-#include "platform/db/retry.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,6 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "common/documents/values/document_words.h"
-#include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "database/procedures/stock_posting.h"
@@ -17,7 +16,6 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
-#include "platform/db/retry.h"
 #include "platform/db/statement_cache.h"
 
 #include <QMap>

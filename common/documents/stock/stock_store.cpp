@@ -12,7 +12,6 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/values/failure_texts.h"
-#include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/bound_values.h"

@@ -2,7 +2,7 @@
 // material as a row names it.
 #include "common/documents/stock/stock_store.h"
 
-#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 
 #include <QVarLengthArray>
 

@@ -15,7 +15,6 @@
 #include "database/account/account_template.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
-#include "platform/db/retry.h"
 
 #include <QStringList>
 
