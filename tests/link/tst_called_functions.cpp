@@ -150,15 +150,12 @@ const QSet<QString> kUncalledMembers = {
 };
 
 // The members of function type only tests set, each a seam as above: a point inside a write's
-// transaction where a test holds it for another workstation to meet, or a step of a long run
-// where a test acts as the clerk would between the run's events. The list only shrinks.
+// transaction where a test holds it for another workstation to meet. The list only shrinks.
 const QSet<QString> kMemberSeams = {
     // A receipt's save: inside the transaction once the rows are written.
     "alsoInSave",
     // The stock month close: inside the transaction after its locks and checks.
     "afterChecks",
-    // The automatic settlement's window: after each invoice line of a run.
-    "onProgress",
 };
 
 // Members of function type the code sets by their place in an aggregate's braces, which this

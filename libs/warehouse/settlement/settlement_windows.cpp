@@ -141,8 +141,6 @@ bool Balance_KF_Autobalance::showProgress(qint64 done, qint64 total)
         status_->setText(status_->text() + QStringLiteral(".."));
     // The run holds the window's thread: the cancel is read between invoice lines.
     QCoreApplication::processEvents();
-    if (onProgress)
-        onProgress(done, total);
     return !cancelled_;
 }
 

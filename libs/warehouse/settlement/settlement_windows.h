@@ -61,8 +61,6 @@ public:
     bool running() const { return running_; }
     // 取消(&C) during a run: the run stops at the next invoice line and is rolled back.
     void cancelRun() { cancelled_ = true; }
-    // Called after each invoice line of a run (after the window's own update): tests act here.
-    std::function<void(qint64 done, qint64 total)> onProgress;
 
 private:
     bool showProgress(qint64 done, qint64 total);

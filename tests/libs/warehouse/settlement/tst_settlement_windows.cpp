@@ -256,12 +256,13 @@ private slots:
         fromMarch(w);
         w.box(Balance_KF_Autobalance::Supplier)->setText(QStringLiteral(" S1 "));
         bool sawRunning = false;
-        w.onProgress = [&](qint64 done, qint64) {
+        // The bar as the clerk watches it, after the second invoice line.
+        QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &w, [&](int done) {
             if (done == 2) {
                 sawRunning = w.progressFrame()->isVisible() && !w.conditionFrame()->isVisible();
                 test::keepShot(w, QStringLiteral("auto_settlement_running"));
             }
-        };
+        });
         TestDialogScript script;
         script.message(autoSettleDoneText);
         const AutoSettleOutcome r = w.runSettlement();
@@ -283,10 +284,11 @@ private slots:
         Balance_KF_Autobalance w(*frame);
         w.show();
         fromMarch(w);
-        w.onProgress = [&](qint64 done, qint64) {
+        // 取消 pressed once the bar shows the third invoice line done.
+        QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &w, [&](int done) {
             if (done == 3)
                 w.exitCommand->click();
-        };
+        });
         TestDialogScript script;
         script.message(autoSettleCancelledText);
         const AutoSettleOutcome r = w.runSettlement();
