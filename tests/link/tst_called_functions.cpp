@@ -51,9 +51,10 @@ const QSet<QString> kCarriedForACaller = {
     "outsourcingPayablesPrint",
 };
 
-// Member functions no file calls yet, kept for now: most are the properties and methods a control
-// or window gives as its interface (a font's parts, a picture box's drawing); each goes when it is
-// found to be no such part. The list only shrinks.
+// Member functions no file calls, kept for now: most are the properties and methods a control or
+// window gives as its interface (a font's parts, a picture box's drawing); the others are checks
+// and steps whose callers went (a required cell's check, a typed area's), each to be called again
+// where its rule belongs or removed. The list only shrinks.
 const QSet<QString> kUncalledMembers = {
     // common/forms/celledit/marked_rows.h
     "moving",
@@ -102,9 +103,6 @@ const QSet<QString> kUncalledMembers = {
     "setProfile",
     // common/windows/rights/rights_forms.h
     "nextCode",
-    // common/windows/stockforms/stock_entry_form.h
-    "takeArea",
-    "unitRatesMissing",
     // common/windows/workorder/work_order_form.h
     "savePressed",
     // libs/base/gy_base_sort_set.h

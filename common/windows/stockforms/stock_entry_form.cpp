@@ -431,18 +431,6 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     return std::nullopt;
 }
 
-std::optional<CellRefusal> StockEntryForm::unitRatesMissing(int row, const QString& rate2Key)
-{
-    const LineAmountKeys& k = stockOptions_.lineKeys;
-    if (cell(row, k.assiUnit).trimmed().isEmpty())
-        return CellRefusal {QStringLiteral("请输入辅助计量单位!"), k.assiUnit};
-    if (cell(row, k.rate1).trimmed().isEmpty())
-        return CellRefusal {QStringLiteral("请输入换算率分子!"), k.rate1};
-    if (cell(row, rate2Key).trimmed().isEmpty())
-        return CellRefusal {QStringLiteral("请输入换算率分母!"), rate2Key};
-    return std::nullopt;
-}
-
 std::optional<CellRefusal> StockEntryForm::unitRatesInvalid(int row, const QString& rate2Key)
 {
     const LineAmountKeys& k = stockOptions_.lineKeys;
@@ -452,16 +440,6 @@ std::optional<CellRefusal> StockEntryForm::unitRatesInvalid(int row, const QStri
         return CellRefusal {QStringLiteral("换算率分子不能为零!"), k.rate1};
     if (Val(cell(row, rate2Key).trimmed()) == 0)
         return CellRefusal {QStringLiteral("换算率分母不能为零!"), rate2Key};
-    return std::nullopt;
-}
-
-std::optional<CellRefusal> StockEntryForm::takeArea(int row, const QString& text)
-{
-    QString code, name;
-    if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-        return CellRefusal {QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005")};
-    setCell(row, QStringLiteral("005"), name.trimmed());
-    lines().setTextMatrix(row, stockOptions_.stockColumns.areaCode, code.trimmed());
     return std::nullopt;
 }
 

@@ -437,16 +437,9 @@ protected:
     // `nameShown`: the cell then shows the unit's name (else the text typed, code or name).
     std::optional<CellRefusal> takeAssiUnit(int row, const QString& text, const QString& unknownText,
                                             bool nameShown = false);
-    // An auxiliary quantity typed needs the line's auxiliary unit "014" and
-    // both rates ("015" and `rate2Key`): the first one missing is refused.
-    std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);
     // A line that keeps an auxiliary unit needs the unit "014" and rates
     // ("015" and `rate2Key`) other than zero: the first one failing is refused.
     std::optional<CellRefusal> unitRatesInvalid(int row, const QString& rate2Key);
-    // Cell "005" of line `row` takes the storage area `text` (code or name)
-    // of the warehouse: its name, and its code in the area code column; a
-    // storage area not found is refused.
-    std::optional<CellRefusal> takeArea(int row, const QString& text);
     // Cell `gradeKey` of line `row` takes the quality grade `text` (code or
     // name): its name, and its code in the grade code column; a grade not
     // found is refused.
