@@ -1,6 +1,7 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/values/written_values.h"
 #include "common/documents/values/line_prefix.h"
+#include "common/documents/values/document_words.h"
 
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
@@ -16,7 +17,6 @@
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
-#include "platform/db/retry.h"
 
 #include <QHash>
 
@@ -146,7 +146,7 @@ const OwnDocumentTables& countTables()
         d.numberColumn = QStringLiteral("BillNum");
         d.lineNumberColumn = QStringLiteral("InventorySubId");
         d.freeNumber = true;
-        d.noRuleText = QStringLiteral("单据1208没有编号规则!");
+        d.noRuleText = numberRuleMissingText(countBillCode);
         d.linesPerStatement = 200;
         return d;
     }();
