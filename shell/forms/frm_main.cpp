@@ -72,20 +72,6 @@ QString creationMessage(const SectionCreation& c, const QString& caption)
 
 }   // namespace
 
-const std::array<SectionEntry, 7>& shellSections()
-{
-    static const std::array<SectionEntry, 7> sections = {{
-        {QStringLiteral("公共资料"), QStringLiteral("33"), QStringLiteral("Rootvale"), kRootvaleClassId},
-        {QStringLiteral("业务管理"), QStringLiteral("46"), QStringLiteral("Ordervale"), kOrdervaleClassId},
-        {QStringLiteral("生产管理"), QStringLiteral("48"), QStringLiteral("Millvale"), kMillvaleClassId},
-        {QStringLiteral("采购管理"), QStringLiteral("11"), QStringLiteral("Buyvale"), kBuyvaleClassId},
-        {QStringLiteral("仓库管理"), QStringLiteral("12"), QStringLiteral("Stockvale"), kStockvaleClassId},
-        {QStringLiteral("财务管理"), QStringLiteral("18"), QStringLiteral("Ledgervale"), kLedgervaleClassId},
-        {QStringLiteral("系统管理"), QStringLiteral("98"), QStringLiteral("Gatevale"), kGatevaleClassId},
-    }};
-    return sections;
-}
-
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -312,41 +298,30 @@ void frmMain::chooseSection(int index)
 
 void frmMain::Cshgns(const QString& sectionCode)
 {
-    RecordSet rows;
+    QVector<FunctionNode> tree;
     try {
-        rows = dataEnvi().AccountSetConnection.query(
-            QStringLiteral(
-                "SELECT gnbm, sjgnbm, gnmc, mjbz FROM Xt_xtgnb WHERE gnbm LIKE ? AND MenuList = 1 ORDER BY gnbm"),
-            {sectionCode + QLatin1Char('%')});
+        tree = sectionFunctionTree(dataEnvi().AccountSetConnection, sectionCode);
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
-    if (rows.isEmpty())
+    if (tree.isEmpty())
         return;
 
-    QHash<QString, QTreeWidgetItem*> byKey;
-    const Row first = rows.first();
-    auto* root = new QTreeWidgetItem(tvTreeView, QStringList(first.string(QStringLiteral("gnmc")).trimmed()));
-    const QString rootKey = QStringLiteral("T") + sectionCode;
-    root->setData(0, kKeyRole, rootKey);
+    QHash<QString, QTreeWidgetItem*> byCode;
+    const FunctionNode& first = tree.first();
+    auto* root = new QTreeWidgetItem(tvTreeView, QStringList(first.caption));
+    root->setData(0, kKeyRole, QStringLiteral("T") + first.code);
     setPicture(root, QStringLiteral("xttb"));
-    byKey.insert(rootKey, root);
+    byCode.insert(first.code, root);
 
-    for (int i = 1; i < rows.count(); ++i) {
-        const Row r = rows.row(i);
-        const QString parentCode = r.string(QStringLiteral("sjgnbm")).trimmed();
-        const QString key = QStringLiteral("T") + r.string(QStringLiteral("gnbm")).trimmed();
-        QTreeWidgetItem* parent = byKey.value(QStringLiteral("T") + parentCode);
-        // A row whose parent is missing, or whose key repeats, is left out of
-        // the tree rather than breaking it.
-        if (!parent || byKey.contains(key))
-            continue;
-        auto* node = new QTreeWidgetItem(parent, QStringList(r.string(QStringLiteral("gnmc")).trimmed()));
-        node->setData(0, kKeyRole, key);
-        setPicture(node, r.toBool(QStringLiteral("mjbz")) ? QStringLiteral("gnqx") : QStringLiteral("stb"));
-        byKey.insert(key, node);
-        if (parentCode.size() <= 2)
+    for (qsizetype i = 1; i < tree.size(); ++i) {
+        const FunctionNode& n = tree.at(i);
+        auto* node = new QTreeWidgetItem(byCode.value(n.parent), QStringList(n.caption));
+        node->setData(0, kKeyRole, QStringLiteral("T") + n.code);
+        setPicture(node, n.lastLevel ? QStringLiteral("gnqx") : QStringLiteral("stb"));
+        byCode.insert(n.code, node);
+        if (n.parent.size() <= 2)
             root->setExpanded(true);
     }
 }
@@ -371,11 +346,10 @@ void frmMain::openSelectedFunction()
     const QString code = node->data(0, kKeyRole).toString().trimmed().mid(1);
     QString gnsy;
     try {
-        const RecordSet row = dataEnvi().AccountSetConnection.query(
-            QStringLiteral("SELECT gnsy FROM Xt_xtgnb WHERE gnbm = ?"), {code}, 1);
-        if (row.isEmpty())
+        const std::optional<QString> key = functionKeyOf(dataEnvi().AccountSetConnection, code);
+        if (!key)
             return;
-        gnsy = row.first().string(QStringLiteral("gnsy")).trimmed();
+        gnsy = *key;
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;

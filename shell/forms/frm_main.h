@@ -1,7 +1,7 @@
 #pragma once
 
 // frmMain: the shell's main window. A column of seven section captions, the
-// function tree of the chosen section (from Xt_xtgnb), the company title area
+// function tree of the chosen section (shell_sections.h), the company title area
 // and the status bar with the login. Opening a function creates the section
 // library's public class afresh by its class identifier and hands it the
 // function's key.
@@ -13,6 +13,7 @@
 //   main->openSelectedFunction();           // as a double click on the selected node
 
 #include "platform/plugins/section_library.h"
+#include "shell/data/shell_sections.h"
 
 #include <QMainWindow>
 
@@ -26,17 +27,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qorv::shell {
-
-struct SectionEntry
-{
-    QString caption;
-    QString code;
-    QString library;
-    QString classId;
-};
-
-// The seven sections in the order of the caption column.
-const std::array<SectionEntry, 7>& shellSections();
 
 class frmMain : public QMainWindow
 {

@@ -53,6 +53,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qorv;
@@ -682,6 +683,45 @@ private slots:
         main.openSelectedFunction();
         QVERIFY(script.finished());
         QVERIFY(main.isEnabled());
+    }
+
+    // The tree the main window shows is the shell's data (sectionFunctionTree()), the tree the
+    // walks of every function take: in every section the same rows, each once, and the same
+    // leaves; a row whose parent is missing is in neither; a row's key is functionKeyOf()'s,
+    // trimmed.
+    void mainWindowShowsTheSectionTree()
+    {
+        Connection c = account();
+        c.exec(
+            QStringLiteral(
+                "INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("129701"), QStringLiteral("1296"), QStringLiteral("无上级"), QStringLiteral("Kf_Orphan"),
+             QStringLiteral("无上级"), 1, 1});
+        const auto removed = qScopeGuard([&] { c.exec(QStringLiteral("DELETE FROM Xt_xtgnb WHERE gnbm = '129701'")); });
+        storeLogin();
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        for (int i = 0; i < int(shellSections().size()); ++i) {
+            const SectionEntry& s = shellSections()[size_t(i)];
+            main.chooseSection(i);
+            QMap<QString, bool> shown;   // key -> without rows below it
+            for (QTreeWidgetItemIterator it(main.tvTreeView); *it; ++it)
+                shown.insert((*it)->data(0, Qt::UserRole).toString(), (*it)->childCount() == 0);
+            QMap<QString, bool> data;
+            for (const FunctionNode& n : sectionFunctionTree(c, s.code)) {
+                QVERIFY2(!data.contains(QStringLiteral("T") + n.code), qPrintable(n.code));
+                data.insert(QStringLiteral("T") + n.code, n.leaf);
+            }
+            QVERIFY2(!data.isEmpty(), qPrintable(s.caption));
+            QCOMPARE(shown, data);
+        }
+        const QVector<FunctionNode> stock = sectionFunctionTree(c, QStringLiteral("12"));
+        QCOMPARE(stock.first().code, QStringLiteral("12"));
+        QVERIFY(std::none_of(stock.begin(), stock.end(),
+                             [](const FunctionNode& n) { return n.code == QLatin1String("129701"); }));
+        QCOMPARE(functionKeyOf(c, QStringLiteral("1299")).value_or(QStringLiteral("<none>")),
+                 QStringLiteral("Kf_Test"));
+        QVERIFY(!functionKeyOf(c, QStringLiteral("1290")));
     }
 
     // A new login from the main window: the login window runs modally, then

@@ -1,14 +1,14 @@
 #pragma once
 
 // The function tree as the shell offers it, for the tests that walk every
-// function: the seven sections with their libraries, the class identifier a
-// library is created by, the leaves of a section's tree, and a function
-// opened as the shell's tree opens it. Header only; for tests that link
-// platform_plugins and Qt6::Widgets.
+// function: the shell's own sections and trees (shell/data/shell_sections.h),
+// the profile of a section's library, the functions a section's tree opens,
+// and a function opened as the shell's tree opens it. Header only; for tests
+// that link shell_data, platform_plugins and Qt6::Widgets.
 //
-//   for (const TreeSection& s : kTreeSections)
-//       for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code))) {
-//           OpenedFunction f = openFunction(classIdOf(QString::fromLatin1(s.library)), k.key);
+//   for (const shell::SectionEntry& s : shell::shellSections())
+//       for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
+//           OpenedFunction f = openFunction(s.classId, k.key);
 //           for (QWidget* w : f.windows) ...;   // the free windows it left open
 //           f.close();
 //       }
@@ -22,35 +22,34 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/forms/frame/library_profile.h"
 #include "platform/db/connection.h"
 #include "platform/plugins/section_library.h"
+#include "shell/data/shell_sections.h"
 
 namespace qorv::test {
 
-struct TreeSection
+// The profile of the section library named `library` ("Stockvale").
+inline Library libraryNamed(const QString& library)
 {
-    const char* code;
-    const char* library;
-    Library profile;
-};
-
-inline const TreeSection kTreeSections[] = {
-    {"33", "Rootvale", Library::Rootvale},   {"46", "Ordervale", Library::Ordervale},
-    {"48", "Millvale", Library::Millvale},   {"11", "Buyvale", Library::Buyvale},
-    {"12", "Stockvale", Library::Stockvale}, {"18", "Ledgervale", Library::Ledgervale},
-    {"98", "Gatevale", Library::Gatevale},
-};
+    for (Library l : {Library::Rootvale, Library::Ordervale, Library::Millvale, Library::Buyvale, Library::Stockvale,
+                      Library::Ledgervale, Library::Gatevale})
+        if (LibraryProfile::of(l).name == library)
+            return l;
+    qFatal("no library profile named %s", qPrintable(library));
+}
 
 // Keys that start another program instead of opening a window.
 inline const QSet<QString> kProgramKeys = {QStringLiteral("OPACC_ztwh")};
 
+// The class identifier the shell creates the library of section `library` by.
 inline QString classIdOf(const QString& library)
 {
-    for (const auto& [id, name] : builtinSectionClasses())
-        if (name == library)
-            return id;
+    for (const shell::SectionEntry& s : shell::shellSections())
+        if (s.library == library)
+            return s.classId;
     return {};
 }
 
@@ -60,18 +59,15 @@ struct TreeKey
     QString description;
 };
 
-// The function keys of a section as the shell offers them: leaves shown in
-// its tree, key trimmed.
+// The function keys of a section as the shell offers them: the leaves of its tree, each with
+// the key the shell opens it by (none left out but an empty one).
 inline QList<TreeKey> treeKeysOf(Connection& conn, const QString& section)
 {
     QList<TreeKey> keys;
-    for (const Row& r :
-         conn.query(QStringLiteral("SELECT gnbm, gnsy, gnms, mjbz, MenuList FROM Xt_xtgnb ORDER BY gnbm"))) {
-        const QString key = r.string("gnsy").trimmed();
-        if (r.string("gnbm").trimmed().startsWith(section) && r.toInt("mjbz") != 0 && r.toInt("MenuList") == 1
-            && !key.isEmpty())
-            keys.append({key, r.string("gnms").trimmed()});
-    }
+    for (const shell::FunctionNode& n : shell::sectionFunctionTree(conn, section))
+        if (n.leaf)
+            if (const std::optional<QString> key = shell::functionKeyOf(conn, n.code); key && !key->isEmpty())
+                keys.append({*key, n.description});
     return keys;
 }
 

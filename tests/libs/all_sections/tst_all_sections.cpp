@@ -238,12 +238,10 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<int>("profile");
         QTest::addColumn<bool>("granted");
-        for (const TreeSection& s : kTreeSections) {
+        for (const shell::SectionEntry& s : shell::shellSections()) {
             for (bool granted : {false, true}) {
-                const QString name =
-                    QStringLiteral("%1 %2").arg(QString::fromLatin1(s.library), granted ? "granted" : "refused");
-                QTest::newRow(qPrintable(name))
-                    << QString::fromLatin1(s.code) << QString::fromLatin1(s.library) << int(s.profile) << granted;
+                const QString name = QStringLiteral("%1 %2").arg(s.library, granted ? "granted" : "refused");
+                QTest::newRow(qPrintable(name)) << s.code << s.library << int(libraryNamed(s.library)) << granted;
             }
         }
     }

@@ -1006,10 +1006,10 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("caption");
-        for (const TreeSection& s : kTreeSections)
-            for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code)))
+        for (const shell::SectionEntry& s : shell::shellSections())
+            for (const TreeKey& k : treeKeysOf(*conn, s.code))
                 if (!kProgramKeys.contains(k.key))
-                    QTest::newRow(qPrintable(k.key)) << QString::fromLatin1(s.library) << k.key << k.description;
+                    QTest::newRow(qPrintable(k.key)) << s.library << k.key << k.description;
     }
 
     void function()

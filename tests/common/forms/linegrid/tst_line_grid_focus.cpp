@@ -581,9 +581,9 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
     void findGridWindows()
     {
         QVector<GridWindow> all;
-        for (const TreeSection& s : kTreeSections) {
-            const QString library = QString::fromLatin1(s.library);
-            for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code))) {
+        for (const shell::SectionEntry& s : shell::shellSections()) {
+            const QString library = s.library;
+            for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
                 if (kProgramKeys.contains(k.key))
                     continue;
                 WalkScript script;
