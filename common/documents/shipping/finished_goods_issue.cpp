@@ -8,6 +8,7 @@
 #include "common/documents/stock/stock_level.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/format.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/statement_cache.h"
@@ -198,6 +199,28 @@ StockOutcome stockOfTheLines(Connection& conn, const StockDocument& d, const Sto
 }
 
 }   // namespace
+
+StockDocument finishedGoodsDocument(const FinishedGoodsIssue& issue)
+{
+    StockDocument d = issue.doc;
+    const bool sourced = !issue.noteNumber.trimmed().isEmpty() && issue.noteId != 0;
+    d.header.extra = {{QStringLiteral("ConsignbillNum"), orNull(issue.noteNumber)},
+                      {QStringLiteral("Consignbillid"), sourced ? QVariant(QString::number(issue.noteId)) : QVariant()},
+                      {QStringLiteral("CusCode"), orNull(issue.customer)},
+                      {QStringLiteral("TransferWayCode"), orNull(issue.transferWay)},
+                      {QStringLiteral("TranCompanyCode"), orNull(issue.carrier)},
+                      {QStringLiteral("BusNum"), orNull(issue.busNum)},
+                      {QStringLiteral("OldBillNum"), orNull(issue.oldBillNum)}};
+    // In the order of ownLineColumns.
+    const double sign = d.header.red ? -1 : 1;
+    d.lines.clear();
+    for (const FinishedGoodsLine& l : issue.lines) {
+        StockLine s = l.stock;
+        s.extra = {orNull(s.batch), sign * l.due, l.netWeight, l.chroma};
+        d.lines << s;
+    }
+    return d;
+}
 
 const StockPolicy& finishedGoodsIssuePolicy()
 {

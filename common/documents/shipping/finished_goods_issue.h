@@ -8,6 +8,7 @@
 //
 //   qorv::FinishedGoodsIssue issue = qorv::issueFromDeliveryNote(conn, noteId, login.QuantityDecimals);
 //   // the window shows it; the clerk completes it; its boxes and cells make the store's document
+//   qorv::StockDocument doc = qorv::finishedGoodsDocument(issue);
 //   qorv::StockOutcome r = qorv::saveStockDocument(conn, qorv::finishedGoodsIssuePolicy(), doc, ctx);
 //   r = qorv::auditStockDocument(conn, qorv::finishedGoodsIssuePolicy(), doc.header.id, ctx);
 //
@@ -61,6 +62,14 @@ struct FinishedGoodsIssue
     QString customer, transferWay, carrier, busNum, oldBillNum;
     QVector<FinishedGoodsLine> lines;
 };
+
+// The store's document of `issue` as the issue's window saves it: `doc`'s header with the kind's
+// own header columns (the note's number, and its id while there is a number and an id; the
+// customer's, transfer way's and carrier's codes, the bus number and the old bill number; each
+// Null when empty), and a line for each of `lines`: its store's line with the line's own cells
+// (its work order, Null when none; the due quantity, signed as the issue is red or blue; the net
+// weight and the chroma).
+StockDocument finishedGoodsDocument(const FinishedGoodsIssue& issue);
 
 // A new blue issue filled from delivery note `noteId`: its warehouse, customer, transfer way
 // and carrier, and a line for each note line with a quantity still open, that quantity

@@ -9,6 +9,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
@@ -104,12 +105,13 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
                     {QStringLiteral("019"), "SellNetW", false},
                     {QStringLiteral("020"), "SellChroma", false}};
     // The note box stays open in modify: another note typed there fills the issue again.
-    m.extraBoxes = {{NoteBox, "ConsignBillNum", "ConsignBillID", "ConsignbillNum", "Consignbillid"},
-                    {CustomerBox, "CusName", "CusCode", nullptr, "CusCode"},
-                    {TransferWayBox, "TransferWayName", "TransferWayCode", nullptr, "TransferWayCode"},
-                    {CarrierBox, "TranCompanyName", "TranCompanyCode", nullptr, "TranCompanyCode"},
-                    {BusNumBox, "BusNum", nullptr, "BusNum"},
-                    {OldBillBox, "OldBillNum", nullptr, "OldBillNum"}};
+    // What they write is finishedGoodsDocument()'s (completeDocument()).
+    m.extraBoxes = {{NoteBox, "ConsignBillNum", "ConsignBillID"},
+                    {CustomerBox, "CusName", "CusCode"},
+                    {TransferWayBox, "TransferWayName", "TransferWayCode"},
+                    {CarrierBox, "TranCompanyName", "TranCompanyCode"},
+                    {BusNumBox, "BusNum"},
+                    {OldBillBox, "OldBillNum"}};
     StockStoreFormKind k;
     k.policy = &finishedGoodsIssuePolicy();
     k.view = QStringLiteral("Kf_V_SellOut");
@@ -175,6 +177,31 @@ void KF_FrmSellOut::headerAccepted(int box)
     h.setTag(NoteBox, QString::number(note));
     if (state() != State::Browse)
         FillFromDeliveryNote();
+}
+
+// The issue the boxes and lines hold, made into the store's document by the issue's own rule.
+void KF_FrmSellOut::completeDocument(StockDocument& doc)
+{
+    FinishedGoodsIssue issue;
+    issue.doc = doc;
+    issue.noteNumber = boxText(NoteBox);
+    issue.noteId = issue.noteNumber.isEmpty() ? 0 : boxTag(NoteBox).toLongLong();
+    issue.customer = boxCode(CustomerBox);
+    issue.transferWay = boxCode(TransferWayBox);
+    issue.carrier = boxCode(CarrierBox);
+    issue.busNum = boxText(BusNumBox);
+    issue.oldBillNum = boxText(OldBillBox);
+    const int first = lines().fixedRows();
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const auto num = [&](const char* key) { return Val(cell(first + i, QString::fromLatin1(key)).trimmed()); };
+        FinishedGoodsLine l;
+        l.stock = doc.lines.at(i);
+        l.due = num("007");
+        l.netWeight = num("019");
+        l.chroma = num("020");
+        issue.lines << l;
+    }
+    doc = finishedGoodsDocument(issue);
 }
 
 void KF_FrmSellOut::lockBoxesForModify()

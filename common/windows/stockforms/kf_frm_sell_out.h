@@ -66,6 +66,7 @@ public:
 
 protected:
     void headerAccepted(int box) override;
+    void completeDocument(StockDocument& doc) override;
     void lockBoxesForModify() override;
     void runFormKey(const QString& key) override;
     void toolbarStateSet(const QString& code) override;

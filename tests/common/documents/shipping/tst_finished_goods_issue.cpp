@@ -262,6 +262,68 @@ private slots:
     // Saved: header with its note, lines with work order and due quantity, no stock or note
     // change. Audited: stock out, the note's issued quantity up in sales units, the note can no
     // longer be unaudited. Unaudited: both back.
+    // The store's document of an issue, as its window saves it: each own header column Null
+    // while its text is blank, the note's id only beside its number; of each line the work order
+    // (Null without one), the due quantity signed as the issue, the net weight and the chroma.
+    void documentOfTheIssue_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("text");   // customer, bus number and old bill number
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QVariant>("noteId");
+        QTest::addColumn<QVariant>("shown");   // what the texts store
+        QTest::addColumn<QVariant>("workOrder");
+        QTest::addColumn<double>("due");
+        const QVariant none;
+        QTest::newRow("blue from a note") << false << "FH01"
+                                          << " C1 "
+                                          << "WO1" << QVariant(QStringLiteral("7")) << QVariant(QStringLiteral("C1"))
+                                          << QVariant(QStringLiteral("WO1")) << 4.0;
+        QTest::newRow("red, blanks") << true << "FH01"
+                                     << "  "
+                                     << " " << QVariant(QStringLiteral("7")) << none << none << -4.0;
+        QTest::newRow("an id without its number")
+            << false << " "
+            << "C1"
+            << "WO1" << none << QVariant(QStringLiteral("C1")) << QVariant(QStringLiteral("WO1")) << 4.0;
+    }
+    void documentOfTheIssue()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, number);
+        QFETCH(QString, text);
+        QFETCH(QString, batch);
+        QFETCH(QVariant, noteId);
+        QFETCH(QVariant, shown);
+        QFETCH(QVariant, workOrder);
+        QFETCH(double, due);
+        FinishedGoodsIssue issue;
+        issue.doc.header.red = red;
+        issue.noteNumber = number;
+        issue.noteId = 7;
+        issue.customer = issue.transferWay = issue.carrier = issue.busNum = issue.oldBillNum = text;
+        FinishedGoodsLine l;
+        l.stock.material = QStringLiteral("P1");
+        l.stock.batch = batch;
+        l.due = 4;
+        l.netWeight = 2.5;
+        l.chroma = 3;
+        issue.lines = {l, l};
+        const StockDocument d = finishedGoodsDocument(issue);
+        QCOMPARE(d.header.red, red);
+        QCOMPARE(extraValue(d.header, QStringLiteral("ConsignbillNum")),
+                 number.trimmed().isEmpty() ? QVariant() : QVariant(number));
+        QCOMPARE(extraValue(d.header, QStringLiteral("Consignbillid")), noteId);
+        for (const char* column : {"CusCode", "TransferWayCode", "TranCompanyCode", "BusNum", "OldBillNum"})
+            QCOMPARE(extraValue(d.header, QString::fromLatin1(column)), shown);
+        QCOMPARE(d.lines.size(), 2);
+        for (const StockLine& s : d.lines) {
+            QCOMPARE(s.material, QStringLiteral("P1"));
+            QCOMPARE(s.extra, QVariantList({workOrder, due, 2.5, 3.0}));
+        }
+    }
+
     void savedAuditedUnaudited()
     {
         FinishedGoodsIssue issue = issueOfTheNote();
@@ -401,6 +463,7 @@ private slots:
         // Without a note the stock is the audit's to check.
         if (sourced) {
             issue.noteId = 0;
+            issue.noteNumber.clear();
             QVERIFY(test::saveAsTheIssueWindow(*conn_, issue, context()).ok());
         }
     }
