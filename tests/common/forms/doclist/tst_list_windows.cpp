@@ -274,9 +274,9 @@ class TstListWindows : public QObject, public test::StockWindowFixture
     {
         foundLists().clear();
         foundDialogs().clear();
-        for (const TreeSection& s : kTreeSections) {
-            const QString library = QString::fromLatin1(s.library);
-            for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code))) {
+        for (const shell::SectionEntry& s : shell::shellSections()) {
+            const QString library = s.library;
+            for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
                 if (kProgramKeys.contains(k.key))
                     continue;
                 libraryOf().insert(k.key, library);
