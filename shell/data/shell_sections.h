@@ -37,9 +37,9 @@ const std::array<SectionEntry, 7>& shellSections();
 // One row of a section's function tree, its texts trimmed.
 struct FunctionNode
 {
-    QString code;      // gnbm; the root's is the section's code, under which its rows are filed
-    QString parent;    // sjgnbm
-    QString caption;   // gnmc: what the tree shows
+    QString code;             // gnbm; the root's is the section's code, under which its rows are filed
+    QString parent;           // sjgnbm
+    QString caption;          // gnmc: what the tree shows
     QString description;      // gnms
     bool lastLevel = false;   // mjbz: the row's own mark of a function (its picture in the tree)
     bool leaf = true;         // no row of the tree below it: a function the tree opens
