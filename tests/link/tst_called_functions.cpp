@@ -704,6 +704,19 @@ int definitionsOutside(const QString& name, const QVector<Token>& t)
     return found;
 }
 
+// Whether the header and the source of `d` name it more often than its own declarations and its
+// definitions outside the class do: it is called in them.
+bool namedBeyondItsDeclarations(const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
+                                const QVector<Token>& source)
+{
+    const auto named = [&](const QVector<Token>& t) {
+        return std::count_if(t.cbegin(), t.cend(), [&](const Token& k) { return k.text == d.name; });
+    };
+    const auto own =
+        std::count_if(declarations.cbegin(), declarations.cend(), [&](const Declared& o) { return o.name == d.name; });
+    return named(header) + named(source) > own + definitionsOutside(d.name, source);
+}
+
 QString readText(const QString& path)
 {
     QFile f(path);
@@ -888,18 +901,8 @@ void Card::resizeEvent(QResizeEvent*) { changed = {}; }
     void everyStaticMemberHasACaller()
     {
         int declared = 0;
-        const QStringList unused = withoutCaller(
-            staticMembersOf, kSeams + kMembersCarriedForACaller, false,
-            [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
-               const QVector<Token>& source) {
-                const auto named = [&](const QVector<Token>& t) {
-                    return std::count_if(t.cbegin(), t.cend(), [&](const Token& k) { return k.text == d.name; });
-                };
-                const auto own = std::count_if(declarations.cbegin(), declarations.cend(),
-                                               [&](const Declared& o) { return o.name == d.name; });
-                return named(header) + named(source) > own + definitionsOutside(d.name, source);
-            },
-            declared);
+        const QStringList unused = withoutCaller(staticMembersOf, kSeams + kMembersCarriedForACaller, false,
+                                                 namedBeyondItsDeclarations, declared);
         QVERIFY2(declared > 100, qPrintable(QStringLiteral("%1 static members declared").arg(declared)));
         QVERIFY2(
             unused.isEmpty(),
@@ -913,18 +916,8 @@ void Card::resizeEvent(QResizeEvent*) { changed = {}; }
     void everyMemberFunctionHasACaller()
     {
         int declared = 0;
-        const QStringList unused = withoutCaller(
-            memberFunctionsOf, kUncalledMembers, true,
-            [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
-               const QVector<Token>& source) {
-                const auto named = [&](const QVector<Token>& t) {
-                    return std::count_if(t.cbegin(), t.cend(), [&](const Token& k) { return k.text == d.name; });
-                };
-                const auto own = std::count_if(declarations.cbegin(), declarations.cend(),
-                                               [&](const Declared& o) { return o.name == d.name; });
-                return named(header) + named(source) > own + definitionsOutside(d.name, source);
-            },
-            declared);
+        const QStringList unused =
+            withoutCaller(memberFunctionsOf, kUncalledMembers, true, namedBeyondItsDeclarations, declared);
         QVERIFY2(declared > 1000, qPrintable(QStringLiteral("%1 member functions declared").arg(declared)));
         QVERIFY2(
             unused.isEmpty(),

@@ -14,6 +14,7 @@
 //       }
 
 #include <QApplication>
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -26,6 +27,7 @@
 
 #include "common/forms/frame/library_profile.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/plugins/section_library.h"
 #include "shell/data/shell_sections.h"
 
@@ -143,5 +145,42 @@ inline OpenedFunction openFunction(const QString& classId, const QString& key, c
             opened.windows.append(w);
     return opened;
 }
+
+// What a walk answers a function that speaks: a message with OK, a question with No (Yes while
+// the walk closes its windows, `closing`), each prompt kept in `said`; a modal window shown to
+// `look` (not while closing, and at most `maxDepth` windows within each other), then rejected.
+// A walk's script derives from it and says in modal() what it looks at.
+class WalkAnswers : public DialogScript
+{
+public:
+    bool closing = false;
+    QStringList said;
+
+protected:
+    int message(const QString&, const QString& prompt, int kind, int) override
+    {
+        said << prompt;
+        if (kind == kMsgYesNo)
+            return closing ? kAnswerYes : kAnswerNo;
+        return kind == kMsgOkCancel ? (closing ? kAnswerOk : kAnswerCancel) : kAnswerOk;
+    }
+
+    int shownThenRejected(QWidget& form, bool isDialog, int maxDepth, const std::function<void(QWidget&)>& look)
+    {
+        if (look && !closing && depth_ < maxDepth) {
+            ++depth_;
+            form.show();
+            look(form);
+            form.hide();
+            --depth_;
+        }
+        if (isDialog)
+            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+
+private:
+    int depth_ = 0;
+};
 
 }   // namespace qorv::test

@@ -145,38 +145,19 @@ QStringList toolbarCaptions(QWidget& list)
 
 // Answers what a function shows: a message with OK (a question with No, Yes while its windows
 // are being closed), a modal window rejected after `onModal` saw it shown (and one it shows).
-class WalkScript : public DialogScript
+class WalkScript : public WalkAnswers
 {
 public:
     std::function<void(QWidget&)> onModal;
-    bool closing = false;
-    QStringList said;
 
 private:
-    int depth_ = 0;
-
-    int message(const QString&, const QString& prompt, int kind, int) override
-    {
-        said << prompt;
-        if (kind == kMsgYesNo)
-            return closing ? kAnswerYes : kAnswerNo;
-        return kind == kMsgOkCancel ? (closing ? kAnswerOk : kAnswerCancel) : kAnswerOk;
-    }
-
     int modal(QWidget& form, bool isDialog) override
     {
         // A modal list's own dialog comes as a modal window within it.
-        if (onModal && !closing && depth_ < 2) {
-            ++depth_;
-            form.show();
+        return shownThenRejected(form, isDialog, 2, onModal ? [this](QWidget& w) {
             settle();
-            onModal(form);
-            form.hide();
-            --depth_;
-        }
-        if (isDialog)
-            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
-        return QDialog::Rejected;
+            onModal(w);
+        } : std::function<void(QWidget&)>());
     }
 };
 

@@ -405,40 +405,21 @@ bool typedInto(LineGrid& g)
 // Answers what a function shows: a message with OK (a question with No, Yes while its windows
 // are being closed), a modal window rejected; a modal window holding a line grid is handed to
 // `onWindow` first, shown.
-class WalkScript : public DialogScript
+class WalkScript : public WalkAnswers
 {
 public:
     std::function<void(QWidget&, bool fromList)> onWindow;
-    bool closing = false;
     bool pressingNew = false;   // a list's 新增 is being pressed
-    QStringList said;
-    int modals = 0;   // modal windows shown
+    int modals = 0;             // modal windows shown
 
 private:
-    int depth_ = 0;
-
-    int message(const QString&, const QString& prompt, int kind, int) override
-    {
-        said << prompt;
-        if (kind == kMsgYesNo)
-            return closing ? kAnswerYes : kAnswerNo;
-        return kind == kMsgOkCancel ? (closing ? kAnswerOk : kAnswerCancel) : kAnswerOk;
-    }
-
     int modal(QWidget& form, bool isDialog) override
     {
         ++modals;
-        if (onWindow && !closing && depth_ == 0) {
-            ++depth_;
-            form.show();
-            if (!lineGridsOf(form).isEmpty())
-                onWindow(form, pressingNew);
-            form.hide();
-            --depth_;
-        }
-        if (isDialog)
-            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
-        return QDialog::Rejected;
+        return shownThenRejected(form, isDialog, 1, onWindow ? [this](QWidget& w) {
+            if (!lineGridsOf(w).isEmpty())
+                onWindow(w, pressingNew);
+        } : std::function<void(QWidget&)>());
     }
 };
 
