@@ -7,6 +7,7 @@
 #include "platform/db/held_login.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/data/shell_rows.h"
 #include "shell/forms/shell_common.h"
 
 #include <QGridLayout>
@@ -167,9 +168,7 @@ void frmKJQJ::Form_Activate()
         CompanyConnection =
             openHeldElsewhere(heldFor, ConnectionText::build(login.ServerName.trimmed(), databaseName_));
 
-        const RecordSet company = CompanyConnection.query(
-            QStringLiteral("SELECT dwxtxs, zh, khh, comlog FROM GY_CompanyInfo WHERE CoName = ?"),
-            {Text1[0]->text().trimmed()}, 1);
+        const RecordSet company = companyExtras(CompanyConnection, Text1[0]->text().trimmed());
         if (company.isEmpty())
             return;
         const Row c = company.first();
@@ -235,43 +234,12 @@ bool frmKJQJ::Command1_Click()
         saveCompanyRow(CompanySystemConnection, databaseName_, company);
 
         Transaction companyTx(CompanyConnection);
-        // The row is replaced by one row that keeps every column of the row
-        // held before (qsqj and whatever else other programs store there).
-        const RecordSet before = CompanyConnection.query(QStringLiteral("SELECT * FROM GY_CompanyInfo"));
-        QStringList columns;
-        QVariantList row;
-        if (!before.isEmpty()) {
-            int keep = 0;
-            for (int i = 0; i < before.count(); ++i) {
-                if (before.row(i).string(QStringLiteral("CoName")).trimmed() == values[0]) {
-                    keep = i;
-                    break;
-                }
-            }
-            columns = before.columns();
-            for (const QVariant& v : before.rawRow(keep))
-                row.append(v);
-        }
-        auto set = [&](const QString& column, const QVariant& value) {
-            for (int i = 0; i < columns.size(); ++i) {
-                if (columns[i].compare(column, Qt::CaseInsensitive) == 0) {
-                    row[i] = value;
-                    return;
-                }
-            }
-            columns.append(column);
-            row.append(value);
-        };
+        QVector<std::pair<QString, QVariant>> columns;
         for (int i = 0; i < 13; ++i)
-            set(QString::fromLatin1(kFields[i].column), values[i]);
-        set(QStringLiteral("comlog"), logo.isValid() ? logo : QVariant(QMetaType(QMetaType::QByteArray)));
-        CompanyConnection.exec(QStringLiteral("DELETE FROM GY_CompanyInfo"));
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        CompanyConnection.exec(QStringLiteral("INSERT INTO GY_CompanyInfo (") + columns.join(QStringLiteral(", "))
-                                   + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                               row);
+            columns.push_back({QString::fromLatin1(kFields[i].column), values[i]});
+        columns.push_back(
+            {QStringLiteral("comlog"), logo.isValid() ? logo : QVariant(QMetaType(QMetaType::QByteArray))});
+        replaceCompanyInfo(CompanyConnection, values[0], columns);
         systemTx.commit();
         companyTx.commit();
     } catch (const DbError& e) {

@@ -4,13 +4,8 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/xt_calendar.h"
-#include "database/account/account_upgrade.h"
-#include "database/account/login_lists.h"
-#include "database/account/login_session.h"
-#include "database/account/operator_roles.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/login_check.h"
 #include "platform/db/server_address.h"
@@ -19,6 +14,7 @@
 #include "platform/settings/settings.h"
 #include "shell/forms/frm_main.h"
 #include "shell/forms/program_starter.h"
+#include "shell/data/login_road.h"
 #include "shell/forms/xt_edit_password.h"
 
 #include <QFont>
@@ -354,16 +350,10 @@ void frmLogin::showStatus(const QString& text)
 
 void frmLogin::FillAccountSets()
 {
-    Connection& sys = dataEnvi().SystemConnection;
-    const RecordSet rows = sys.query(QStringLiteral("SELECT Number, CountingRoomName, YNuse FROM ")
-                                     + account::loginListSource(sys, account::LoginList::AccountSets)
-                                     + QStringLiteral(" ORDER BY Number"));
+    const QVector<AccountSetEntry> sets = enabledAccountSets(dataEnvi().SystemConnection);
     ZtCombo->Clear();
-    for (const Row& r : rows) {
-        if (r.string(QStringLiteral("YNuse")) == QLatin1String("1"))
-            ZtCombo->AddItem(r.string(QStringLiteral("Number")) + QLatin1Char('-')
-                             + r.string(QStringLiteral("CountingRoomName")).trimmed());
-    }
+    for (const AccountSetEntry& set : sets)
+        ZtCombo->AddItem(set.number + QLatin1Char('-') + set.name);
 }
 
 void frmLogin::LoadSavedLogin()
@@ -395,29 +385,20 @@ void frmLogin::LoadAccountSet()
     try {
         DataEnvi& envi = dataEnvi();
         const QString number = codeOf(ZtCombo->Text());
-        const RecordSet set = envi.SystemConnection.query(
-            QStringLiteral("SELECT DataBasesName FROM ")
-                + account::loginListSource(envi.SystemConnection, account::LoginList::AccountSets)
-                + QStringLiteral(" WHERE Number = ?"),
-            {number}, 1);
-        if (!set.isEmpty())
-            chosenDatabase_ = set.first().string(QStringLiteral("DataBasesName")).trimmed();
+        if (const std::optional<QString> database = accountSetDatabase(envi.SystemConnection, number))
+            chosenDatabase_ = *database;
         if (!OpenAccountSet())
             return;
         envi.useAccountSet(std::move(testConnection_), connectionText_);
         Connection& conn = envi.AccountSetConnection;
         const bool sameSet = number.compare(saved_.AccountSetCode.trimmed(), Qt::CaseInsensitive) == 0;
 
-        const QString calendar = account::loginListSource(conn, account::LoginList::Calendar);
-        const RecordSet operators = conn.query(QStringLiteral("SELECT czybm, czymc FROM ")
-                                               + account::loginListSource(conn, account::LoginList::Operators)
-                                               + QStringLiteral(" ORDER BY czybm"));
+        const QVector<OperatorListEntry> operators = operatorList(conn);
         CzyCombo->Clear();
         int match = -1;
-        for (const Row& r : operators) {
-            const QString code = r.string(QStringLiteral("czybm")).trimmed();
-            CzyCombo->AddItem(code + QLatin1Char('-') + r.string(QStringLiteral("czymc")).trimmed());
-            if (match < 0 && code.compare(saved_.OperatorCode, Qt::CaseInsensitive) == 0)
+        for (const OperatorListEntry& op : operators) {
+            CzyCombo->AddItem(op.code + QLatin1Char('-') + op.name);
+            if (match < 0 && op.code.compare(saved_.OperatorCode, Qt::CaseInsensitive) == 0)
                 match = CzyCombo->ListCount() - 1;
         }
         if (match >= 0)
@@ -425,12 +406,10 @@ void frmLogin::LoadAccountSet()
         if (match < 0 || !sameSet)
             CzyCombo->setText(CzyCombo->List(0));
 
-        const RecordSet years =
-            conn.query(QStringLiteral("SELECT DISTINCT KjYear FROM ") + calendar + QStringLiteral(" ORDER BY KjYear"));
+        const QVector<int> years = calendarYears(conn);
         KjyearCombo->Clear();
         int yearMatch = -1;
-        for (const Row& r : years) {
-            const int year = r.toInt(QStringLiteral("KjYear"));
+        for (const int year : years) {
             KjyearCombo->AddItem(QString::number(year));
             if (yearMatch < 0 && year == saved_.AccYear)
                 yearMatch = KjyearCombo->ListCount() - 1;
@@ -438,11 +417,8 @@ void frmLogin::LoadAccountSet()
         if (yearMatch >= 0)
             KjyearCombo->setListIndex(yearMatch);
         if (yearMatch < 0 || !sameSet) {
-            const RecordSet open = conn.query(QStringLiteral("SELECT KjYear FROM ") + calendar
-                                                  + QStringLiteral(" WHERE cwzzjzbz = 0 ORDER BY KjYear, Period"),
-                                              {}, 1);
-            KjyearCombo->setText(open.isEmpty() ? QString()
-                                                : QString::number(open.first().toInt(QStringLiteral("KjYear"))));
+            const std::optional<int> open = firstOpenYear(conn);
+            KjyearCombo->setText(open ? QString::number(*open) : QString());
         }
 
         CzrqText->setText(dateText(conn.serverNow().date()));
@@ -494,29 +470,15 @@ bool frmLogin::CheckLogin()
         CzyCombo->setFocus();
         return false;
     }
-    Connection& conn = dataEnvi().AccountSetConnection;
-    upgradePassword_ = false;
-    // Read as the lookup login, the window sees no password hash: the server checks the
-    // password when the operator's own login connects.
-    if (account::isLookupLogin(conn)) {
-        const RecordSet row = conn.query(QStringLiteral("SELECT czybm FROM ")
-                                             + account::loginListSource(conn, account::LoginList::Operators)
-                                             + QStringLiteral(" WHERE czybm = ?"),
-                                         {codeOf(CzyCombo->Text())}, 1);
-        if (row.isEmpty()) {
-            ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
-            CzyCombo->setFocus();
-            return false;
-        }
-        return true;
-    }
-    const std::optional<QString> stored = account::operatorPasswordHash(conn, codeOf(CzyCombo->Text()));
-    if (!stored) {
+    const PasswordCheck check =
+        checkLoginPassword(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()), MmText->Text());
+    upgradePassword_ = check.upgrade;
+    if (check.refusal == Refusal::UnknownOperator) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
         CzyCombo->setFocus();
         return false;
     }
-    if (!operatorPasswordMatches(*stored, MmText->Text(), &upgradePassword_)) {
+    if (check.refusal == Refusal::WrongPassword) {
         ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
         MmText->setFocus();
         return false;
@@ -571,24 +533,13 @@ void frmLogin::QdCommand_Click()
     // login as it was.
     try {
         DataEnvi& envi = dataEnvi();
-        Connection& lists = envi.AccountSetConnection;
-        const RecordSet found = lists.query(
-            QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM ")
-                + account::loginListSource(lists, account::LoginList::Operators) + QStringLiteral(" c JOIN ")
-                + account::loginListSource(lists, account::LoginList::Roles)
-                + QStringLiteral(" r ON r.RoleCode = c.RoleCode "
-                                 "WHERE c.czybm = ? OR c.czymc = ? OR TRIM(c.czybm) || '-' || TRIM(c.czymc) = ?"),
-            {typed, typed, typed}, 1);
-        if (found.isEmpty()) {
+        const std::optional<OperatorEntry> op = findOperator(envi.AccountSetConnection, typed, true);
+        if (!op) {
             ShowMsg(QStringLiteral("此用户名不存在!"), kMsgOk, kIconError, this);
             return;
         }
-        const Row r = found.first();
-        const QString code = r.string(QStringLiteral("czybm")).trimmed();
-        const QString name = r.string(QStringLiteral("czymc")).trimmed();
-        CzyCombo->setTag(r.string(QStringLiteral("RoleName")).trimmed() + QLatin1Char('.') + name);
-        const QString roleCode = r.string(QStringLiteral("RoleCode")).trimmed();
-        CzyCombo->setText(code + QLatin1Char('-') + name);
+        CzyCombo->setTag(op->roleName + QLatin1Char('.') + op->name);
+        CzyCombo->setText(op->code + QLatin1Char('-') + op->name);
 
         if (!CheckLogin())
             return;
@@ -607,82 +558,64 @@ void frmLogin::QdCommand_Click()
         }
         Connection opened = std::move(testConnection_);
         Connection& conn = held ? envi.AccountSetConnection : opened;
-        // Where the account set keeps his own server login, the server checks
-        // his password too, and the shell works as him from here on.
-        std::optional<Connection> own;
-        bool refused = false;
-        try {
-            own = account::openOwnLogin(conn, connectionText_, code, MmText->Text());
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::LoginRefused)
-                throw;
-            refused = true;
-        }
-        // The lookup login reads the lists and nothing else: an operator who
-        // has no login of his own that may log in yet does not get in either.
-        const bool listsOnly = account::isLookupLogin(conn);
-        if (refused || (!own && listsOnly)) {
+        LoginRequest request;
+        request.connectionText = connectionText_;
+        request.database = chosenDatabase_;
+        request.operatorCode = op->code;
+        request.password = MmText->Text();
+        request.upgradePassword = upgradePassword_;
+        request.previousToken = LoginValues::load().XtSession;
+        request.hostName = localHostName();
+        LoginOutcome done = logIn(conn, request);
+        if (done.refusal == Refusal::WrongPassword) {
             ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
             MmText->setFocus();
             return;
         }
-        Connection& working = own ? *own : conn;
-        if (upgradePassword_)
-            storeOperatorPassword(conn, code, MmText->Text());
-        // An account set made by an older build gets the layout rows the template has gained
-        // since, before any library reads them (as the suite's login where the window has it).
-        // As his own login only the rows: the views and indexes wait for Keepdesk's
-        // administrator login, which brings every account set up whole.
-        account::upgradeAccountSet(listsOnly ? working : conn);
-        // The operator has proved his password: his session row is what the
-        // libraries take his operator code and role from. The token goes into
-        // the login values; the session this workstation handed over before
-        // ends here.
-        const QString previousToken = LoginValues::load().XtSession;
-        const QString token = account::openLoginSession(working, code, localHostName(), previousToken);
-        // The libraries the shell loads open their connections as he does.
-        if (own)
-            holdLogin({connectionText_, account::operatorRoleName(chosenDatabase_, code), MmText->Text()});
-        else
-            dropHeldLogin();
-        if (own)
-            envi.useAccountSet(std::move(*own), connectionText_);
+        if (done.own)
+            envi.useAccountSet(std::move(*done.own), connectionText_);
         else if (!held)
             envi.useAccountSet(std::move(opened), connectionText_);
-
-        LoginContext next = loginContext();
-        next.ServerName = ServerText->Text().trimmed();
-        next.OperatorName = CzyCombo->Tag();
-        next.OperatorCode = codeOf(CzyCombo->Text());
-        next.AccountSetCode = codeOf(ZtCombo->Text());
-        next.CompanyName = nameOf(ZtCombo->Text());
-        next.LoginDate = *parseDateText(CzrqText->Text());
-        next.AccYear = qint16(Val(KjyearCombo->Text()));
-        next.RoleCode = roleCode;
-
-        LoginValues values;
-        values.Xtsjljc = connectionText_;
-        values.Xt_RoleCode = next.RoleCode;
-        values.Xtczy = next.OperatorName;
-        values.Xtczybm = next.OperatorCode;
-        values.Xtztbm = next.AccountSetCode;
-        values.Xtdwm = next.CompanyName;
-        values.Xtrq = dateText(next.LoginDate);
-        values.XtYear = QString::number(next.AccYear);
-        values.ServerName = next.ServerName;
-        values.login_mode = nextLoginMode(QStringLiteral("10"));
-        values.XtSession = token;
-        if (!values.save()) {
-            account::closeLoginSession(envi.AccountSetConnection, token);
-            ShowMsg(QStringLiteral("登录信息保存失败!"), kMsgOk, kIconError, this);
+        if (!handOver(op->roleCode, done.token))
             return;
-        }
-        loginContext() = next;
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
     finishLogin();
+}
+
+bool frmLogin::handOver(const QString& roleCode, const QString& token)
+{
+    LoginContext next = loginContext();
+    next.ServerName = ServerText->Text().trimmed();
+    next.OperatorName = CzyCombo->Tag();
+    next.OperatorCode = codeOf(CzyCombo->Text());
+    next.AccountSetCode = codeOf(ZtCombo->Text());
+    next.CompanyName = nameOf(ZtCombo->Text());
+    next.LoginDate = *parseDateText(CzrqText->Text());
+    next.AccYear = qint16(Val(KjyearCombo->Text()));
+    next.RoleCode = roleCode;
+
+    LoginValues values;
+    values.Xtsjljc = connectionText_;
+    values.Xt_RoleCode = next.RoleCode;
+    values.Xtczy = next.OperatorName;
+    values.Xtczybm = next.OperatorCode;
+    values.Xtztbm = next.AccountSetCode;
+    values.Xtdwm = next.CompanyName;
+    values.Xtrq = dateText(next.LoginDate);
+    values.XtYear = QString::number(next.AccYear);
+    values.ServerName = next.ServerName;
+    values.login_mode = nextLoginMode(QStringLiteral("10"));
+    values.XtSession = token;
+    if (!values.save()) {
+        endLogin(dataEnvi().AccountSetConnection, token);
+        ShowMsg(QStringLiteral("登录信息保存失败!"), kMsgOk, kIconError, this);
+        return false;
+    }
+    loginContext() = next;
+    return true;
 }
 
 void frmLogin::finishLogin()
@@ -715,17 +648,12 @@ void frmLogin::XgmaCommand_Click()
     if (typed.isEmpty())
         return;
     try {
-        Connection& lists = dataEnvi().AccountSetConnection;
-        const RecordSet found = lists.query(
-            QStringLiteral("SELECT czybm, czymc FROM ") + account::loginListSource(lists, account::LoginList::Operators)
-                + QStringLiteral(" WHERE czybm = ? OR czymc = ? OR TRIM(czybm) || '-' || TRIM(czymc) = ?"),
-            {typed, typed, typed}, 1);
-        if (found.isEmpty()) {
+        const std::optional<OperatorEntry> op = findOperator(dataEnvi().AccountSetConnection, typed, false);
+        if (!op) {
             ShowMsg(QStringLiteral("此用户名不存在!"), kMsgOk, kIconError, this);
             return;
         }
-        CzyCombo->setText(found.first().string(QStringLiteral("czybm")).trimmed() + QLatin1Char('-')
-                          + found.first().string(QStringLiteral("czymc")).trimmed());
+        CzyCombo->setText(op->code + QLatin1Char('-') + op->name);
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;

@@ -81,6 +81,8 @@ private:
     void useTestedSystemConnection();
     void startKeepdesk();
     void finishLogin();
+    // The login values written and the login record taken; false (told) when they cannot be.
+    bool handOver(const QString& roleCode, const QString& token);
     QString accountSetText() const;
     void prepareSuiteCheck();
     Connection openSuite(const QString& connectionText);

@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/settings.h"
+#include "shell/data/shell_rows.h"
 #include "shell/forms/frm_about.h"
 #include "shell/forms/frm_kjqj.h"
 #include "shell/forms/frm_login.h"
@@ -242,20 +243,17 @@ void frmMain::loadTitleArea(bool refresh)
 {
     Timer1->stop();
     try {
-        const RecordSet rows = dataEnvi().AccountSetConnection.query(
-            QStringLiteral("SELECT CoName, dwxtxs, comlog FROM GY_CompanyInfo"), {}, 1);
-        if (rows.isEmpty()) {
+        const std::optional<CompanyTitle> title = companyTitle(dataEnvi().AccountSetConnection);
+        if (!title) {
             LabTitle->clear();
             Label2->setText(kDefaultSystemTitle);
             Image2->clear();
             return;
         }
-        const Row r = rows.first();
-        LabTitle->setText(r.string(QStringLiteral("CoName")).trimmed());
-        const QString systemTitle = r.string(QStringLiteral("dwxtxs")).trimmed();
-        if (!systemTitle.isEmpty())
-            Label2->setText(systemTitle);
-        const QByteArray logo = r.bytes(QStringLiteral("comlog"));
+        LabTitle->setText(title->name);
+        if (!title->systemTitle.isEmpty())
+            Label2->setText(title->systemTitle);
+        const QByteArray& logo = title->logo;
         if (logo.isEmpty()) {
             if (refresh)
                 Image2->clear();

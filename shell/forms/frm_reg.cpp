@@ -1,5 +1,6 @@
 #include "shell/forms/frm_reg.h"
 
+#include "shell/data/shell_rows.h"
 #include "shell/forms/shell_common.h"
 
 #include <QHBoxLayout>
@@ -45,10 +46,7 @@ frmREG::frmREG(QWidget* parent) : QDialog(parent)
 void frmREG::Command1_Click()
 {
     try {
-        dataEnvi().AccountSetConnection.exec(
-            QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = ? AND ItemCode = ?"),
-            {OptCheck[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("Cwzz"),
-             QStringLiteral("cwglifkp")});
+        setLedgerCardOption(dataEnvi().AccountSetConnection, OptCheck[1]->isChecked());
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;

@@ -2,13 +2,12 @@
 
 #include "database/account/login_lists.h"
 #include "database/account/login_session.h"
-#include "platform/compat/password_code.h"
 #include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
-#include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
+#include "shell/data/shell_rows.h"
 
 #include <QDialog>
 #include <QFont>
@@ -87,11 +86,8 @@ LoadResult LoadLoginValues(QWidget* parent)
         next.RoleCode = session.roleCode;
         next.OperatorName = session.operatorLabel;
         next.OperatorCode = session.operatorCode;
-        const RecordSet periods = conn.query(
-            QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY KjYear, Period"),
-            {next.LoginDate, next.LoginDate}, 1);
-        if (!periods.isEmpty())
-            next.Period = qint16(periods.first().toInt(QStringLiteral("Period")));
+        if (const std::optional<qint16> period = periodOf(conn, next.LoginDate))
+            next.Period = *period;
     } catch (const DbError& e) {
         result.status = LoadResult::Failed;
         result.error = e.text();
@@ -104,27 +100,6 @@ LoadResult LoadLoginValues(QWidget* parent)
     return result;
 }
 
-bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bool* upgrade)
-{
-    if (upgrade)
-        *upgrade = false;
-    const QString stored = storedCzmm.trimmed();
-    if (isPasswordHash(stored))
-        return verifyPassword(stored, typed);
-    // The older digest: a text too long for it cannot have been stored.
-    const std::optional<QString> digest = PasswordCode(typed);
-    if (!digest || *digest != stored)
-        return false;
-    if (upgrade)
-        *upgrade = true;
-    return true;
-}
-
-void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password)
-{
-    account::writeOperatorPassword(conn, operatorCode, hashPassword(password));
-}
-
 int HasRoleRight(const QString& functionKey)
 {
     // Only while the login's session lasts: an operator deleted since, or
@@ -133,10 +108,7 @@ int HasRoleRight(const QString& functionKey)
     Connection& conn = dataEnvi().AccountSetConnection;
     if (!account::findLoginSession(conn, LoginValues::load().XtSession))
         return 2;
-    const QVariant n =
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction WHERE FunctionCode = ? AND RoleCode = ?"),
-                    {functionKey, loginContext().RoleCode});
-    return n.toInt() > 0 ? 1 : 2;
+    return roleHoldsFunction(conn, functionKey, loginContext().RoleCode) ? 1 : 2;
 }
 
 bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool logFlag,
@@ -148,9 +120,7 @@ bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode,
     // The function's row gives the log text; without one nothing is logged.
     std::optional<QString> workList;
     try {
-        const RecordSet rows = conn.query(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"), {key}, 1);
-        if (!rows.isEmpty())
-            workList = rows.first().string(QStringLiteral("gnms")).trimmed();
+        workList = functionLogText(conn, key);
     } catch (const DbError&) {
     }
 
@@ -169,12 +139,9 @@ bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode,
 
     if (((mode == 1 && granted) || mode == 2) && workList) {
         try {
-            conn.exec(
-                QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkstationName, WorkList, SystemName, "
-                               "NetUserName, State) VALUES (")
-                    + conn.sqlNow() + QStringLiteral(", ?, ?, ?, ?, ?, ?)"),
-                {operatorCode, localHostName(), *workList, kLogSystemName, userNameUpper(),
-                 logFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
+            writeUsageLog(conn,
+                          {operatorCode, localHostName(), *workList, kLogSystemName, userNameUpper(),
+                           logFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
         } catch (const DbError&) {
         }
     }

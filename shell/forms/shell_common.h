@@ -1,9 +1,9 @@
 #pragma once
 
 // What the shell's windows share: its login record, its two database
-// connections, its message box, the reading back of the stored login values,
-// the operator password check and the shell's own rights check with its usage
-// log.
+// connections, its message box, the reading back of the stored login values
+// and the shell's own rights check with its usage log (their rows are the
+// data layer's, shell/data/shell_rows.h).
 //
 //   qorv::shell::LoadResult r = qorv::shell::LoadLoginValues();
 //   if (r.status == qorv::shell::LoadResult::NotRegistered) ...   // "系统没有注册!" was shown
@@ -86,15 +86,6 @@ struct LoadResult
     QString error;   // for Failed: what went wrong
 };
 LoadResult LoadLoginValues(QWidget* parent = nullptr);
-
-// Whether a typed password matches an operator's stored czmm (trimmed): a
-// salted hash is verified, the older numeric digest is compared with the
-// digest of the text as typed. `upgrade` is set when the match was made
-// against the older digest, so the caller stores a hash from then on.
-bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bool* upgrade = nullptr);
-
-// Stores the salted hash of `password` for the operator (czmm only). Throws DbError.
-void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password);
 
 // The role of the login record holds the right `functionKey`: 1 granted, 2
 // refused; refused too once the login's session is over (its operator or its

@@ -294,32 +294,36 @@ private slots:
     }
 
     // A window calls no connection: it hands what it reads and writes to a data layer. In
-    // common/windows/ every file is a window's; in the libraries a window is a unit (a header
-    // with its source) that reaches a widget or the print engine. (A dialog's own exec() takes no
-    // statement, so only calls with an argument count.)
+    // common/windows/ every file is a window's; in the libraries and the programs' shell a window
+    // is a unit (a header with its source) that reaches a widget or the print engine. (A dialog's
+    // own exec() takes no statement, so only calls with an argument count.) `units`: at least as
+    // many units as the folder holds today, so that a folder read wrongly does not pass empty.
     void windowsCallNoConnection_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("allFiles");
-        QTest::newRow("common windows") << QStringLiteral("common/windows") << true;
-        QTest::newRow("library windows") << QStringLiteral("libs") << false;
+        QTest::addColumn<int>("units");
+        QTest::newRow("common windows") << QStringLiteral("common/windows") << true << 20;
+        QTest::newRow("library windows") << QStringLiteral("libs") << false << 20;
+        QTest::newRow("shell windows") << QStringLiteral("shell") << false << 8;
     }
     void windowsCallNoConnection()
     {
         QFETCH(QString, folder);
         QFETCH(bool, allFiles);
+        QFETCH(int, units);
         static const QRegularExpression call(
             QStringLiteral("(\\.|->)(exec|tryExec|scalar|query|forEachRow|eachRow|openCursor|"
                            "lockForUpdate|eachLockedRow|runStoredSelect|callProcedure|tableExists|nextValue)"
                            "\\((?!\\))"));
         const QSet<QString> widgetHeaders = qtWidgetHeaders();
-        QMap<QString, QStringList> units;   // path without its ending -> its files
+        QMap<QString, QStringList> windows;   // path without its ending -> its files
         for (const QString& path : sourcesOf(folder))
-            units[path.left(path.lastIndexOf(QLatin1Char('.')))] << path;
-        QVERIFY(units.size() > 20);
+            windows[path.left(path.lastIndexOf(QLatin1Char('.')))] << path;
+        QVERIFY(windows.size() >= units);
         QHash<QString, QString> reach;
         QStringList found;
-        for (auto unit = units.cbegin(); unit != units.cend(); ++unit) {
+        for (auto unit = windows.cbegin(); unit != windows.cend(); ++unit) {
             const QStringList& files = unit.value();
             if (!allFiles && std::all_of(files.begin(), files.end(), [&](const QString& file) {
                     return widgetChain(file, widgetHeaders, reach, false).isEmpty();
@@ -359,14 +363,24 @@ private slots:
     }
 
     // A data layer reaches no widget: no header of Qt's widget or print modules, of the print
-    // engine and no window, directly or through any header of the tree it includes.
+    // engine and no window, directly or through any header of the tree it includes. The shell's
+    // data layer (the login's road) no more than the documents'.
+    void dataLayersReachNoWidget_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("documents") << QStringLiteral("common/documents");
+        QTest::newRow("shell data") << QStringLiteral("shell/data");
+    }
     void dataLayersReachNoWidget()
     {
+        QFETCH(QString, folder);
         const QSet<QString> widgetHeaders = qtWidgetHeaders();
         QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")), "Qt's headers hold no QtWidgets");
         QStringList found;
         QHash<QString, QString> reach;   // our header -> the chain to a widget header ("" when none)
-        for (const QString& path : sourcesOf(QStringLiteral("common/documents"))) {
+        const QStringList sources = sourcesOf(folder);
+        QVERIFY(!sources.isEmpty());
+        for (const QString& path : sources) {
             const QString chain = widgetChain(path, widgetHeaders, reach);
             if (!chain.isEmpty())
                 found << path + QStringLiteral(" > ") + chain;
