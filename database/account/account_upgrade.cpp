@@ -287,7 +287,9 @@ void centreUntouchedTitles(Connection& conn, Connection& source)
 
 UpgradeCount upgradeAccountSet(Connection& conn)
 {
-    if (!conn.tableExists(QStringLiteral("qorv_template")) || storedTemplateVersion(conn) >= kTemplateVersion)
+    // The table asked of once (storedTemplateVersion() would ask again): a step of every login.
+    if (!conn.tableExists(QStringLiteral("qorv_template"))
+        || conn.scalar(QStringLiteral("SELECT MAX(TemplateVersion) FROM qorv_template")).toInt() >= kTemplateVersion)
         return {};
     Connection source = Connection::openSqliteFile(QStringLiteral(":memory:"), true);
     TemplateOptions options;

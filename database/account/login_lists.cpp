@@ -5,7 +5,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
+
+#include <array>
 
 namespace qorv::account {
 
@@ -38,6 +41,44 @@ const ListView& viewOf(LoginList list)
 
 const QString kNote = QStringLiteral("qorv-lookup");
 
+// What a server connection tells of the lists once: the login it connected as and which of the
+// lists' views its database holds. Read in one statement at its first question and kept on the
+// connection (neither changes while it is open, but for the views grantLists() makes on it).
+struct ListFacts
+{
+    QString sessionUser;
+    std::array<bool, std::size(kViews)> views {};
+};
+
+const StatementCache<int, ListFacts, 1> listFacts;
+
+ListFacts& factsOf(Connection& conn)
+{
+    return listFacts.of(conn, 0, [&conn] {
+        QString sql = QStringLiteral("SELECT session_user");
+        QVariantList names;
+        for (const ListView& v : kViews) {
+            sql += QStringLiteral(", to_regclass(?) IS NOT NULL");
+            names << QString::fromLatin1(v.view);
+        }
+        const RecordSet rows = conn.query(sql, names, 1);
+        ListFacts facts;
+        const Row r = rows.first();
+        facts.sessionUser = r.string(0);
+        for (std::size_t i = 0; i < facts.views.size(); ++i)
+            facts.views[i] = r.toBool(int(i) + 1);
+        return facts;
+    });
+}
+
+std::size_t indexOf(LoginList list)
+{
+    for (std::size_t i = 0; i < std::size(kViews); ++i)
+        if (kViews[i].list == list)
+            return i;
+    return 0;
+}
+
 // A statement naming the lookup login, quoted by the server.
 void grantToLookup(Connection& conn, const QString& formatText)
 {
@@ -58,6 +99,7 @@ void grantLists(Connection& admin, std::initializer_list<LoginList> lists)
         admin.exec(QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(QString::fromLatin1(v.view)));
         grantToLookup(admin,
                       QStringLiteral("GRANT SELECT ON ") + QString::fromLatin1(v.view) + QStringLiteral(" TO %1$I"));
+        factsOf(admin).views[indexOf(list)] = true;
     }
 }
 
@@ -66,8 +108,7 @@ void grantLists(Connection& admin, std::initializer_list<LoginList> lists)
 QString loginListSource(Connection& conn, LoginList list)
 {
     const ListView& v = viewOf(list);
-    if (isServerEngine(conn.engine())
-        && conn.scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {QString::fromLatin1(v.view)}).toBool())
+    if (isServerEngine(conn.engine()) && factsOf(conn).views[indexOf(list)])
         return QString::fromLatin1(v.view);
     return QString::fromLatin1(v.table);
 }
@@ -76,7 +117,7 @@ QString lookupRole() { return InstallSettings::current().physicalRoleName(Instal
 
 bool lookupLoginExists(Connection& admin) { return serverHoldsLogins(admin) && loginRoleExists(admin, lookupRole()); }
 
-bool isLookupLogin(Connection& conn) { return serverHoldsLogins(conn) && sessionLogin(conn) == lookupRole(); }
+bool isLookupLogin(Connection& conn) { return serverHoldsLogins(conn) && factsOf(conn).sessionUser == lookupRole(); }
 
 void makeLookupLogin(Connection& adminSys, const QString& password)
 {

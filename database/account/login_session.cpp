@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
+#include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 #include "platform/security/random_secret.h"
 
@@ -334,6 +335,23 @@ bool serverSessionsInstalled(Connection& conn)
     return conn.scalar(sql, {functionsVersion()}).toBool();
 }
 
+// Whether the session table, and on a server its functions, were found or made on a connection:
+// kept there, so that the login's several steps ask once (nothing drops them while it is open).
+const StatementCache<int, bool, 1> sessionsReady;
+
+bool knownReady(Connection& conn)
+{
+    return sessionsReady.of(conn, 0, [] { return false; });
+}
+
+void markReady(Connection& conn)
+{
+    sessionsReady.of(conn, 0, [] { return false; }) = true;
+}
+
+// The session table exists, asked once of a connection that found it.
+bool sessionTableExists(Connection& conn) { return knownReady(conn) || conn.tableExists(kTable); }
+
 // `again`: the session table was just made anew, and its column of the login
 // role with it; every statement runs again (each keeps what exists).
 void installServerSessions(Connection& conn, bool again = false)
@@ -391,8 +409,24 @@ Table loginSessionTable()
 
 void ensureLoginSessionTable(Connection& conn)
 {
+    if (knownReady(conn))
+        return;
+    // On a server the table and the last of its functions are asked of at once: where both
+    // exist, as at every login but the first of an account set, nothing more is sent.
+    bool exists = false;
+    bool installed = false;
+    if (serverHoldsSessions(conn)) {
+        const RecordSet found =
+            conn.query(QStringLiteral("SELECT to_regclass(?) IS NOT NULL, to_regprocedure(?) IS NOT NULL"),
+                       {kTable, kLastServerFunction}, 1);
+        const Row r = found.first();
+        exists = r.toBool(0);
+        installed = exists && r.toBool(1);
+    } else {
+        exists = conn.tableExists(kTable);
+    }
     bool made = false;
-    if (!conn.tableExists(kTable)) {
+    if (!exists) {
         try {
             createTable(conn, loginSessionTable());
             made = true;
@@ -402,8 +436,11 @@ void ensureLoginSessionTable(Connection& conn)
                 throw;
         }
     }
-    if (serverHoldsSessions(conn))
+    if (serverHoldsSessions(conn) && !installed)
         installServerSessions(conn, made);
+    // What a transaction of the caller's made may still be rolled back with it.
+    if (!conn.inTransaction())
+        markReady(conn);
 }
 
 QString openLoginSession(Connection& conn, const QString& operatorCode, const QString& hostName,
@@ -411,20 +448,22 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
 {
     ensureLoginSessionTable(conn);
     const QString token = randomSecret(kTokenBytes);
+    const QString previous = previousToken.trimmed().isEmpty() ? QString() : secretDigest(previousToken.trimmed());
     Transaction tx(conn);
+    if (serverHoldsSessions(conn)) {
+        // The server's function reads his operator and role rows itself, and refuses where
+        // either is missing.
+        conn.scalar(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, ?)"),
+                    {secretDigest(token), operatorCode.trimmed(), hostName.trimmed(), previous});
+        tx.commit();
+        return token;
+    }
     const RecordSet op = conn.query(QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM Gy_Czygl c "
                                                    "JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = ?"),
                                     {operatorCode.trimmed()}, 1);
     if (op.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("操作员\"%1\"不存在或其角色不存在!").arg(operatorCode.trimmed()));
     const Row r = op.first();
-    const QString previous = previousToken.trimmed().isEmpty() ? QString() : secretDigest(previousToken.trimmed());
-    if (serverHoldsSessions(conn)) {
-        conn.scalar(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, ?)"),
-                    {secretDigest(token), r.string("czybm").trimmed(), hostName.trimmed(), previous});
-        tx.commit();
-        return token;
-    }
     if (!previous.isEmpty())
         conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {previous});
     conn.exec(QStringLiteral("INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime) "
@@ -438,7 +477,7 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
 
 std::optional<LoginSession> findLoginSession(Connection& conn, const QString& token)
 {
-    if (token.trimmed().isEmpty() || !conn.tableExists(kTable))
+    if (token.trimmed().isEmpty() || !sessionTableExists(conn))
         return std::nullopt;
     // The operator must still exist: a deleted operator's session is over. A
     // server answers only with a session the caller's own login opened.
@@ -494,9 +533,9 @@ LoginSession requireLoginSession(Connection& conn, const QString& token, const Q
 
 void closeLoginSession(Connection& conn, const QString& token)
 {
-    if (token.trimmed().isEmpty() || !conn.tableExists(kTable))
+    if (token.trimmed().isEmpty() || !sessionTableExists(conn))
         return;
-    if (serverHoldsSessions(conn))
+    if (serverHoldsSessions(conn) && !knownReady(conn))
         installServerSessions(conn);
     Transaction tx(conn);
     if (serverHoldsSessions(conn))
