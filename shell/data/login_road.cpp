@@ -119,6 +119,8 @@ std::optional<int> firstOpenYear(Connection& account)
     return open.first().toInt(QStringLiteral("KjYear"));
 }
 
+QDate serverToday(Connection& account) { return account.serverNow().date(); }
+
 std::optional<OperatorEntry> findOperator(Connection& lists, const QString& typed, bool withRole)
 {
     const QString operators = from(lists, account::LoginList::Operators);

@@ -18,6 +18,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
 #include <QVector>
 
@@ -65,6 +66,8 @@ QVector<OperatorListEntry> operatorList(Connection& account);
 QVector<int> calendarYears(Connection& account);
 // The year of the first period whose ledger is still open; nothing when every period is closed.
 std::optional<int> firstOpenYear(Connection& account);
+// The server's date, which the login window proposes as the operation date.
+QDate serverToday(Connection& account);
 
 // An operator as the login finds him.
 struct OperatorEntry

@@ -421,7 +421,7 @@ void frmLogin::LoadAccountSet()
             KjyearCombo->setText(open ? QString::number(*open) : QString());
         }
 
-        CzrqText->setText(dateText(conn.serverNow().date()));
+        CzrqText->setText(dateText(serverToday(conn)));
     } catch (const DbError&) {
         // The lists stay as far as they were filled.
     }

@@ -1,0 +1,160 @@
+// The login's road without its window: the password check's and the password change's refusals
+// are kinds, in the order the windows tell them, and a login writes his session and ends the one
+// handed over before. On SQLite and, with a test server named, PostgreSQL.
+
+#include "database/account/login_session.h"
+#include "platform/compat/password_code.h"
+#include "platform/host/host.h"
+#include "shell/data/login_road.h"
+#include "tests/support/account_set_fixture.h"
+
+#include <QTest>
+
+using namespace qorv;
+using qorv::shell::Refusal;
+
+Q_DECLARE_METATYPE(qorv::shell::Refusal)
+
+class TstLoginRoad : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        makeAccountSet(QStringLiteral("DBROAD"));
+        {
+            Connection c = open();
+            test::Installation::addOperator(c, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("w5"),
+                                            QStringLiteral("000"));
+            // An operator whose stored password is still the older digest.
+            c.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("002"), QStringLiteral("李四"), *PasswordCode(QStringLiteral("abc")),
+                    QStringLiteral("000")});
+        }
+        inst_->keep();
+    }
+    void init() { inst_->rewind(); }
+    void cleanupTestCase() { inst_.reset(); }
+
+    void passwordCheck_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<Refusal>("refusal");
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("no such operator") << "999"
+                                          << "w5" << Refusal::UnknownOperator << false;
+        QTest::newRow("wrong password") << "003"
+                                        << "w6" << Refusal::WrongPassword << false;
+        QTest::newRow("his password") << "003"
+                                      << "w5" << Refusal::None << false;
+        QTest::newRow("blanks are typed") << "003"
+                                          << " w5" << Refusal::WrongPassword << false;
+        QTest::newRow("older digest") << "002"
+                                      << "abc" << Refusal::None << true;
+        QTest::newRow("older digest, wrong") << "002"
+                                             << "abd" << Refusal::WrongPassword << false;
+    }
+    void passwordCheck()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(Refusal, refusal);
+        QFETCH(bool, upgrade);
+        Connection c = open();
+        const shell::PasswordCheck check = shell::checkLoginPassword(c, code, password);
+        QCOMPARE(check.refusal, refusal);
+        QCOMPARE(check.upgrade, upgrade);
+    }
+
+    // Each refusal leaves the stored password as it was; the first that applies is told.
+    void passwordChangeRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<Refusal>("refusal");
+        QTest::newRow("operator gone") << "999"
+                                       << "w5"
+                                       << "n1"
+                                       << "n1" << Refusal::OperatorDeleted;
+        QTest::newRow("wrong old, nothing new") << "003"
+                                                << "w6"
+                                                << ""
+                                                << "" << Refusal::WrongOldPassword;
+        QTest::newRow("nothing new") << "003"
+                                     << "w5"
+                                     << ""
+                                     << "" << Refusal::EmptyNewPassword;
+        QTest::newRow("the old one") << "003"
+                                     << "w5"
+                                     << "w5"
+                                     << "w5" << Refusal::UnchangedPassword;
+        QTest::newRow("confirmation differs") << "003"
+                                              << "w5"
+                                              << "n1"
+                                              << "n2" << Refusal::ConfirmationDiffers;
+    }
+    void passwordChangeRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, confirmation);
+        QFETCH(Refusal, refusal);
+        Connection c = open();
+        const shell::Outcome done =
+            shell::changeOwnPassword(c, {inst_->connectionText(db_), code, oldPassword, newPassword, confirmation});
+        QCOMPARE(done.refusal, refusal);
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("w5")).refusal, Refusal::None);
+    }
+
+    // A change goes through once: the same boxes again find the old password gone.
+    void passwordChangeThenAgain()
+    {
+        Connection c = open();
+        const shell::PasswordChange change {inst_->connectionText(db_), QStringLiteral("003"), QStringLiteral("w5"),
+                                            QStringLiteral("Neu"), QStringLiteral("Neu")};
+        QCOMPARE(shell::changeOwnPassword(c, change).refusal, Refusal::None);
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("Neu")).refusal, Refusal::None);
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("w5")).refusal,
+                 Refusal::WrongPassword);
+        QCOMPARE(shell::changeOwnPassword(c, change).refusal, Refusal::WrongOldPassword);
+    }
+
+    // The login writes his session, ends the one handed over before, and stores a hash where his
+    // password was the older digest.
+    void loginWritesHisSession()
+    {
+        Connection c = open();
+        shell::LoginRequest request;
+        request.connectionText = inst_->connectionText(db_);
+        request.database = db_;
+        request.operatorCode = QStringLiteral("002");
+        request.password = QStringLiteral("abc");
+        request.upgradePassword = true;
+        request.hostName = localHostName();
+        shell::LoginOutcome first = shell::logIn(c, request);
+        QCOMPARE(first.refusal, Refusal::None);
+        Connection& working = first.own ? *first.own : c;
+        const std::optional<account::LoginSession> session = account::findLoginSession(working, first.token);
+        QVERIFY(session);
+        QCOMPARE(session->operatorCode, QStringLiteral("002"));
+        QCOMPARE(session->operatorLabel, QStringLiteral("系统管理员.李四"));
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("002"), QStringLiteral("abc")).upgrade, false);
+
+        request.upgradePassword = false;
+        request.previousToken = first.token;
+        const shell::LoginOutcome second = shell::logIn(c, request);
+        QCOMPARE(second.refusal, Refusal::None);
+        QVERIFY(!account::findLoginSession(working, first.token));
+        QVERIFY(account::findLoginSession(working, second.token));
+        shell::endLogin(working, second.token);
+        QVERIFY(!account::findLoginSession(working, second.token));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLoginRoad)
+#include "tst_login_road.moc"
