@@ -18,7 +18,9 @@
 // careful engineer writes it against the system database and the account set: on SQLite the
 // master file's folders of the databases read once; the account sets (with each one's database)
 // from the system database; on the chosen account set's connection, kept for the login, its
-// operators, years and the server's time; on OK the operator with his role, his password hash
+// operators, years and the server's time; on OK the server tested as the login window tests it
+// there (on PostgreSQL its port answering, then the system database opened and closed; on
+// SQLite that file opened and closed), the operator with his role, his password hash
 // (on PostgreSQL through the server's function that gives an operator's own hash), the account
 // set's template version checked, the session written in one write transaction (on PostgreSQL
 // by the server's function that writes it), the login day's period and the company's row. Its
@@ -103,6 +105,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QSysInfo>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
@@ -560,6 +563,7 @@ public:
             }
             PlainConnections::close(m);
         }
+        folders_ = folders;
         {
             QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders), !sqlite_);
             {
@@ -596,6 +600,23 @@ public:
             .value(0)
             .value(0)
             .toInt();
+    }
+
+    // The server tested as the login window tests it at OK, before the operator is looked up:
+    // on PostgreSQL its port answering, then the system database opened as the suite's login
+    // and closed; on SQLite its file opened and closed.
+    void testServer()
+    {
+        if (!sqlite_) {
+            const ServerAddress address = ServerAddress::of(QStringLiteral("127.0.0.1"), settings_);
+            QTcpSocket probe;
+            probe.connectToHost(address.host, quint16(address.port));
+            if (!probe.waitForConnected(qMax(1, settings_.connectTimeout) * 1000))
+                throw DbError(DbError::ServerUnreachable, QStringLiteral("the server does not answer"));
+            probe.abort();
+        }
+        QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders_), !sqlite_);
+        PlainConnections::close(sys);
     }
 
     // SQLite: the suite's login against its hash in the master file, on a connection of its own
@@ -698,6 +719,7 @@ private:
     const bool sqlite_;
     QSqlDatabase account_;
     QHash<QString, QSqlQuery> prepared_;
+    QHash<QString, QString> folders_;   // SQLite: the master file's folders of the databases
 };
 
 // A label's font bold and `scale` times as large, as the shell's headings have it.
@@ -1011,6 +1033,7 @@ int bareProgram(const QStringList& args)
             typing = true;
             startCheck();
         }
+        login.testServer();
         const PlainSignedIn signedIn =
             login.signIn(entryCode(w.users->currentText()), w.password->text(),
                          QDate::fromString(w.date->text().trimmed(), QStringLiteral("yyyy-MM-dd")), awaitLoginCheck);
