@@ -1173,12 +1173,18 @@ bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringLi
         bareWindow.push_back(b.window);
         bareMain.push_back(b.main);
     }
-    const auto line = [engine](const char* what, double suite, double bare) {
-        std::printf("%-10s %-28s suite %7.1f ms  bare %7.1f ms  ratio %5.2fx\n", engine, what, suite, bare,
-                    bare > 0 ? suite / bare : 0.0);
+    // The medians, their ratio, and each side's spread over the rounds (fastest to slowest).
+    const auto line = [engine](const char* what, const std::vector<double>& suite, const std::vector<double>& bare) {
+        const double s = median(suite), b = median(bare);
+        const auto [suiteLow, suiteHigh] = std::minmax_element(suite.begin(), suite.end());
+        const auto [bareLow, bareHigh] = std::minmax_element(bare.begin(), bare.end());
+        std::printf("%-10s %-28s suite %7.1f ms  bare %7.1f ms  ratio %5.2fx  (%d rounds; suite %.1f-%.1f, bare "
+                    "%.1f-%.1f ms)\n",
+                    engine, what, s, b, b > 0 ? s / b : 0.0, int(suite.size()), *suiteLow, *suiteHigh, *bareLow,
+                    *bareHigh);
     };
-    line("start to login window", median(suiteWindow), median(bareWindow));
-    line(typed ? "OK to main, password typed" : "OK to main window", median(suiteMain), median(bareMain));
+    line("start to login window", suiteWindow, bareWindow);
+    line(typed ? "OK to main, password typed" : "OK to main window", suiteMain, bareMain);
     return true;
 }
 
