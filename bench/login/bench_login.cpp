@@ -37,8 +37,9 @@
 // coloured line, the column of the seven sections (a picture and a caption each), the function
 // tree (empty, as the shell's until a section is chosen) and the status bar's six panels with
 // the clock; filled from the rows read on OK (the company's name, system title and logo, the
-// operator's role and name) and from the dialog (the account set's name, the date). It does not
-// write the login into the settings file as the shell does. It checks the passwords where the
+// operator's role and name) and from the dialog (the account set's name, the date). It writes the
+// login values as the shell does on OK, plainly with QSettings, into a file of its own beside the
+// shell's. It checks the passwords where the
 // suite's program does, plainly with libsodium: on SQLite the suite's login against its hash in
 // the master file at the password's first key, in a thread of its own on a connection of its own
 // (the suite checks the login while the clerk types), waited for once the operator's password
@@ -520,6 +521,8 @@ struct PlainSignedIn
 {
     QString operatorLabel;
     QVariantList company;
+    QString roleCode;
+    QString token;   // the session's, as the login values keep it
 };
 
 // The bare's login with statements of its own, as a careful engineer writes it against the
@@ -646,6 +649,7 @@ public:
             != account::kTemplateVersion)
             throw DbError(DbError::Other, QStringLiteral("the account set's template is of another version"));
         PlainSignedIn out;
+        out.roleCode = row.value(2).toString().trimmed();
         out.operatorLabel = row.value(3).toString().trimmed() + QLatin1Char('.') + row.value(1).toString().trimmed();
         // The session: a random token, stored only as its digest.
         unsigned char token[32], digest[crypto_hash_sha256_BYTES];
@@ -653,6 +657,7 @@ public:
         crypto_hash_sha256(digest, token, sizeof token);
         const QString tokenHash =
             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+        out.token = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(token), sizeof token).toHex());
         const QString host = QSysInfo::machineHostName();
         QSqlQuery tx(account_);
         PlainConnections::must(tx.exec(sqlite_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")), tx);
@@ -979,6 +984,35 @@ void fillLogin(const BareLogin& w, const PlainLists& read, const SavedLogin& sav
                         .toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+// The login values written as the login window writes them on OK, plainly with QSettings: the
+// same keys of the same section, into a file of the bare's own beside the shell's (the shell's
+// next round reads its own).
+void writeLoginValues(const BareLogin& w, const PlainSignedIn& signedIn)
+{
+    QSettings ini(settingsFile(kLoginApplication) + QStringLiteral(".bare"), QSettings::IniFormat);
+    ini.beginGroup(kLoginSection);
+    const QString set = w.sets->currentText();
+    const QString user = w.users->currentText();
+    const QList<std::pair<const char*, QString>> values {
+        {"Xtsjljc", ConnectionText::build(w.server->text().trimmed(), set.section(QLatin1Char('-'), 0, 0).trimmed())},
+        {"Xt_RoleCode", signedIn.roleCode},
+        {"Xtczy", signedIn.operatorLabel},
+        {"Xtczybm", entryCode(user)},
+        {"Xtztbm", entryCode(set)},
+        {"Xtdwm", set.section(QLatin1Char('-'), 1).trimmed()},
+        {"Xtrq", w.date->text().trimmed()},
+        {"XtYear", w.years->currentText()},
+        {"ServerName", w.server->text().trimmed()},
+        {"login_mode", QStringLiteral("0")},
+        {"XtSession", signedIn.token}};
+    for (const auto& [key, value] : values)
+        ini.setValue(QLatin1String(key), value);
+    ini.endGroup();
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw DbError(DbError::Other, QStringLiteral("the login values could not be written"));
+}
+
 // "--bare <master file> <width> <height>": the bare login window of the login window's size,
 // the last login's server in its box; once shown, the wait text on its status line while the
 // plain login reads the lists, then its lists filled from them; the suite's login checked from
@@ -1037,6 +1071,7 @@ int bareProgram(const QStringList& args)
         const PlainSignedIn signedIn =
             login.signIn(entryCode(w.users->currentText()), w.password->text(),
                          QDate::fromString(w.date->text().trimmed(), QStringLiteral("yyyy-MM-dd")), awaitLoginCheck);
+        writeLoginValues(w, signedIn);
         w.dialog->hide();
         QMainWindow* main =
             bareMain(signedIn, w.sets->currentText().section(QLatin1Char('-'), 1).trimmed(), w.date->text().trimmed());
