@@ -323,16 +323,22 @@ QString functionsVersion()
 }
 
 // Installed: the account set holds this build's version, and every function an operator's
-// login runs exists (none was dropped since).
-bool serverSessionsInstalled(Connection& conn)
+// login runs exists (none was dropped since); as an expression of a select list whose one
+// parameter is functionsVersion().
+const QString& installedCondition()
 {
-    static const QString sql = [] {
-        QString q = QStringLiteral("SELECT coalesce(obj_description(to_regclass('xt_operatorlogin'), 'pg_class') = ?");
+    static const QString condition = [] {
+        QString q = QStringLiteral("coalesce(obj_description(to_regclass('xt_operatorlogin'), 'pg_class') = ?");
         for (const QString& f : operatorCallableFunctions())
             q += QStringLiteral(" AND to_regprocedure('%1') IS NOT NULL").arg(f);
         return q + QStringLiteral(", false)");
     }();
-    return conn.scalar(sql, {functionsVersion()}).toBool();
+    return condition;
+}
+
+bool serverSessionsInstalled(Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT ") + installedCondition(), {functionsVersion()}).toBool();
 }
 
 // Whether the session table, and on a server its functions, were found or made on a connection:
@@ -411,14 +417,14 @@ void ensureLoginSessionTable(Connection& conn)
 {
     if (knownReady(conn))
         return;
-    // On a server the table and the last of its functions are asked of at once: where both
-    // exist, as at every login but the first of an account set, nothing more is sent.
+    // On a server the table and this build's functions are asked of at once: where both are
+    // there, as at every login but the first of an account set after a new build, nothing more
+    // is sent.
     bool exists = false;
     bool installed = false;
     if (serverHoldsSessions(conn)) {
-        const RecordSet found =
-            conn.query(QStringLiteral("SELECT to_regclass(?) IS NOT NULL, to_regprocedure(?) IS NOT NULL"),
-                       {kTable, kLastServerFunction}, 1);
+        static const QString both = QStringLiteral("SELECT to_regclass(?) IS NOT NULL, ") + installedCondition();
+        const RecordSet found = conn.query(both, {kTable, functionsVersion()}, 1);
         const Row r = found.first();
         exists = r.toBool(0);
         installed = exists && r.toBool(1);
