@@ -26,9 +26,31 @@
 
 namespace qorv {
 
+struct InstallSettings;
+
+// The installation's own owner of its roles: a role that cannot log in, holds CREATEROLE and
+// has no member. It owns, in each database of the installation and in the server's own, a
+// schema of its name with the functions that make, give a password to, grant and drop the
+// installation's logins: SECURITY DEFINER with a fixed search path, for names of the
+// installation only (its prefix; never a predefined pg_ role, the superuser or the owner),
+// granting no role but the suite's login (to an administrator), each refusing (42501) a
+// caller that is no administrator: the superuser, or a login the owner made one (CREATEDB and
+// the owner's note). So no login the installation makes holds CREATEROLE, which on this
+// server would let it grant itself the server's predefined roles (its programs and files).
+QString roleOwnerName(const InstallSettings& settings);
+// Makes the owner and its functions in the connection's database, or brings them up to this
+// build (their version, the digest of their statements, is the schema's comment), where the
+// login may (the superuser, or a login of an older build that still holds CREATEROLE, which
+// works as the owner for that transaction only). Answers whether the database holds them.
+bool ensureRoleFunctions(Connection& conn, const InstallSettings& settings);
+// Whether the database holds this build's functions of the owner of `settings`' installation.
+bool roleFunctionsReadyFor(Connection& conn, const InstallSettings& settings);
+
 bool serverHoldsLogins(const Connection& conn);
-// Whether the login the connection opened with may make and drop roles.
-bool mayManageLogins(Connection& conn);
+// Whether the login the connection opened with may make and drop roles (itself, or through the
+// owner's functions of the connection's database).
+// `settings`: the installation (the process's own when none).
+bool mayManageLogins(Connection& conn, const InstallSettings* settings = nullptr);
 bool loginRoleExists(Connection& conn, const QString& role);
 // Whether the role exists and may log in (it has been given a password).
 bool loginRoleMayLogIn(Connection& conn, const QString& role);
@@ -36,7 +58,15 @@ bool loginRoleMayLogIn(Connection& conn, const QString& role);
 // the role without one and unable to log in (NOLOGIN) until a password is
 // set, which lets it log in.
 void createLoginRole(Connection& admin, const QString& role, const QString& password, const QString& note);
-void setLoginRolePassword(Connection& admin, const QString& role, const QString& password);
+// An administrator's login: CREATEDB, a member of the suite's login when it exists, noted as
+// an administrator; no other attribute.
+void createAdministratorLogin(Connection& admin, const QString& role, const QString& password,
+                              const InstallSettings* settings = nullptr);
+// A login with a password and `note`, no attribute beyond LOGIN.
+void createPlainLogin(Connection& admin, const QString& role, const QString& password, const QString& note,
+                      const InstallSettings* settings = nullptr);
+void setLoginRolePassword(Connection& admin, const QString& role, const QString& password,
+                          const InstallSettings* settings = nullptr);
 // The role's password given as its SCRAM-SHA-256 verifier (one made elsewhere, kept until a
 // login that may manage roles gives it); the role may log in afterwards. Throws DbError for a
 // text that is no such verifier.
@@ -46,7 +76,13 @@ void setLoginRoleVerifier(Connection& admin, const QString& role, const QString&
 void setOwnLoginPassword(Connection& conn, const QString& password);
 // Drops the role, which must hold no privilege any more (the server refuses
 // otherwise). A missing role is no error.
-void dropLoginRole(Connection& admin, const QString& role);
+void dropLoginRole(Connection& admin, const QString& role, const InstallSettings* settings = nullptr);
+// The suite's login `suiteRole` granted to the administrator's login `member`.
+void grantSuiteLogin(Connection& admin, const QString& suiteRole, const QString& member,
+                     const InstallSettings* settings = nullptr);
+// Takes from every login of the installation its membership in a predefined role of the server
+// (pg_*) and CREATEROLE (an older build's administrators); answers "login(what)" for each.
+QStringList secureSuiteLogins(Connection& admin, const InstallSettings* settings = nullptr);
 // The roles made with `note`, by name.
 QStringList loginRolesNoted(Connection& conn, const QString& note);
 // The name of the login the connection opened with.

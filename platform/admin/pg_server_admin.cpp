@@ -1,6 +1,7 @@
 // Administration of a PostgreSQL server: databases, roles, pg_dump archives.
 #include "platform/admin/server_admin_engines.h"
 
+#include "platform/admin/login_roles.h"
 #include "platform/admin/scram.h"
 #include "platform/db/schema.h"
 #include "platform/db/statistics.h"
@@ -173,7 +174,7 @@ bool PgServerAdmin::suiteRoleUsable()
     // An administrator that is not a superuser acts as the suite's login as a
     // member of it.
     if (!rs.first().toBool(QStringLiteral("member")))
-        conn_.exec(serverQuoted(conn_, QStringLiteral("GRANT %I TO CURRENT_USER"), {suiteRole()}));
+        grantSuiteLogin(conn_, suiteRole(), conn_.scalar(QStringLiteral("SELECT session_user")).toString(), &settings_);
     suiteUsable_ = true;
     return true;
 }
@@ -258,10 +259,46 @@ bool PgServerAdmin::physicalExists(const QString& physical)
 
 bool PgServerAdmin::databaseExists(const QString& name) { return physicalExists(physicalName(name)); }
 
+QString PgServerAdmin::roleTemplate() const { return settings_.databasePrefix.toLower() + QStringLiteral("$roles"); }
+
+void PgServerAdmin::ensureRoleTemplate()
+{
+    const QString name = roleTemplate();
+    if (name.size() > 63)
+        return;
+    const bool may =
+        conn_.scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = session_user"))
+            .toBool();
+    const bool exists = physicalExists(name);
+    if (!may)
+        return;   // the template as it is serves
+    if (!exists)
+        conn_.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoteIdentifier(name)));
+    bool ready = false;
+    try {
+        Connection db = openPhysical(name);
+        ready = ensureRoleFunctions(db, settings_) && roleFunctionsReadyFor(db, settings_);
+    } catch (const DbError& e) {
+        qWarning("the installation's template: %s", e.what());
+    }
+    if (!ready) {
+        if (!exists)
+            dropPhysical(name);
+        return;
+    }
+    if (!exists)
+        conn_.exec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true").arg(quoteIdentifier(name)));
+}
+
 void PgServerAdmin::createPhysical(const QString& physical)
 {
-    QString sql =
-        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(quoteIdentifier(physical));
+    // A copy of the installation's template, which brings the owner's functions along.
+    const bool fromTemplate =
+        conn_.scalar(QStringLiteral("SELECT datistemplate FROM pg_database WHERE datname = ?"), {roleTemplate()})
+            .toBool();
+    QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'")
+                      .arg(quoteIdentifier(physical),
+                           fromTemplate ? quoteIdentifier(roleTemplate()) : QStringLiteral("template0"));
     if (suiteRoleUsable())
         sql += QStringLiteral(" OWNER ") + quoteIdentifier(suiteRole());
     conn_.exec(sql);
@@ -315,6 +352,9 @@ void PgServerAdmin::backupDatabase(const QString& name, const QString& file, Rep
     PendingFile pending(file);
     const PgToolResult r = runPgTool(QStringLiteral("pg_dump"), endpoint(),
                                      {QStringLiteral("--format=custom"), QStringLiteral("--file=") + pending.path(),
+                                      // The owner's functions come with the database a restore makes.
+                                      // (quoted: the name is taken as it stands, "$" and all)
+                                      QStringLiteral("--exclude-schema=\"%1\"").arg(roleOwnerName(settings_)),
                                       QStringLiteral("--dbname=") + physical});
     if (!r.ok())
         throw DbError(DbError::Other, r.errorText());
@@ -488,21 +528,16 @@ void PgServerAdmin::createLogin(const QString& login, const QString& password, b
     if (password.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("a login of the PostgreSQL server needs a password"));
     // The suite's own login opens the suite's databases, nothing more: every
-    // workstation holds its password.
+    // workstation holds its password. An administrator made here may make databases and
+    // works on the suite's databases as their owner (a member of the suite's login, since the
+    // account sets take CONNECT from PUBLIC); the installation's roles he makes through the
+    // owner's functions (login_roles.h). Never CREATEROLE: on this server it would let him
+    // grant himself the server's predefined roles, its programs and files among them.
     const bool suiteLogin = login.trimmed().compare(InstallSettings::suiteUser(), Qt::CaseInsensitive) == 0;
-    // An administrator made here may make databases and roles, which is all
-    // the suite's administration does; never a superuser of the whole server.
-    const QString attributes = suiteLogin ? QStringLiteral("LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
-        : superuser                       ? QStringLiteral("LOGIN NOSUPERUSER CREATEDB CREATEROLE")
-                                          : QStringLiteral("LOGIN NOSUPERUSER");
-    // The server gets the password's verifier, never the password itself.
-    conn_.exec(serverQuoted(conn_, QStringLiteral("CREATE ROLE %I ") + attributes + QStringLiteral(" PASSWORD %L"),
-                            {role, scramSha256Verifier(password)}));
-    // An administrator works on the suite's databases as their owner: the account sets take
-    // CONNECT from PUBLIC, so a member of the suite's login is what lets him in.
-    if (superuser && !suiteLogin && loginExists(InstallSettings::suiteUser()))
-        conn_.exec(serverQuoted(conn_, QStringLiteral("GRANT %I TO %I"),
-                                {settings_.physicalRoleName(InstallSettings::suiteUser()), role}));
+    if (superuser && !suiteLogin)
+        createAdministratorLogin(conn_, role, password, &settings_);
+    else
+        createPlainLogin(conn_, role, password, QString(), &settings_);
 }
 
 bool PgServerAdmin::loginExists(const QString& login)
@@ -542,15 +577,14 @@ void PgServerAdmin::changePassword(const QString& login, const QString& password
         throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));
     if (password.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("a login of the PostgreSQL server needs a password"));
-    conn_.exec(serverQuoted(conn_, QStringLiteral("ALTER ROLE %I PASSWORD %L"),
-                            {settings_.physicalRoleName(login), scramSha256Verifier(password)}));
+    setLoginRolePassword(conn_, settings_.physicalRoleName(login), password, &settings_);
 }
 
 void PgServerAdmin::dropLogin(const QString& login)
 {
     if (!loginExists(login))
         throw DbError(DbError::Other, QStringLiteral("login \"%1\" does not exist").arg(login));
-    conn_.exec(serverQuoted(conn_, QStringLiteral("DROP ROLE %I"), {settings_.physicalRoleName(login)}));
+    dropLoginRole(conn_, settings_.physicalRoleName(login), &settings_);
     if (settings_.physicalRoleName(login) == suiteRole())
         suiteUsable_ = false;
 }
@@ -561,6 +595,8 @@ QStringList PgServerAdmin::logins()
                       QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ? "
                                      "AND rolname NOT LIKE 'pg\\_%' ORDER BY rolname"));
 }
+
+QStringList PgServerAdmin::secureLogins() { return secureSuiteLogins(conn_, &settings_); }
 
 Connection PgServerAdmin::open(const QString& name)
 {

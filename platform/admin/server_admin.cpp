@@ -1,6 +1,7 @@
 #include "platform/admin/server_admin.h"
 
 #include "platform/admin/backup_file.h"
+#include "platform/admin/login_roles.h"
 #include "platform/admin/server_admin_engines.h"
 #include "platform/db/names.h"
 #include "platform/db/schema.h"
@@ -69,12 +70,20 @@ std::unique_ptr<ServerAdmin> connectPostgres(const InstallSettings& settings, co
         p.user = roles.at(i);
         try {
             Connection conn = Connection::openPostgres(p);
-            const QVariant may = conn.scalar(QStringLiteral(
-                "SELECT rolsuper OR (rolcreatedb AND rolcreaterole) FROM pg_roles WHERE rolname = current_user"));
-            if (!may.toBool())
+            // The superuser, an administrator the owner's functions know (login_roles.h), or an
+            // older build's administrator (CREATEDB and CREATEROLE, until his login takes it).
+            ensureRoleFunctions(conn, settings);
+            const RecordSet role =
+                conn.query(QStringLiteral("SELECT rolsuper OR (rolcreatedb AND rolcreaterole) AS may, rolcreaterole "
+                                          "FROM pg_roles WHERE rolname = current_user"));
+            const bool may = !role.isEmpty()
+                && (role.first().toBool(QStringLiteral("may"))
+                    || (!role.first().toBool(QStringLiteral("rolcreaterole")) && mayManageLogins(conn, &settings)));
+            if (!may)
                 throw DbError(DbError::Other, QStringLiteral("login \"%1\" may not administer the server").arg(user));
             auto admin = std::make_unique<PgServerAdmin>(settings, server, p, std::move(conn));
             admin->sweepLeftovers();
+            admin->ensureRoleTemplate();
             return admin;
         } catch (const DbError& e) {
             if (e.kind() != DbError::LoginRefused || i + 1 == roles.size())

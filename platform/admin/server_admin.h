@@ -120,7 +120,9 @@ public:
     // An existing login is a UniqueViolation and stays as it was. `superuser`
     // makes a login that may administer the installation: on sqlite an
     // administrator of the master file; on postgresql a role that may create
-    // databases and roles, not a superuser of the server. On postgresql the
+    // databases and makes the installation's roles through the functions of
+    // its owner (login_roles.h), never holding CREATEROLE, nor a superuser of
+    // the server. On postgresql the
     // password reaches the server only as a SCRAM-SHA-256 verifier, and the
     // suite's own login QorvDB is always a plain role (no superuser, no
     // creating databases or roles), whatever `superuser` says.
@@ -133,6 +135,10 @@ public:
     virtual void dropLogin(const QString& login) = 0;
     // The installation's logins (postgresql: roles with the prefix, named without it).
     virtual QStringList logins() = 0;
+    // Takes from the installation's logins what reaches beyond the installation: on postgresql
+    // a membership in a predefined role of the server (pg_*) and CREATEROLE (an older build's
+    // administrators); answers "login(what)" for each. Nothing on sqlite.
+    virtual QStringList secureLogins() { return {}; }
 
     // Opens a database of the installation as the administrator. On postgresql
     // a database the suite's login owns is worked on in that login's name (SET

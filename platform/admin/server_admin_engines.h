@@ -41,6 +41,7 @@ private:
 class PgServerAdmin final : public ServerAdmin
 {
 public:
+    QStringList secureLogins() override;
     // `params` names the maintenance database and the role that logged in.
     PgServerAdmin(InstallSettings settings, QString server, PgParams params, Connection conn);
 
@@ -53,8 +54,14 @@ public:
     // when its name was not taken over. Skipped while a restore of this
     // installation runs elsewhere. Runs at every administrator connection.
     void sweepLeftovers();
+    // The installation's template database (its name: the prefix and "$roles"), which holds
+    // nothing but the owner's functions (login_roles.h): every database the installation makes
+    // is a copy of it, so an administrator who is no superuser finds them there. Made, and
+    // brought up to this build, where the login may make the owner's functions.
+    void ensureRoleTemplate();
 
 private:
+    QString roleTemplate() const;
     bool physicalExists(const QString& physical);
     // Creates an empty database, owned by the suite's login when there is one.
     void createPhysical(const QString& physical);

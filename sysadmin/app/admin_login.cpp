@@ -72,6 +72,12 @@ AdminLoginResult logInAdministrator(const ServerLoginValues& typed, const QStrin
     }
     try {
         std::unique_ptr<ServerAdmin> admin = ServerAdmin::connect(server, user, password);
+        // A login of the installation that reaches the server's machine (a predefined role of
+        // the server granted to it, or CREATEROLE, with which it could grant itself one) loses
+        // it here, and the administrator hears which.
+        const QStringList taken = admin->secureLogins();
+        if (!taken.isEmpty())
+            tell(QStringLiteral("以下数据库登录的服务器权限已收回:\n") + taken.join(QLatin1Char('\n')), kIconWarning);
         if (!admin->databaseExists(systemDatabaseName()))
             CreateSystemDatabase(*admin);
         Connection sys = admin->open(systemDatabaseName());

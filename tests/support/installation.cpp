@@ -99,6 +99,19 @@ Installation::~Installation()
                 admin_->dropDatabase(db);
             for (const QString& login : admin_->logins())
                 admin_->dropLogin(login);
+            {
+                // The installation's template, before its owner goes with the other "$" roles.
+                Connection server = Connection::openPostgres(superuserParams());
+                const QString roles =
+                    QLatin1Char('"') + settings_.databasePrefix.toLower() + QStringLiteral("$roles\"");
+                if (server
+                        .scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                                {settings_.databasePrefix.toLower() + QStringLiteral("$roles")})
+                        .isValid()) {
+                    server.exec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false").arg(roles));
+                    server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(roles));
+                }
+            }
             dropOperatorLogins({});
         } catch (const std::exception& e) {
             qWarning("test installation: cleanup failed: %s", e.what());

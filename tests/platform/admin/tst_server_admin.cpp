@@ -1,5 +1,6 @@
 // Server administration on the engine the environment names (SQLite unless
 // QORV_TEST_ENGINE=postgresql), through the test installation fixture.
+#include "platform/admin/login_roles.h"
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/scram.h"
 #include "platform/admin/server_admin.h"
@@ -97,13 +98,14 @@ bool processRuns(qint64 pid)
     return close > 0 && line.mid(close + 2, 1) != "Z";
 }
 
-// Names of the test server's databases that start with `head`.
+// Names of the test server's databases that start with `head`, but the installation's
+// template (a restore leaves none of those).
 QStringList serverDatabases(const QString& head)
 {
     Connection su = Connection::openPostgres(test::superuserParams());
     QStringList names;
     for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database WHERE substr(datname, 1, ?) = ? "
-                                                "ORDER BY datname"),
+                                                "AND NOT datistemplate ORDER BY datname"),
                                  {int(head.size()), head}))
         names << r.string(0);
     return names;
@@ -148,6 +150,9 @@ private slots:
     void restoreRefusesWhatItCannotRead_data();
     void restoreRefusesWhatItCannotRead();
     void logins();
+    void consoleLoginReachesNoFurther_data();
+    void consoleLoginReachesNoFurther();
+    void predefinedRoleTakenAtTheNextAdministrator();
     void adminLoginRefusedOrUnreachable();
     void firstStartMakesTheAdministrator();
     void sqliteBackupRestoredOnPostgres();
@@ -582,8 +587,8 @@ void TestServerAdmin::logins()
     QVERIFY(admin.checkLogin(QStringLiteral("Clerk"), QStringLiteral("new-pw")));
     QVERIFY(!admin.checkLogin(QStringLiteral("Clerk"), password));
 
-    // An administrator login may administer; on PostgreSQL it makes databases
-    // and roles and is no superuser of the server.
+    // An administrator login may administer; on PostgreSQL it makes databases, makes roles
+    // through the owner's functions only (no CREATEROLE) and is no superuser of the server.
     admin.createLogin(QStringLiteral("Boss"), QStringLiteral("boss-pw"), true);
     auto boss = ServerAdmin::connect(inst.server(), QStringLiteral("Boss"), QStringLiteral("boss-pw"), inst.settings());
     QVERIFY(boss->loginExists(QStringLiteral("Clerk")));
@@ -595,13 +600,136 @@ void TestServerAdmin::logins()
         QCOMPARE(role.count(), 1);
         QVERIFY(!role.first().toBool(QStringLiteral("rolsuper")));
         QVERIFY(role.first().toBool(QStringLiteral("rolcreatedb")));
-        QVERIFY(role.first().toBool(QStringLiteral("rolcreaterole")));
+        QVERIFY(!role.first().toBool(QStringLiteral("rolcreaterole")));
         boss->createDatabase(QStringLiteral("BOSSDB"));
         QVERIFY(boss->databaseExists(QStringLiteral("BOSSDB")));
     }
 
     admin.dropLogin(QStringLiteral("Clerk"));
     QVERIFY(!admin.loginExists(QStringLiteral("Clerk")));
+}
+
+void TestServerAdmin::consoleLoginReachesNoFurther_data()
+{
+    QTest::addColumn<QString>("statement");   // %1: the lookup login, %2: the owner's schema
+    QTest::newRow("grant a predefined role") << QStringLiteral("GRANT pg_execute_server_program TO CURRENT_USER");
+    QTest::newRow("grant it through the owner")
+        << QStringLiteral("SELECT \"%2\".grant_suite_login('pg_execute_server_program')");
+    QTest::newRow("run a program of the server") << QStringLiteral("COPY pg_temp.seen FROM PROGRAM 'id -un; hostname'");
+    QTest::newRow("read a file of the server") << QStringLiteral("SELECT pg_read_file('/etc/hostname')");
+    QTest::newRow("set the lookup login's password") << QStringLiteral("ALTER ROLE \"%1\" PASSWORD 'taken-1'");
+    QTest::newRow("set the superuser's password through the owner")
+        << QStringLiteral("SELECT \"%2\".set_password('postgres', 'SCRAM-SHA-256$4096:x')");
+    QTest::newRow("make a role beyond the installation")
+        << QStringLiteral("SELECT \"%2\".create_login('pg_mine', NULL, '', true)");
+    QTest::newRow("make a role holding CREATEROLE") << QStringLiteral("CREATE ROLE \"%1x\" CREATEROLE");
+}
+
+// The console's login ("创建数据库用户名") makes databases and the installation's roles, and
+// reaches nothing of the server beyond them: no CREATEROLE, so no predefined role and no
+// other login's password.
+void TestServerAdmin::consoleLoginReachesNoFurther()
+{
+    QFETCH(QString, statement);
+    Installation inst;
+    if (!inst.isPostgres())
+        QSKIP("the logins are roles of the PostgreSQL server");
+    ServerAdmin& admin = inst.admin();
+    admin.createLogin(InstallSettings::suiteUser(), QStringLiteral("suite-pw-1"), false);
+    admin.createLogin(InstallSettings::lookupUser(), QStringLiteral("look-pw-1"), false);
+    admin.createLogin(QStringLiteral("Boss"), QStringLiteral("boss-pw-1"), true);
+    const QString lookup = inst.settings().physicalRoleName(InstallSettings::lookupUser());
+
+    PgParams p = test::superuserParams();
+    p.user = inst.settings().physicalRoleName(QStringLiteral("Boss"));
+    p.password = QStringLiteral("boss-pw-1");
+    Connection boss = Connection::openPostgres(p);
+    boss.exec(QStringLiteral("CREATE TEMPORARY TABLE seen (line text)"));
+    QString sql = statement;
+    sql.replace(QStringLiteral("%1"), lookup).replace(QStringLiteral("%2"), roleOwnerName(inst.settings()));
+    // Refused for want of the privilege (42501), not for any other fault of the statement.
+    QString refusal;
+    try {
+        boss.exec(sql);
+    } catch (const DbError& e) {
+        refusal = e.nativeCode();
+    }
+    QCOMPARE(refusal, QStringLiteral("42501"));
+
+    Connection su = Connection::openPostgres(test::superuserParams());
+    QVERIFY(!su.scalar(QStringLiteral("SELECT pg_has_role(?, 'pg_execute_server_program', 'MEMBER') "
+                                      "OR pg_has_role(?, 'pg_read_server_files', 'MEMBER')"),
+                       {p.user, p.user})
+                 .toBool());
+    QVERIFY(admin.checkLogin(InstallSettings::lookupUser(), QStringLiteral("look-pw-1")));
+    const QString prefix = inst.settings().databasePrefix.toLower();
+    QCOMPARE(su.query(QStringLiteral("SELECT rolname FROM pg_roles WHERE substr(rolname, 1, ?) = ? "
+                                     "AND (rolcanlogin OR rolname <> ?) AND (rolcreaterole OR rolsuper)"),
+                      {int(prefix.size()), prefix, roleOwnerName(inst.settings())})
+                 .count(),
+             0);
+
+    // What the console did before it still does, as this login.
+    auto console =
+        ServerAdmin::connect(inst.server(), QStringLiteral("Boss"), QStringLiteral("boss-pw-1"), inst.settings());
+    console->createDatabase(QStringLiteral("BossMade"));
+    // A database it makes, or restores, holds the owner's functions: the logins of its operators
+    // are made there, in the transaction of their rows.
+    const QString file = inst.folder() + QStringLiteral("/bossmade.bak");
+    console->backupDatabase(QStringLiteral("BossMade"), file);
+    console->restoreDatabase(file, QStringLiteral("BossBack"));
+    for (const QString& name : {QStringLiteral("BossMade"), QStringLiteral("BossBack")}) {
+        Connection made = console->open(name);
+        QVERIFY2(roleFunctionsReadyFor(made, inst.settings()), qPrintable(name));
+        const QString role = inst.settings().physicalDatabaseName(name) + QStringLiteral("$001");
+        createPlainLogin(made, role, QStringLiteral("op-pw-1"), QStringLiteral("qorv-operator:x"), &inst.settings());
+        QVERIFY(su.scalar(QStringLiteral("SELECT rolcanlogin AND NOT rolcreaterole FROM pg_roles WHERE rolname = ?"),
+                          {role})
+                    .toBool());
+        dropLoginRole(made, role, &inst.settings());
+        QVERIFY(!loginRoleExists(made, role));
+    }
+    console->createLogin(QStringLiteral("Chief"), QStringLiteral("chief-pw-1"), true);
+    console->changePassword(QStringLiteral("Chief"), QStringLiteral("chief-pw-2"));
+    QVERIFY(console->checkLogin(QStringLiteral("Chief"), QStringLiteral("chief-pw-2")));
+    QVERIFY(!su.scalar(QStringLiteral("SELECT rolcreaterole FROM pg_roles WHERE rolname = ?"),
+                       {inst.settings().physicalRoleName(QStringLiteral("Chief"))})
+                 .toBool());
+    console->dropLogin(QStringLiteral("Chief"));
+    QVERIFY(!console->loginExists(QStringLiteral("Chief")));
+}
+
+// A login of the installation that a superuser made a member of a predefined role loses it at
+// the next administrator's login, which says so; an older build's administrator loses CREATEROLE
+// there and administers on through the owner's functions.
+void TestServerAdmin::predefinedRoleTakenAtTheNextAdministrator()
+{
+    Installation inst;
+    if (!inst.isPostgres())
+        QSKIP("the logins are roles of the PostgreSQL server");
+    inst.admin().createLogin(InstallSettings::suiteUser(), QStringLiteral("suite-pw-1"), false);
+    inst.admin().createLogin(InstallSettings::lookupUser(), QStringLiteral("look-pw-1"), false);
+    const QString clerk = inst.settings().physicalRoleName(InstallSettings::lookupUser());
+    const QString elder = inst.settings().physicalRoleName(QStringLiteral("elder"));
+    Connection su = Connection::openPostgres(test::superuserParams());
+    su.exec(QStringLiteral("GRANT pg_read_server_files TO %1").arg(clerk));
+    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE PASSWORD 'elder-pw-1'").arg(elder));
+    su.exec(
+        QStringLiteral("GRANT %1 TO %2").arg(inst.settings().physicalRoleName(InstallSettings::suiteUser()), elder));
+
+    auto admin =
+        ServerAdmin::connect(inst.server(), QStringLiteral("elder"), QStringLiteral("elder-pw-1"), inst.settings());
+    const QStringList taken = admin->secureLogins();
+    QCOMPARE(taken,
+             QStringList({clerk + QStringLiteral("(pg_read_server_files)"), elder + QStringLiteral("(CREATEROLE)")}));
+    QVERIFY(!su.scalar(QStringLiteral("SELECT pg_has_role(?, 'pg_read_server_files', 'MEMBER')"), {clerk}).toBool());
+    QVERIFY(!su.scalar(QStringLiteral("SELECT rolcreaterole FROM pg_roles WHERE rolname = ?"), {elder}).toBool());
+    QVERIFY(admin->secureLogins().isEmpty());
+
+    auto again =
+        ServerAdmin::connect(inst.server(), QStringLiteral("elder"), QStringLiteral("elder-pw-1"), inst.settings());
+    again->createLogin(QStringLiteral("Clerk2"), QStringLiteral("clerk-pw-2"), false);
+    QVERIFY(again->checkLogin(QStringLiteral("Clerk2"), QStringLiteral("clerk-pw-2")));
 }
 
 void TestServerAdmin::adminLoginRefusedOrUnreachable()

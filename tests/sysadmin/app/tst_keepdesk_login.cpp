@@ -15,6 +15,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
 #include "tests/support/silent_port.h"
+#include "tests/support/test_server.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -231,6 +232,36 @@ private slots:
         logIn(inst);
         QCOMPARE(mainWindows, 2);
         QCOMPARE(SystemConnection().scalar("SELECT COUNT(*) FROM KeepSystem_DataBases").toInt(), 1);
+    }
+
+    // A login of the installation that a superuser made a member of a predefined role of the
+    // server loses it at the next administrator's login, and Keepdesk names it.
+    void loginTakesPredefinedRoles()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the logins are roles of the PostgreSQL server");
+        Logout logout;
+        settledFile(inst);
+        logIn(inst);
+        const QString lookup = inst.settings().physicalRoleName(InstallSettings::suiteUser());
+        Connection su = Connection::openPostgres(test::superuserParams());
+        su.exec(QStringLiteral("GRANT pg_read_server_files, pg_execute_server_program TO \"%1\"").arg(lookup));
+        closeSystemConnection();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("以下数据库登录的服务器权限已收回:\n%1(pg_execute_server_program)\n"
+                                          "%1(pg_read_server_files)")
+                               .arg(lookup));
+            logIn(inst);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(mainWindows, 2);
+        QVERIFY(!su.scalar(QStringLiteral("SELECT pg_has_role(?, 'pg_read_server_files', 'MEMBER') "
+                                          "OR pg_has_role(?, 'pg_execute_server_program', 'MEMBER')"),
+                           {lookup, lookup})
+                     .toBool());
+        laterLoginSaysNothing(inst);
     }
 
     void refusedLogins_data()
