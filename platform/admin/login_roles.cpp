@@ -247,10 +247,13 @@ bool ensureRoleFunctions(Connection& conn, const InstallSettings& settings)
     const RoleFunctions& f = functionsOf(settings);
     if (installed(conn, f))
         return true;
-    const RecordSet who =
-        conn.query(QStringLiteral("SELECT rolsuper, rolcreaterole FROM pg_roles WHERE rolname = session_user"));
+    // A login with CREATEROLE makes the owner's schema only where it may create schemas (the
+    // suite's databases, as a member of their owner; not the server's own database).
+    const RecordSet who = conn.query(
+        QStringLiteral("SELECT rolsuper, rolcreaterole AND has_database_privilege(session_user, current_database(), "
+                       "'CREATE') AS creates FROM pg_roles WHERE rolname = session_user"));
     const bool superuser = !who.isEmpty() && who.first().toBool(QStringLiteral("rolsuper"));
-    const bool createRole = !who.isEmpty() && who.first().toBool(QStringLiteral("rolcreaterole"));
+    const bool createRole = !who.isEmpty() && who.first().toBool(QStringLiteral("creates"));
     // Only the superuser, or a login of an older build that still holds CREATEROLE, may make the
     // owner and its functions; every other login works with the functions there are.
     if (!superuser && !createRole)

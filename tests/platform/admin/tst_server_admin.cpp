@@ -153,6 +153,7 @@ private slots:
     void consoleLoginReachesNoFurther_data();
     void consoleLoginReachesNoFurther();
     void predefinedRoleTakenAtTheNextAdministrator();
+    void olderAdministratorWithoutTheOwnersFunctions();
     void adminLoginRefusedOrUnreachable();
     void firstStartMakesTheAdministrator();
     void sqliteBackupRestoredOnPostgres();
@@ -730,6 +731,34 @@ void TestServerAdmin::predefinedRoleTakenAtTheNextAdministrator()
         ServerAdmin::connect(inst.server(), QStringLiteral("elder"), QStringLiteral("elder-pw-1"), inst.settings());
     again->createLogin(QStringLiteral("Clerk2"), QStringLiteral("clerk-pw-2"), false);
     QVERIFY(again->checkLogin(QStringLiteral("Clerk2"), QStringLiteral("clerk-pw-2")));
+}
+
+// An older build's administrator (CREATEDB, CREATEROLE) on a server whose own database holds no
+// functions of the owner, which he may not make there, still logs in and administers; the
+// predefined roles of the installation's logins he takes himself.
+void TestServerAdmin::olderAdministratorWithoutTheOwnersFunctions()
+{
+    Installation inst;
+    if (!inst.isPostgres())
+        QSKIP("the logins are roles of the PostgreSQL server");
+    inst.admin().createLogin(InstallSettings::suiteUser(), QStringLiteral("suite-pw-1"), false);
+    const QString suite = inst.settings().physicalRoleName(InstallSettings::suiteUser());
+    const QString elder = inst.settings().physicalRoleName(QStringLiteral("elder"));
+    Connection su = Connection::openPostgres(test::superuserParams());
+    su.exec(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(roleOwnerName(inst.settings())));
+    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE PASSWORD 'elder-pw-1'").arg(elder));
+    su.exec(QStringLiteral("GRANT %1 TO %2").arg(suite, elder));
+    su.exec(QStringLiteral("GRANT pg_read_server_files TO %1").arg(suite));
+
+    auto admin =
+        ServerAdmin::connect(inst.server(), QStringLiteral("elder"), QStringLiteral("elder-pw-1"), inst.settings());
+    QCOMPARE(admin->secureLogins(), QStringList({suite + QStringLiteral("(pg_read_server_files)")}));
+    QVERIFY(!su.scalar(QStringLiteral("SELECT pg_has_role(?, 'pg_read_server_files', 'MEMBER')"), {suite}).toBool());
+    admin->createDatabase(QStringLiteral("ElderMade"));
+    admin->createLogin(QStringLiteral("Clerk"), QStringLiteral("clerk-pw-1"), false);
+    QVERIFY(admin->checkLogin(QStringLiteral("Clerk"), QStringLiteral("clerk-pw-1")));
+    Connection made = admin->open(QStringLiteral("ElderMade"));
+    QVERIFY(roleFunctionsReadyFor(made, inst.settings()));
 }
 
 void TestServerAdmin::adminLoginRefusedOrUnreachable()
