@@ -137,6 +137,19 @@ int racer(const QStringList& args)
     return 0;
 }
 
+// "--document <database> <action> <id>": "audit-receipt" or "unaudit-issue" of a transfer's
+// generated document <id> (KF_Check on); prints the refusal, or "done".
+int documentActor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 id = args.at(2).toLongLong();
+    const StockOutcome r = args.at(1) == QLatin1String("audit-receipt")
+        ? auditStockDocument(c, otherReceiptPolicy(), id, storeContext(1))
+        : unauditStockDocument(c, otherIssuePolicy(), id, storeContext(1));
+    std::printf("%s\n", r.ok() ? "done" : qPrintable(r.message));
+    return 0;
+}
+
 // "--hold <database> <id> audit|unaudit": audits or unaudits the transfer (KF_Check on) and
 // stops inside the transaction, after the generated documents were written or deleted, until it
 // is killed.
@@ -975,6 +988,53 @@ private slots:
         QCOMPARE(stock("W1", "M1"), 10.0);
     }
 
+    // A transfer's receipt audited while its issue is unaudited, each way round, the second
+    // started while the first is held inside its transaction and let go once the second waits
+    // for it: the second decides on what the first committed, and no deadlock comes of it.
+    void receiptAndIssueOfOneTransferForced_data()
+    {
+        QTest::addColumn<bool>("receiptFirst");
+        QTest::addColumn<QString>("second");   // what the second prints
+        QTest::newRow("receipt audited first") << true << QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!");
+        QTest::newRow("issue unaudited first") << false << QStringLiteral("调拨出库单尚未审核,调拨入库单不能审核!");
+    }
+    void receiptAndIssueOfOneTransferForced()
+    {
+        QFETCH(bool, receiptFirst);
+        const qint64 id = saved({line("M1", 4)}, 1);
+        QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
+        const auto [receipt, issue] = generatedOf(*conn_, id);
+        QVERIFY(receipt && issue);
+        QVERIFY(auditStockDocument(*conn_, otherIssuePolicy(), issue, storeContext(1)).ok());
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
+        Connection other = openSuite(db_);
+        {
+            Transaction held(other);
+            const StockOutcome first = receiptFirst
+                ? auditStockDocument(other, otherReceiptPolicy(), receipt, storeContext(1))
+                : unauditStockDocument(other, otherIssuePolicy(), issue, storeContext(1));
+            QVERIFY2(first.ok(), qPrintable(first.message));
+            QProcess worker;
+            worker.start(QCoreApplication::applicationFilePath(),
+                         {"--document", db_, receiptFirst ? "unaudit-issue" : "audit-receipt",
+                          QString::number(receiptFirst ? issue : receipt)});
+            QVERIFY(worker.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(worker));
+            QTEST(QString::fromUtf8(worker.readAllStandardOutput()).trimmed(), "second");
+        }
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
+        const auto audited = [&](qint64 doc) {
+            return !value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc})
+                        .toString()
+                        .trimmed()
+                        .isEmpty();
+        };
+        QCOMPARE(audited(receipt), receiptFirst);
+        QCOMPARE(audited(issue), receiptFirst);
+    }
+
     // Eight workstations audit and unaudit transfers and their generated documents at random:
     // each warehouse's stock ends equal to the posted documents, never below zero nor above
     // what was there, the receipt posted only with its issue, and no operation fails.
@@ -1084,6 +1144,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--race", racer))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--document", documentActor))
         return *code;
     TstStockTransfer tc;
     QTEST_SET_MAIN_SOURCE_PATH
