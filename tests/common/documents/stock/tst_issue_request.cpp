@@ -75,6 +75,16 @@ int issuing(const QStringList& args)
     return 0;
 }
 
+// "--unaudit-request <database> <request id>": unaudits the request once and prints its message
+// ("done" when it went through).
+int unauditingRequest(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const StockOutcome r = unauditIssueRequest(c, args.at(1).toLongLong());
+    std::printf("%s\n", r.ok() ? "done" : qPrintable(r.message));
+    return 0;
+}
+
 // A new material issue from W1 answering request `requestId` with `lines`.
 StockDocument issueOf(qint64 requestId, const QVector<StockLine>& lines)
 {
@@ -735,6 +745,36 @@ private slots:
         QCOMPARE(stock(), before - 30);
     }
 
+    // The request unaudited while an issue of it is being audited, the issue's audit held inside
+    // its transaction until the unaudit waits for it: the unaudit is refused as the request is
+    // used, the issue's charge of the request stands, and no deadlock comes of it.
+    void requestUnauditedWhileItsIssueIsAudited()
+    {
+        const qint64 id = saved({line("A", 5)});
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        StockDocument issue = issueOf(id, {line("A", 3)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), issue, issueContext(0)).ok());
+        const int deadlocksBefore = test::serverDeadlocks(*conn_);
+        Connection other = openSuite(db_);
+        {
+            Transaction held(other);
+            const StockOutcome audited =
+                auditStockDocument(other, materialIssuePolicy(), issue.header.id, issueContext(0));
+            QVERIFY2(audited.ok(), qPrintable(audited.message));
+            QProcess worker;
+            worker.start(QCoreApplication::applicationFilePath(), {"--unaudit-request", db_, QString::number(id)});
+            QVERIFY(worker.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(worker));
+            QCOMPARE(QString::fromUtf8(worker.readAllStandardOutput()).trimmed(),
+                     QStringLiteral("该单据已被使用,不能弃审!"));
+        }
+        QCOMPARE(test::serverDeadlocks(*conn_), deadlocksBefore);
+        QCOMPARE(issuedOn(id, 1), 3.0);
+        QCOMPARE(reserved("A"), 2.0);
+    }
+
     // Two workstations audit one request at once: it is reserved once.
     void oneRequestAuditedTwice()
     {
@@ -760,6 +800,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--clerk", clerk))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit-request", unauditingRequest))
         return *code;
     TstIssueRequest tc;
     QTEST_SET_MAIN_SOURCE_PATH
