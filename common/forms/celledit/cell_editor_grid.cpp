@@ -487,7 +487,10 @@ void CellEditorGrid::focusInEvent(QFocusEvent* event)
 void CellEditorGrid::focusOutEvent(QFocusEvent* event)
 {
     LayoutGrid::focusOutEvent(event);
-    if (!options.focusLeavesToCorner || selecting_ || isEditing())
+    // The grid losing the focus to another control of its window, with no editor open and no
+    // move of the code under way, makes the fixed corner (0, 0) current: no data cell stays
+    // marked, and the move checks the cell and saves the row left as any move does.
+    if (selecting_ || isEditing())
         return;
     // Only a move of the focus inside the window: a message box or another
     // window taking it leaves the cursor where it is.

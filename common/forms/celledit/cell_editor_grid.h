@@ -28,8 +28,8 @@
 // Focus: the grid taking the focus puts the cursor on a data cell (the first
 // data row, BeginCol); the grid losing it to another control of its window
 // with no editor open puts the cursor on the fixed corner (0, 0), so that no
-// data cell stays marked and the changed row left is saved (options
-// focusEntersData, focusLeavesToCorner). The user taking the focus from an
+// data cell stays marked and the changed row left is saved (option
+// focusEntersData for the first). The user taking the focus from an
 // open editor to another control of the window checks the cell and saves a
 // changed row, as leaving the row would (option saveWhenEditorLeft).
 //
@@ -111,11 +111,6 @@ public:
         // data row instead of a title row, then BeginCol instead of a column
         // left of it (moves that neither check nor save).
         bool focusEntersData = true;
-        // The grid losing the focus to another control of its window, with no
-        // editor open and no move of the code under way, makes the fixed
-        // corner (0, 0) current: no data cell stays marked, and the move
-        // checks the cell and saves the row left as any move does.
-        bool focusLeavesToCorner = true;
         // The user taking the focus from the open editor to another control of
         // the grid's window (a click, Tab) ends the edit as leaving the row
         // would, also without saveAfterCommit: once the commit is made, the

@@ -235,7 +235,6 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
         lineOptions.warehouseMissingIcon = options_.linesAfterBoxIcon;
     }
     lineOptions.spareRows = !options_.fixedLines;
-    lineOptions.focusLeavesToCorner = options_.focusLeavesToCorner;
     lineOptions.lineKeys = !options_.fixedLines;
     lines_ = new LineGrid(frame_, lineOptions, hooks, this);
     lines_->setObjectName(QStringLiteral("WglrGrid"));

@@ -136,11 +136,6 @@ struct DocumentFormOptions
     // box's text: a typed character or a double click, or the double click alone, says
     // "请先输入仓库!" and sends the focus to the box; every other way opens the editor unasked.
     LineGridOptions::WarehouseAsk warehouseAsk = LineGridOptions::WarehouseAsk::Never;
-    // The line grid losing the focus to another control of the window with no editor open puts
-    // its cursor on the fixed corner (0, 0): the line left is checked then, as leaving its row
-    // would (a line finished with Enter, then a click into a header box). False: the grid keeps
-    // its cursor (LineGridOptions::focusLeavesToCorner).
-    bool focusLeavesToCorner = true;
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()) when

@@ -43,7 +43,6 @@ LineGrid::LineGrid(LibraryFrame& frame, LineGridOptions options, LineGridHooks h
     CellEditorGrid::options.cleanEditorText = true;
     // The clerk leaving the grid (no editor open) for another control of the window: the cursor
     // goes to the fixed corner, and the move checks the line left, unless the form keeps it.
-    CellEditorGrid::options.focusLeavesToCorner = lineOptions_.focusLeavesToCorner;
     // The clerk leaving the open editor for a header box or another control: the cell and its
     // line are checked then, not only when the cursor later leaves them or at the save.
     CellEditorGrid::options.saveWhenEditorLeft = true;

@@ -23,7 +23,7 @@
 //   Insert, Alt+C and typed characters do nothing;
 // - focus on the grid puts the cursor on a data cell (first data row, BeginCol); the clerk
 //   taking the focus from the grid (no editor open) to another control of the window puts it
-//   on the fixed corner (0, 0), and that move checks the line left (focusLeavesToCorner);
+//   on the fixed corner (0, 0), and that move checks the line left (CellEditorGrid);
 // - the warehouse-first rule: no line is typed before the form names its
 //   warehouse ("请先输入仓库!"), or only some gestures ask for it first.
 //
@@ -84,11 +84,6 @@ struct LineGridOptions
     bool spareRows = true;          // the grid is kept as high as it is shown, plus AssistantRows
     bool lineKeys = true;           // Insert, Delete and Alt+C work on the lines
     bool warehouseFirst = false;    // no line before the warehouse hook names one
-    // The grid losing the focus (no editor open) to another control of its window, by the
-    // user (a click, Tab, Shift+Tab): the cursor goes to the fixed corner (0, 0), a cursor move
-    // that checks the cell and the line left; a refusal says its message and opens its cell.
-    // False keeps the cursor on the line (a window whose grid keeps it).
-    bool focusLeavesToCorner = true;
     // Without warehouseFirst, the gestures that ask for the warehouse: a character typed on the
     // grid or a double click on a cell, or the double click alone. F2 and the editor's own keys
     // open the editor unasked, as does a typed character under DoubleClick.
