@@ -366,98 +366,11 @@ QVector<Declared> freeFunctionsOf(const QVector<Token>& all)
     return found;
 }
 
-// The static member functions the classes of a header declare (or define inline), in classes
-// at namespace scope or nested in such classes; macros and operators are left out.
-QVector<Declared> staticMembersOf(const QVector<Token>& all)
-{
-    QVector<Token> t;
-    for (const Token& k : all)
-        if (!k.directive)
-            t.push_back(k);
-    enum class Scope { Namespace, Class, Other };
-    QVector<Declared> found;
-    QVector<Scope> scopes;
-    QVector<QString> statement;   // the tokens since the last ; { } or access label
-    bool statementHasCall = false;
-    int angles = 0;
-    const auto inClass = [&] {
-        if (scopes.isEmpty() || scopes.last() != Scope::Class)
-            return false;
-        for (Scope s : scopes)
-            if (s == Scope::Other)
-                return false;
-        return true;
-    };
-    const auto endStatement = [&] {
-        statement.clear();
-        statementHasCall = false;
-        angles = 0;
-    };
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QString& k = t.at(i).text;
-        if (k == QLatin1String("{")) {
-            Scope s = Scope::Other;
-            if (statement.contains(QStringLiteral("namespace"))
-                || (statement.size() == 1 && statement.first() == QLatin1String("extern")))
-                s = Scope::Namespace;
-            else if (!statementHasCall
-                     && (statement.contains(QStringLiteral("class")) || statement.contains(QStringLiteral("struct"))
-                         || statement.contains(QStringLiteral("union")))
-                     && !statement.contains(QStringLiteral("enum")) && !statement.contains(QStringLiteral("=")))
-                s = Scope::Class;
-            scopes.push_back(s);
-            endStatement();
-            continue;
-        }
-        if (k == QLatin1String("}") || k == QLatin1String(";")) {
-            if (k == QLatin1String("}") && !scopes.isEmpty())
-                scopes.removeLast();
-            endStatement();
-            continue;
-        }
-        // "public:", "private slots:" and the like end what came before them.
-        static const QSet<QString> labels = {"public", "protected", "private", "signals",
-                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
-        if (k == QLatin1String(":") && inClass() && !statement.isEmpty() && labels.contains(statement.last())) {
-            endStatement();
-            continue;
-        }
-        if (statement.isEmpty() && isMacroName(k) && i + 1 < t.size() && t.at(i + 1).text == QLatin1String("(")) {
-            int depth = 0;
-            for (++i; i < t.size(); ++i) {
-                if (t.at(i).text == QLatin1String("("))
-                    ++depth;
-                else if (t.at(i).text == QLatin1String(")") && --depth == 0)
-                    break;
-            }
-            continue;
-        }
-        if (k == QLatin1String("<"))
-            ++angles;
-        else if (k == QLatin1String(">") && angles > 0)
-            --angles;
-        if (k == QLatin1String("(") && angles == 0) {
-            if (!statementHasCall && inClass() && statement.contains(QStringLiteral("static")) && !statement.isEmpty()
-                && isIdentifier(statement.last()) && !keywords().contains(statement.last())
-                && !isMacroName(statement.last()) && statement.size() >= 2 && !statement.contains(QStringLiteral("="))
-                && !statement.contains(QStringLiteral("operator")) && !statement.contains(QStringLiteral("friend"))
-                && !statement.contains(QStringLiteral("using")) && !statement.contains(QStringLiteral("typedef"))) {
-                const QString& before = statement.at(statement.size() - 2);
-                if ((isIdentifier(before) && !keywords().contains(before)) || before == QLatin1String("*")
-                    || before == QLatin1String("&") || before == QLatin1String(">"))
-                    found.push_back({statement.last(), t.at(i - 1).line});
-            }
-            statementHasCall = true;
-        }
-        statement.push_back(k);
-    }
-    return found;
-}
-
-// The member functions a class of a header declares (or defines inline) that are neither static
-// nor an override, a constructor, a destructor, an operator, nor deleted or defaulted; in classes
-// at namespace scope or nested in such classes. An override is called through its base.
-QVector<Declared> memberFunctionsOf(const QVector<Token>& all)
+// The functions a class of a header declares (or defines inline), in classes at namespace scope
+// or nested in such classes; macros and operators are left out. With `statics` its static
+// member functions; else the others that are neither an override, a constructor, a destructor,
+// nor deleted or defaulted (an override is called through its base).
+QVector<Declared> classFunctionsOf(const QVector<Token>& all, bool statics)
 {
     QVector<Token> t;
     for (const Token& k : all)
@@ -479,8 +392,11 @@ QVector<Declared> memberFunctionsOf(const QVector<Token>& all)
         return true;
     };
     const auto endStatement = [&] {
-        if (candidate && !statement.contains(QStringLiteral("override")) && !statement.contains(QStringLiteral("final"))
-            && !statement.contains(QStringLiteral("delete")) && !statement.contains(QStringLiteral("default")))
+        if (candidate
+            && (statics
+                || (!statement.contains(QStringLiteral("override")) && !statement.contains(QStringLiteral("final"))
+                    && !statement.contains(QStringLiteral("delete"))
+                    && !statement.contains(QStringLiteral("default")))))
             found.push_back(*candidate);
         candidate.reset();
         statement.clear();
@@ -531,7 +447,7 @@ QVector<Declared> memberFunctionsOf(const QVector<Token>& all)
             --angles;
         if (k == QLatin1String("(") && angles == 0 && !statementHasCall) {
             statementHasCall = true;
-            if (inClass() && !statement.contains(QStringLiteral("static")) && statement.size() >= 2
+            if (inClass() && statement.contains(QStringLiteral("static")) == statics && statement.size() >= 2
                 && isIdentifier(statement.last()) && !keywords().contains(statement.last())
                 && !isMacroName(statement.last()) && !statement.contains(QStringLiteral("="))
                 && !statement.contains(QStringLiteral("operator")) && !statement.contains(QStringLiteral("friend"))
@@ -546,6 +462,15 @@ QVector<Declared> memberFunctionsOf(const QVector<Token>& all)
     }
     return found;
 }
+
+// The static member functions the classes of a header declare (or define inline), in classes
+// at namespace scope or nested in such classes; macros and operators are left out.
+QVector<Declared> staticMembersOf(const QVector<Token>& all) { return classFunctionsOf(all, true); }
+
+// The member functions a class of a header declares (or defines inline) that are neither static
+// nor an override, a constructor, a destructor, an operator, nor deleted or defaulted; in classes
+// at namespace scope or nested in such classes. An override is called through its base.
+QVector<Declared> memberFunctionsOf(const QVector<Token>& all) { return classFunctionsOf(all, false); }
 
 // The data members of function type a class of a header declares (std::function, or a name the
 // header gives it with "using"), in classes at namespace scope or nested in such classes.
