@@ -95,13 +95,18 @@ const char* const kServerSessionStatements[] = {
     // and by nothing else: the operator of the calling login must hold the
     // window's function right in his role (Sys_RoleFunction), as the window's
     // own check asks; the owner's logins may always.
-    "CREATE OR REPLACE FUNCTION xt_require_function_right(p_key text) RETURNS void LANGUAGE plpgsql STABLE "
+    // The operator of the calling login, or NULL for the owner's logins, which may do anything;
+    // any other login is refused.
+    "CREATE OR REPLACE FUNCTION xt_calling_operator() RETURNS varchar LANGUAGE plpgsql STABLE "
     "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
     "who := xt_login_operator(); "
-    "IF who IS NULL THEN "
-    "  IF coalesce(xt_owner_login(), false) THEN RETURN; END IF; "
+    "IF who IS NULL AND NOT coalesce(xt_owner_login(), false) THEN "
     "  RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501'; "
-    "END IF; "
+    "END IF; RETURN who; END $$",
+    "CREATE OR REPLACE FUNCTION xt_require_function_right(p_key text) RETURNS void LANGUAGE plpgsql STABLE "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
+    "who := xt_calling_operator(); "
+    "IF who IS NULL THEN RETURN; END IF; "
     "IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode "
     "WHERE c.czybm = who::citext AND f.FunctionCode = p_key::citext) THEN "
     "  RAISE EXCEPTION 'operator % lacks the right %', trim(who), p_key USING ERRCODE = '42501'; "
@@ -141,11 +146,8 @@ const char* const kServerSessionStatements[] = {
     // The group rights editor saves for the account set's administrator only (ManagerFlag 1).
     "CREATE OR REPLACE FUNCTION xt_require_manager() RETURNS void LANGUAGE plpgsql STABLE "
     "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
-    "who := xt_login_operator(); "
-    "IF who IS NULL THEN "
-    "  IF coalesce(xt_owner_login(), false) THEN RETURN; END IF; "
-    "  RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501'; "
-    "END IF; "
+    "who := xt_calling_operator(); "
+    "IF who IS NULL THEN RETURN; END IF; "
     "IF NOT EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = who::citext AND ManagerFlag = 1) THEN "
     "  RAISE EXCEPTION 'operator % is not the administrator', trim(who) USING ERRCODE = '42501'; "
     "END IF; END $$",
