@@ -1,7 +1,7 @@
 #include "libs/base/gy_bill_number.h"
 
 #include "common/forms/celledit/saving_hint.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/values/failure_texts.h"

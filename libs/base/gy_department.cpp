@@ -10,7 +10,7 @@
 #include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/department/department_store.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

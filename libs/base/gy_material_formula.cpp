@@ -5,7 +5,7 @@
 #include "common/documents/accountset/formula.h"
 #include "libs/base/formula/material_formula_store.h"
 #include "libs/base/jc_frm_formula_gen.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -5,7 +5,7 @@
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/documents/masterdata/master_data_store.h"
 #include "common/forms/masterdata/base_data_settings.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/gy_project.h"
 #include "platform/compat/twips.h"

@@ -4,7 +4,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/base_data_settings.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/supplier/supplier_store.h"
 #include "platform/compat/dates.h"
@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include <QShortcut>
 #include <QTimer>

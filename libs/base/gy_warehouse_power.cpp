@@ -4,7 +4,7 @@
 #include "common/forms/frame/plain_save_answer.h"
 #include "libs/base/gy_warehouse.h"
 #include "common/documents/basedata/warehouse_power_store.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 

@@ -8,7 +8,7 @@
 #include "common/forms/layout/required_boxes.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/forms/print/bill_print.h"
 #include "common/forms/print/page_setup_dialog.h"

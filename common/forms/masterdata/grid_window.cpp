@@ -1,7 +1,8 @@
 #include "common/forms/masterdata/grid_window.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
+#include "platform/db/db_error.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -55,6 +56,43 @@ void GridWindow::keyPressEvent(QKeyEvent* e)
     if (editorKeysOnly && isEditorOnlyKey(e))
         return;
     QDialog::keyPressEvent(e);
+}
+
+void storeColumnWidths(const LayoutGrid& grid)
+{
+    try {
+        grid.saveColWidths();
+    } catch (const DbError&) {
+        // widths are a convenience; the window closes or moves on all the same
+    }
+}
+
+bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid)
+{
+    if (!saved) {
+        e->ignore();   // stays open on the offending cell
+        return false;
+    }
+    storeColumnWidths(grid);
+    return true;
+}
+
+bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
+                      const std::function<bool()>& save, const std::function<void(bool preview)>& print)
+{
+    if (key == QLatin1String("ymsz")) {
+        printer.showPageSetup();
+    } else if (key == QLatin1String("dy") || key == QLatin1String("yl")) {
+        if (save())
+            print(key == QLatin1String("yl"));
+    } else if (key == QLatin1String("bz")) {
+        frame.PressF1();
+    } else if (key == QLatin1String("fh")) {
+        window->close();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }   // namespace qorv

@@ -25,6 +25,7 @@
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QHBoxLayout;
 class QLabel;
 class QToolBar;
@@ -72,5 +73,26 @@ protected:
     std::shared_ptr<Connection> conn_;
     ListPrinter printer_;
 };
+
+// What other windows of one grid do alike with it, the grid window's own
+// keys and closing among them.
+//
+//   void closeEvent(QCloseEvent* e) override { if (closesAfterSave(e, FinishEditing(), WglrGrid)) QDialog::closeEvent(e); }
+
+// Stores the grid's column widths; a database failure is passed over, the
+// widths being a convenience.
+void storeColumnWidths(const LayoutGrid& grid);
+
+// The closing of a window whose grid saves its lines: with `saved` false the
+// close is refused (the window stays open on the offending cell); otherwise
+// the column widths are stored. True when the window closes.
+bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid);
+
+// The keys of a grid window that saves its lines before printing: "ymsz"
+// the page setup, "dy" and "yl" print or preview (print(true) previews) once
+// `save` has stored the lines, "bz" the help, "fh" closes the window. False
+// for any other key.
+bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
+                      const std::function<bool()>& save, const std::function<void(bool preview)>& print);
 
 }   // namespace qorv

@@ -6,7 +6,7 @@
 #include "common/forms/layout/required_boxes.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/record_steps.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

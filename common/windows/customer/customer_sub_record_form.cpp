@@ -2,7 +2,7 @@
 
 #include "common/forms/celledit/saving_hint.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"

@@ -8,7 +8,7 @@
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/forms/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

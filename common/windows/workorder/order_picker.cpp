@@ -4,7 +4,7 @@
 #include "platform/compat/text_routines.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/list/date_cell.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/workorder/order_lookups.h"
 #include "common/documents/workorder/work_order.h"

@@ -7,7 +7,7 @@
 #include "common/forms/layout/sum_row.h"
 #include "common/forms/list/date_cell.h"
 #include "common/forms/list/list_loader.h"
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/documents/workorder/work_order.h"
 #include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_entry_points.h"

@@ -1,15 +1,13 @@
 #pragma once
 
-// What the toolbar windows of the base data do alike: the toolbar built from
-// a table of keys (the keys several windows show alike named once), a key
-// found by its name, a shortcut that acts only while its key
-// is shown and enabled, the empty place a hidden key leaves, and the closing
-// of a window whose grid stores its lines and column widths.
+// The suite's toolbars of text keys, as every toolbar window has them: the
+// toolbar built from a table of keys (the keys several windows show alike
+// named once), a key found by its name, a shortcut that acts only while its
+// key is shown and enabled, and the empty place a hidden key leaves.
 //
 //   addToolKeys(Tlb_Action, {{"dy", "打印", "点击或按Ctrl+P打印"}, {nullptr}, {"fh", "退出"}},
 //               this, [this](const QString& k) { runKey(k); });
 //   addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), toolKey(Tlb_Action, "fh"), [this] { close(); });
-//   void closeEvent(QCloseEvent* e) override { if (closesAfterSave(e, FinishEditing(), WglrGrid)) QDialog::closeEvent(e); }
 
 #include <QString>
 
@@ -17,7 +15,6 @@
 #include <initializer_list>
 
 class QAction;
-class QCloseEvent;
 class QKeyEvent;
 class QKeySequence;
 class QObject;
@@ -25,9 +22,6 @@ class QToolBar;
 class QWidget;
 
 namespace qorv {
-class LayoutGrid;
-class LibraryFrame;
-class ListPrinter;
 
 // One key of a toolbar: the action's object name, its caption and its tip.
 // An entry without a name stands for a separator.
@@ -69,22 +63,6 @@ void addKeyShortcut(QWidget* window, const QKeySequence& sequence, QAction* key,
 // The same with the key found by `find` each time the shortcut is pressed.
 void addKeyShortcut(QWidget* window, const QKeySequence& sequence, std::function<QAction*()> find,
                     std::function<void()> run);
-
-// Stores the grid's column widths; a database failure is passed over, the
-// widths being a convenience.
-void storeColumnWidths(const LayoutGrid& grid);
-
-// The closing of a window whose grid saves its lines: with `saved` false the
-// close is refused (the window stays open on the offending cell); otherwise
-// the column widths are stored. True when the window closes.
-bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid);
-
-// The keys of a grid window that saves its lines before printing: "ymsz"
-// the page setup, "dy" and "yl" print or preview (print(true) previews) once
-// `save` has stored the lines, "bz" the help, "fh" closes the window. False
-// for any other key.
-bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
-                      const std::function<bool()>& save, const std::function<void(bool preview)>& print);
 
 // The keys an in-place editing window leaves alone: Esc belongs to the
 // editor (it never closes the window past the save) and the apostrophe is

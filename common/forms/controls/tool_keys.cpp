@@ -1,12 +1,6 @@
-#include "common/forms/masterdata/window_keys.h"
-
-#include "common/forms/frame/library_frame.h"
-#include "common/forms/layout/grid_layout.h"
-#include "common/forms/print/list_print.h"
-#include "platform/db/db_error.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -115,43 +109,6 @@ void addKeyShortcut(QWidget* window, const QKeySequence& sequence, std::function
         if (keyActs(find()))
             run();
     });
-}
-
-void storeColumnWidths(const LayoutGrid& grid)
-{
-    try {
-        grid.saveColWidths();
-    } catch (const DbError&) {
-        // widths are a convenience; the window closes or moves on all the same
-    }
-}
-
-bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid)
-{
-    if (!saved) {
-        e->ignore();   // stays open on the offending cell
-        return false;
-    }
-    storeColumnWidths(grid);
-    return true;
-}
-
-bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
-                      const std::function<bool()>& save, const std::function<void(bool preview)>& print)
-{
-    if (key == QLatin1String("ymsz")) {
-        printer.showPageSetup();
-    } else if (key == QLatin1String("dy") || key == QLatin1String("yl")) {
-        if (save())
-            print(key == QLatin1String("yl"));
-    } else if (key == QLatin1String("bz")) {
-        frame.PressF1();
-    } else if (key == QLatin1String("fh")) {
-        window->close();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 bool isEditorOnlyKey(const QKeyEvent* e) { return e->key() == Qt::Key_Escape || e->text() == QLatin1String("'"); }

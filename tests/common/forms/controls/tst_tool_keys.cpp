@@ -2,7 +2,7 @@
 // table of keys, a key found by name, the shortcut that acts only while its
 // key is shown and enabled, and the keys an editing window leaves alone.
 
-#include "common/forms/masterdata/window_keys.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 using namespace qorv;
 
-class TstWindowKeys : public QObject
+class TstToolKeys : public QObject
 {
     Q_OBJECT
 
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstWindowKeys)
-#include "tst_window_keys.moc"
+QTEST_MAIN(TstToolKeys)
+#include "tst_tool_keys.moc"
