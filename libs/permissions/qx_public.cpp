@@ -122,8 +122,8 @@ void QXPublic::Zxxymk(const QString& gnsy)
         const bool manager = entry->managerSkips && HasManagerFlag(op);
         if (!manager && !frame.CheckFunctionRight(gnsy, op, 1, true, true))
             return;
-        if (gnsy == QLatin1String("OPACC_ztwh")) {
-            startProgram(QStringLiteral("Keepdesk.exe"));   // a missing program: nothing happens
+        if (const QString program = programOfKey(gnsy); !program.isEmpty()) {
+            startProgram(program);   // a missing program: nothing happens
             return;
         }
         QWidget* window = showWindow(windowClassOf(gnsy));

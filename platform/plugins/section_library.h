@@ -75,6 +75,14 @@ inline const QString kMillvaleClassId = QStringLiteral("{AED1C7F1-F35B-4AE2-AB08
 inline const QString kGatevaleClassId = QStringLiteral("{7B9A83FA-0E94-4B57-9266-D29E72292678}");
 inline const QString kLedgervaleClassId = QStringLiteral("{9E328ED1-78E8-4BAB-8F1F-B720DD9E963D}");
 
+// The program a function key starts instead of a window ("Keepdesk.exe" for
+// the account-set maintenance of the permissions section), or an empty text
+// for a key that opens a window.
+inline QString programOfKey(const QString& key)
+{
+    return key == QLatin1String("OPACC_ztwh") ? QStringLiteral("Keepdesk.exe") : QString();
+}
+
 // The result of creating a section library's public class.
 struct SectionCreation
 {

@@ -43,9 +43,6 @@ inline Library libraryNamed(const QString& library)
     qFatal("no library profile named %s", qPrintable(library));
 }
 
-// Keys that start another program instead of opening a window.
-inline const QSet<QString> kProgramKeys = {QStringLiteral("OPACC_ztwh")};
-
 // The class identifier the shell creates the library of section `library` by.
 inline QString classIdOf(const QString& library)
 {

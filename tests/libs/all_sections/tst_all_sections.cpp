@@ -270,7 +270,7 @@ private slots:
         unfinished.clear();
         int walked = 0;
         for (const TreeKey& k : keys) {
-            if (kProgramKeys.contains(k.key))
+            if (!programOfKey(k.key).isEmpty())
                 continue;
             const QString fault = walkKey(classIdOf(library), p, k, granted);
             if (!fault.isEmpty())

@@ -1008,7 +1008,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         for (const shell::SectionEntry& s : shell::shellSections())
             for (const TreeKey& k : treeKeysOf(*conn, s.code))
-                if (!kProgramKeys.contains(k.key))
+                if (programOfKey(k.key).isEmpty())
                     QTest::newRow(qPrintable(k.key)) << s.library << k.key << k.description;
     }
 

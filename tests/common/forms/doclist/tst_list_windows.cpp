@@ -258,7 +258,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
         for (const shell::SectionEntry& s : shell::shellSections()) {
             const QString library = s.library;
             for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
-                if (kProgramKeys.contains(k.key))
+                if (!programOfKey(k.key).isEmpty())
                     continue;
                 libraryOf().insert(k.key, library);
                 const auto found = [&](QWidget& w) {

@@ -565,7 +565,7 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
         for (const shell::SectionEntry& s : shell::shellSections()) {
             const QString library = s.library;
             for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
-                if (kProgramKeys.contains(k.key))
+                if (!programOfKey(k.key).isEmpty())
                     continue;
                 WalkScript script;
                 bool beforeInit = false;
