@@ -4,6 +4,7 @@
 // docs/README.md name exists in the source tree. The index is made by
 // scripts/function-index; when its check fails, run the script again.
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -192,11 +193,22 @@ private slots:
                  qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\nrun scripts/function-index")));
     }
 
-    // The guide's first page names only files and folders that exist.
+    // Every page of the guide names only files and folders that exist (the function index has
+    // a test of its own, above).
+    void guideNamesExistingFiles_data()
+    {
+        QTest::addColumn<QString>("page");
+        const QStringList pages = QDir(kSourceDir + QStringLiteral("/docs")).entryList({QStringLiteral("*.md")});
+        QVERIFY(pages.contains(QStringLiteral("README.md")));
+        for (const QString& page : pages)
+            if (page != QLatin1String("functions.md"))
+                QTest::newRow(qPrintable(page)) << QStringLiteral("docs/") + page;
+    }
     void guideNamesExistingFiles()
     {
-        const QString guide = sourceText(QStringLiteral("docs/README.md"));
-        QVERIFY2(!guide.isEmpty(), "docs/README.md is missing");
+        QFETCH(QString, page);
+        const QString guide = sourceText(page);
+        QVERIFY2(!guide.isEmpty(), qPrintable(page + QStringLiteral(" is missing")));
         const QStringList found = missingFiles(guide, kSourceDir);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
