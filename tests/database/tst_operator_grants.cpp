@@ -372,6 +372,49 @@ private slots:
         QVERIFY(files.contains(QStringLiteral("Kf_MonthCheck")));
     }
 
+    // The guide's table of which functions write which tables is the map: a table either names
+    // with other functions, or one of them missing, fails with the table's two sets.
+    void guidesTableIsTheMap()
+    {
+        QORV_REQUIRE_FILE(guide, test::sourceFile(QStringLiteral("docs/README.md")));
+        const QString text = readText(guide);
+        const qsizetype head = text.indexOf(QStringLiteral("| tables | written by the functions |"));
+        QVERIFY2(head >= 0, "the guide has no table of rights");
+        static const QRegularExpression code(QStringLiteral("`([^`]+)`"));
+        const auto codes = [](const QString& cell) {
+            QSet<QString> found;
+            for (auto m = code.globalMatch(cell); m.hasNext();)
+                found.insert(m.next().captured(1).toLower());
+            return found;
+        };
+        QHash<QString, QSet<QString>> inGuide;
+        const QStringList lines = text.mid(head).split(QLatin1Char('\n'));
+        for (qsizetype i = 2; i < lines.size() && lines.at(i).startsWith(QLatin1Char('|')); ++i) {
+            const QStringList cells = lines.at(i).split(QLatin1Char('|'));
+            QVERIFY2(cells.size() >= 4, qPrintable(lines.at(i)));
+            for (const QString& t : codes(cells.at(1)))
+                inGuide[t].unite(codes(cells.at(2)));
+        }
+        QHash<QString, QSet<QString>> inMap;
+        for (const account::FunctionTables& r : account::functionTables())
+            for (const QString& t : r.tables)
+                inMap[t.toLower()].insert(QString::fromLatin1(r.functionKey).toLower());
+        QStringList differ;
+        QSet<QString> tables(inGuide.keyBegin(), inGuide.keyEnd());
+        tables.unite(QSet<QString>(inMap.keyBegin(), inMap.keyEnd()));
+        for (const QString& t : tables)
+            if (inGuide.value(t) != inMap.value(t)) {
+                QStringList g(inGuide.value(t).begin(), inGuide.value(t).end());
+                QStringList m(inMap.value(t).begin(), inMap.value(t).end());
+                g.sort();
+                m.sort();
+                differ << t + QStringLiteral(": guide ") + g.join(QLatin1Char(',')) + QStringLiteral(", map ")
+                        + m.join(QLatin1Char(','));
+            }
+        differ.sort();
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QStringLiteral("; "))));
+    }
+
     // The shell and the families run for every operator, whatever his role:
     // none of their statements writes or locks a table of the map.
     void codeEveryOperatorRunsLeavesTheMapAlone()
