@@ -10,14 +10,6 @@ namespace qorv::account {
 
 namespace {
 
-// A name for the server, quoted whatever it holds.
-QString quoted(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 // The server's functions an operator's login runs, as one GRANT or REVOKE names them.
 QString callableFunctions() { return operatorCallableFunctions().join(QStringLiteral(", ")); }
 
@@ -191,8 +183,8 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     if (!isServerEngine(admin.engine()))
         return;
     ensureLoginSessionTable(admin);   // the session functions and the bond's table
-    const QString role = quoted(roleName);
-    const QString database = quoted(accountSetDatabase);
+    const QString role = quoteIdentifier(roleName);
+    const QString database = quoteIdentifier(accountSetDatabase);
     Transaction tx(admin);
     lockGrants(admin);
     // Only this account set's operators connect to it.
@@ -240,7 +232,7 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
 {
     if (!isServerEngine(admin.engine()))
         return;
-    const QString role = quoted(roleName);
+    const QString role = quoteIdentifier(roleName);
     const bool bonds = admin.tableExists(QStringLiteral("Xt_OperatorLogin"));
     Transaction tx(admin);
     if (bonds)
@@ -257,7 +249,7 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
     for (const Row& f : functions)
         admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(f.string(0), role));
     admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoted(admin.physicalName()), role));
+    admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoteIdentifier(admin.physicalName()), role));
     grantSystemDatabaseConnect(admin, roleName, false);
     if (bonds)
         admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ?"), {roleName});

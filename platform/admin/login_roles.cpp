@@ -55,14 +55,6 @@ QString literal(const QString& text)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-// A name for the server, quoted whatever it holds.
-QString identifier(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 const QString kAdministratorNote = QStringLiteral("qorv-administrator");
 
 // The owner's functions, in the schema named as the owner (one per installation, so that two
@@ -174,7 +166,7 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
 {
     RoleFunctions f;
     f.owner = roleOwnerName(settings);
-    f.schema = identifier(f.owner);
+    f.schema = quoteIdentifier(f.owner);
     const QString prefix = settings.databasePrefix.toLower();
     const QString suite = settings.physicalRoleName(InstallSettings::suiteUser());
     QCryptographicHash h(QCryptographicHash::Sha256);

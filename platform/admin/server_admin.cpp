@@ -131,13 +131,6 @@ std::unique_ptr<ServerAdmin> ServerAdmin::connect(const QString& server, const Q
     return std::make_unique<SqliteServerAdmin>(settings, server.trimmed(), login, password);
 }
 
-QString quoteIdentifier(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString copyIntoFolder(const QString& file, const QTemporaryDir& dir)
 {
     if (!dir.isValid())

@@ -3,6 +3,7 @@
 
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/server_admin.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/sqlite_master.h"
 
 #include <QTemporaryDir>
@@ -91,8 +92,7 @@ private:
     bool suiteUsable_ = false;
 };
 
-// Shared helpers.
-QString quoteIdentifier(const QString& name);
+// Shared helpers (identifiers are quoted by quoteIdentifier() of platform/db/engine_sql.h).
 // Copies `file` into `dir`, readable by its owner alone as the backup is, and returns the
 // copy's path (a backup is never opened in place: opening may touch the file and its folder
 // may be read-only).
