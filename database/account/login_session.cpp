@@ -1,5 +1,6 @@
 #include "database/account/login_session.h"
 
+#include "database/account/ledger_guards.h"
 #include "database/account/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -292,6 +293,7 @@ const QStringList& serverStatements()
         QStringList s;
         for (const char* sql : kServerSessionStatements)
             s << QString::fromUtf8(sql);
+        s << ledgerGuardStatements();
         s << operatorTablesGrantFunction();
         s << QStringLiteral("DO $$ DECLARE f text; r record; BEGIN "
                             "FOREACH f IN ARRAY string_to_array('%1', ';') LOOP "
@@ -396,6 +398,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_save_role_functions(text, text, text)"),
         QStringLiteral("xt_save_operator(boolean, text, text, text, text, text, text)"),
         QStringLiteral("xt_delete_operator(text)"),
+        QStringLiteral("xt_delete_usage_log(text)"),
     };
     return f;
 }

@@ -144,7 +144,8 @@ QString operatorTablesGrantFunction()
     // Revokes what the login held on the tables, then grants: SELECT on every table and
     // view but the unread ones; on the rights' tables SELECT of their columns but the hidden
     // ones; INSERT, UPDATE and DELETE on a table no row of the map names, or one a row of a
-    // function of his role names.
+    // function of his role names; then the guarded tables and the sequences as
+    // xt_grant_ledger_guards() leaves them (ledger_guards.h).
     return QStringLiteral(
                "CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text) RETURNS void "
                "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
@@ -172,7 +173,7 @@ QString operatorTablesGrantFunction()
                "'public'::regnamespace) AND a.attnum > 0 AND NOT a.attisdropped AND lower(a.attname) <> ALL (%4); "
                "IF cols IS NOT NULL THEN "
                "EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role); END IF; "
-               "END LOOP; END $$")
+               "END LOOP; PERFORM xt_grant_ledger_guards(p_role); END $$")
         .arg(pairs.join(QStringLiteral(", ")), textArray(unreadTables()), textArray(rightsTables()),
              textArray(unreadColumns()));
 }
@@ -204,7 +205,8 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     // The system database only for the company window's functions (company_row.h).
     grantSystemDatabaseConnect(admin, roleName, true);
     admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
-    admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+    // nextval and lastval; setval needs UPDATE, which no operator's login holds.
+    admin.exec(QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
     admin.scalar(QStringLiteral("SELECT xt_grant_operator_tables(?, ?)"), {roleName, operatorCode.trimmed()});
     admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(callableFunctions(), role));
     admin.exec(QStringLiteral("INSERT INTO Xt_OperatorLogin (RoleName, czybm) VALUES (?, ?)"),

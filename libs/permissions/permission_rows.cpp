@@ -1,6 +1,10 @@
 #include "libs/permissions/permission_rows.h"
 
+#include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace qorv::gatevale {
 
@@ -48,8 +52,20 @@ RecordSet logRows(Connection& conn, const QString& where, const QVariantList& pa
 void deleteLogRows(Connection& conn, const QList<qint64>& ids)
 {
     Transaction tx(conn);
-    for (qint64 id : ids)
-        conn.exec(QStringLiteral("DELETE FROM System_Log WHERE ID = ?"), {id});
+    // On a server an operator's own login deletes the log's rows only through the server's
+    // function, which asks for the delete's right (an account set the administrator has not
+    // brought up yet lacks it: its logins still delete them themselves).
+    if (rightsWrittenByServer(conn)
+        && conn.scalar(QStringLiteral("SELECT to_regprocedure('xt_delete_usage_log(text)') IS NOT NULL")).toBool()) {
+        QJsonArray list;
+        for (qint64 id : ids)
+            list.append(id);
+        conn.scalar(QStringLiteral("SELECT xt_delete_usage_log(?)"),
+                    {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    } else {
+        for (qint64 id : ids)
+            conn.exec(QStringLiteral("DELETE FROM System_Log WHERE ID = ?"), {id});
+    }
     tx.commit();
 }
 
