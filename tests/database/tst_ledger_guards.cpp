@@ -56,13 +56,14 @@ class TstLedgerGuards : public QObject
     QString guardedState()
     {
         QStringList parts;
-        for (const char* sql :
-             {"SELECT string_agg(concat_ws('|', KjYear, Period, qsrq, zzrq, Kfjzbz, beginflag), ';' "
-              "ORDER BY KjYear, Period) FROM Gy_kjrlb",
-              "SELECT string_agg(concat_ws('|', ID, GeginDate, userid, WorkList, State), ';' ORDER BY ID) "
-              "FROM System_Log",
-              "SELECT string_agg(concat_ws('|', sequencename, last_value), ';' ORDER BY sequencename) FROM pg_sequences "
-              "WHERE sequencename IN ('system_log_id_seq', 'yw_xsdd_id_seq', 'kf_nowquan_nowquanid_seq')"})
+        for (
+            const char* sql :
+            {"SELECT string_agg(concat_ws('|', KjYear, Period, qsrq, zzrq, Kfjzbz, beginflag), ';' "
+             "ORDER BY KjYear, Period) FROM Gy_kjrlb",
+             "SELECT string_agg(concat_ws('|', ID, GeginDate, userid, WorkList, State), ';' ORDER BY ID) "
+             "FROM System_Log",
+             "SELECT string_agg(concat_ws('|', sequencename, last_value), ';' ORDER BY sequencename) FROM pg_sequences "
+             "WHERE sequencename IN ('system_log_id_seq', 'yw_xsdd_id_seq', 'kf_nowquan_nowquanid_seq')"})
             parts << suite_->scalar(QString::fromLatin1(sql)).toString();
         return parts.join(QLatin1Char('\n'));
     }
@@ -139,11 +140,13 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(code) << QString::fromUtf8(sql);
         };
         // The periods.
-        row("close a period without the right", "002", "UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period = 1");
+        row("close a period without the right", "002",
+            "UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period = 1");
         row("move a period's dates", "001", "UPDATE Gy_kjrlb SET zzrq = qsrq WHERE KjYear = 2026 AND Period = 1");
         row("set the opening flag", "001", "UPDATE Gy_kjrlb SET beginflag = 1 WHERE KjYear = 2026 AND Period = 2");
-        row("add a period", "001", "INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2031, 1, '2031-01-01', "
-                                   "'2031-01-31')");
+        row("add a period", "001",
+            "INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2031, 1, '2031-01-01', "
+            "'2031-01-31')");
         row("delete the periods", "001", "DELETE FROM Gy_kjrlb WHERE KjYear = 2026");
         row("empty the periods", "001", "TRUNCATE Gy_kjrlb");
         row("lock the periods", "001", "LOCK TABLE Gy_kjrlb IN SHARE MODE");
@@ -157,7 +160,8 @@ private slots:
         row("delete through the viewer's function without its right", "002",
             "SELECT xt_delete_usage_log((SELECT json_agg(ID)::text FROM System_Log))");
         row("empty the log", "001", "TRUNCATE System_Log");
-        row("number a log row himself", "001", "INSERT INTO System_Log (ID, userid, WorkList) VALUES (90001, '001', 'x')");
+        row("number a log row himself", "001",
+            "INSERT INTO System_Log (ID, userid, WorkList) VALUES (90001, '001', 'x')");
         row("lock the log", "001", "LOCK TABLE System_Log IN EXCLUSIVE MODE");
         row("lock the log against writers", "001", "LOCK TABLE System_Log IN ROW EXCLUSIVE MODE");
         // The sequences.
@@ -166,6 +170,10 @@ private slots:
         row("move current stock's sequence", "002",
             "SELECT setval(pg_get_serial_sequence('kf_nowquan', 'nowquanid'), 100000)");
         row("restart a sequence", "002", "ALTER SEQUENCE system_log_id_seq RESTART WITH 1");
+        // Beyond the guarded tables: no table is emptied, and one he only reads is not locked.
+        row("empty the documents", "001", "TRUNCATE Gy_InOutMain");
+        row("lock the operators", "001", "LOCK TABLE Gy_Czygl IN EXCLUSIVE MODE");
+        row("lock the sessions", "002", "LOCK TABLE Xt_LoginSession IN ACCESS SHARE MODE");
         // The grants behind the guards.
         row("grant himself the periods", "001", "SELECT xt_grant_ledger_guards('nobody')");
     }
@@ -189,6 +197,28 @@ private slots:
         QVERIFY2(refused, qPrintable(sql));
         QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
         QCOMPARE(guardedState(), before);
+    }
+
+    // No operator's login may empty, refer to or put a trigger on any table, nor move any
+    // sequence, whatever his role holds.
+    void noTableEmptiedNorSequenceMoved()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        for (const QString& role : roles_) {
+            const QString held =
+                suite_
+                    ->scalar(QStringLiteral("SELECT string_agg(c.relname || ' ' || p.priv, ', ' ORDER BY c.relname) "
+                                            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "CROSS JOIN (VALUES ('TRUNCATE'), ('REFERENCES'), ('TRIGGER'), "
+                                            "('UPDATE')) p (priv) WHERE n.nspname = 'public' "
+                                            "AND ((c.relkind IN ('r', 'p') AND p.priv <> 'UPDATE') "
+                                            "OR (c.relkind = 'S' AND p.priv = 'UPDATE')) "
+                                            "AND has_table_privilege(?, c.oid, p.priv)"),
+                             {role})
+                    .toString();
+            QVERIFY2(held.isEmpty(), qPrintable(role + QStringLiteral(": ") + held));
+        }
     }
 
     // The month-end close and its reopening, as his own login with the close's right, write
@@ -228,8 +258,9 @@ private slots:
             QCOMPARE(period, 3);
             tx.commit();
         }
-        QVERIFY(WriteUsageLog(clerk, {QStringLiteral("Kf_MonthCheck"), QStringLiteral("002"), QStringLiteral("desk"),
-                                      QStringLiteral("仓库管理"), QStringLiteral("user"), true}));
+        QVERIFY(WriteUsageLog(clerk,
+                              {QStringLiteral("Kf_MonthCheck"), QStringLiteral("002"), QStringLiteral("desk"),
+                               QStringLiteral("仓库管理"), QStringLiteral("user"), true}));
         clerk.exec(QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkList, State) "
                                   "VALUES ('2001-01-01', '001', 'forged', '进入')"));
         const RecordSet rows = suite_->query(QStringLiteral(
