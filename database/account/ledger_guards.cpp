@@ -55,7 +55,8 @@ const char* const kStatements[] = {
     "  EXECUTE format('REVOKE ALL ON TABLE system_log FROM %I', p_role); "
     "  EXECUTE format('GRANT SELECT, INSERT (%s) ON TABLE system_log TO %I', cols, p_role); END IF; "
     "EXECUTE format('REVOKE UPDATE ON ALL SEQUENCES IN SCHEMA public FROM %I', p_role); END $$",
-    "REVOKE ALL ON FUNCTION xt_grant_ledger_guards(text) FROM PUBLIC",
+    // The triggers run their functions whoever writes; nobody calls them otherwise.
+    "REVOKE ALL ON FUNCTION xt_grant_ledger_guards(text), xt_guard_periods(), xt_guard_usage_log() FROM PUBLIC",
     // The logins bound before these guards get them now.
     "DO $$ DECLARE r record; BEGIN FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b "
     "JOIN pg_roles p ON p.rolname = b.RoleName ORDER BY b.RoleName LOOP "
