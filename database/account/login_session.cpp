@@ -1,6 +1,7 @@
 #include "database/account/login_session.h"
 
 #include "database/account/ledger_guards.h"
+#include "database/account/older_scheme_functions.h"
 #include "database/account/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -294,6 +295,7 @@ const QStringList& serverStatements()
         for (const char* sql : kServerSessionStatements)
             s << QString::fromUtf8(sql);
         s << ledgerGuardStatements();
+        s << olderSchemeStatements();
         s << operatorTablesGrantFunction();
         s << QStringLiteral("DO $$ DECLARE f text; r record; BEGIN "
                             "FOREACH f IN ARRAY string_to_array('%1', ';') LOOP "
@@ -386,7 +388,7 @@ void installServerSessions(Connection& conn, bool again = false)
 
 const QStringList& operatorCallableFunctions()
 {
-    static const QStringList f {
+    static const QStringList rightsWindows {
         QStringLiteral("xt_grant_warehouse(text, text)"),
         QStringLiteral("xt_revoke_warehouse(text, text)"),
         QStringLiteral("xt_set_operator_warehouses(text, text)"),
@@ -400,6 +402,8 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_delete_operator(text)"),
         QStringLiteral("xt_delete_usage_log(text)"),
     };
+    // The older user and group windows' own follow the rights windows'.
+    static const QStringList f = rightsWindows + olderSchemeFunctions();
     return f;
 }
 

@@ -2,8 +2,12 @@
 
 #include "common/documents/rights/rights_store.h"
 #include "platform/db/connection.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -92,15 +96,20 @@ OlderRights olderRights(Connection& conn, QChar kind, const QString& owner)
 QString saveOlderRights(Connection& conn, QChar kind, const QString& ownerId, const QString& rights,
                         const QVector<AuthorizationItem>& items)
 {
-    Transaction tx(conn);
-    const QString s = applyAuthorization(conn, rights, items);
-    if (kind == QLatin1Char('G'))
-        conn.exec(QStringLiteral("UPDATE System_UserGroup SET AuthorityID = ? WHERE Groupid = ?"),
-                  {s, ownerId.toLongLong()});
-    else
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET AuthorityID = ? WHERE czybm = ?"), {s, ownerId.trimmed()});
-    tx.commit();
-    return s;
+    const bool server = rightsWrittenThroughServer(conn);
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        const QString s = applyAuthorization(conn, rights, items);
+        if (server)
+            conn.scalar(QStringLiteral("SELECT xt_save_older_rights(?, ?, ?)"), {QString(kind), ownerId.trimmed(), s});
+        else if (kind == QLatin1Char('G'))
+            conn.exec(QStringLiteral("UPDATE System_UserGroup SET AuthorityID = ? WHERE Groupid = ?"),
+                      {s, ownerId.toLongLong()});
+        else
+            conn.exec(QStringLiteral("UPDATE Gy_Czygl SET AuthorityID = ? WHERE czybm = ?"), {s, ownerId.trimmed()});
+        tx.commit();
+        return s;
+    });
 }
 
 QVector<OlderEntry> olderUsers(Connection& conn)
@@ -169,62 +178,119 @@ QVector<OlderEntry> olderUsersOfGroup(Connection& conn, qint64 groupId)
     return out;
 }
 
+namespace {
+
+QString sqlBool(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString jsonArray(const QVariantList& items)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(items)).toJson(QJsonDocument::Compact));
+}
+
+}   // namespace
+
 Saved saveOlderGroup(Connection& conn, bool add, qint64& groupId, const QString& name, const QString& explain,
                      const QVariantList& memberCodes)
 {
-    Transaction tx(conn);
-    if (!conn.query(QStringLiteral("SELECT 1 FROM System_UserGroup WHERE GroupName = ? AND Groupid <> ?"),
-                    {name, groupId}, 1)
-             .isEmpty())
-        return Saved::DuplicateName;
-    if (add) {
-        conn.exec(QStringLiteral("INSERT INTO System_UserGroup (GroupName, Explain) VALUES (?, ?)"), {name, explain});
-        groupId = conn.scalar(QStringLiteral("SELECT Groupid FROM System_UserGroup WHERE GroupName = ?"), {name})
-                      .toLongLong();
-    } else {
-        conn.exec(QStringLiteral("UPDATE System_UserGroup SET GroupName = ?, Explain = ? WHERE Groupid = ?"),
-                  {name, explain, groupId});
-    }
-    conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId = ?"), {groupId});
-    for (const QVariant& code : memberCodes)
-        conn.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"), {groupId, code});
-    tx.commit();
-    return Saved::Ok;
+    const bool server = rightsWrittenThroughServer(conn);
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        if (server) {
+            const Saved s =
+                savedAs(conn.scalar(QStringLiteral("SELECT xt_save_older_group(%1, ?, ?, ?, ?)").arg(sqlBool(add)),
+                                    {groupId, name, explain, jsonArray(memberCodes)})
+                            .toInt());
+            if (s != Saved::Ok)
+                return s;
+        } else {
+            if (!conn.query(QStringLiteral("SELECT 1 FROM System_UserGroup WHERE GroupName = ? AND Groupid <> ?"),
+                            {name, groupId}, 1)
+                     .isEmpty())
+                return Saved::DuplicateName;
+            if (add)
+                conn.exec(QStringLiteral("INSERT INTO System_UserGroup (GroupName, Explain) VALUES (?, ?)"),
+                          {name, explain});
+            else
+                conn.exec(QStringLiteral("UPDATE System_UserGroup SET GroupName = ?, Explain = ? WHERE Groupid = ?"),
+                          {name, explain, groupId});
+        }
+        // A new group's id, read back by its name, which no other group has.
+        const qint64 id = add
+            ? conn.scalar(QStringLiteral("SELECT Groupid FROM System_UserGroup WHERE GroupName = ?"), {name})
+                  .toLongLong()
+            : groupId;
+        if (!server) {
+            conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId = ?"), {id});
+            for (const QVariant& code : memberCodes)
+                conn.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"),
+                          {id, code});
+        }
+        tx.commit();
+        groupId = id;
+        return Saved::Ok;
+    });
 }
 
 Saved saveOlderUser(Connection& conn, bool add, const QString& code, const QString& name,
                     const std::optional<QString>& password, const QString& explain, const QVariantList& groupIds)
 {
     const bool newPassword = add || password.has_value();
-    const QString hash = newPassword ? hashPassword(password.value_or(QString()).trimmed()) : QString();
-    Transaction tx(conn);
-    if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1).isEmpty())
-        return Saved::DuplicateName;
-    if (add)
-        conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, Explain) VALUES (?, ?, ?, ?)"),
-                  {code, name, hash, explain});
-    else if (newPassword)
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, Explain = ? WHERE czybm = ?"),
-                  {name, hash, explain, code});
-    else
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, Explain = ? WHERE czybm = ?"), {name, explain, code});
-    keepOperatorLogin(conn, code,
-                      newPassword ? std::optional<QString>(password.value_or(QString()).trimmed()) : std::nullopt);
-    conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code});
-    for (const QVariant& id : groupIds)
-        conn.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"), {id, code});
-    tx.commit();
-    return Saved::Ok;
+    const std::optional<QString> typed =
+        newPassword ? std::optional<QString>(password.value_or(QString()).trimmed()) : std::nullopt;
+    const QString hash = typed ? hashPassword(*typed) : QString();
+    const bool server = rightsWrittenThroughServer(conn);
+    const QVariant verifier = server && add ? pendingLoginVerifier(conn, *typed) : QVariant();
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        if (server) {
+            const Saved s =
+                savedAs(conn.scalar(QStringLiteral("SELECT xt_save_older_user(%1, ?, ?, ?, ?, ?, ?)").arg(sqlBool(add)),
+                                    {code, name, typed ? QVariant(hash) : QVariant(QMetaType(QMetaType::QString)),
+                                     explain, jsonArray(groupIds),
+                                     verifier.isValid() ? verifier : QVariant(QMetaType(QMetaType::QString))})
+                            .toInt());
+            if (s != Saved::Ok)
+                return s;
+            followServerSave(conn, code, typed);
+            tx.commit();
+            return Saved::Ok;
+        }
+        if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1)
+                 .isEmpty())
+            return Saved::DuplicateName;
+        if (add)
+            conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, Explain) VALUES (?, ?, ?, ?)"),
+                      {code, name, hash, explain});
+        else if (newPassword)
+            conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, Explain = ? WHERE czybm = ?"),
+                      {name, hash, explain, code});
+        else
+            conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, Explain = ? WHERE czybm = ?"),
+                      {name, explain, code});
+        keepOperatorLogin(conn, code, typed);
+        conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code});
+        for (const QVariant& id : groupIds)
+            conn.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"), {id, code});
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 void deleteOlderGroup(Connection& conn, const QString& name)
 {
-    Transaction tx(conn);
-    conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId IN (SELECT Groupid FROM "
-                             "System_UserGroup WHERE GroupName = ?)"),
-              {name});
-    conn.exec(QStringLiteral("DELETE FROM System_UserGroup WHERE GroupName = ?"), {name});
-    tx.commit();
+    const bool server = rightsWrittenThroughServer(conn);
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        if (server) {
+            conn.scalar(QStringLiteral("SELECT xt_delete_older_group(?)"), {name});
+        } else {
+            conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId IN (SELECT Groupid FROM "
+                                     "System_UserGroup WHERE GroupName = ?)"),
+                      {name});
+            conn.exec(QStringLiteral("DELETE FROM System_UserGroup WHERE GroupName = ?"), {name});
+        }
+        tx.commit();
+    });
 }
 
 }   // namespace qorv::rights

@@ -141,15 +141,6 @@ QString jsonList(const QStringList& items)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
 }
 
-Saved savedAs(int answer)
-{
-    switch (answer) {
-    case 0: return Saved::Ok;
-    case 1: return Saved::DuplicateCode;
-    default: return Saved::DuplicateName;
-    }
-}
-
 // A save through one of the server's functions answering 0, 1 or 2 (saved, code taken, name
 // taken), in a transaction of its own; a conflict with another workstation runs it again.
 Saved savedByServer(Connection& conn, const QString& call, const QVariantList& params)
@@ -172,6 +163,31 @@ void lockHolder(Connection& conn, const QString& sql, const QString& code, const
 }
 
 }   // namespace
+
+bool rightsWrittenThroughServer(Connection& conn) { return byServer(conn); }
+
+Saved savedAs(int answer)
+{
+    switch (answer) {
+    case 0: return Saved::Ok;
+    case 1: return Saved::DuplicateCode;
+    default: return Saved::DuplicateName;
+    }
+}
+
+QVariant pendingLoginVerifier(Connection& conn, const QString& password)
+{
+    return account::operatorLoginsKept(conn) ? QVariant(QMetaType(QMetaType::QString))
+                                             : QVariant(scramSha256Verifier(ownLoginPassword(password)));
+}
+
+void followServerSave(Connection& conn, const QString& code, const std::optional<QString>& password)
+{
+    if (account::operatorLoginsKept(conn))
+        account::makeOperatorRole(conn, code, password);
+    else if (password)
+        account::followOperatorPassword(conn, code, *password);
+}
 
 QVector<FunctionNode> roleFunctionTree(Connection& conn, const QString& roleCode, TreeFilter filter)
 {
@@ -410,17 +426,15 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
     if (byServer(conn)) {
         // A login that may not make his login leaves his password for the administrator's,
         // which makes it (givePendingLogins()), as the verifier his login is to have.
-        const bool makesLogin = account::operatorLoginsKept(conn);
-        const QVariant verifier = makesLogin ? QVariant(QMetaType(QMetaType::QString))
-                                             : QVariant(scramSha256Verifier(ownLoginPassword(password)));
+        const QVariant verifier = pendingLoginVerifier(conn, password);
         return withRetry(conn, [&] {
             Transaction tx(conn);
             const Saved s = savedAs(
                 conn.scalar(QStringLiteral("SELECT xt_save_operator(true, ?, ?, ?, ?, ?, ?)"),
                             {code.trimmed(), name.trimmed(), hash, roleCode.trimmed(), remark.trimmed(), verifier})
                     .toInt());
-            if (s == Saved::Ok && makesLogin)
-                account::makeOperatorRole(conn, code, password);
+            if (s == Saved::Ok)
+                followServerSave(conn, code, password);
             tx.commit();
             return s;
         });
@@ -445,14 +459,8 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                                      hash ? QVariant(*hash) : QVariant(QMetaType(QMetaType::QString)),
                                      roleCode.trimmed(), remark.trimmed(), QVariant(QMetaType(QMetaType::QString))})
                             .toInt());
-            if (s == Saved::Ok) {
-                // The administrator's login makes, grants and gives the password to the
-                // operator's login; his own login only follows its own password.
-                if (account::operatorLoginsKept(conn))
-                    account::makeOperatorRole(conn, code, newPassword);
-                else if (newPassword)
-                    account::followOperatorPassword(conn, code, *newPassword);
-            }
+            if (s == Saved::Ok)
+                followServerSave(conn, code, newPassword);
             tx.commit();
             return s;
         });

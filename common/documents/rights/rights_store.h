@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <optional>
@@ -109,6 +110,21 @@ QStringList memberGroups(Connection& conn, const QString& roleCode);
 // his password as any other) and granted, when the account set keeps logins and `conn` may
 // make them; inside the caller's transaction.
 void keepOperatorLogin(Connection& conn, const QString& code, const std::optional<QString>& password);
+
+// The road of the saves on a server (PostgreSQL), where the rights' tables are written only by
+// the server's functions, which check the caller's right (login_session.h); false on SQLite,
+// where the statements write them. The account set gets this build's functions first where the
+// login may make them.
+bool rightsWrittenThroughServer(Connection& conn);
+// A save function's answer: 0 saved, 1 the code is taken, 2 the name is.
+Saved savedAs(int answer);
+// For an operator added through the server's functions: the SCRAM verifier of `password` his
+// server login is to get, where this login may not make it (the administrator's next login
+// does, givePendingLogins()); null where it may.
+QVariant pendingLoginVerifier(Connection& conn, const QString& password);
+// After an operator's save through the server's functions: the administrator's login makes,
+// grants and gives the password to his login; his own login only follows its own password.
+void followServerSave(Connection& conn, const QString& code, const std::optional<QString>& password);
 // True when an operator other than `code` is called `name` (both as given).
 bool operatorNameTaken(Connection& conn, const QString& name, const QString& code);
 Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,

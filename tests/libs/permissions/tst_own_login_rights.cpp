@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "common/documents/rights/rights_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/plain_save_answer.h"
+#include "common/windows/rights/older_scheme.h"
 #include "common/windows/rights/rights_forms.h"
 #include "database/account/operator_grants.h"
 #include "database/account/operator_roles.h"
@@ -31,9 +33,13 @@ namespace {
 
 enum class Window { Group, Role, Operator };
 
+// What Keepdesk's older user and group windows write.
+enum class Older { AddUser, EditUser, DeleteUser, AddGroup, EditGroup, DeleteGroup, UserRights, GroupRights };
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(Older)
 
 class TstOwnLoginRights : public QObject, public test::LibraryFixture
 {
@@ -97,6 +103,158 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
         return -1;
     }
 
+    // The older windows on the same connection as Gatevale's, his own login on a server.
+    rights::RightsContext keepdesk()
+    {
+        LibraryFrame& frame = gatevale::gatevaleFrame();
+        return rights::RightsContext {&frame, frame.sharedConnection(), false};
+    }
+
+    // The row of the users and groups list whose entry is `key` (a user's code, a group's name).
+    static int rowOf(QTableWidget* list, const QString& key, bool users)
+    {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if ((users ? list->item(r, 0)->data(Qt::UserRole).toString() : list->item(r, 0)->text()) == key)
+                return r;
+        return -1;
+    }
+
+    // Does `what` in its window with the records of `n`; with `refused` the server's refusal
+    // is expected as the window's failure message (the error's own text).
+    void runOlder(Older what, const QString& n, bool refused)
+    {
+        TestDialogScript script;
+        const QString user = QStringLiteral("U") + n, group = QStringLiteral("组") + n;
+        switch (what) {
+        case Older::AddUser:
+        case Older::AddGroup: {
+            const bool users = what == Older::AddUser;
+            rights::Frm_NewUser dlg(keepdesk(), users ? rights::Frm_NewUser::NewUser : rights::Frm_NewUser::NewGroup);
+            if (users) {
+                dlg.UserCode->setText(user);
+                dlg.UserName->setText(QStringLiteral("用") + n);
+                dlg.Password->setText(QStringLiteral("pw"));
+                dlg.Verify->setText(QStringLiteral("pw"));
+            } else {
+                dlg.GroupName->setText(group);
+            }
+            QListWidget* other = users ? dlg.List4 : dlg.List2;
+            QVERIFY(other->count() > 0);
+            other->setCurrentRow(0);
+            emit other->itemDoubleClicked(other->item(0));   // the first group, or the first user, joins
+            if (refused)
+                script.message(QStringLiteral("OpAcc_BS_Operator"));
+            QCOMPARE(dlg.save(), !refused);
+            break;
+        }
+        case Older::EditUser:
+        case Older::EditGroup: {
+            const bool users = what == Older::EditUser;
+            rights::Frm_NewUser dlg(keepdesk(), users ? rights::Frm_NewUser::EditUser : rights::Frm_NewUser::EditGroup,
+                                    users ? QStringLiteral("U0") : QStringLiteral("组0"));
+            (users ? dlg.UserExplain : dlg.GroupExplain)->setText(QStringLiteral("说明") + n);
+            if (refused)
+                script.message(QStringLiteral("OpAcc_BS_Operator"));
+            QCOMPARE(dlg.save(), !refused);
+            break;
+        }
+        case Older::DeleteUser:
+        case Older::DeleteGroup: {
+            const bool users = what == Older::DeleteUser;
+            rights::Frm_GroupUser list(keepdesk());
+            QTableWidget* entries = users ? list.ListView1 : list.ListView2;
+            const int row = rowOf(entries, users ? user : group, users);
+            QVERIFY(row >= 0);
+            entries->setCurrentCell(row, 0);
+            script.message(users ? QStringLiteral("你是否要删除此用户？  ") : QStringLiteral("你是否要删除此组？  "),
+                           kAnswerYes);
+            if (refused)
+                script.message(QStringLiteral("OpAcc_BS_Operator"));
+            list.deleteSelected(users);
+            QCOMPARE(rowOf(entries, users ? user : group, users) < 0, !refused);
+            break;
+        }
+        case Older::UserRights:
+        case Older::GroupRights: {
+            const bool users = what == Older::UserRights;
+            rights::Frm_Authorization dlg(keepdesk(), users ? QLatin1Char('U') : QLatin1Char('G'),
+                                          users ? QStringLiteral("U0") : QStringLiteral("组0"));
+            dlg.listNode(QString());
+            QVERIFY(dlg.ListView1->rowCount() > 0);
+            dlg.selectAll(true);
+            if (refused)
+                script.message(QStringLiteral("OpAcc_BS_Operator"));
+            QCOMPARE(dlg.Auth_Sq(), !refused);
+            break;
+        }
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // Whether what `what` writes for `n` is stored.
+    bool olderWritten(Older what, const QString& n)
+    {
+        const QString user = QStringLiteral("U") + n, group = QStringLiteral("组") + n;
+        switch (what) {
+        case Older::AddUser:
+            return count(QStringLiteral("SELECT COUNT(*) FROM System_UserGroupInfo i JOIN Gy_Czygl c "
+                                        "ON c.czybm = i.UserId WHERE c.czybm = ?"),
+                         {user})
+                == 1;
+        case Older::AddGroup:
+            return count(QStringLiteral("SELECT COUNT(*) FROM System_UserGroupInfo i JOIN System_UserGroup g "
+                                        "ON g.Groupid = i.GroupId WHERE g.GroupName = ?"),
+                         {group})
+                == 1;
+        case Older::EditUser:
+            return count(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = 'U0' AND Explain = ?"),
+                         {QStringLiteral("说明") + n})
+                == 1;
+        case Older::EditGroup:
+            return count(
+                       QStringLiteral("SELECT COUNT(*) FROM System_UserGroup WHERE GroupName = '组0' AND Explain = ?"),
+                       {QStringLiteral("说明") + n})
+                == 1;
+        case Older::DeleteUser:
+            return count(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = ?"), {user}) == 0;
+        case Older::DeleteGroup:
+            return count(QStringLiteral("SELECT COUNT(*) FROM System_UserGroup WHERE GroupName = ?"), {group}) == 0;
+        case Older::UserRights:
+            return conn->scalar(QStringLiteral("SELECT AuthorityID FROM Gy_Czygl WHERE czybm = 'U0'"))
+                .toString()
+                .contains(QLatin1Char('1'));
+        case Older::GroupRights:
+            return conn->scalar(QStringLiteral("SELECT AuthorityID FROM System_UserGroup WHERE GroupName = '组0'"))
+                .toString()
+                .contains(QLatin1Char('1'));
+        }
+        return false;
+    }
+
+    // No user or group of the older windows' tests is left, nor the password an added user's
+    // login waits for.
+    void clearOlder()
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_UserGroupInfo"));
+        conn->exec(QStringLiteral("DELETE FROM System_UserGroup"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm LIKE 'U%'"));
+        if (inst->isPostgres())
+            conn->exec(QStringLiteral("DELETE FROM Xt_PendingLogin WHERE czybm LIKE 'U%'"));
+    }
+
+    // The records the older windows work on, as the owner writes them: user U0 and group 组0,
+    // and for `n` a user and a group to delete; no rights strings.
+    void olderRecords(const QString& n)
+    {
+        clearOlder();
+        conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, RoleCode) VALUES ('U0', '用0', '01'), "
+                                  "(?, ?, '01')"),
+                   {QStringLiteral("U") + n, QStringLiteral("删") + n});
+        conn->exec(QStringLiteral("INSERT INTO System_UserGroup (GroupName, Explain) VALUES ('组0', ''), (?, '')"),
+                   {QStringLiteral("组") + n});
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET AuthorityID = NULL"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -147,6 +305,51 @@ private slots:
         addIn(window, prefix + QStringLiteral("3"), QStringLiteral("保存完毕!"));
         QCOMPARE(stored(window, prefix + QStringLiteral("3")), 1);
         grantOnly({right});
+    }
+
+    // Keepdesk's older user and group windows: with the operator window's right each save,
+    // delete and rights string is written; without it the server refuses, the window shows the
+    // error's own text (the right it names) and nothing is written; the account set's
+    // administrator passes without it. On SQLite they write as they always did.
+    void olderWindowsSave_data()
+    {
+        QTest::addColumn<Older>("what");
+        QTest::newRow("add user") << Older::AddUser;
+        QTest::newRow("edit user") << Older::EditUser;
+        QTest::newRow("delete user") << Older::DeleteUser;
+        QTest::newRow("add group") << Older::AddGroup;
+        QTest::newRow("edit group") << Older::EditGroup;
+        QTest::newRow("delete group") << Older::DeleteGroup;
+        QTest::newRow("user's rights") << Older::UserRights;
+        QTest::newRow("group's rights") << Older::GroupRights;
+    }
+    void olderWindowsSave()
+    {
+        QFETCH(Older, what);
+        const bool adds = what == Older::AddUser || what == Older::AddGroup;
+        // An add writes the records of "1"; the others work on records made for them.
+        olderRecords(adds ? QStringLiteral("9") : QStringLiteral("1"));
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        runOlder(what, QStringLiteral("1"), false);
+        QVERIFY(olderWritten(what, QStringLiteral("1")));
+        if (!inst->isPostgres()) {
+            clearOlder();
+            return;
+        }
+        olderRecords(adds ? QStringLiteral("9") : QStringLiteral("2"));
+        grantOnly({QStringLiteral("OpAcc_BS_Group"), QStringLiteral("OpAcc_RS_Group")});
+        runOlder(what, QStringLiteral("2"), true);
+        QVERIFY(!olderWritten(what, QStringLiteral("2")));
+        if (adds)
+            QCOMPARE(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = 'U2') + "
+                                          "(SELECT COUNT(*) FROM System_UserGroup WHERE GroupName = '组2')")),
+                     0);
+        olderRecords(adds ? QStringLiteral("9") : QStringLiteral("3"));
+        conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'"));
+        runOlder(what, QStringLiteral("3"), false);
+        QVERIFY(olderWritten(what, QStringLiteral("3")));
+        clearOlder();
+        grantOnly({});
     }
 
     // An operator his own login adds has no server login yet (only the administrator's login
