@@ -352,6 +352,48 @@ private slots:
         grantOnly({});
     }
 
+    // As his own login the older properties dialog changes his own password, and his server
+    // login's follows it; another user's it may not change (that user's server login could not
+    // follow): the dialog shows the server's refusal and the stored password stays.
+    void olderUserPasswords()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operator's own login: PostgreSQL");
+        olderRecords(QStringLiteral("1"));
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        const auto changeTo = [&](const QString& code, const QString& password, bool refused) {
+            rights::Frm_NewUser dlg(keepdesk(), rights::Frm_NewUser::EditUser, code);
+            TestDialogScript script;
+            script.form<rights::Form_Userpassword>([&](rights::Form_Userpassword& f) {
+                f.Password->setText(password);
+                f.Verify->setText(password);
+                f.Command1->click();
+            });
+            dlg.Command4->click();
+            if (refused)
+                script.message(QStringLiteral("may not set the password"));
+            QCOMPARE(dlg.save(), !refused);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        const QString czmm = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?");
+        const QString before = conn->scalar(czmm, {QStringLiteral("U0")}).toString();
+        changeTo(QStringLiteral("U0"), QStringLiteral("x1"), true);
+        QCOMPARE(conn->scalar(czmm, {QStringLiteral("U0")}).toString(), before);
+
+        changeTo(QStringLiteral("001"), QStringLiteral("new-pw"), false);
+        QVERIFY(
+            rights::passwordMatches(conn->scalar(czmm, {QStringLiteral("001")}).toString(), QStringLiteral("new-pw")));
+        {
+            Connection own = Connection::open(inst->connectionText(db), account::operatorRoleName(db, "001"),
+                                              ownLoginPassword("new-pw"), inst->settings());
+            QCOMPARE(own.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(),
+                     QStringLiteral("001"));
+        }
+        changeTo(QStringLiteral("001"), QStringLiteral("pw"), false);
+        clearOlder();
+        grantOnly({});
+    }
+
     // An operator his own login adds has no server login yet (only the administrator's login
     // makes one); the administrator's next login, or his rights console, gives it the
     // password typed in the window, and he logs in with it.
