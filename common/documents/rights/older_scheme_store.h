@@ -4,7 +4,9 @@
 // (operators, Gy_Czygl) in user groups (System_UserGroup, System_UserGroupInfo),
 // and the rights string AuthorityID of a user or group: one "0"/"1" character
 // per function, at the position of the function's ID in Xt_xtgnb. Each write is
-// one transaction; a failed statement throws DbError and nothing is written.
+// one transaction; a failed statement throws DbError and nothing is written. On a
+// server the writes go through the server's functions (older_scheme_functions.h),
+// which refuse a login whose operator may not keep the operators.
 //
 //   qorv::rights::OlderRights r = qorv::rights::olderRights(c, 'U', "001");
 //   const QString s = qorv::rights::saveOlderRights(c, 'U', r.ownerId, r.rights, items);
