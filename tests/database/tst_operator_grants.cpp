@@ -437,6 +437,36 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
+    // The rights' tables are refused to every operator's login: code an operator's login runs
+    // (the shell, the families, the libraries) writes or locks one only in a file that takes
+    // the server's functions where the server writes them (rightsWrittenByServer()), so that
+    // its statements are the SQLite road.
+    void rightsTablesWrittenOnlyBesideTheServersRoad()
+    {
+        QORV_REQUIRE_FILE(root, test::sourceFile());
+        QSet<QString> rights;
+        for (const QString& t : account::rightsTables())
+            rights.insert(t.toLower());
+        const QSet<QString> tables = templateTables() | rights;
+        static const QRegularExpression serverRoad(
+            QStringLiteral("\\b(?:rightsWrittenByServer|rightsWrittenThroughServer)\\("));
+        QStringList found;
+        for (const char* folder : {"shell", "common", "libs"}) {
+            QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QString text = readText(path);
+                const QSet<QString> written = writtenTables(text, tables, false) & rights;
+                if (!written.isEmpty() && !text.contains(serverRoad))
+                    for (const QString& t : written)
+                        found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
+            }
+        }
+        found.sort();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
     void initTestCase()
     {
         if (!test::testOnPostgres())
