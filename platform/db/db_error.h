@@ -71,6 +71,10 @@ public:
     QString nativeCode() const { return m_native; }
     Conflict conflict() const noexcept { return m_conflict; }
     bool isRetryable() const noexcept { return m_conflict != NoConflict; }
+    // The server refused the statement for want of a privilege: a table, column or function
+    // the login may not use, or a server function's own check of the operator's right
+    // (PostgreSQL's SQLSTATE 42501; an SQLite file has no such refusal).
+    bool privilegeRefused() const { return m_native == QLatin1String("42501"); }
     // ValueTooLong: the column the value was meant for, as the statement spells it; empty when
     // not known.
     QString column() const { return m_column; }

@@ -26,6 +26,18 @@
 
 namespace qorv::rights {
 
+namespace {
+
+// What a failed write of these windows shows: the error's own description, but the suite's
+// refusal where the server refused the operator the right to the window.
+QString failureShown(const std::exception& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    return db && db->privilegeRefused() ? QStringLiteral("你没有使用此功能的权限!") : failureText(e);
+}
+
+}   // namespace
+
 // ---------------------------------------------------------------- rights dialog
 
 Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const QString& owner, QWidget* parent)
@@ -141,7 +153,7 @@ bool Frm_Authorization::Auth_Sq()
     try {
         saveOlderRights(ctx_.conn(), kind_, ownerId_, rights_, items_);
     } catch (const DbError& e) {
-        ctx_.msg(e.text(), kMsgOk, kIconError, this);
+        ctx_.msg(failureShown(e), kMsgOk, kIconError, this);
         return false;
     }
     SQ->setEnabled(false);
@@ -307,7 +319,7 @@ bool Frm_NewUser::save()
         return true;
     } catch (const DbError& e) {
         const bool taken = e.kind() == DbError::UniqueViolation || e.kind() == DbError::ForeignKeyViolation;
-        ctx_.msg(taken ? QStringLiteral("编码不能重复！  ") : e.text(), kMsgOk, kIconError, this);
+        ctx_.msg(taken ? QStringLiteral("编码不能重复！  ") : failureShown(e), kMsgOk, kIconError, this);
         return false;
     }
 }
@@ -517,7 +529,7 @@ void Frm_GroupUser::reload()
             ListView2->setItem(row, 1, new QTableWidgetItem(g.explain));
         }
     } catch (const DbError& e) {
-        ctx_.msg(e.text(), kMsgOk, kIconError, this);
+        ctx_.msg(failureShown(e), kMsgOk, kIconError, this);
     }
 }
 
@@ -541,7 +553,7 @@ void Frm_GroupUser::deleteSelected(bool users)
         }
         list->removeRow(list->currentRow());
     } catch (const std::exception& e) {
-        ctx_.msg(failureText(e), kMsgOk, kIconError, this);
+        ctx_.msg(failureShown(e), kMsgOk, kIconError, this);
     }
 }
 

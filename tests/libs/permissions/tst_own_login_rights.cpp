@@ -120,7 +120,7 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
     }
 
     // Does `what` in its window with the records of `n`; with `refused` the server's refusal
-    // is expected as the window's failure message (the error's own text).
+    // is expected as the window's failure message (the suite's refusal of the right).
     void runOlder(Older what, const QString& n, bool refused)
     {
         TestDialogScript script;
@@ -143,7 +143,7 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
             other->setCurrentRow(0);
             emit other->itemDoubleClicked(other->item(0));   // the first group, or the first user, joins
             if (refused)
-                script.message(QStringLiteral("OpAcc_BS_Operator"));
+                script.message(QStringLiteral("你没有使用此功能的权限!"));
             QCOMPARE(dlg.save(), !refused);
             break;
         }
@@ -154,7 +154,7 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
                                     users ? QStringLiteral("U0") : QStringLiteral("组0"));
             (users ? dlg.UserExplain : dlg.GroupExplain)->setText(QStringLiteral("说明") + n);
             if (refused)
-                script.message(QStringLiteral("OpAcc_BS_Operator"));
+                script.message(QStringLiteral("你没有使用此功能的权限!"));
             QCOMPARE(dlg.save(), !refused);
             break;
         }
@@ -169,7 +169,7 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
             script.message(users ? QStringLiteral("你是否要删除此用户？  ") : QStringLiteral("你是否要删除此组？  "),
                            kAnswerYes);
             if (refused)
-                script.message(QStringLiteral("OpAcc_BS_Operator"));
+                script.message(QStringLiteral("你没有使用此功能的权限!"));
             list.deleteSelected(users);
             QCOMPARE(rowOf(entries, users ? user : group, users) < 0, !refused);
             break;
@@ -183,7 +183,7 @@ class TstOwnLoginRights : public QObject, public test::LibraryFixture
             QVERIFY(dlg.ListView1->rowCount() > 0);
             dlg.selectAll(true);
             if (refused)
-                script.message(QStringLiteral("OpAcc_BS_Operator"));
+                script.message(QStringLiteral("你没有使用此功能的权限!"));
             QCOMPARE(dlg.Auth_Sq(), !refused);
             break;
         }
@@ -309,7 +309,7 @@ private slots:
 
     // Keepdesk's older user and group windows: with the operator window's right each save,
     // delete and rights string is written; without it the server refuses, the window shows the
-    // error's own text (the right it names) and nothing is written; the account set's
+    // suite's refusal "你没有使用此功能的权限!" and nothing is written; the account set's
     // administrator passes without it. On SQLite they write as they always did.
     void olderWindowsSave_data()
     {
@@ -371,7 +371,7 @@ private slots:
             });
             dlg.Command4->click();
             if (refused)
-                script.message(QStringLiteral("may not set the password"));
+                script.message(QStringLiteral("你没有使用此功能的权限!"));
             QCOMPARE(dlg.save(), !refused);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         };
