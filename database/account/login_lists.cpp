@@ -79,15 +79,16 @@ std::size_t indexOf(LoginList list)
     return 0;
 }
 
-// A statement naming the lookup login, quoted by the server.
+// A statement naming the lookup logins' group, quoted by the server.
 void grantToLookup(Connection& conn, const QString& formatText)
 {
     conn.exec(conn.scalar(QStringLiteral("SELECT format(?::text, ?::text, current_database()::text)"),
-                          {formatText, lookupRole()})
+                          {formatText, lookupGroupRole()})
                   .toString());
 }
 
-// Makes the views of `lists` and grants them, and CONNECT on the database, to the lookup login.
+// Makes the views of `lists` and grants them, and CONNECT on the database, to the lookup logins'
+// group.
 void grantLists(Connection& admin, std::initializer_list<LoginList> lists)
 {
     grantToLookup(admin, QStringLiteral("GRANT CONNECT ON DATABASE %2$I TO %1$I"));
@@ -115,9 +116,25 @@ QString loginListSource(Connection& conn, LoginList list)
 
 QString lookupRole() { return InstallSettings::current().physicalRoleName(InstallSettings::lookupUser()); }
 
-bool lookupLoginExists(Connection& admin) { return serverHoldsLogins(admin) && loginRoleExists(admin, lookupRole()); }
+QString lookupGroupRole() { return InstallSettings::current().physicalRoleName(InstallSettings::lookupGroup()); }
 
-bool isLookupLogin(Connection& conn) { return serverHoldsLogins(conn) && factsOf(conn).sessionUser == lookupRole(); }
+QString workstationNote(const QString& workstation) { return kNote + QLatin1Char(':') + workstation; }
+
+bool lookupLoginExists(Connection& admin)
+{
+    return serverHoldsLogins(admin) && loginRoleExists(admin, lookupGroupRole());
+}
+
+bool isLookupLogin(Connection& conn)
+{
+    if (!serverHoldsLogins(conn))
+        return false;
+    const QString login = factsOf(conn).sessionUser;
+    if (login == lookupRole())
+        return true;
+    const QString prefix = InstallSettings::current().databasePrefix.toLower();
+    return login.startsWith(prefix) && InstallSettings::isOwnLookupLogin(login.mid(prefix.size()));
+}
 
 void makeLookupLogin(Connection& adminSys, const QString& password)
 {
@@ -126,7 +143,28 @@ void makeLookupLogin(Connection& adminSys, const QString& password)
         setLoginRolePassword(adminSys, lookupRole(), password);
     else
         createLoginRole(adminSys, lookupRole(), password, kNote);
+    secureLookupLogins(adminSys);   // the group, the shared login a member of it
     grantLists(adminSys, {LoginList::AccountSets});
+    makeCompanyRowFunctions(adminSys);   // the company window's row, for the operators' own logins
+    tx.commit();
+}
+
+bool listGranted(Connection& admin, LoginList list)
+{
+    return serverHoldsLogins(admin) && factsOf(admin).views[indexOf(list)] && loginRoleExists(admin, lookupGroupRole())
+        && admin
+               .scalar(QStringLiteral("SELECT has_table_privilege(?, ?, 'SELECT')"),
+                       {lookupGroupRole(), QString::fromLatin1(viewOf(list).view)})
+               .toBool();
+}
+
+void keepOwnLookupLogin(Connection& adminSys, const QString& login, const QString& password, const QString& workstation)
+{
+    Transaction tx(adminSys);
+    keepLookupLogin(adminSys, InstallSettings::current().physicalRoleName(login), password,
+                    workstationNote(workstation));
+    if (!listGranted(adminSys, LoginList::AccountSets))
+        grantLists(adminSys, {LoginList::AccountSets});
     makeCompanyRowFunctions(adminSys);   // the company window's row, for the operators' own logins
     tx.commit();
 }

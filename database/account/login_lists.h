@@ -4,18 +4,21 @@
 // their roles, and its calendar years.
 //
 // On a server (PostgreSQL) a workstation's installation file names no login
-// that writes: the window reads these lists as the lookup login
-// (InstallSettings::lookupUser()), which may read them and nothing else. Each
-// list is a view owned by the database's owner and granted, SELECT only, to
-// the lookup login alone; the lookup login has CONNECT on the system database
-// and on every account set given to it, and no privilege on any table. The
-// views are made by the administrator's first login in Keepdesk for the
-// system database and every account set, and for each account set made or
-// restored afterwards.
+// that writes: the window reads these lists as the workstation's own lookup
+// login (its file's LookupUser; older files name the shared
+// InstallSettings::lookupUser()), which may read them and nothing else. A login
+// may always change its own password, so each workstation has its own: a clerk
+// who changes it takes the lists from his workstation alone. Each list is a
+// view owned by the database's owner and granted, SELECT only, to the lookup
+// logins' group (InstallSettings::lookupGroup(), which cannot log in) alone;
+// the group has CONNECT on the system database and on every account set given
+// to it, and no privilege on any table. The views are made by the
+// administrator's first login in Keepdesk for the system database and every
+// account set, and for each account set made or restored afterwards.
 //
 //   const QString from = qorv::account::loginListSource(conn, qorv::account::LoginList::Operators);
 //   conn.query("SELECT czybm, czymc FROM " + from + " ORDER BY czybm");
-//   qorv::account::makeLookupLogin(adminSys, password);        // Keepdesk, as the administrator
+//   qorv::account::keepOwnLookupLogin(adminSys, login, password, workstation);   // Keepdesk
 //   qorv::account::grantAccountSetLists(adminAccountSet);      // each account set
 //
 // SQLite has no logins: the lists are the tables themselves there, as on a
@@ -40,21 +43,38 @@ enum class LoginList {
 // database holds it, else the table.
 QString loginListSource(Connection& conn, LoginList list);
 
-// The lookup login's name on the server (with the installation's prefix).
+// The shared lookup login's name on the server (with the installation's prefix).
 QString lookupRole();
+// The lookup logins' group on the server (with the prefix).
+QString lookupGroupRole();
+// The note of a workstation's own lookup login: which workstation it is for.
+QString workstationNote(const QString& workstation);
+// Whether the server has the lookup logins' group.
 bool lookupLoginExists(Connection& admin);
-// Whether `conn` was opened with the lookup login (it reads the lists only).
+// Whether `conn` was opened with a lookup login (it reads the lists only).
 bool isLookupLogin(Connection& conn);
 
-// Makes the lookup login with `password` (or gives an existing one that
-// password), gives it CONNECT on the system database `adminSys` is open on
-// and the account-set list there. Throws DbError.
+// The shared lookup login that older installation files name, with
+// `password` (an existing one gets that password), a member of the group,
+// which gets CONNECT on the system database `adminSys` is open on and the
+// account-set list there. Throws DbError.
 void makeLookupLogin(Connection& adminSys, const QString& password);
 
+// The workstation's own lookup login `login` (as the file names it, without
+// the prefix) made, or given `password` again, noted for `workstation`, a
+// member of the group; every lookup login put back as the installation made
+// it (login_roles.h secureLookupLogins()); the group given the account-set
+// list of the system database `adminSys` is open on where it lacks it.
+// Throws DbError.
+void keepOwnLookupLogin(Connection& adminSys, const QString& login, const QString& password,
+                        const QString& workstation);
+
 // Makes the account set's lists and grants them, with CONNECT on the account
-// set, to the lookup login, when the server has one (nothing on SQLite or
-// before the lookup login is made). `admin` works as the account set's owner.
+// set, to the lookup logins' group, when the server has it (nothing on SQLite
+// or before the group is made). `admin` works as the account set's owner.
 // Throws DbError.
 void grantAccountSetLists(Connection& admin);
+// Whether the database `admin` is open on grants `list` to the group.
+bool listGranted(Connection& admin, LoginList list);
 
 }   // namespace qorv::account

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace qorv {
 
@@ -60,8 +61,9 @@ const QString kAdministratorNote = QStringLiteral("qorv-administrator");
 // The owner's functions, in the schema named as the owner (one per installation, so that two
 // installations on one server keep theirs apart). Each runs as the owner with a fixed search
 // path and takes who calls from session_user. %1: the schema, %2: the installation's prefix,
-// %3: the owner, %4: the suite's login, %5: the administrators' note, %6: the lookup login; all
-// as literals but %1.
+// %3: the owner, %4: the suite's login, %5: the administrators' note, %6: the lookup login older
+// files share, %7: the lookup logins' group, %8: what a workstation's own lookup login is after
+// the prefix (a regular expression); all as literals but %1.
 //
 // A name of the installation: its prefix, then lower-case letters, digits, "_" and "$", never a
 // predefined role's (pg_) nor the owner. A role the functions touch is such a name and holds no
@@ -74,6 +76,11 @@ const char* const kRoleFunctionStatements[] = {
     "SET search_path = pg_catalog, pg_temp AS $f$ SELECT coalesce(length(p_role) > length(%2) "
     "AND octet_length(p_role) <= 63 AND substr(p_role, 1, length(%2)) = %2 AND p_role ~ '^[a-z0-9_$]+$' "
     "AND p_role !~ '^pg_' AND p_role <> %3, false) $f$",
+    // A lookup login: the one older installation files share, or a workstation's own (the
+    // installation's prefix, then the stem and its random suffix).
+    "CREATE OR REPLACE FUNCTION %1.lookup_named(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
+    "SET search_path = pg_catalog, pg_temp AS $f$ SELECT %1.named(p_role) AND (p_role = %6 "
+    "OR substr(p_role, length(%2) + 1) ~ %8) $f$",
     "CREATE OR REPLACE FUNCTION %1.held(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
     "SET search_path = pg_catalog, pg_temp AS $f$ SELECT %1.named(p_role) AND EXISTS (SELECT 1 FROM pg_roles "
     "WHERE rolname = p_role AND NOT rolsuper AND NOT rolcreaterole AND NOT rolreplication AND NOT rolbypassrls) $f$",
@@ -81,7 +88,8 @@ const char* const kRoleFunctionStatements[] = {
     // login (an administrator) or one its programs noted (operators, administrators). Where two
     // installations share a server, one with no prefix takes nothing from the other's.
     "CREATE OR REPLACE FUNCTION %1.ours(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
-    "SET search_path = pg_catalog, pg_temp AS $f$ SELECT %1.named(p_role) AND (p_role IN (%4, %6) "
+    "SET search_path = pg_catalog, pg_temp AS $f$ SELECT %1.named(p_role) AND (p_role IN (%4, %6, %7) "
+    "OR %1.lookup_named(p_role) "
     "OR EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles s ON s.oid = a.roleid "
     "JOIN pg_roles m ON m.oid = a.member WHERE s.rolname = %4 AND m.rolname = p_role) "
     "OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = p_role "
@@ -152,6 +160,55 @@ const char* const kRoleFunctionStatements[] = {
     "EXECUTE format('ALTER ROLE %I NOCREATEROLE', r.member); "
     "IF r.rolcreatedb THEN EXECUTE format('COMMENT ON ROLE %I IS %L', r.member, %5); END IF; "
     "login := r.member; taken := 'CREATEROLE'; RETURN NEXT; END LOOP; END $f$",
+    // The lookup logins put back as the installation made them, whatever one of them changed for
+    // itself: the group that holds their privileges made where missing and unable to log in;
+    // no setting of their own (any database); no attribute but LOGIN and INHERIT; members of
+    // the group are the lookup logins, the shared login of older files among them, and no role
+    // is a member of a lookup login (a login may grant itself to others on this server).
+    "CREATE OR REPLACE FUNCTION %1.secure_lookup_logins() RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = pg_catalog, pg_temp AS $f$ DECLARE r record; BEGIN "
+    "PERFORM %1.require_manager(); "
+    "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %7) THEN "
+    "EXECUTE format('CREATE ROLE %I NOLOGIN NOSUPERUSER INHERIT NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS', %7); "
+    "EXECUTE format('COMMENT ON ROLE %I IS %L', %7, 'qorv-lookup-group'); END IF; "
+    "PERFORM %1.require_held(%7); "
+    "EXECUTE format('ALTER ROLE %I NOLOGIN NOCREATEDB NOCREATEROLE', %7); "
+    "FOR r IN SELECT m.rolname::text AS member, d.datname::text AS db FROM pg_db_role_setting s "
+    "JOIN pg_roles m ON m.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase "
+    "WHERE (m.rolname = %7 OR %1.lookup_named(m.rolname)) AND %1.held(m.rolname) "
+    "AND (s.setdatabase = 0 OR d.oid IS NOT NULL) LOOP "
+    "IF r.db IS NULL THEN EXECUTE format('ALTER ROLE %I RESET ALL', r.member); "
+    "ELSE EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.member, r.db); END IF; END LOOP; "
+    "FOR r IN SELECT rolname::text AS member FROM pg_roles WHERE %1.lookup_named(rolname) AND %1.held(rolname) "
+    "LOOP EXECUTE format('ALTER ROLE %I INHERIT NOCREATEDB NOCREATEROLE CONNECTION LIMIT -1 VALID UNTIL %L', "
+    "r.member, 'infinity'); END LOOP; "
+    "FOR r IN SELECT g.rolname::text AS granted, m.rolname::text AS member FROM pg_auth_members a "
+    "JOIN pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE NOT m.rolsuper "
+    "AND (%1.lookup_named(g.rolname) OR (g.rolname = %7 AND NOT %1.lookup_named(m.rolname)) "
+    "OR (%1.lookup_named(m.rolname) AND g.rolname <> %7)) LOOP "
+    "EXECUTE format('REVOKE %I FROM %I', r.granted, r.member); END LOOP; "
+    "IF %1.held(%6) AND NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid "
+    "JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = %7 AND m.rolname = %6) THEN "
+    "EXECUTE format('GRANT %I TO %I', %7, %6); END IF; END $f$",
+    // A workstation's own lookup login, made or given its password again: LOGIN, the workstation
+    // in its note, a member of the group; never the shared login, never another name.
+    "CREATE OR REPLACE FUNCTION %1.keep_lookup_login(p_role text, p_verifier text, p_note text) RETURNS void "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN "
+    "PERFORM %1.require_manager(); "
+    "IF p_role = %6 OR NOT %1.lookup_named(p_role) THEN "
+    "RAISE EXCEPTION 'role % is no lookup login of this installation', p_role USING ERRCODE = '42501'; END IF; "
+    "IF p_note IS NULL OR p_note !~ '^qorv-lookup:' THEN "
+    "RAISE EXCEPTION 'not a lookup login''s note' USING ERRCODE = '22023'; END IF; "
+    "PERFORM %1.require_verifier(p_verifier); "
+    "PERFORM %1.secure_lookup_logins(); "
+    "IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN PERFORM %1.require_held(p_role); "
+    "EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', p_role, p_verifier); "
+    "ELSE EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER INHERIT NOCREATEDB NOCREATEROLE NOREPLICATION "
+    "NOBYPASSRLS PASSWORD %L', p_role, p_verifier); END IF; "
+    "EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, p_note); "
+    "IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid "
+    "JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = %7 AND m.rolname = p_role) THEN "
+    "EXECUTE format('GRANT %I TO %I', %7, p_role); END IF; END $f$",
 };
 
 struct RoleFunctions
@@ -177,7 +234,11 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
                                   literal(f.owner),
                                   literal(suite),
                                   literal(kAdministratorNote),
-                                  literal(settings.physicalRoleName(InstallSettings::lookupUser()))};
+                                  literal(settings.physicalRoleName(InstallSettings::lookupUser())),
+                                  literal(settings.physicalRoleName(InstallSettings::lookupGroup())),
+                                  literal(QStringLiteral("^%1[a-z0-9]{%2}$")
+                                              .arg(QRegularExpression::escape(InstallSettings::ownLookupStem()))
+                                              .arg(InstallSettings::kOwnLookupSuffix))};
         for (int i = 0; i < values.size(); ++i)
             s.replace(QLatin1Char('%') + QString::number(i + 1), values.at(i));
         f.statements << s;
@@ -441,6 +502,31 @@ QStringList secureSuiteLogins(Connection& admin, const InstallSettings* settings
         }
     });
     return taken;
+}
+
+void secureLookupLogins(Connection& admin, const InstallSettings* settings)
+{
+    const InstallSettings& s = settings ? *settings : InstallSettings::current();
+    if (!ensureRoleFunctions(admin, s))
+        throw DbError(DbError::Other, QStringLiteral("the database holds no functions of the installation's owner"));
+    callOwner(admin, currentRoleFunctions(&s), QStringLiteral("secure_lookup_logins()"), {});
+}
+
+void keepLookupLogin(Connection& admin, const QString& role, const QString& password, const QString& note,
+                     const InstallSettings* settings)
+{
+    const QString verifier = scramSha256Verifier(password);
+    const InstallSettings& s = settings ? *settings : InstallSettings::current();
+    if (!ensureRoleFunctions(admin, s))
+        throw DbError(DbError::Other, QStringLiteral("the database holds no functions of the installation's owner"));
+    callOwner(admin, currentRoleFunctions(&s), QStringLiteral("keep_lookup_login(?, ?, ?)"), {role, verifier, note});
+}
+
+QString roleNote(Connection& conn, const QString& role)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_authid') FROM pg_roles WHERE rolname = ?"), {role})
+        .toString();
 }
 
 QStringList loginRolesNoted(Connection& conn, const QString& note)

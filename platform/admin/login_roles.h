@@ -83,6 +83,18 @@ void grantSuiteLogin(Connection& admin, const QString& suiteRole, const QString&
 // Takes from every login of the installation its membership in a predefined role of the server
 // (pg_*) and CREATEROLE (an older build's administrators); answers "login(what)" for each.
 QStringList secureSuiteLogins(Connection& admin, const InstallSettings* settings = nullptr);
+// The lookup logins (the shared one of older installation files and the workstations' own)
+// put back by the owner's functions as the installation made them, whatever one of them
+// changed for itself: their group made where missing; no setting of their own, no attribute but
+// LOGIN and INHERIT, no member; the group's members the lookup logins only. Throws DbError.
+void secureLookupLogins(Connection& admin, const InstallSettings* settings = nullptr);
+// A workstation's own lookup login `role` (the prefix, then InstallSettings::isOwnLookupLogin())
+// made, or given `password` again, with `note` ("qorv-lookup:" and the workstation), a member of
+// the group; the others put back as secureLookupLogins() does. Throws DbError.
+void keepLookupLogin(Connection& admin, const QString& role, const QString& password, const QString& note,
+                     const InstallSettings* settings = nullptr);
+// The note (the server's comment) of `role`; empty for none or no such role.
+QString roleNote(Connection& conn, const QString& role);
 // The roles made with `note`, by name.
 QStringList loginRolesNoted(Connection& conn, const QString& note);
 // The name of the login the connection opened with.

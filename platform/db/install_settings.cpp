@@ -68,6 +68,7 @@ InstallSettings InstallSettings::read(const QString& path)
         s.port = port;
     if (ini.contains(QStringLiteral("SuitePassword")))
         s.suitePassword = ini.value(QStringLiteral("SuitePassword")).toString();
+    s.lookupLogin = ini.value(QStringLiteral("LookupUser")).toString().trimmed();
     s.lookupPassword = ini.value(QStringLiteral("LookupPassword")).toString();
     if (ini.contains(QStringLiteral("AdminPassword")))
         s.adminPassword = ini.value(QStringLiteral("AdminPassword")).toString();
@@ -80,6 +81,17 @@ InstallSettings InstallSettings::read(const QString& path)
 }
 
 InstallSettings InstallSettings::current() { return read(filePath()); }
+
+bool InstallSettings::isOwnLookupLogin(const QString& login)
+{
+    const QString stem = ownLookupStem();
+    if (login.size() != stem.size() + kOwnLookupSuffix || !login.startsWith(stem))
+        return false;
+    for (const QChar c : QStringView(login).mid(stem.size()))
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    return true;
+}
 
 namespace {
 
@@ -115,12 +127,22 @@ bool InstallSettings::writeSuitePassword(const QString& path, const QString& pas
 
 bool InstallSettings::writeLookupPassword(const QString& path, const QString& password)
 {
+    return writeLookupLogin(path, QString(), password);
+}
+
+bool InstallSettings::writeLookupLogin(const QString& path, const QString& login, const QString& password)
+{
     if (!prepareOwnerOnly(path))
         return false;
     QSettings ini(path, QSettings::IniFormat);
     if (password.isEmpty()) {
         ini.remove(QStringLiteral("Database/LookupPassword"));
+        ini.remove(QStringLiteral("Database/LookupUser"));
     } else {
+        if (login.isEmpty())
+            ini.remove(QStringLiteral("Database/LookupUser"));
+        else
+            ini.setValue(QStringLiteral("Database/LookupUser"), login);
         ini.setValue(QStringLiteral("Database/LookupPassword"), password);
         ini.remove(QStringLiteral("Database/SuitePassword"));
     }
@@ -150,8 +172,8 @@ QString InstallSettings::warnings(const QString& path, Published published)
     if (published == Published::Told && s.engine == Engine::PostgreSql && !s.suiteLoginWithheld()
         && s.hasDefaultSuitePassword())
         lines << QStringLiteral("安装设置文件中的套件数据库密码(%1 的密码)仍是公开的默认密码!"
-                                "请在系统管理程序(Keepdesk)中以管理员身份登录一次,它会生成新密码;"
-                                "其他工作站再从这台复制安装设置文件(保持权限 600)。")
+                                "请在系统管理程序(Keepdesk)中以管理员身份登录一次,它会为本工作站建立自己的登录"
+                                "并改写这个文件;其他工作站也请各在本机登录一次,不必复制这个文件。")
                      .arg(suiteUser());
     return lines.join(QStringLiteral("\n\n"));
 }
@@ -168,6 +190,10 @@ bool InstallSettings::write(const QString& path) const
     ini.setValue(QStringLiteral("Port"), port);
     // A file with the lookup login keeps no suite password.
     if (suiteLoginWithheld()) {
+        if (lookupLogin.isEmpty())
+            ini.remove(QStringLiteral("LookupUser"));
+        else
+            ini.setValue(QStringLiteral("LookupUser"), lookupLogin);
         ini.setValue(QStringLiteral("LookupPassword"), lookupPassword);
         ini.remove(QStringLiteral("SuitePassword"));
     } else {

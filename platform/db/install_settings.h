@@ -12,9 +12,11 @@
 //                            ; published: the first administrator login in Keepdesk replaces it with a
 //                            ; random one, here and on the server). On postgresql that login
 //                            ; rewrites the file without it: see LookupPassword
-//   LookupPassword=...       ; postgresql: password of the login QorvLookup, which reads only the lists
-//                            ; the shell's login window shows (account sets, years, operators); written
-//                            ; by the first administrator login in Keepdesk in place of SuitePassword
+//   LookupUser=...           ; postgresql: this workstation's own lookup login, which reads only the
+//                            ; lists the shell's login window shows (account sets, years, operators);
+//                            ; written by the administrator's Keepdesk login on this workstation
+//   LookupPassword=...       ; postgresql: its password, in place of SuitePassword; a file without
+//                            ; LookupUser names the login QorvLookup that older files share
 //   AdminPassword=...        ; the installation's default server password: first password of the
 //                            ; administrator login "sa" of a new sqlite installation, and what
 //                            ; Keepdesk's login proposes on sqlite when none is remembered (default "80796")
@@ -46,7 +48,8 @@ struct InstallSettings
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
     QString suitePassword = defaultSuitePassword();
-    QString lookupPassword;                            // empty: the file names no lookup login
+    QString lookupLogin;      // the file's LookupUser: empty = the shared lookupUser() of older files
+    QString lookupPassword;   // empty: the file names no lookup login
     QString adminPassword = QStringLiteral("80796");   // the default server password
     QString databasePrefix;
     int connectTimeout = 3;   // seconds
@@ -57,8 +60,22 @@ struct InstallSettings
     // only the first value: the first administrator login replaces it.
     static QString defaultSuitePassword() { return QStringLiteral("QorvDB@2000"); }
     bool hasDefaultSuitePassword() const { return suitePassword == defaultSuitePassword(); }
-    // The login that reads the login window's lists and nothing else (postgresql).
+    // The lookup login older installation files share (they hold its password and no LookupUser):
+    // it reads the login window's lists and nothing else (postgresql).
     static QString lookupUser() { return QStringLiteral("QorvLookup"); }
+    // The role that holds what every lookup login may read (the lists' views, CONNECT on their
+    // databases); it cannot log in, the lookup logins are its members.
+    static QString lookupGroup() { return QStringLiteral("qorv$lookup"); }
+    // A workstation's own lookup login: this before a random suffix of kOwnLookupSuffix
+    // lower-case letters and digits.
+    static QString ownLookupStem() { return QStringLiteral("qorvlookup$"); }
+    static constexpr int kOwnLookupSuffix = 12;
+    // Whether `login` (as a connection names it, without the prefix) is of that shape.
+    static bool isOwnLookupLogin(const QString& login);
+    // The lookup login the file names: its own, else the shared one.
+    QString lookupLoginName() const { return lookupLogin.isEmpty() ? lookupUser() : lookupLogin; }
+    // Whether the file names a lookup login of the workstation's own (not the shared one).
+    bool namesOwnLookupLogin() const { return suiteLoginWithheld() && isOwnLookupLogin(lookupLogin); }
     // A file that names the lookup login holds no suite password: the
     // workstation reaches an account set only with an operator's own login.
     bool suiteLoginWithheld() const { return !lookupPassword.isEmpty(); }
@@ -73,7 +90,7 @@ struct InstallSettings
     // the lookup login where the file names it, else the suite's login.
     Login listLogin() const
     {
-        return suiteLoginWithheld() ? Login {lookupUser(), lookupPassword} : Login {suiteUser(), suitePassword};
+        return suiteLoginWithheld() ? Login {lookupLoginName(), lookupPassword} : Login {suiteUser(), suitePassword};
     }
 
     // Program folder: env QORV_PROGRAM_DIR if set, else QCoreApplication::applicationDirPath().
@@ -97,7 +114,12 @@ struct InstallSettings
     // out of it (an empty password takes LookupPassword out again and leaves
     // SuitePassword alone), owner-only as above. False when the file cannot be
     // written.
+    // It names the shared lookup login of older files (LookupUser goes).
     static bool writeLookupPassword(const QString& path, const QString& password);
+    // Writes LookupUser and LookupPassword (a workstation's own lookup login) into the file at
+    // `path` and takes SuitePassword out of it, owner-only as above. False when the file cannot
+    // be written.
+    static bool writeLookupLogin(const QString& path, const QString& login, const QString& password);
 
     // True when the file at `path` exists and its group or other users may
     // read or write it (its passwords are then open to them).

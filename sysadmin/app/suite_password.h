@@ -40,18 +40,27 @@ struct SuitePasswordOutcome
 // Nothing fails to the caller; the outcome says what happened.
 SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QString& path = {});
 
-// On a server (PostgreSQL) the installation file that every workstation holds
-// keeps no login that writes: the first administrator login makes the lookup
-// login (database/account/login_lists.h) with a random password, grants it
-// the lists of the system database `sys` (the administrator's) and of every
-// account set recorded there, writes LookupPassword into the file in place of
-// SuitePassword (mode 0600) and gives the suite's login QorvDB a random
-// password that nothing keeps: it stays the owner of the suite's databases,
-// and the administrator works as it through his own login. Replaced when
-// done, Unchanged when the file names the lookup login already, FileBehind
-// when the server has the lookup login and this file lacks it. Nothing fails
-// to the caller.
-SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, const QString& path = {});
+// The workstation as its lookup login's note names it: the machine's host name.
+QString thisWorkstation();
+
+// On a server (PostgreSQL) a workstation's installation file keeps no login
+// that writes, and no login another workstation reads its lists with: every
+// administrator login first puts every lookup login back as the installation
+// made it (login_roles.h secureLookupLogins()). A file that names this
+// workstation's own lookup login gives that login the file's password again
+// (made again when it is gone): Unchanged. A file that names none (the
+// suite's login), the shared one of older files, or another workstation's
+// (a copy) gets a login of this workstation's own (database/account/
+// login_lists.h) with a random name and password, written as LookupUser and
+// LookupPassword in place of SuitePassword (mode 0600): Replaced. The
+// installation's first lookup login also grants the group the lists of the
+// system database `sys` (the administrator's) and of every account set
+// recorded there, and gives the suite's login QorvDB a random password that
+// nothing keeps: it stays the owner of the suite's databases, and the
+// administrator works as it through his own login. Nothing fails to the
+// caller.
+SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, const QString& path = {},
+                                        const QString& workstation = thisWorkstation());
 
 // What the first administrator login does with the installation file: on a
 // server withholdSuiteLogin(), on SQLite replaceDefaultSuitePassword().

@@ -1,11 +1,15 @@
-// The lists of the shell's login window on PostgreSQL: the lookup login reads
-// them, through the views granted to it, and nothing else; an account set not
-// given to it stays closed. On SQLite the lists are the tables.
+// The lists of the shell's login window on PostgreSQL: the lookup logins (the
+// shared one of older installation files and each workstation's own) read
+// them, through the views granted to their group, and nothing else; an account
+// set not given to the group stays closed; what a clerk may change of his
+// workstation's login leaves every other workstation's as it was, and the
+// administrator's next login puts it back. On SQLite the lists are the tables.
 #include <QtTest>
 
 #include "database/account/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/system/system_database.h"
+#include "platform/admin/login_roles.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
 #include "tests/support/installation.h"
@@ -17,6 +21,11 @@ using namespace qorv;
 namespace {
 
 const QString kLookupPassword = QStringLiteral("lookup-pw-1");
+// Two workstations' own lookup logins (as their files name them) and passwords.
+const QString kLoginA = QStringLiteral("qorvlookup$aaaaaaaaaaaa");
+const QString kLoginB = QStringLiteral("qorvlookup$bbbbbbbbbbbb");
+const QString kPasswordA = QStringLiteral("lookup-a-pw");
+const QString kPasswordB = QStringLiteral("lookup-b-pw");
 
 }   // namespace
 
@@ -27,10 +36,36 @@ class TstLoginLists : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
 
-    Connection asLookup(const QString& database)
+    // As the lookup login `login`: "shared", "A" or "B".
+    Connection asLookup(const QString& database, const QString& login = QStringLiteral("shared"))
     {
+        if (login == QLatin1String("A"))
+            return Connection::open(inst_->connectionText(database), kLoginA, kPasswordA, inst_->settings());
+        if (login == QLatin1String("B"))
+            return Connection::open(inst_->connectionText(database), kLoginB, kPasswordB, inst_->settings());
         return Connection::open(inst_->connectionText(database), InstallSettings::lookupUser(), kLookupPassword,
                                 inst_->settings());
+    }
+    QString physical(const QString& login) const { return inst_->settings().physicalRoleName(login); }
+    void keepWorkstations()
+    {
+        Connection sys = inst_->openAsAdmin(test::Installation::systemDatabaseName());
+        account::keepOwnLookupLogin(sys, kLoginA, kPasswordA, QStringLiteral("wks-a"));
+        account::keepOwnLookupLogin(sys, kLoginB, kPasswordB, QStringLiteral("wks-b"));
+    }
+    // Reads what the login window shows on `database`'s system database and account set.
+    bool readsTheLists(const QString& login)
+    {
+        Connection sys = asLookup(test::Installation::systemDatabaseName(), login);
+        Connection c = asLookup(db_, login);
+        return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
+                          + account::loginListSource(sys, account::LoginList::AccountSets))
+                   .toInt()
+            > 0
+            && c.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
+                        + account::loginListSource(c, account::LoginList::Operators))
+                   .toInt()
+            > 0;
     }
 
 private slots:
@@ -47,6 +82,7 @@ private slots:
                  {db_});
         account::makeLookupLogin(sys, kLookupPassword);
         Connection admin = inst_->openAsAdmin(db_);
+        keepWorkstations();
         account::ensureLoginSessionTable(admin);   // the session functions, which the lookup login must not use
         account::grantAccountSetLists(admin);
     }
@@ -61,19 +97,27 @@ private slots:
         QVERIFY(!account::isLookupLogin(c));
     }
 
-    // Everything the login window shows before an operator is known.
+    // Everything the login window shows before an operator is known: as the shared login of
+    // older files and as a workstation's own.
+    void lookupReadsTheLists_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::newRow("shared") << QStringLiteral("shared");
+        QTest::newRow("own") << QStringLiteral("A");
+    }
     void lookupReadsTheLists()
     {
         if (!inst_->isPostgres())
             QSKIP("the lookup login: PostgreSQL");
-        Connection sys = asLookup(test::Installation::systemDatabaseName());
+        QFETCH(QString, login);
+        Connection sys = asLookup(test::Installation::systemDatabaseName(), login);
         const QString sets = account::loginListSource(sys, account::LoginList::AccountSets);
         QCOMPARE(sys.scalar(QStringLiteral("SELECT DataBasesName FROM ") + sets
                             + QStringLiteral(" WHERE Number = '01' AND YNuse = '1'"))
                      .toString()
                      .trimmed(),
                  db_);
-        Connection c = asLookup(db_);
+        Connection c = asLookup(db_, login);
         QVERIFY(account::isLookupLogin(c));
         const QString operators = account::loginListSource(c, account::LoginList::Operators);
         const QString roles = account::loginListSource(c, account::LoginList::Roles);
@@ -94,10 +138,12 @@ private slots:
     // table, see a password hash, or act through the session functions.
     void lookupDoesNothingElse_data()
     {
+        QTest::addColumn<QString>("login");
         QTest::addColumn<bool>("system");
         QTest::addColumn<QString>("sql");
         const auto row = [](const char* name, bool system, const char* sql) {
-            QTest::newRow(name) << system << QString::fromUtf8(sql);
+            for (const char* login : {"shared", "A"})
+                QTest::addRow("%s: %s", login, name) << QString::fromLatin1(login) << system << QString::fromUtf8(sql);
         };
         row("operators' table", false, "SELECT czybm FROM Gy_Czygl");
         row("password hashes", false, "SELECT czmm FROM Gy_Czygl");
@@ -122,10 +168,110 @@ private slots:
     {
         if (!inst_->isPostgres())
             QSKIP("the lookup login: PostgreSQL");
+        QFETCH(QString, login);
         QFETCH(bool, system);
         QFETCH(QString, sql);
-        Connection c = asLookup(system ? test::Installation::systemDatabaseName() : db_);
+        Connection c = asLookup(system ? test::Installation::systemDatabaseName() : db_, login);
         QVERIFY_THROWS_EXCEPTION(DbError, c.exec(sql));
+    }
+
+    // What a clerk with his workstation's file and psql may not change for the others: another
+    // workstation's login, the group, his own login's attributes and name. %A, %B: the two
+    // workstations' logins, %G: the group, %D: the account set; as workstation A's login, or
+    // as the shared login of older files (a login may grant or revoke membership in itself on
+    // this server: the shared login is no group).
+    void clerkReachesNoOtherLookupLogin_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("sql");
+        const auto row = [](const char* name, const char* login, const char* sql) {
+            QTest::newRow(name) << QString::fromLatin1(login) << QString::fromUtf8(sql);
+        };
+        row("B's password", "A", "ALTER ROLE %B PASSWORD 'x'");
+        row("B's settings", "A", "ALTER ROLE %B SET statement_timeout = 1");
+        row("B's settings in a database", "A", "ALTER ROLE %B IN DATABASE %D SET statement_timeout = 1");
+        row("B out of the group", "A", "REVOKE %G FROM %B");
+        row("B out of the group, as the shared login", "shared", "REVOKE %G FROM %B");
+        row("the shared login out of the group", "shared", "REVOKE %G FROM CURRENT_USER");
+        row("the group's password", "A", "ALTER ROLE %G PASSWORD 'x'");
+        row("the group's settings", "A", "ALTER ROLE %G SET statement_timeout = 1");
+        row("the group to another", "A", "GRANT %G TO %B WITH ADMIN OPTION");
+        row("B's note", "A", "COMMENT ON ROLE %B IS 'x'");
+        row("drop B", "A", "DROP ROLE %B");
+        row("rename B", "A", "ALTER ROLE %B RENAME TO lookup_renamed");
+        row("an attribute", "A", "ALTER ROLE CURRENT_USER CREATEDB");
+        row("a connection limit", "A", "ALTER ROLE CURRENT_USER CONNECTION LIMIT 0");
+        row("an expiry", "A", "ALTER ROLE CURRENT_USER VALID UNTIL '2000-01-01'");
+        row("make a lookup login", "A",
+            "SELECT %O.keep_lookup_login(current_user, 'SCRAM-SHA-256$4096:x', 'qorv-lookup:x')");
+    }
+    void clerkReachesNoOtherLookupLogin()
+    {
+        if (!inst_->isPostgres())
+            QSKIP("the lookup logins: PostgreSQL");
+        QFETCH(QString, login);
+        QFETCH(QString, sql);
+        sql.replace(QStringLiteral("%A"), physical(kLoginA))
+            .replace(QStringLiteral("%B"), QLatin1Char('"') + physical(kLoginB) + QLatin1Char('"'))
+            .replace(QStringLiteral("%G"),
+                     QLatin1Char('"') + physical(InstallSettings::lookupGroup()) + QLatin1Char('"'))
+            .replace(QStringLiteral("%D"),
+                     QLatin1Char('"') + inst_->settings().physicalDatabaseName(db_) + QLatin1Char('"'))
+            .replace(QStringLiteral("%O"), QLatin1Char('"') + roleOwnerName(inst_->settings()) + QLatin1Char('"'));
+        Connection c = asLookup(test::Installation::systemDatabaseName(), login);
+        QString refusal;
+        try {
+            c.exec(sql);
+        } catch (const DbError& e) {
+            refusal = e.nativeCode();
+        }
+        QCOMPARE(refusal, QStringLiteral("42501"));
+        QVERIFY(readsTheLists(QStringLiteral("B")));
+    }
+
+    // What a clerk may change of his workstation's own login (its password, its settings, whom
+    // it grants itself to) takes the lists from that workstation alone; the administrator's next
+    // login gives it the file's password again and takes the rest back.
+    void clerkBreaksOnlyHisWorkstation()
+    {
+        if (!inst_->isPostgres())
+            QSKIP("the lookup logins: PostgreSQL");
+        const QString a = physical(kLoginA);
+        const QString b = physical(kLoginB);
+        {
+            Connection c = asLookup(test::Installation::systemDatabaseName(), QStringLiteral("A"));
+            c.exec(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD 'taken-by-the-clerk'"));
+            c.exec(QStringLiteral("ALTER ROLE CURRENT_USER SET statement_timeout = 1"));
+            c.exec(QStringLiteral("ALTER ROLE CURRENT_USER SET search_path = pg_catalog"));
+            c.exec(QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE \"%1\" SET default_transaction_read_only = on")
+                       .arg(inst_->settings().physicalDatabaseName(db_)));
+            // An older server let a login grant membership in itself: the others get
+            // nothing by it, and it goes again.
+            try {
+                c.exec(QStringLiteral("GRANT \"%1\" TO \"%2\"").arg(a, b));
+            } catch (const DbError&) {
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, asLookup(db_, QStringLiteral("A")));
+        QVERIFY(readsTheLists(QStringLiteral("B")));
+        QVERIFY(readsTheLists(QStringLiteral("shared")));
+        Connection su = inst_->openAsAdmin(test::Installation::systemDatabaseName());
+        const QString settings = QStringLiteral("SELECT COUNT(*) FROM pg_db_role_setting s JOIN pg_roles r "
+                                                "ON r.oid = s.setrole WHERE r.rolname = ?");
+        const QString members = QStringLiteral("SELECT COUNT(*) FROM pg_auth_members m JOIN pg_roles r "
+                                               "ON r.oid = m.roleid WHERE r.rolname = ?");
+        QCOMPARE(su.scalar(settings, {a}).toInt(), 2);
+
+        // The administrator's login on workstation A.
+        account::keepOwnLookupLogin(su, kLoginA, kPasswordA, QStringLiteral("wks-a"));
+        QVERIFY(readsTheLists(QStringLiteral("A")));
+        QCOMPARE(su.scalar(settings, {a}).toInt(), 0);
+        QCOMPARE(su.scalar(members, {a}).toInt(), 0);
+        QVERIFY(su.scalar(QStringLiteral("SELECT rolcanlogin AND rolinherit AND NOT rolcreatedb AND NOT rolcreaterole "
+                                         "AND rolconnlimit = -1 FROM pg_roles WHERE rolname = ?"),
+                          {a})
+                    .toBool());
+        QVERIFY(readsTheLists(QStringLiteral("B")));
     }
 
     // An account set made without its lists granted (no Keepdesk step yet) refuses the lookup login.

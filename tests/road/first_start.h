@@ -143,7 +143,7 @@ public:
             QCOMPARE(login.txtSqlPassword->text(), QStringLiteral("80796"));   // the README's first password
         }
         // On PostgreSQL the installation file gets the lookup login in place of the suite's.
-        script.message(postgres ? QStringLiteral("已建立登录窗口的查询登录 QorvLookup")
+        script.message(postgres ? QStringLiteral("已建立登录窗口的查询登录 qorvlookup$")
                                 : QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
         click(login.cmdOK);
         step(2);   // and its message

@@ -153,6 +153,8 @@ private slots:
     void consoleLoginReachesNoFurther_data();
     void consoleLoginReachesNoFurther();
     void predefinedRoleTakenAtTheNextAdministrator();
+    void ownersLookupLoginNames_data();
+    void ownersLookupLoginNames();
     void olderAdministratorWithoutTheOwnersFunctions();
     void adminLoginRefusedOrUnreachable();
     void firstStartMakesTheAdministrator();
@@ -698,6 +700,83 @@ void TestServerAdmin::consoleLoginReachesNoFurther()
                  .toBool());
     console->dropLogin(QStringLiteral("Chief"));
     QVERIFY(!console->loginExists(QStringLiteral("Chief")));
+}
+
+void TestServerAdmin::ownersLookupLoginNames_data()
+{
+    QTest::addColumn<QString>("name");   // %p: the installation's prefix
+    QTest::addColumn<bool>("made");
+    QTest::newRow("a workstation's own") << QStringLiteral("%pqorvlookup$abc123def456") << true;
+    QTest::newRow("the shared login of older files") << QStringLiteral("%pqorvlookup") << false;
+    QTest::newRow("a shorter suffix") << QStringLiteral("%pqorvlookup$abc123def45") << false;
+    QTest::newRow("a longer suffix") << QStringLiteral("%pqorvlookup$abc123def4567") << false;
+    QTest::newRow("another character") << QStringLiteral("%pqorvlookup$abc123def45_") << false;
+    QTest::newRow("another stem") << QStringLiteral("%pqorvlookup_abc123def456") << false;
+    QTest::newRow("without the prefix") << QStringLiteral("qorvlookup$abc123def456") << false;
+    QTest::newRow("a predefined role's") << QStringLiteral("pg_qorvlookup$abc123def456") << false;
+    QTest::newRow("the group") << QStringLiteral("%pqorv$lookup") << false;
+    QTest::newRow("the owner") << QStringLiteral("%pqorv$owner") << false;
+    QTest::newRow("the suite's login") << QStringLiteral("%pqorvdb") << false;
+    QTest::newRow("an operator's") << QStringLiteral("%pset$000") << false;
+}
+
+// The owner's function that makes a workstation's lookup login makes only names of that shape
+// (the installation's prefix, the stem, twelve letters or digits), for an administrator only; the
+// login it makes logs in, is a member of the group and holds nothing else.
+void TestServerAdmin::ownersLookupLoginNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, made);
+    Installation inst;
+    if (!inst.isPostgres())
+        QSKIP("the logins are roles of the PostgreSQL server");
+    inst.admin().createLogin(InstallSettings::suiteUser(), QStringLiteral("suite-pw-1"), false);
+    inst.admin().createLogin(QStringLiteral("Boss"), QStringLiteral("boss-pw-1"), true);
+    name.replace(QStringLiteral("%p"), inst.settings().databasePrefix.toLower());
+    PgParams p = test::superuserParams();
+    p.user = inst.settings().physicalRoleName(QStringLiteral("Boss"));
+    p.password = QStringLiteral("boss-pw-1");
+    Connection boss = Connection::openPostgres(p);
+    QString refusal;
+    try {
+        keepLookupLogin(boss, name, QStringLiteral("look-pw-1"), QStringLiteral("qorv-lookup:wks"), &inst.settings());
+    } catch (const DbError& e) {
+        refusal = e.nativeCode();
+    }
+    QCOMPARE(refusal, made ? QString() : QStringLiteral("42501"));
+    Connection su = Connection::openPostgres(test::superuserParams());
+    const RecordSet role =
+        su.query(QStringLiteral("SELECT rolcanlogin, rolcreatedb OR rolcreaterole OR rolsuper AS more, "
+                                "EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid "
+                                "WHERE a.member = r.oid AND g.rolname = ?) AS grouped FROM pg_roles r "
+                                "WHERE rolname = ?"),
+                 {inst.settings().physicalRoleName(InstallSettings::lookupGroup()), name});
+    if (!made) {
+        QVERIFY(role.isEmpty() || !role.first().toBool(QStringLiteral("grouped")));
+        return;
+    }
+    QCOMPARE(role.count(), 1);
+    QVERIFY(role.first().toBool(QStringLiteral("rolcanlogin")));
+    QVERIFY(!role.first().toBool(QStringLiteral("more")));
+    QVERIFY(role.first().toBool(QStringLiteral("grouped")));
+    QCOMPARE(roleNote(su, name), QStringLiteral("qorv-lookup:wks"));
+    QCOMPARE(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_auth_members a JOIN pg_roles m ON m.oid = a.member "
+                                      "WHERE m.rolname = ?"),
+                       {name})
+                 .toInt(),
+             1);
+    // The login itself may not call it, not even for itself.
+    PgParams own = test::superuserParams();
+    own.user = name;
+    own.password = QStringLiteral("look-pw-1");
+    Connection lookup = Connection::openPostgres(own);
+    refusal.clear();
+    try {
+        keepLookupLogin(lookup, name, QStringLiteral("look-pw-2"), QStringLiteral("qorv-lookup:wks"), &inst.settings());
+    } catch (const DbError& e) {
+        refusal = e.nativeCode();
+    }
+    QCOMPARE(refusal, QStringLiteral("42501"));
 }
 
 // A login of the installation that a superuser made a member of a predefined role loses it at

@@ -95,12 +95,14 @@ class TstKeepdeskLogin : public QObject
 
     int mainWindows = 0;
 
-    // On PostgreSQL the file as the first administrator login leaves it (it names the lookup
-    // login), for the tests that are not about that login: the login then says nothing of it.
+    // On PostgreSQL the file as the first administrator login leaves it (it names this
+    // workstation's own lookup login), for the tests that are not about that login: the login
+    // then says nothing of it (it makes the login with the file's password where it is missing).
     static void settledFile(const test::Installation& inst)
     {
         if (inst.isPostgres())
-            QVERIFY(InstallSettings::writeLookupPassword(inst.settingsFile(), QStringLiteral("settled-lookup")));
+            QVERIFY(InstallSettings::writeLookupLogin(inst.settingsFile(), QStringLiteral("qorvlookup$settled00000"),
+                                                      QStringLiteral("settled-lookup")));
     }
 
     void fill(Form_user& form, const test::Installation& inst, const QString& adminPassword = {})
@@ -182,7 +184,7 @@ private slots:
             // On PostgreSQL the installation file gets the lookup login in place of the suite's.
             TestDialogScript script;
             if (inst.isPostgres())
-                script.message(QStringLiteral("已建立登录窗口的查询登录 QorvLookup"));
+                script.message(QStringLiteral("已建立登录窗口的查询登录 qorvlookup$"));
             click(form);
         }
         QCOMPARE(mainWindows, 1);
@@ -197,8 +199,9 @@ private slots:
             QVERIFY(inst.admin().loginExists(InstallSettings::suiteUser()));
             QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
             QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), InstallSettings::defaultSuitePassword()));
-            Connection lists = Connection::open(inst.connectionText(systemDatabaseName()),
-                                                InstallSettings::lookupUser(), after.lookupPassword, after);
+            QVERIFY(after.namesOwnLookupLogin());
+            Connection lists = Connection::open(inst.connectionText(systemDatabaseName()), after.lookupLoginName(),
+                                                after.lookupPassword, after);
             QVERIFY(account::isLookupLogin(lists));
         } else {
             QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
@@ -480,10 +483,10 @@ private slots:
         QCOMPARE(InstallSettings::current().suitePassword, after.suitePassword);
     }
 
-    // A workstation whose file still holds the default password while the
-    // server's suite login has its own (on PostgreSQL: while the server has the
-    // lookup login another workstation's first login made) is told to copy the
-    // file; nothing changes.
+    // A workstation whose file still holds the default password while the server's suite login
+    // has its own is told to copy the file; nothing changes (SQLite). On PostgreSQL, while the
+    // server has the lookup login another workstation's first login made, it gets a lookup login
+    // of its own instead, and the suite's login keeps the password that workstation may hold.
     void workstationWithoutTheFileIsTold()
     {
         test::Installation inst;
@@ -499,17 +502,25 @@ private slots:
             .setValue("Database/SuitePassword", InstallSettings::defaultSuitePassword());
         {
             TestDialogScript script;
-            script.message(inst.isPostgres() ? QStringLiteral("数据库服务器上已有登录窗口的查询登录 QorvLookup")
+            script.message(inst.isPostgres() ? QStringLiteral("已建立登录窗口的查询登录 qorvlookup$")
                                              : QStringLiteral("数据库服务器上的套件登录 QorvDB 已有自己的密码"));
             logIn(inst);
             QCOMPARE(script.messages().size(), 1);
-            QVERIFY(script.messages().last().contains(QStringLiteral("install -m 600")));
-            QCOMPARE(script.log().last().icon, int(kIconWarning));
+            QVERIFY(script.messages().last().contains(inst.isPostgres() ? QStringLiteral("不必复制这个文件")
+                                                                        : QStringLiteral("install -m 600")));
+            QCOMPARE(script.log().last().icon, int(inst.isPostgres() ? kIconInformation : kIconWarning));
         }
         QCOMPARE(mainWindows, 1);
-        QVERIFY(InstallSettings::current().hasDefaultSuitePassword());
-        QVERIFY(!InstallSettings::current().suiteLoginWithheld());
         QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), own));
+        if (inst.isPostgres()) {
+            QVERIFY(InstallSettings::current().namesOwnLookupLogin());
+            QVERIFY(!QSettings(inst.settingsFile(), QSettings::IniFormat).contains("Database/SuitePassword"));
+            // The other workstation's shared login still reads.
+            QVERIFY(inst.admin().checkLogin(InstallSettings::lookupUser(), QStringLiteral("elsewhere")));
+        } else {
+            QVERIFY(InstallSettings::current().hasDefaultSuitePassword());
+            QVERIFY(!InstallSettings::current().suiteLoginWithheld());
+        }
     }
 
     // On PostgreSQL the first administrator login gives an installation file
@@ -548,7 +559,7 @@ private slots:
         QCOMPARE(InstallSettings::current().listLogin().user, InstallSettings::suiteUser());
         {
             TestDialogScript script;
-            script.message(QStringLiteral("已建立登录窗口的查询登录 QorvLookup"));
+            script.message(QStringLiteral("已建立登录窗口的查询登录 qorvlookup$"));
             logIn(inst);
             QVERIFY(script.finished());
             QCOMPARE(script.log().last().icon, int(kIconInformation));
@@ -558,13 +569,14 @@ private slots:
         QVERIFY(!file.contains(QStringLiteral("Database/SuitePassword")));
         const InstallSettings after = InstallSettings::current();
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{24}$")).match(after.lookupPassword).hasMatch());
-        QCOMPARE(after.listLogin().user, InstallSettings::lookupUser());
+        QVERIFY(after.namesOwnLookupLogin());
+        QCOMPARE(after.listLogin().user, after.lookupLogin);
         QCOMPARE(after.databasePrefix, inst.settings().databasePrefix);
         QCOMPARE(fileMode(ini), 0600);
         QVERIFY(!InstallSettings::warnings().contains(QStringLiteral("默认密码")));
         QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), old));
         Connection lists =
-            Connection::open(inst.connectionText(db), InstallSettings::lookupUser(), after.lookupPassword, after);
+            Connection::open(inst.connectionText(db), after.lookupLoginName(), after.lookupPassword, after);
         QVERIFY(lists.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_login_operators")).toInt() > 0);
         // The template's operator, who still has its first password, logs in as himself.
         QVERIFY(inst.operatorLogsIn(db, QStringLiteral("000"), QStringLiteral("admin")));
@@ -572,6 +584,178 @@ private slots:
         laterLoginSaysNothing(inst);
         QCOMPARE(mainWindows, 2);
         QCOMPARE(InstallSettings::current().lookupPassword, after.lookupPassword);
+    }
+
+    // Whether the login window of a workstation whose file is `s` reads its lists: the account
+    // sets of the system database and the operators of `db`.
+    static bool readsTheLists(const test::Installation& inst, const InstallSettings& s, const QString& db)
+    {
+        try {
+            const InstallSettings::Login login = s.listLogin();
+            Connection sys = Connection::open(inst.connectionText(systemDatabaseName()), login.user, login.password, s);
+            Connection set = Connection::open(inst.connectionText(db), login.user, login.password, s);
+            return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
+                              + account::loginListSource(sys, account::LoginList::AccountSets))
+                       .toInt()
+                > 0
+                && set.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
+                              + account::loginListSource(set, account::LoginList::Operators))
+                       .toInt()
+                > 0;
+        } catch (const DbError&) {
+            return false;
+        }
+    }
+
+    static QString recordedAccountSet(test::Installation& inst)
+    {
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        const QString db = inst.createAccountSet(QStringLiteral("OWNSET"));
+        inst.openAsAdmin(systemDatabaseName())
+            .exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
+                                 "VALUES (?, '01', '本帐套', '1')"),
+                  {db});
+        return db;
+    }
+
+    // Each workstation gets a lookup login of its own at its first Keepdesk administrator login.
+    // A clerk with workstation A's file and psql changes A's login's password and gives it a bad
+    // default: workstation B's login window still reads its lists, and A's next administrator
+    // login gives A's login its file's password again and takes the defaults, saying nothing. A
+    // file copied from A reads as A's login until its own workstation's login gives it its own.
+    void eachWorkstationItsOwnLookupLogin()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the lookup logins: PostgreSQL");
+        Logout logout;
+        const QString db = recordedAccountSet(inst);
+        QTemporaryDir others;
+        const QString fileB = others.filePath(QStringLiteral("b.ini"));
+        const QString fileC = others.filePath(QStringLiteral("c.ini"));
+        QVERIFY(QFile::copy(inst.settingsFile(), fileB));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("已建立登录窗口的查询登录 qorvlookup$"));
+            logIn(inst);
+            QVERIFY(script.finished());
+            QVERIFY(script.messages().first().contains(QStringLiteral("以管理员身份登录一次系统管理程序(Keepdesk)")));
+        }
+        const InstallSettings a = InstallSettings::current();
+        QVERIFY(a.namesOwnLookupLogin());
+        const SuitePasswordOutcome second =
+            withholdSuiteLogin(inst.admin(), SystemConnection(), fileB, QStringLiteral("wks-b"));
+        QCOMPARE(second.kind, SuitePasswordOutcome::Replaced);
+        const InstallSettings b = InstallSettings::read(fileB);
+        QVERIFY(b.namesOwnLookupLogin());
+        QVERIFY(b.lookupLogin != a.lookupLogin);
+        QCOMPARE(fileMode(fileB), 0600);
+        QVERIFY(!QSettings(fileB, QSettings::IniFormat).contains(QStringLiteral("Database/SuitePassword")));
+        QVERIFY(readsTheLists(inst, a, db));
+        QVERIFY(readsTheLists(inst, b, db));
+
+        {
+            Connection clerk =
+                Connection::open(inst.connectionText(systemDatabaseName()), a.lookupLogin, a.lookupPassword, a);
+            clerk.exec(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD 'the-clerks-own'"));
+            clerk.exec(QStringLiteral("ALTER ROLE CURRENT_USER SET statement_timeout = 1"));
+            clerk.exec(QStringLiteral("ALTER ROLE CURRENT_USER SET default_transaction_read_only = on"));
+        }
+        QVERIFY(!readsTheLists(inst, a, db));
+        QVERIFY(readsTheLists(inst, b, db));
+
+        laterLoginSaysNothing(inst);
+        QCOMPARE(InstallSettings::current().lookupLogin, a.lookupLogin);
+        QCOMPARE(InstallSettings::current().lookupPassword, a.lookupPassword);
+        QVERIFY(readsTheLists(inst, a, db));
+        QCOMPARE(inst.openAsAdmin(systemDatabaseName())
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_db_role_setting s JOIN pg_roles r "
+                                            "ON r.oid = s.setrole WHERE r.rolname = ?"),
+                             {a.physicalRoleName(a.lookupLogin)})
+                     .toInt(),
+                 0);
+        QVERIFY(readsTheLists(inst, b, db));
+
+        // A copy of A's file, on workstation C.
+        QVERIFY(QFile::copy(inst.settingsFile(), fileC));
+        QVERIFY(readsTheLists(inst, InstallSettings::read(fileC), db));
+        const SuitePasswordOutcome third =
+            withholdSuiteLogin(inst.admin(), SystemConnection(), fileC, QStringLiteral("wks-c"));
+        QCOMPARE(third.kind, SuitePasswordOutcome::Replaced);
+        const InstallSettings c = InstallSettings::read(fileC);
+        QVERIFY(c.namesOwnLookupLogin());
+        QVERIFY(c.lookupLogin != a.lookupLogin && c.lookupLogin != b.lookupLogin);
+        QVERIFY(readsTheLists(inst, c, db));
+        QVERIFY(readsTheLists(inst, a, db));
+        // Its own login's file stays as it is at the next login there.
+        QCOMPARE(withholdSuiteLogin(inst.admin(), SystemConnection(), fileC, QStringLiteral("wks-c")).kind,
+                 SuitePasswordOutcome::Unchanged);
+        QCOMPARE(InstallSettings::read(fileC).lookupLogin, c.lookupLogin);
+    }
+
+    // An installation of the build before: every file shares one lookup login (LookupPassword
+    // only), which holds the lists itself, and there is no group. A workstation whose file still
+    // names it reads on after another workstation's administrator login gave that one its own,
+    // which reads the lists of every recorded account set.
+    void olderSharedFileStillWorks()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the lookup logins: PostgreSQL");
+        Logout logout;
+        const QString db = recordedAccountSet(inst);
+        const QString shared = inst.settings().physicalRoleName(InstallSettings::lookupUser());
+        const QString group = inst.settings().physicalRoleName(InstallSettings::lookupGroup());
+        {
+            {
+                Connection sys = inst.openAsAdmin(systemDatabaseName());
+                account::makeLookupLogin(sys, QStringLiteral("shared-pw"));
+                Connection set = inst.openAsAdmin(db);
+                account::grantAccountSetLists(set);
+            }
+            Connection sys = Connection::openPostgres(
+                test::superuserParams(inst.settings().physicalDatabaseName(systemDatabaseName())));
+            Connection set = Connection::openPostgres(test::superuserParams(inst.settings().physicalDatabaseName(db)));
+            // As the build before left them: the lists granted to the shared login itself.
+            const auto older = [&](Connection& c, const QStringList& views) {
+                c.exec(c.scalar(QStringLiteral("SELECT format('GRANT CONNECT ON DATABASE %I TO %I', "
+                                               "current_database(), ?::text)"),
+                                {shared})
+                           .toString());
+                c.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO \"%1\"").arg(shared));
+                for (const QString& view : views)
+                    c.exec(QStringLiteral("GRANT SELECT ON %1 TO \"%2\"").arg(view, shared));
+                c.exec(QStringLiteral("DROP OWNED BY \"%1\"").arg(group));
+            };
+            older(sys, {QStringLiteral("xt_login_account_sets")});
+            older(set,
+                  {QStringLiteral("xt_login_operators"), QStringLiteral("xt_login_roles"),
+                   QStringLiteral("xt_login_calendar")});
+            sys.exec(QStringLiteral("DROP ROLE \"%1\"").arg(group));
+        }
+        QVERIFY(InstallSettings::writeLookupPassword(inst.settingsFile(), QStringLiteral("shared-pw")));
+        QTemporaryDir others;
+        const QString fileB = others.filePath(QStringLiteral("b.ini"));
+        QVERIFY(QFile::copy(inst.settingsFile(), fileB));
+        const InstallSettings b = InstallSettings::read(fileB);
+        QCOMPARE(b.listLogin().user, InstallSettings::lookupUser());
+        QVERIFY(readsTheLists(inst, b, db));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("已建立登录窗口的查询登录 qorvlookup$"));
+            logIn(inst);
+            QVERIFY(script.finished());
+            // The file held no password of the suite's login.
+            QVERIFY(!script.messages().first().contains(InstallSettings::suiteUser()));
+        }
+        const InstallSettings a = InstallSettings::current();
+        QVERIFY(a.namesOwnLookupLogin());
+        QVERIFY(readsTheLists(inst, a, db));
+        QVERIFY(readsTheLists(inst, b, db));
+        // The shared login reads through the group now, as the workstations' own do.
+        QVERIFY(inst.openAsAdmin(systemDatabaseName())
+                    .scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {shared, group})
+                    .toBool());
     }
 
     // On a rewritten installation an operator's own login may not make the views and indexes an

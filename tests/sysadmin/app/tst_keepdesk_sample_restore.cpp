@@ -87,7 +87,7 @@ private slots:
         QVERIFY2(first.status == 0, qPrintable(first.report()));
         QCOMPARE(first.out, QStringLiteral("帐套恢复成功！\n帐套启用成功!\n"));
         // The installation file's message, as the login window tells it.
-        QVERIFY2(first.err.contains(inst.isPostgres() ? QStringLiteral("已建立登录窗口的查询登录 QorvLookup")
+        QVERIFY2(first.err.contains(inst.isPostgres() ? QStringLiteral("已建立登录窗口的查询登录 qorvlookup$")
                                                       : QStringLiteral("已为套件数据库登录 QorvDB 生成新密码")),
                  qPrintable(first.report()));
 
@@ -132,8 +132,8 @@ private slots:
                 given += first ? 1 : 0;
             }
             QVERIFY(given > 0);
-            Connection lists = Connection::open(inst.connectionText(db), InstallSettings::lookupUser(),
-                                                settled.lookupPassword, settled);
+            Connection lists =
+                Connection::open(inst.connectionText(db), settled.lookupLoginName(), settled.lookupPassword, settled);
             QVERIFY(lists.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_login_operators")).toInt() > 0);
         }
 
