@@ -168,6 +168,8 @@ const char* const kRoleFunctionStatements[] = {
     "CREATE OR REPLACE FUNCTION %1.secure_lookup_logins() RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
     "SET search_path = pg_catalog, pg_temp AS $f$ DECLARE r record; BEGIN "
     "PERFORM %1.require_manager(); "
+    // Two administrators' logins at once: one after the other (altering one role at once fails).
+    "PERFORM pg_advisory_xact_lock(hashtext(%7)); "
     "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %7) THEN "
     "EXECUTE format('CREATE ROLE %I NOLOGIN NOSUPERUSER INHERIT NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS', %7); "
     "EXECUTE format('COMMENT ON ROLE %I IS %L', %7, 'qorv-lookup-group'); END IF; "
@@ -504,11 +506,25 @@ QStringList secureSuiteLogins(Connection& admin, const InstallSettings* settings
     return taken;
 }
 
+namespace {
+
+// The lookup logins' functions are this build's owner's: where the database holds an older
+// build's (made by an administrator who may not bring them up), a superuser's login must first.
+InstallSettings withThisBuildsFunctions(Connection& admin, const InstallSettings* settings)
+{
+    const InstallSettings s = settings ? *settings : InstallSettings::current();
+    if (!ensureRoleFunctions(admin, s) || !roleFunctionsReadyFor(admin, s))
+        throw DbError(DbError::Other,
+                      QStringLiteral("this database lacks this build's functions of the installation's "
+                                     "owner: log in once as the server's superuser"));
+    return s;
+}
+
+}   // namespace
+
 void secureLookupLogins(Connection& admin, const InstallSettings* settings)
 {
-    const InstallSettings& s = settings ? *settings : InstallSettings::current();
-    if (!ensureRoleFunctions(admin, s))
-        throw DbError(DbError::Other, QStringLiteral("the database holds no functions of the installation's owner"));
+    const InstallSettings s = withThisBuildsFunctions(admin, settings);
     callOwner(admin, currentRoleFunctions(&s), QStringLiteral("secure_lookup_logins()"), {});
 }
 
@@ -516,9 +532,7 @@ void keepLookupLogin(Connection& admin, const QString& role, const QString& pass
                      const InstallSettings* settings)
 {
     const QString verifier = scramSha256Verifier(password);
-    const InstallSettings& s = settings ? *settings : InstallSettings::current();
-    if (!ensureRoleFunctions(admin, s))
-        throw DbError(DbError::Other, QStringLiteral("the database holds no functions of the installation's owner"));
+    const InstallSettings s = withThisBuildsFunctions(admin, settings);
     callOwner(admin, currentRoleFunctions(&s), QStringLiteral("keep_lookup_login(?, ?, ?)"), {role, verifier, note});
 }
 
