@@ -131,17 +131,18 @@ private:
     Connection account() { return inst->openAsSuite(db); }
     Connection system() { return inst->openAsSuite(test::Installation::systemDatabaseName()); }
 
-    // The lookup login of a rewritten installation file, as Keepdesk's first
-    // login leaves it for the account set.
+    // The workstation's own lookup login of a rewritten installation file, as Keepdesk's
+    // administrator login leaves it for the account set.
     void useLookupLogin()
     {
+        const QString own = QStringLiteral("qorvlookup$shell0000000");
         {
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
-            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            account::keepOwnLookupLogin(sys, own, QStringLiteral("lookup-pw"), QStringLiteral("shell-wks"));
             Connection admin = inst->openAsAdmin(db);
             account::grantAccountSetLists(admin);
         }
-        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        QVERIFY(InstallSettings::writeLookupLogin(inst->settingsFile(), own, QStringLiteral("lookup-pw")));
     }
 
     // The login window after its first server test has filled the lists.
