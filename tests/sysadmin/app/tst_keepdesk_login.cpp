@@ -18,6 +18,7 @@
 #include "tests/support/test_server.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -691,6 +692,29 @@ private slots:
         QCOMPARE(withholdSuiteLogin(inst.admin(), SystemConnection(), fileC, QStringLiteral("wks-c")).kind,
                  SuitePasswordOutcome::Unchanged);
         QCOMPARE(InstallSettings::read(fileC).lookupLogin, c.lookupLogin);
+    }
+
+    // A file that cannot take the workstation's lookup login leaves the server without it, and
+    // says so.
+    void unwritableFileMakesNoLookupLogin()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the lookup logins: PostgreSQL");
+        recordedAccountSet(inst);
+        QTemporaryDir dir;
+        const QString folderInPlaceOfTheFile = dir.filePath(QStringLiteral("ini"));
+        QVERIFY(QDir().mkpath(folderInPlaceOfTheFile));
+        Connection sys = inst.openAsAdmin(systemDatabaseName());
+        const SuitePasswordOutcome o =
+            withholdSuiteLogin(inst.admin(), sys, folderInPlaceOfTheFile, QStringLiteral("wks-x"));
+        QCOMPARE(o.kind, SuitePasswordOutcome::Failed);
+        QVERIFY2(o.message.contains(QStringLiteral("无法写入")), qPrintable(o.message));
+        const QString stem = inst.settings().physicalRoleName(InstallSettings::ownLookupStem());
+        QCOMPARE(sys.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE substr(rolname, 1, ?) = ?"),
+                            {int(stem.size()), stem})
+                     .toInt(),
+                 0);
     }
 
     // An installation of the build before: every file shares one lookup login (LookupPassword
