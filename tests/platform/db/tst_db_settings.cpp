@@ -462,6 +462,52 @@ private slots:
         QCOMPARE(InstallSettings::read(fresh).engine, Engine::Sqlite);
     }
 
+    // The lookup login a file names: LookupUser with LookupPassword (a workstation's own),
+    // LookupPassword alone (the shared login of an older file), or none (the suite's login).
+    // A LookupUser not of an own login's shape names no own login. Writing a workstation's
+    // own takes SuitePassword out; writing the shared one takes LookupUser out.
+    void lookupLoginOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("own") << QByteArray("LookupUser=qorvlookup$a1b2c3d4e5f6\nLookupPassword=pw\n")
+                             << QStringLiteral("qorvlookup$a1b2c3d4e5f6") << true;
+        QTest::newRow("older file") << QByteArray("LookupPassword=pw\n") << QStringLiteral("QorvLookup") << false;
+        QTest::newRow("shared named") << QByteArray("LookupUser=QorvLookup\nLookupPassword=pw\n")
+                                      << QStringLiteral("QorvLookup") << false;
+        QTest::newRow("another shape") << QByteArray("LookupUser=qorvlookup$A1B2C3D4E5F6\nLookupPassword=pw\n")
+                                       << QStringLiteral("qorvlookup$A1B2C3D4E5F6") << false;
+        QTest::newRow("no lookup login") << QByteArray("SuitePassword=own\n") << QStringLiteral("QorvDB") << false;
+    }
+    void lookupLoginOfTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, user);
+        QFETCH(bool, own);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("qorv-install.ini");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nEngine=postgresql\n" + content);
+        f.close();
+        const InstallSettings r = InstallSettings::read(ini);
+        QCOMPARE(r.listLogin().user, user);
+        QCOMPARE(r.namesOwnLookupLogin(), own);
+
+        QVERIFY(InstallSettings::writeLookupLogin(ini, "qorvlookup$zzzzzzzzzzzz", "own-pw"));
+        QCOMPARE(fileMode(ini), 0600);
+        const InstallSettings w = InstallSettings::read(ini);
+        QVERIFY(w.namesOwnLookupLogin());
+        QCOMPARE(w.listLogin().user, QStringLiteral("qorvlookup$zzzzzzzzzzzz"));
+        QCOMPARE(w.listLogin().password, QStringLiteral("own-pw"));
+        QVERIFY(!QSettings(ini, QSettings::IniFormat).contains("Database/SuitePassword"));
+        QVERIFY(w.write(ini));
+        QCOMPARE(InstallSettings::read(ini).lookupLogin, w.lookupLogin);
+        QVERIFY(InstallSettings::writeLookupPassword(ini, "shared-pw"));
+        QCOMPARE(InstallSettings::read(ini).listLogin().user, InstallSettings::lookupUser());
+    }
+
     // What a program says about its installation file: others may read it (any engine),
     // the published suite password on PostgreSQL only (unless left out); nothing for a
     // sound file.
