@@ -3,6 +3,7 @@
 #include "database/account/ledger_guards.h"
 #include "database/account/older_scheme_functions.h"
 #include "database/account/operator_grants.h"
+#include "database/account/stock_guards.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
@@ -297,6 +298,7 @@ const QStringList& serverStatements()
         s << ledgerGuardStatements();
         s << olderSchemeStatements();
         s << operatorTablesGrantFunction();
+        s << stockGuardStatements();
         s << QStringLiteral("DO $$ DECLARE f text; r record; BEGIN "
                             "FOREACH f IN ARRAY string_to_array('%1', ';') LOOP "
                             "EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f); "
@@ -401,6 +403,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_save_operator(boolean, text, text, text, text, text, text)"),
         QStringLiteral("xt_delete_operator(text)"),
         QStringLiteral("xt_delete_usage_log(text)"),
+        QStringLiteral("xt_stock_writer(text)"),
     };
     // The older user and group windows' own follow the rights windows'.
     static const QStringList f = rightsWindows + olderSchemeFunctions();

@@ -1,4 +1,5 @@
 #include "database/procedures/opening_stock_procedures.h"
+#include "database/procedures/stock_writer.h"
 
 #include "platform/compat/numbers.h"
 #include "platform/db/column_range.h"
@@ -64,6 +65,7 @@ int carryOpeningStock(Connection& conn)
     // Current stock held still while the opening stock goes in (PostgreSQL: postings wait for the
     // carry; SQLite's write lock holds it already): into an empty table the lines go as new
     // positions, else added to those there are.
+    claimStockWrite(conn, StockWriter::Opening);
     lockTableAgainstWriters(conn, QStringLiteral("Kf_NowQuan"));
     const bool empty = conn.query(QStringLiteral("SELECT 1 FROM Kf_NowQuan LIMIT 1")).isEmpty();
     const int positions = conn.exec(empty ? carryIntoEmpty : carryStatement);

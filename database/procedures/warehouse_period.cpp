@@ -1,6 +1,7 @@
 #include "database/procedures/warehouse_period.h"
 
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_writer.h"
 #include "platform/db/connection.h"
 
 namespace qorv {
@@ -139,6 +140,7 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
         codes << wh;
     }
     lockWarehousesAgainstPostings(conn, codes);
+    claimStockWrite(conn, StockWriter::Rebuild);
     conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse") + filter + QStringLiteral(" ORDER BY WhCode"),
                        ofWarehouse);
     const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList {wh, wh, wh};

@@ -2,6 +2,7 @@
 
 #include "common/documents/accountset/operator_rights.h"
 #include "common/documents/stock/stock_document_checks.h"
+#include "database/procedures/stock_writer.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
@@ -81,6 +82,7 @@ CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
             return CorrectionResult::Changed;
         if (sameQuantity(held, c.quantity))
             return CorrectionResult::Unchanged;
+        claimStockWrite(conn, StockWriter::Correction);
         conn.exec(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"), {c.quantity, c.nowQuanId});
         const std::optional<QVariant> counts =
             countingTime(conn, !warehouse.isEmpty() && warehouse.first().toInt("EndDealFlagWh") != 0);

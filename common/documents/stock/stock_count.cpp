@@ -9,6 +9,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/own_stock_save.h"
+#include "database/procedures/stock_writer.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/unit_conversions.h"
@@ -549,6 +550,7 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             if (d.first().toBool("CheckFlag"))
                 throw stepRefusal(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
         }
+        claimStockWrite(conn, StockWriter::CountUndo);
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first.
             postStockDocument(conn, doc, StockPosting::Unaudit);

@@ -5,6 +5,13 @@
 // tables covers what the window writes (the transfer, the count), the server refuses the save,
 // the window says its failed save and nothing is stored. On SQLite there is no login of his
 // own: the documents save and audit as they always did.
+//
+// The books' stock tables are the server's to guard (database/account/stock_guards.h): as the
+// clerk's own login, with psql's statements, the audit mark of a stock document, current stock
+// and its moves, and a warehouse's count freeze are refused unless written as the programs
+// write them (an audit or unaudit of a document, a count's activation, posting or undo, a
+// writer of stock the server let in), each with the right its window checks; the windows'
+// audits, unaudits and the count's states still work as his login.
 
 #include <QTest>
 
@@ -16,7 +23,12 @@
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/documents/stock/current_stock.h"
 #include "database/account/operator_grants.h"
+#include "database/account/operator_roles.h"
+#include "database/procedures/warehouse_period.h"
+#include "platform/db/db_error.h"
+#include "platform/db/held_login.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -143,6 +155,60 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
 
     double value(const char* sql) { return conn->scalar(QString::fromUtf8(sql)).toDouble(); }
 
+    // The clerk's own login, as psql opens it with his password.
+    Connection ownLogin()
+    {
+        return Connection::open(inst->connectionText(db), account::operatorRoleName(db, QStringLiteral("001")),
+                                ownLoginPassword(QStringLiteral("own-login-pw")), inst->settings());
+    }
+
+    // The server's answer to a statement of the clerk's own login: empty when it ran, else the
+    // SQLSTATE of its refusal.
+    QString refusalOf(const QString& sql)
+    {
+        Connection own = ownLogin();
+        try {
+            Transaction tx(own);
+            own.exec(sql);
+            tx.commit();
+        } catch (const DbError& e) {
+            return e.nativeCode().isEmpty() ? e.text() : e.nativeCode();
+        }
+        return {};
+    }
+
+    // The books as the guarded statements could change them, in one text.
+    QString books()
+    {
+        QStringList rows;
+        for (const char* sql :
+             {"SELECT InOutMainID, BillCode, TRIM(COALESCE(KFChecker, '')), allMoney FROM Gy_InOutMain ORDER BY 1",
+              "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
+              "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
+              "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
+              "SELECT WhCode, FreezeFlag FROM Gy_Warehouse ORDER BY 1"})
+            for (const Row& r : conn->query(QString::fromLatin1(sql))) {
+                QStringList cells;
+                for (int i = 0; i < r.columnCount(); ++i)
+                    cells << r.string(i).trimmed();
+                rows << cells.join(QLatin1Char('|'));
+            }
+        return rows.join(QLatin1Char('\n'));
+    }
+
+    // An unaudited other receipt (1) and an audited one (2) of warehouse 01, the audited one
+    // posted; the other warehouse frozen.
+    void addStockBooks()
+    {
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
+                   "(1, '1203', 'G1', '01', '', 0), (2, '1203', 'G2', '01', ?, 5)",
+                   {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                   "AssiUnitCode, Quan, AssiQuan) VALUES (2, 'M1', '01', '', '', '', '', '', 3, 0)");
+        conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '02'");
+        conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("kind");
@@ -170,7 +236,7 @@ private slots:
     void init()
     {
         for (const char* t : {"Kf_InventorySub", "Kf_InventoryMain", "KF_MoveSub", "KF_MoveMain", "kf_batch",
-                              "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+                              "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
@@ -223,6 +289,224 @@ private slots:
         QCOMPARE(value(kStockOfM1), 10.0);
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
+        QVERIFY(f->close());
+    }
+    // As the clerk's own login, what psql could write outside the programs: each refused by
+    // the server and nothing changed, also where his role holds the rights of the windows that
+    // write it properly (the statement is not how they write it).
+    void directWritesRefused_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("sql");
+        const QStringList none;
+        const QStringList all {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check"),
+                               QStringLiteral("Kf_StockIn_check"), QStringLiteral("Kf_PDD_edit"),
+                               QStringLiteral("Kf_PDD_chalk"),     QStringLiteral("Kf_RepariNowQuan")};
+        const QStringList otherOut {QStringLiteral("Kf_OtherOut_check")};
+        QTest::newRow("audit mark set, no right")
+            << none << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
+        QTest::newRow("audit mark set, another kind's right")
+            << otherOut << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
+        QTest::newRow("audit mark cleared, no right")
+            << none << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2";
+        QTest::newRow("audit mark cleared, another kind's right")
+            << otherOut << "UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 2";
+        QTest::newRow("auditor rewritten") << all << "UPDATE Gy_InOutMain SET KFChecker = 'y' WHERE InOutMainID = 2";
+        QTest::newRow("audited document's bill code")
+            << all << "UPDATE Gy_InOutMain SET BillCode = '1201' WHERE InOutMainID = 2";
+        QTest::newRow("audited document's payable amount")
+            << all << "UPDATE Gy_InOutMain SET allMoney = 99 WHERE InOutMainID = 2";
+        QTest::newRow("inserted audited, no right")
+            << none
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (3, '1203', 'G3', '01', 'x')";
+        QTest::newRow("audited deleted, no right") << none << "DELETE FROM Gy_InOutMain WHERE InOutMainID = 2";
+        QTest::newRow("stock updated") << all << "UPDATE Kf_NowQuan SET EndQuan = 99";
+        QTest::newRow("stock inserted")
+            << all
+            << "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('M2', '01', '', '', '', '', '', 50)";
+        QTest::newRow("stock deleted") << all << "DELETE FROM Kf_NowQuan";
+        QTest::newRow("stock moved into")
+            << all
+            << "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+               "AssiUnitCode, Quan, AssiQuan) VALUES (1, 'M1', '01', '', '', '', '', '', 40, 0)";
+        QTest::newRow("posted move changed") << all << "UPDATE Kf_NowQuanMove SET Quan = 40";
+        QTest::newRow("posted move deleted") << all << "DELETE FROM Kf_NowQuanMove";
+        QTest::newRow("correction forged")
+            << all
+            << "INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+               "OldQuan, NewQuan, Quan, Operator) VALUES ('M1', '01', '', '', '', '', '', 0, 40, 40, 'x')";
+        QTest::newRow("stock writer without its right")
+            << otherOut << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); DELETE FROM Kf_NowQuan; END $$";
+        QTest::newRow("correction writer, no administrator")
+            << all << "DO $$ BEGIN PERFORM xt_stock_writer('manager'); UPDATE Kf_NowQuan SET EndQuan = 99; END $$";
+        QTest::newRow("no such writer")
+            << all << "DO $$ BEGIN PERFORM xt_stock_writer('audit'); UPDATE Kf_NowQuan SET EndQuan = 99; END $$";
+        QTest::newRow("the mark's table written")
+            << all << "INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current())";
+        QTest::newRow("freeze set, no activated count")
+            << all << "UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '01'";
+        QTest::newRow("freeze cleared, no count right")
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_RepariNowQuan")}
+            << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+    }
+    void directWritesRefused()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, sql);
+        addStockBooks();
+        roleHolds(rights);
+        const QString before = books();
+        QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+        QCOMPARE(books(), before);
+    }
+
+    // What the programs write, written so by the clerk's own login with the right: the audit
+    // and unaudit marks of his kind (the trigger's conditions are not stricter than the
+    // programs'), and the stock of a writer the server let in.
+    void writtenAsTheProgramsWrite_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("sql");
+        const QStringList otherIn {QStringLiteral("Kf_OtherIn_check")};
+        QTest::newRow("audit") << otherIn << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
+        QTest::newRow("unaudit") << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2";
+        QTest::newRow("unaudit, then the posting taken back")
+            << otherIn
+            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
+               "DELETE FROM Kf_NowQuanMove WHERE InOutMainID = 2; UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3; END $$";
+        QTest::newRow("a count's shortage deleted with its undo")
+            << QStringList {QStringLiteral("Kf_PDD_chalk")} << "DELETE FROM Gy_InOutMain WHERE InOutMainID = 2";
+        QTest::newRow("rebuild with its right")
+            << QStringList {QStringLiteral("Kf_RepariNowQuan")}
+            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); DELETE FROM Kf_NowQuan; END $$";
+        QTest::newRow("a saved document's header rewritten")
+            << QStringList {} << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
+        QTest::newRow("freeze cleared by a count's posting")
+            << QStringList {QStringLiteral("Kf_PDD_chalk")}
+            << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+    }
+    void writtenAsTheProgramsWrite()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, sql);
+        addStockBooks();
+        roleHolds(rights);
+        const QString before = books();
+        QCOMPARE(refusalOf(sql), QString());
+        QVERIFY(books() != before);
+    }
+
+    // The writers of stock outside a document's audit, as his login through their stores: with
+    // the right their windows check they write; without it the server refuses and nothing
+    // changes.
+    void stockWritersAsOwnLogin_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("allowed");
+        for (const char* w : {"rebuild", "correction"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 with its right").arg(QLatin1String(w))))
+                << QString::fromLatin1(w) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 without").arg(QLatin1String(w))))
+                << QString::fromLatin1(w) << false;
+        }
+    }
+    void stockWritersAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QString, writer);
+        QFETCH(bool, allowed);
+        addStockBooks();
+        const bool rebuild = writer == QLatin1String("rebuild");
+        roleHolds(allowed && rebuild ? QStringList {QStringLiteral("Kf_RepariNowQuan")} : QStringList {});
+        // The correction is the account set's administrator's, as its list lets it.
+        conn->exec("UPDATE Gy_Czygl SET ManagerFlag = ? WHERE czybm = '001'", {allowed && !rebuild ? 1 : 0});
+        const QString before = books();
+        Connection own = ownLogin();
+        bool refused = false;
+        try {
+            if (rebuild) {
+                rebuildCurrentStock(own, QStringLiteral("01"));
+            } else {
+                StockCorrection c;
+                c.nowQuanId = conn->scalar("SELECT NowQuanID FROM Kf_NowQuan").toLongLong();
+                c.shown = 10;
+                c.quantity = 11;
+                c.operatorCode = QStringLiteral("001");
+                c.operatorName = QStringLiteral("赵六");
+                const CorrectionResult r = correctCurrentStock(own, c);
+                refused = r == CorrectionResult::NotManager;
+                if (allowed)
+                    QVERIFY(r == CorrectionResult::Written);
+            }
+        } catch (const DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+            refused = true;
+        }
+        conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+        QCOMPARE(refused, !allowed);
+        QCOMPARE(books() != before, allowed);
+        if (allowed && rebuild)   // the posted move of the audited receipt is what stock holds
+            QCOMPARE(value(kStockOfM1), 3.0);
+    }
+
+    // Audited through the window as his own login, then unaudited through it (the count: its
+    // posting undone): the stock and the documents as before the audit.
+    void unauditedAsOwnLogin_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* name : {"purchase receipt", "material issue", "other receipt", "other issue", "count"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void unauditedAsOwnLogin()
+    {
+        QFETCH(QString, kind);
+        const Kind& k = kinds().value(kind);
+        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
+        startStockFrame();
+        frame->stockOptions().KF_Check = 1;
+        auto f = k.open(*frame);
+        k.fill(*f, f->lines().fixedRows());
+        pressSaying(*f, "bc", {kSaved});
+        const double before = value(k.audited);
+        k.audit(*f);
+        QCOMPARE(value(k.audited), k.auditedValue);
+        if (kind == QLatin1String("count"))
+            pressSaying(*f, "re", {QStringLiteral("恢复记帐成功!")});
+        else
+            pressSaying(*f, "shqs", {});
+        QCOMPARE(value(k.audited), before);
+        QCOMPARE(value(kStockOfM1), 10.0);
+        QVERIFY(f->close());
+    }
+
+    // A count of a warehouse kept frozen while counted (KF_Forbid): its activation freezes the
+    // warehouse, its posting frees it, as his own login with the count's rights.
+    void countFreezesAsOwnLogin()
+    {
+        const Kind& k = kinds().value(QStringLiteral("count"));
+        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
+        startStockFrame();
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().KF_Forbid = 1;
+        auto f = k.open(*frame);
+        k.fill(*f, f->lines().fixedRows());
+        pressSaying(*f, "bc", {kSaved});
+        const char* const frozen = "SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = '01'";
+        pressSaying(*f, "jh", {});
+        QCOMPARE(value(frozen), 1.0);
+        pressSaying(*f, "jz", {QStringLiteral("记帐成功!")});
+        QCOMPARE(value(frozen), 0.0);
+        QCOMPARE(value(k.audited), 1.0);
+        pressSaying(*f, "re", {QStringLiteral("恢复记帐成功!")});
+        QCOMPARE(value(frozen), 0.0);
+        QCOMPARE(value(k.audited), 0.0);
         QVERIFY(f->close());
     }
 };

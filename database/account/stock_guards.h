@@ -1,0 +1,42 @@
+#pragma once
+
+// The guards of the books' stock tables on a server: the audit mark of the stock documents
+// (Gy_InOutMain.KFChecker, and allMoney that the purchase receipt's mark writes with it),
+// current stock and what it is rebuilt from (Kf_NowQuan, Kf_NowQuanMove, Kf_NowQuanAdjust) and
+// a warehouse's count freeze (Gy_Warehouse.FreezeFlag). An operator's own login has the
+// table privileges on them, as every writer of the programs needs; triggers the server runs as
+// the account set's owner refuse (SQLSTATE 42501) what the programs would not write:
+//
+//   - the audit mark moves only from empty to set (audit) or from set to empty (unaudit), a
+//     document is inserted audited or an audited one deleted only by an operator whose role
+//     holds a right whose windows audit that bill code (stockAuditRights());
+//   - current stock and its moves change only in a transaction that changed such a mark, or
+//     that one of the other writers opened (xt_stock_writer(), claimStockWrite() of
+//     database/procedures/stock_writer.h) after the server checked its right;
+//   - the freeze is set only by an operator with the count's activation right, while an
+//     activated count of the warehouse exists, and cleared only with the count's rights.
+//
+// The owner's logins (the suite's login, the administrator's) pass, as in the other server
+// functions. The statements are made with the session functions (login_session.cpp) and
+// versioned with them; SQLite has none of this.
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace qorv::account {
+
+// Every statement that makes the guards, in order.
+const QStringList& stockGuardStatements();
+
+// Bill code and the function rights whose windows audit, unaudit, insert audited or delete
+// audited documents of it; a bill code not listed is marked only by the owner's logins.
+const std::vector<std::pair<QString, QStringList>>& stockAuditRights();
+
+// Writer of stock outside a document's mark, and the rights that open it (a writer "manager"
+// needs the account set's administrator, ManagerFlag 1, as the correction of current stock).
+const std::vector<std::pair<QString, QStringList>>& stockWriterRights();
+
+}   // namespace qorv::account
