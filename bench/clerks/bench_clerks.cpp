@@ -70,7 +70,9 @@
 // one run; all four and mixed when none is named);
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
 // workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
-// "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
+// "--fsync off" no durable runs; "--postgres" the server only; "--guards" gives the account set
+// the server's functions and the guards of its stock tables (database/account/stock_guards.h),
+// whose triggers both sides then meet as the owner's login; "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole
 // (its time, the client's processor time, and on a server of this machine its backend's);
@@ -96,6 +98,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "database/account/login_session.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -981,12 +984,14 @@ bool recordMonthClose(Connection& c, QVector<Recording>& recordings)
 
 QVector<Kind> kinds;
 bool mixed = false;
-bool profile = false, plansOnly = false;
+bool profile = false, plansOnly = false, guards = false;
 
 bool runSize(const char* engine, int documents)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS%1").arg(materials));
     Connection c = set.open();
+    if (guards && c.isPostgres())
+        account::ensureLoginSessionTable(c);
     bench::timedFill(engine,
                      QStringLiteral("%1 materials, %2 customers, %1 work orders, %3 stock rows, %1 earlier documents")
                          .arg(materials)
@@ -1145,6 +1150,7 @@ int main(int argc, char** argv)
     QStringList rest = args;
     profile = rest.removeAll(QStringLiteral("--profile")) > 0;
     plansOnly = rest.removeAll(QStringLiteral("--plans")) > 0;
+    guards = rest.removeAll(QStringLiteral("--guards")) > 0;
     const bool postgresOnly = rest.removeAll(QStringLiteral("--postgres")) > 0;
     rounds = std::max(1, listOption(rest, QStringLiteral("--rounds"), {3}).value(0, 3));
     clerkCounts = listOption(rest, QStringLiteral("--clerks"), {8, 32});

@@ -84,11 +84,12 @@ const QStringList& stockGuardStatements()
                             "SELECT EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() "
                             "AND txid = txid_current()) $$");
         // Whether the operator holds one of the rights (lower case).
-        s << QStringLiteral("CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) "
-                            "RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
-                            "SET search_path = public, pg_temp AS $$ "
-                            "SELECT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode "
-                            "WHERE c.czybm = p_who::citext AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)) $$");
+        s << QStringLiteral(
+            "CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) "
+            "RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
+            "SET search_path = public, pg_temp AS $$ "
+            "SELECT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode "
+            "WHERE c.czybm = p_who::citext AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)) $$");
         // The audit mark: set where it was empty, emptied where it was set, by an operator
         // whose role holds a right that audits the bill code; the payable amount the purchase
         // receipt's mark writes stays as the mark left it while the document is audited.
@@ -118,18 +119,20 @@ const QStringList& stockGuardStatements()
                  "FOR EACH ROW WHEN (trim(coalesce(OLD.KFChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.KFChecker, '')) "
                  "OR (trim(coalesce(OLD.KFChecker, '')) <> '' AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode "
                  "OR OLD.allMoney IS DISTINCT FROM NEW.allMoney))) EXECUTE FUNCTION xt_guard.stock_mark_written()")
-          << QStringLiteral("CREATE TRIGGER xt_stock_mark_new BEFORE INSERT ON Gy_InOutMain FOR EACH ROW "
-                            "WHEN (trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written()")
-          << QStringLiteral("CREATE TRIGGER xt_stock_mark_gone BEFORE DELETE ON Gy_InOutMain FOR EACH ROW "
-                            "WHEN (trim(coalesce(OLD.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written()");
+          << QStringLiteral(
+                 "CREATE TRIGGER xt_stock_mark_new BEFORE INSERT ON Gy_InOutMain FOR EACH ROW "
+                 "WHEN (trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written()")
+          << QStringLiteral(
+                 "CREATE TRIGGER xt_stock_mark_gone BEFORE DELETE ON Gy_InOutMain FOR EACH ROW "
+                 "WHEN (trim(coalesce(OLD.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written()");
         // Current stock and what it is rebuilt from: a statement that changed rows passes in a
         // marked transaction, or for the owner's logins.
         for (const char* t : {"made", "gone"})
             s << QStringLiteral(
                      "CREATE OR REPLACE FUNCTION xt_guard.stock_%1() RETURNS trigger LANGUAGE plpgsql "
                      "SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
-                     "IF NOT EXISTS (SELECT 1 FROM %1) OR xt_guard.stock_write_marked() "
-                     "OR xt_calling_operator() IS NULL THEN RETURN NULL; END IF; "
+                     "IF NOT EXISTS (SELECT 1 FROM %1) OR coalesce(xt_owner_login(), false) "
+                     "OR xt_guard.stock_write_marked() THEN RETURN NULL; END IF; "
                      "RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME "
                      "USING ERRCODE = '42501'; END $$")
                      .arg(QLatin1String(t));
