@@ -21,6 +21,22 @@ QString caseArms(const std::vector<std::pair<QString, QStringList>>& map)
     return arms;
 }
 
+// The guards run on every write of the tables they guard: they ask who the login is in the
+// trigger itself, rather than through the session functions (each a call with a search path of
+// its own), the owner's logins first. `ownerPasses` runs `passed` (which returns) for them.
+QString ownerPasses(const char* passed)
+{
+    return QStringLiteral("IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() "
+                          "AND pg_has_role(session_user, d.datdba, 'MEMBER')) THEN %1 END IF; ")
+        .arg(QLatin1String(passed));
+}
+
+// `who` the operator of the login, any other login refused.
+const char* const operatorOfLogin =
+    "SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar; "
+    "IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user "
+    "USING ERRCODE = '42501'; END IF; ";
+
 }   // namespace
 
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
@@ -79,10 +95,6 @@ const QStringList& stockGuardStatements()
             "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$ "
             "INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) "
             "ON CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid $$");
-        s << QStringLiteral("CREATE OR REPLACE FUNCTION xt_guard.stock_write_marked() RETURNS boolean LANGUAGE sql "
-                            "STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$ "
-                            "SELECT EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() "
-                            "AND txid = txid_current()) $$");
         // Whether the operator holds one of the rights (lower case).
         s << QStringLiteral(
             "CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) "
@@ -93,24 +105,29 @@ const QStringList& stockGuardStatements()
         // The audit mark: set where it was empty, emptied where it was set, by an operator
         // whose role holds a right that audits the bill code; the payable amount the purchase
         // receipt's mark writes stays as the mark left it while the document is audited.
-        s << QStringLiteral(
-                 "CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql "
-                 "SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
-                 "DECLARE who varchar; was text; now text; bill text; BEGIN "
-                 "IF TG_OP = 'INSERT' THEN was := ''; now := trim(coalesce(NEW.KFChecker, '')); bill := NEW.BillCode; "
-                 "ELSE was := trim(coalesce(OLD.KFChecker, '')); bill := OLD.BillCode; "
-                 "now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END; END IF; "
-                 "who := xt_calling_operator(); "
-                 "IF who IS NOT NULL THEN "
-                 "  IF TG_OP = 'UPDATE' AND ((was <> '' AND now <> '') OR NEW.BillCode IS DISTINCT FROM OLD.BillCode) "
-                 "  THEN RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit', "
-                 "  OLD.InOutMainID USING ERRCODE = '42501'; END IF; "
-                 "  IF NOT xt_guard.holds_right(who, CASE trim(bill) %1 ELSE '{}'::text[] END) THEN "
-                 "  RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), "
-                 "  trim(bill) USING ERRCODE = '42501'; END IF; "
-                 "  PERFORM xt_guard.mark_stock_write(); END IF; "
-                 "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
-                 .arg(caseArms(stockAuditRights()));
+        s << QStringLiteral("CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql "
+                            "SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
+                            "DECLARE who varchar; was text; now text; bill text; BEGIN ")
+                + ownerPasses("IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW;")
+                + QStringLiteral(
+                    "IF TG_OP = 'INSERT' THEN was := ''; now := trim(coalesce(NEW.KFChecker, '')); "
+                    "bill := NEW.BillCode; "
+                    "ELSE was := trim(coalesce(OLD.KFChecker, '')); bill := OLD.BillCode; "
+                    "now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END; END IF; ")
+                + QLatin1String(operatorOfLogin)
+                + QStringLiteral(
+                      "IF TG_OP = 'UPDATE' AND ((was <> '' AND now <> '') OR NEW.BillCode IS DISTINCT FROM OLD.BillCode) "
+                      "THEN RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit', "
+                      "OLD.InOutMainID USING ERRCODE = '42501'; END IF; "
+                      "IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode "
+                      "WHERE c.czybm = who::citext AND lower(trim(f.FunctionCode::text)) = ANY "
+                      "(CASE trim(bill) %1 ELSE '{}'::text[] END)) THEN "
+                      "RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), "
+                      "trim(bill) USING ERRCODE = '42501'; END IF; "
+                      "INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) "
+                      "ON CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid; "
+                      "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
+                      .arg(caseArms(stockAuditRights()));
         s << QStringLiteral("DROP TRIGGER IF EXISTS xt_stock_mark ON Gy_InOutMain")
           << QStringLiteral("DROP TRIGGER IF EXISTS xt_stock_mark_new ON Gy_InOutMain")
           << QStringLiteral("DROP TRIGGER IF EXISTS xt_stock_mark_gone ON Gy_InOutMain")
@@ -131,11 +148,12 @@ const QStringList& stockGuardStatements()
             s << QStringLiteral(
                      "CREATE OR REPLACE FUNCTION xt_guard.stock_%1() RETURNS trigger LANGUAGE plpgsql "
                      "SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
-                     "IF NOT EXISTS (SELECT 1 FROM %1) OR coalesce(xt_owner_login(), false) "
-                     "OR xt_guard.stock_write_marked() THEN RETURN NULL; END IF; "
+                     "IF NOT EXISTS (SELECT 1 FROM %1) THEN RETURN NULL; END IF; %2"
+                     "IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() "
+                     "AND txid = txid_current()) THEN RETURN NULL; END IF; "
                      "RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME "
                      "USING ERRCODE = '42501'; END $$")
-                     .arg(QLatin1String(t));
+                     .arg(QLatin1String(t), ownerPasses("RETURN NULL;"));
         for (const char* table : {"Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust"}) {
             const QString name = QString::fromLatin1(table);
             for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
