@@ -54,10 +54,11 @@ const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
         {QStringLiteral("1206"),
          {QStringLiteral("Kf_OtherOut_check"), QStringLiteral("Kf_DBD_check"), QStringLiteral("Kf_PDD_chalk")}},
         {QStringLiteral("1211"), {QStringLiteral("Kf_StartStockIn_check")}},
-        // The material receipt; those the settlements make.
+        // The material receipt; those the settlements make, and the settlement bills' list that
+        // deletes them with their bill.
         {QStringLiteral("1212"),
          {QStringLiteral("Kf_MaterialIn_check"), QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance"),
-          QStringLiteral("Kf_BalanceMateIn")}},
+          QStringLiteral("Kf_BalanceMateIn"), QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1220"), {QStringLiteral("Kf_ConsignmentCheck")}},
     };
     return m;
