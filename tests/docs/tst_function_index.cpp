@@ -1,7 +1,7 @@
 // The developer guide against the code: every function key of the tree the
 // shell shows has its row in docs/functions.md, no row there names a key the
 // tree no longer has, and every file or folder docs/functions.md and
-// docs/README.md name exists in the source tree. The index is made by
+// every other page of docs/ names exists in the source tree. The index is made by
 // scripts/function-index; when its check fails, run the script again.
 
 #include <QDir>
