@@ -1,6 +1,7 @@
 #include "database/account/account_upgrade.h"
 
 #include "database/account/account_template.h"
+#include "database/account/login_session.h"
 #include "database/account/operator_grants.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -9,6 +10,7 @@
 #include "platform/db/transaction.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <optional>
@@ -224,10 +226,12 @@ int refreshChangedViews(Connection& conn)
             continue;
         for (const ViewDef& v : m.views()) {
             const auto held = stored.constFind(v.name.toLower());
-            if (held != stored.constEnd() && *held == v.sql)
+            const bool made = conn.tableExists(v.name);
+            if (held != stored.constEnd() && *held == v.sql && made)
                 continue;
-            if (held != stored.constEnd())
-                dropObject(conn, v.name);
+            if (made)
+                conn.exec(QStringLiteral("DROP VIEW %1").arg(v.name));
+            conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {v.name});
             createView(conn, v.name, v.sql);
             ++n;
         }
@@ -296,6 +300,16 @@ UpgradeCount upgradeAccountSet(Connection& conn)
     options.operatorPassword.clear();   // the template's rows are read, never its operator
     buildAccountTemplate(source, options);
     const bool owner = mayChangeSchema(conn);
+    // SQLite makes a table again to change its keys, which it may do only while the foreign
+    // keys are not enforced (a statement of the connection, outside a transaction); the
+    // tables made again are checked against their parents before the upgrade commits.
+    const bool unenforced = owner && conn.isSqlite() && !conn.inTransaction();
+    if (unenforced)
+        conn.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    const auto enforce = qScopeGuard([&] {
+        if (unenforced)
+            conn.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    });
     return withRetry(conn, [&] {
         Transaction tx(conn);
         conn.lockName(QStringLiteral("qorv_template upgrade"));
@@ -320,14 +334,23 @@ UpgradeCount upgradeAccountSet(Connection& conn)
         for (const auto& [table, column] : retypedColumns())
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(table)))
                 retypeColumn(conn, *t, QString::fromLatin1(column));
-        count.views = refreshChangedViews(conn);
-        // An index the template gives a table now, so that its statements find their rows by it.
+        // Every table as a new account set has it, in the template's order (a table before
+        // those that refer to it).
         for (const TemplateModule& m : templateModules())
             if (m.tables)
-                for (const Table& t : m.tables())
-                    count.indexes += addMissingIndexes(conn, t);
-        // A view made again has lost what the operators' logins were granted on it.
-        if (count.views > 0)
+                for (const Table& t : m.tables()) {
+                    const TableUpgradeResult r = upgradeTable(conn, t);
+                    count.tables += r.created ? 1 : 0;
+                    count.columns += r.columns;
+                    count.keys += r.keys;
+                    count.indexes += r.indexes;
+                    count.keysLeft += r.left;
+                }
+        count.views = refreshChangedViews(conn);
+        // The session table and the server's functions, made again where their version differs.
+        ensureLoginSessionTable(conn);
+        // A view or table made again has lost what the operators' logins were granted on it.
+        if (count.views > 0 || count.tables > 0 || count.columns > 0)
             reapplyAccountSetGrants(conn);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});

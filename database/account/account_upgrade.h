@@ -15,8 +15,13 @@
 //    width, order, hidden state or the grid's place), a header box's caption, kind, lengths,
 //    check and lookup (not its place, tab order or whether it is shown), a page setup's report
 //    name (not its paper, margins, fonts or options);
+//  - brings every table of the template to what a new account set of this build has
+//    (upgradeTable(), schema.h): a table it lacks is made, a column it lacks added with the
+//    template's default, a key, unique key or foreign key added where the stored rows allow it
+//    (otherwise named in keysLeft, the rows left as they are), every index of every kind made;
 //  - makes again each view whose statement the template has changed, and a view it lacks;
-//  - adds each plain index the template gives a table and the account set lacks;
+//  - makes the server's functions and the session table as login_session.h does (versioned by
+//    their statements' digest there);
 //  - gives the operators' own logins their grants again where a view was made again
 //    (operator_grants.h: a new view has none);
 //  - leaves every other column and row alone.
@@ -58,8 +63,14 @@ struct UpgradeCount
     int added = 0;             // rows inserted
     int refreshed = 0;         // held rows whose template columns were brought up to date
     int views = 0;             // views made again from the template's statement
-    int indexes = 0;           // indexes of the template's tables the set lacked
+    int indexes = 0;           // indexes of the template's tables the set lacked, of every kind
+    int tables = 0;            // tables the set lacked, made
+    int columns = 0;           // columns the set's tables lacked, added
+    int keys = 0;              // primary, unique and foreign keys the set's tables lacked, added
     bool schemaLeft = false;   // the views, indexes and column types were left for the owner
+    // The keys (and NOT NULLs) that the stored rows do not allow, "table (columns) kind": left
+    // out, the rows as they are, for the administrator to be told.
+    QStringList keysLeft;
 };
 
 // The step, in one transaction under a lock, so that two workstations logging in at once do it

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -1023,6 +1025,493 @@ int addMissingIndexes(Connection& conn, const Table& table)
     }
     tx.commit();
     return added;
+}
+
+// ---------------------------------------------------------------- upgrade of a stored table
+
+namespace {
+
+QString keyText(const QString& table, const QStringList& columns, const char* what = "")
+{
+    return QStringLiteral("%1 (%2)%3").arg(table, columns.join(QStringLiteral(", ")), QLatin1String(what));
+}
+
+// The stored table's columns, folded to lower case, in their order.
+QStringList storedColumns(Connection& conn, const QString& table)
+{
+    QStringList out;
+    if (conn.isPostgres()) {
+        for (const Row& r : conn.query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                      "table_schema = current_schema() AND table_name = lower(?) "
+                                                      "ORDER BY ordinal_position"),
+                                       {table}))
+            out << r.string(0).toLower();
+    } else {
+        for (const Row& r : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+            out << r.string(0).toLower();
+    }
+    return out;
+}
+
+bool allPresent(const QStringList& present, const QStringList& columns)
+{
+    for (const QString& c : columns)
+        if (!present.contains(c.trimmed().toLower()))
+            return false;
+    return true;
+}
+
+bool anyRow(Connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    return !conn.query(sql, params, 1).isEmpty();
+}
+
+// Whether the stored rows hold the same values twice in `columns` (NULLs apart, as a unique
+// key takes them), or, for a primary key, a NULL in one of them. A column not stored yet takes
+// its default in every row.
+bool rowsBreakKey(Connection& conn, const Table& t, const QStringList& present, const QStringList& columns,
+                  bool primary)
+{
+    const bool pg = conn.isPostgres();
+    const QString table = ident(t.name(), pg);
+    QStringList stored;
+    for (const QString& c : columns) {
+        if (present.contains(c.trimmed().toLower())) {
+            stored << c;
+            continue;
+        }
+        const ColumnDef* d = t.findColumn(c);
+        if (d && d->type == ColumnType::Identity)
+            return false;   // numbered anew: never the same twice
+        const bool hasDefault = d && (d->defaultValue.isValid() || d->defaultNow);
+        if (!hasDefault && !primary)
+            return false;   // NULL in every row: no two the same
+        if (anyRow(conn, QStringLiteral("SELECT 1 FROM %1 LIMIT 1 OFFSET %2").arg(table).arg(hasDefault ? 1 : 0)))
+            return true;
+        return false;
+    }
+    QStringList notNull;
+    QStringList isNull;
+    for (const QString& c : stored) {
+        notNull << ident(c.trimmed(), pg) + QStringLiteral(" IS NOT NULL");
+        isNull << ident(c.trimmed(), pg) + QStringLiteral(" IS NULL");
+    }
+    if (primary && anyRow(conn, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, isNull.join(" OR "))))
+        return true;
+    return anyRow(conn,
+                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING COUNT(*) > 1")
+                      .arg(table, notNull.join(QStringLiteral(" AND ")), identList(stored, pg)));
+}
+
+// Whether a stored row names in `columns` a row that `refTable` lacks.
+bool rowsBreakReference(Connection& conn, const Table& t, const QStringList& present, const QStringList& columns,
+                        const QString& refTable, const QStringList& refColumns)
+{
+    const bool pg = conn.isPostgres();
+    const QString table = ident(t.name(), pg);
+    if (!allPresent(present, columns))
+        return false;   // a new column: NULL in every row, or its default, which the template's parents hold
+    if (!conn.tableExists(refTable))
+        return anyRow(conn, QStringLiteral("SELECT 1 FROM %1").arg(table));
+    QStringList given;
+    QStringList match;
+    for (int i = 0; i < columns.size(); ++i) {
+        given << QStringLiteral("c.%1 IS NOT NULL").arg(ident(columns.at(i).trimmed(), pg));
+        match << QStringLiteral("p.%1 = c.%2")
+                     .arg(ident(refColumns.value(i, columns.at(i)).trimmed(), pg), ident(columns.at(i).trimmed(), pg));
+    }
+    return anyRow(
+        conn,
+        QStringLiteral("SELECT 1 FROM %1 c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 p WHERE %4)")
+            .arg(table, given.join(QStringLiteral(" AND ")), ident(refTable, pg), match.join(QStringLiteral(" AND "))));
+}
+
+// `declared` without what the stored rows do not allow, each named in `left`; with the columns
+// the stored table has beyond it (from the catalogue's record, or kept as they are), so that
+// nothing stored is lost.
+Table allowedTable(Connection& conn, const Table& declared, const QStringList& present,
+                   const std::optional<QJsonObject>& held, QStringList& left)
+{
+    const QString name = declared.name();
+    QJsonObject j = declared.toJson();
+    const bool hasRows = anyRow(conn, QStringLiteral("SELECT 1 FROM %1").arg(ident(name, conn.isPostgres())));
+    QJsonArray columns = j.value(QStringLiteral("columns")).toArray();
+    for (int i = 0; i < columns.size(); ++i) {
+        QJsonObject c = columns.at(i).toObject();
+        const QString column = c.value(QStringLiteral("name")).toString();
+        const ColumnDef* d = declared.findColumn(column);
+        if (c.value(QStringLiteral("unique")).toBool() && rowsBreakKey(conn, declared, present, {column}, false)) {
+            c.remove(QStringLiteral("unique"));
+            left << keyText(name, {column}, " UNIQUE");
+        }
+        if (!c.value(QStringLiteral("refTable")).toString().isEmpty()
+            && rowsBreakReference(conn, declared, present, {column}, d->refTable,
+                                  {d->refColumn.isEmpty() ? column : d->refColumn})) {
+            c.remove(QStringLiteral("refTable"));
+            c.remove(QStringLiteral("refColumn"));
+            left << keyText(name, {column}, " REFERENCES");
+        }
+        const bool inKey = declared.primaryKeyColumns().contains(column, Qt::CaseInsensitive);
+        if ((d->notNull || inKey) && d->type != ColumnType::Identity && hasRows) {
+            const bool stored = present.contains(column.toLower());
+            const bool nulls = stored
+                ? anyRow(conn,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL")
+                             .arg(ident(name, conn.isPostgres()), ident(column, conn.isPostgres())))
+                : !(d->defaultValue.isValid() || d->defaultNow);
+            if (nulls) {
+                c.remove(QStringLiteral("notNull"));
+                if (inKey)
+                    j.remove(QStringLiteral("primaryKey"));
+                left << keyText(name, {column}, " NOT NULL");
+            }
+        }
+        columns.replace(i, c);
+    }
+    // The columns the table holds that the declaration no longer has.
+    const Table heldTable = held ? Table::fromJson(*held) : Table(name);
+    for (const QString& p : present) {
+        if (declared.findColumn(p))
+            continue;
+        if (const ColumnDef* h = heldTable.findColumn(p)) {
+            QJsonObject c = heldTable.toJson()
+                                .value(QStringLiteral("columns"))
+                                .toArray()
+                                .at(int(h - heldTable.columns().data()))
+                                .toObject();
+            c.remove(QStringLiteral("notNull"));
+            c.remove(QStringLiteral("unique"));
+            c.remove(QStringLiteral("refTable"));
+            c.remove(QStringLiteral("refColumn"));
+            columns.append(c);
+        } else {
+            columns.append(
+                QJsonObject {{QStringLiteral("name"), p}, {QStringLiteral("type"), QStringLiteral("binary")}});
+        }
+    }
+    j.insert(QStringLiteral("columns"), columns);
+    if (j.contains(QStringLiteral("primaryKey"))
+        && rowsBreakKey(conn, declared, present, declared.primaryKeyColumns(), true)) {
+        j.remove(QStringLiteral("primaryKey"));
+        left << keyText(name, declared.primaryKeyColumns(), " PRIMARY KEY");
+    }
+    QJsonArray uniques;
+    for (const QStringList& u : declared.uniqueKeys()) {
+        if (rowsBreakKey(conn, declared, present, u, false))
+            left << keyText(name, u, " UNIQUE");
+        else
+            uniques.append(toArray(u));
+    }
+    j.remove(QStringLiteral("uniqueKeys"));
+    if (!uniques.isEmpty())
+        j.insert(QStringLiteral("uniqueKeys"), uniques);
+    QJsonArray references;
+    for (const ForeignKeyDef& f : declared.foreignKeys()) {
+        if (rowsBreakReference(conn, declared, present, f.columns, f.refTable,
+                               f.refColumns.isEmpty() ? f.columns : f.refColumns))
+            left << keyText(name, f.columns, " REFERENCES");
+        else
+            references.append(declared.toJson()
+                                  .value(QStringLiteral("foreignKeys"))
+                                  .toArray()
+                                  .at(int(&f - declared.foreignKeys().data())));
+    }
+    j.remove(QStringLiteral("foreignKeys"));
+    if (!references.isEmpty())
+        j.insert(QStringLiteral("foreignKeys"), references);
+    QJsonArray indexes = j.value(QStringLiteral("indexes")).toArray();
+    for (int i = 0; i < indexes.size(); ++i) {
+        QJsonObject ix = indexes.at(i).toObject();
+        if (ix.value(QStringLiteral("unique")).toBool()
+            && rowsBreakKey(conn, declared, present, fromArray(ix.value(QStringLiteral("columns"))), false)) {
+            ix.remove(QStringLiteral("unique"));
+            left << keyText(name, fromArray(ix.value(QStringLiteral("columns"))), " UNIQUE");
+            indexes.replace(i, ix);
+        }
+    }
+    if (!indexes.isEmpty())
+        j.insert(QStringLiteral("indexes"), indexes);
+    return Table::fromJson(j);
+}
+
+// The name of the index a CREATE INDEX statement makes; empty for another statement.
+QString createdIndex(const QString& statement)
+{
+    static const QRegularExpression re(QStringLiteral("^CREATE (UNIQUE )?INDEX (IF NOT EXISTS )?\"([^\"]+)\""));
+    const QRegularExpressionMatch m = re.match(statement);
+    return m.hasMatch() ? m.captured(3) : QString();
+}
+
+QSet<QString> pgIndexes(Connection& conn, const QString& table)
+{
+    QSet<QString> out;
+    for (const Row& r : conn.query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = "
+                                                  "current_schema() AND tablename = lower(?)"),
+                                   {table}))
+        out.insert(r.string(0).toLower());
+    return out;
+}
+
+// PostgreSQL: the table changed in place to `target`.
+void upgradeTableInPlace(Connection& conn, const Table& target, const QStringList& present,
+                         const std::optional<QJsonObject>& held, TableUpgradeResult& result)
+{
+    const QString table = ident(target.name(), true);
+    const Table heldTable = held ? Table::fromJson(*held) : Table(target.name());
+    const QStringList pk = target.primaryKeyColumns();
+    for (const ColumnDef& c : target.columns()) {
+        const QString column = ident(c.name, true);
+        const bool inPk = pk.contains(c.name, Qt::CaseInsensitive);
+        if (!present.contains(c.name.toLower())) {
+            if (hasLengthCheck(c)) {
+                const QString domain = ident(lengthDomainName(target.name(), c.name), true);
+                conn.exec(QStringLiteral("DROP DOMAIN IF EXISTS %1").arg(domain));
+                conn.exec(
+                    QStringLiteral("CREATE DOMAIN %1 AS citext CONSTRAINT %2 CHECK (char_length(VALUE) <= %3)")
+                        .arg(domain, ident(derivedName(QStringLiteral("qorv_len"), target.name(), {c.name}), true))
+                        .arg(c.length));
+            }
+            QString def = column + QLatin1Char(' ')
+                + (hasLengthCheck(c) ? ident(lengthDomainName(target.name(), c.name), true) : columnType(c, true));
+            if (c.defaultNow)
+                def += QStringLiteral(" DEFAULT ") + nowDefault(c, true);
+            else if (c.defaultValue.isValid() && c.type != ColumnType::Identity)
+                def += QStringLiteral(" DEFAULT ") + literal(c.defaultValue, c.type);
+            if (c.type != ColumnType::Identity && (c.notNull || inPk))
+                def += QStringLiteral(" NOT NULL");
+            conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, def));
+            ++result.columns;
+            continue;
+        }
+        // A column the table holds: its default and NOT NULL as declared, where the record says otherwise.
+        const ColumnDef* h = heldTable.findColumn(c.name);
+        if (c.type == ColumnType::Identity)
+            continue;
+        if (!h || h->defaultValue != c.defaultValue || h->defaultNow != c.defaultNow) {
+            if (c.defaultNow)
+                conn.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                              .arg(table, column, nowDefault(c, true)));
+            else if (c.defaultValue.isValid())
+                conn.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                              .arg(table, column, literal(c.defaultValue, c.type)));
+            else
+                conn.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table, column));
+        }
+        const bool heldNotNull =
+            h && (h->notNull || heldTable.primaryKeyColumns().contains(c.name, Qt::CaseInsensitive));
+        if ((c.notNull || inPk) && !heldNotNull)
+            conn.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(table, column));
+    }
+    // The keys the table has: kind and columns.
+    QSet<QString> keys;
+    for (const Row& r :
+         conn.query(QStringLiteral("SELECT c.contype, (SELECT string_agg(a.attname, ',' ORDER BY k.n) FROM "
+                                   "unnest(c.conkey) WITH ORDINALITY k(attnum, n) JOIN pg_attribute a ON a.attrelid = "
+                                   "c.conrelid AND a.attnum = k.attnum) FROM pg_constraint c WHERE c.conrelid = "
+                                   "to_regclass(?) AND c.contype IN ('p', 'u', 'f')"),
+                    {table}))
+        keys.insert(r.string(0) + QLatin1Char(':') + r.string(1).toLower());
+    const auto keyOf = [](const char* kind, const QStringList& columns) {
+        QStringList folded;
+        for (const QString& c : columns)
+            folded << c.trimmed().toLower();
+        return QLatin1String(kind) + QLatin1Char(':') + folded.join(QLatin1Char(','));
+    };
+    const QString identityCol = target.identityColumn();
+    const QStringList primary = !pk.isEmpty() ? pk : identityCol.isEmpty() ? QStringList() : QStringList {identityCol};
+    if (!primary.isEmpty() && !keys.contains(keyOf("p", primary))) {
+        conn.exec(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)").arg(table, identList(primary, true)));
+        ++result.keys;
+    }
+    QVector<QStringList> uniques = target.uniqueKeys();
+    for (const ColumnDef& c : target.columns())
+        if (c.unique)
+            uniques.prepend({c.name});
+    for (const QStringList& u : uniques)
+        if (!keys.contains(keyOf("u", u))) {
+            conn.exec(QStringLiteral("ALTER TABLE %1 ADD UNIQUE (%2)").arg(table, identList(u, true)));
+            ++result.keys;
+        }
+    QVector<ForeignKeyDef> references;
+    for (const ColumnDef& c : target.columns())
+        if (!c.refTable.isEmpty())
+            references.push_back({{c.name}, c.refTable, {c.refColumn.isEmpty() ? c.name : c.refColumn}});
+    references += target.foreignKeys();
+    for (const ForeignKeyDef& f : references)
+        if (!keys.contains(keyOf("f", f.columns))) {
+            conn.exec(QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) REFERENCES %3 (%4) ON DELETE NO ACTION "
+                                     "DEFERRABLE INITIALLY IMMEDIATE")
+                          .arg(table, identList(f.columns, true), ident(f.refTable, true),
+                               identList(f.refColumns.isEmpty() ? f.columns : f.refColumns, true)));
+            ++result.keys;
+        }
+    // Every index a fresh table has, by its name.
+    const QSet<QString> indexes = pgIndexes(conn, target.name());
+    for (const QString& statement : tableDdl(target, true)) {
+        const QString index = createdIndex(statement);
+        if (index.isEmpty() || indexes.contains(index.toLower()))
+            continue;
+        conn.exec(statement);
+        ++result.indexes;
+    }
+    if (target.fillFactorPercent())
+        conn.exec(QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(table).arg(target.fillFactorPercent()));
+}
+
+// SQLite: the objects of a table in the catalogue (the table, its indexes and triggers, and
+// its text indexes' tables), each as "type name sql", sorted.
+QStringList sqliteObjects(Connection& conn, const QString& table)
+{
+    QStringList names {table.toLower()};
+    for (const QString& index : {textIndexName(table), gramIndexName(table)})
+        for (const char* suffix : {"", "_pending", "_data", "_idx", "_content", "_docsize", "_config"})
+            names << index + QLatin1String(suffix);
+    QStringList marks(names.size(), QStringLiteral("?"));
+    QVariantList params;
+    for (const QString& n : names)
+        params << n;
+    QStringList out;
+    for (const Row& r : conn.query(QStringLiteral("SELECT type, lower(name), sql FROM sqlite_master WHERE sql IS NOT "
+                                                  "NULL AND lower(tbl_name) IN (%1)")
+                                       .arg(marks.join(QStringLiteral(", "))),
+                                   params))
+        out << r.string(0) + QLatin1Char(' ') + r.string(1) + QLatin1Char(' ') + r.string(2);
+    out.sort();
+    return out;
+}
+
+// SQLite: made again as `target` with the stored rows, where its objects differ from those of
+// a fresh table of `target`. Foreign keys must not be enforced meanwhile (the caller turned
+// them off); where they are, a table other tables refer to is left as it is.
+void rebuildSqliteTable(Connection& conn, const Table& target, const QStringList& present, TableUpgradeResult& result)
+{
+    const QString name = target.name();
+    const QStringList ddl = tableDdl(target, false);
+    const bool textIndexes = trigramIndexAvailable(conn);
+    QStringList fresh;
+    {
+        Connection reference = Connection::openSqliteFile(QStringLiteral(":memory:"), true);
+        for (const QString& statement : ddl)
+            reference.exec(statement);
+        if (textIndexes)
+            for (const QString& statement : textIndexDdl(target))
+                reference.exec(statement);
+        fresh = sqliteObjects(reference, name);
+    }
+    const QStringList before = sqliteObjects(conn, name);
+    if (before == fresh)
+        return;
+    const bool enforced = conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt() == 1;
+    const RecordSet children = conn.query(
+        QStringLiteral("SELECT m.name, f.\"from\" FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+                       "WHERE m.type = 'table' AND lower(f.\"table\") = lower(?) AND lower(m.name) <> lower(?)"),
+        {name, name});
+    if (enforced && !children.isEmpty()) {
+        result.left << keyText(name, {}, " (referred to by other tables)");
+        return;
+    }
+    // The indexes (and text indexes' tables) by name.
+    const auto indexNames = [&](const QStringList& objects) {
+        QSet<QString> out;
+        for (const QString& o : objects) {
+            const QStringList words = o.split(QLatin1Char(' '));
+            if (words.value(0) == QLatin1String("index")
+                || (words.value(0) == QLatin1String("table") && words.value(1) != name.toLower()))
+                out.insert(words.value(1));
+        }
+        return out;
+    };
+    const QSet<QString> indexesBefore = indexNames(before);
+    const int keysBefore =
+        conn.query(QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE origin <> 'c'"), {name}).count()
+        + conn.query(QStringLiteral("SELECT 1 FROM pragma_foreign_key_list(?)"), {name}).count();
+    // Its indexes, triggers and text indexes go; the fresh table makes its own.
+    for (const Row& r : conn.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE lower(tbl_name) = "
+                                                  "lower(?) AND type IN ('index', 'trigger') AND sql IS NOT NULL"),
+                                   {name}))
+        conn.exec(QStringLiteral("DROP %1 %2").arg(r.string(0).toUpper(), ident(r.string(1), false)));
+    for (const QString& index : {textIndexName(name), gramIndexName(name)})
+        for (const QString& t : {index, pendingListName(index)})
+            conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ident(t, false)));
+    const QString building = QStringLiteral("qorv_upgrading");
+    conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ident(building, false)));
+    QString create = ddl.first();
+    create.replace(0, QStringLiteral("CREATE TABLE ").size() + ident(name, false).size(),
+                   QStringLiteral("CREATE TABLE ") + ident(building, false));
+    conn.exec(create);
+    QStringList copied;
+    for (const ColumnDef& c : target.columns())
+        if (present.contains(c.name.toLower()))
+            copied << c.name;
+    if (target.identityColumn().isEmpty())
+        copied.prepend(QStringLiteral("rowid"));
+    const QString columns = copied.join(QStringLiteral(", "));
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                  .arg(ident(building, false), columns, ident(name, false)));
+    const QVariant sequence = conn.tableExists(QStringLiteral("sqlite_sequence"))
+        ? conn.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = lower(?)"), {name})
+        : QVariant();
+    conn.exec(QStringLiteral("DROP TABLE %1").arg(ident(name, false)));
+    // Renamed without the engine reading the views that name the table meanwhile missing.
+    conn.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    conn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(ident(building, false), ident(name, false)));
+    conn.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    // The numbers drawn stay drawn.
+    if (!sequence.isNull())
+        conn.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE lower(name) = lower(?)"),
+                  {sequence, name});
+    for (qsizetype i = 1; i < ddl.size(); ++i)
+        conn.exec(ddl.at(i));
+    if (textIndexes)
+        for (const QString& statement : textIndexDdl(target))
+            conn.exec(statement);
+    if (!conn.query(QStringLiteral("SELECT 1 FROM pragma_foreign_key_check(?)"), {name}, 1).isEmpty())
+        throw DbError(DbError::ForeignKeyViolation,
+                      QStringLiteral("%1: a row names a row its parent table lacks.").arg(name));
+    const QStringList after = sqliteObjects(conn, name);
+    result.rebuilt = true;
+    result.indexes += int((indexNames(after) - indexesBefore).size());
+    result.keys += std::max(
+        0,
+        int(conn.query(QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE origin <> 'c'"), {name}).count()
+            + conn.query(QStringLiteral("SELECT 1 FROM pragma_foreign_key_list(?)"), {name}).count())
+            - keysBefore);
+    for (const ColumnDef& c : target.columns())
+        result.columns += present.contains(c.name.toLower()) ? 0 : 1;
+}
+
+}   // namespace
+
+TableUpgradeResult upgradeTable(Connection& conn, const Table& declared)
+{
+    TableUpgradeResult result;
+    Transaction tx(conn);
+    if (!conn.tableExists(declared.name())) {
+        createTable(conn, declared);
+        result.created = true;
+        tx.commit();
+        return result;
+    }
+    const std::optional<QJsonObject> held = storedTableDefinition(conn, declared.name());
+    const QStringList present = storedColumns(conn, declared.name());
+    const Table target = allowedTable(conn, declared, present, held, result.left);
+    if (conn.isPostgres()) {
+        if (!target.searchColumns().isEmpty()) {
+            ensureExtension(conn, QStringLiteral("pg_trgm"));
+            ensureGramFunction(conn);
+        }
+        upgradeTableInPlace(conn, target, present, held, result);
+    } else {
+        rebuildSqliteTable(conn, target, present, result);
+    }
+    // Recorded in its place, so that a copy to another engine makes it before those that refer to it.
+    if (held)
+        recordTableDefinition(conn, target.name(), target.toJson());
+    else
+        record(conn, target.name(), QStringLiteral("table"),
+               QString::fromUtf8(QJsonDocument(target.toJson()).toJson(QJsonDocument::Compact)));
+    tx.commit();
+    return result;
 }
 
 void resetIdentity(Connection& conn, const QString& table)

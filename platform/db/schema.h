@@ -245,6 +245,31 @@ QStringList retypeColumn(Connection& conn, const Table& table, const QString& co
 // how many were made. Runs in the caller's transaction, or one of its own.
 int addMissingIndexes(Connection& conn, const Table& table);
 
+// What upgradeTable() did to one table.
+struct TableUpgradeResult
+{
+    bool created = false;   // the table was missing and was made
+    bool rebuilt = false;   // SQLite: made again with its rows, as it cannot change a key in place
+    int columns = 0;        // columns added
+    int keys = 0;           // primary, unique and foreign keys added
+    int indexes = 0;        // indexes of any kind added (search and text indexes among them)
+    // The keys, and the columns' NOT NULL, that the stored rows do not allow ("table (columns)"):
+    // left out, the rows as they are.
+    QStringList left;
+};
+
+// Brings the stored table of `declared`'s name to what createTable(declared) makes on this
+// engine, its rows kept: a missing table is made; a missing column is added with the declared
+// default; a key, unique key or foreign key, and a column's NOT NULL, is added where the stored
+// rows allow it and otherwise left (and named in `left`); every index the declaration gives
+// (plain, unique, search, lookup and SQLite's text indexes) is made where the engine lacks it.
+// PostgreSQL changes the table in place; SQLite compares the table's objects in its catalogue
+// with those a fresh table has and, where they differ, makes the table again and copies its
+// rows into it. Columns the declaration no longer has are kept. The catalogue records what
+// was made. Runs in the caller's transaction, which must be open: a failure leaves the table
+// as it was once that rolls back.
+TableUpgradeResult upgradeTable(Connection& conn, const Table& declared);
+
 // Creates the catalogue table when missing (createTable/createView do it themselves).
 void ensureCatalogue(Connection& conn);
 // The catalogue in creation order (empty when the database has none).

@@ -403,8 +403,9 @@ private slots:
     }
 
     // An older template gave a table fewer indexes. The upgrade makes the one the set lacks and
-    // records it with the table, once; on SQLite a column that is a search column has an index
-    // of its own already, so it gets no second one.
+    // records it with the table, once; on SQLite a search column's index of its own, which an
+    // older template made where the new index now stands in for it, goes, as a new set has
+    // none.
     void addsTheIndexesAnOlderTemplateLacked_data()
     {
         QTest::addColumn<QString>("table");
@@ -462,17 +463,15 @@ private slots:
         c.exec("DELETE FROM qorv_template");
         c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
 
-        const bool made = pg || !searchColumn;
-        QCOMPARE(account::upgradeAccountSet(c).indexes, made ? 1 : 0);
-        QCOMPARE(present(index), made ? 1 : 0);
-        QCOMPARE(recorded(), made ? 1 : 0);
-        if (!made)
-            QCOMPARE(present(searchIndex), 1);
+        QCOMPARE(account::upgradeAccountSet(c).indexes, 1);
+        QCOMPARE(present(index), 1);
+        QCOMPARE(recorded(), 1);
+        QCOMPARE(present(searchIndex), pg && searchColumn ? 1 : 0);
         for (const account::TemplateModule& m : account::templateModules())
             if (m.tables)
                 for (const Table& t : m.tables())
                     QCOMPARE(addMissingIndexes(c, t), 0);
-        QCOMPARE(recorded(), made ? 1 : 0);
+        QCOMPARE(recorded(), 1);
     }
 
     // An older template left every document's grid without a place. The upgrade gives each grid
