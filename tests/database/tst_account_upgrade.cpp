@@ -7,12 +7,14 @@
 
 #include "database/account/account_template.h"
 #include "database/account/account_upgrade.h"
+#include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
 #include "tests/database/scratch_database.h"
+#include "tests/support/engine_catalogue.h"
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
 #include "tests/support/worker_main.h"
@@ -114,6 +116,109 @@ struct OlderSet
                 owner ? inst.settings().suitePassword : QStringLiteral("pw")};
     }
 };
+
+// A fresh account set stripped of what recent builds added: the template's last table, its
+// last view, every search and text index, and on the server a unique key and a column; the
+// older version recorded.
+void stripRecentAdditions(Connection& c)
+{
+    QString lastTable;
+    QString lastView;
+    for (const account::TemplateModule& m : account::templateModules()) {
+        if (m.tables && !m.tables().isEmpty())
+            lastTable = m.tables().last().name();
+        if (m.views && !m.views().isEmpty())
+            lastView = m.views().last().name;
+    }
+    dropObject(c, lastTable);
+    dropObject(c, lastView);
+    if (c.isPostgres()) {
+        for (const Row& r : c.query("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                    "indexname ~ '^ix[stgo]_'"))
+            c.exec("DROP INDEX " + r.string(0));
+        const RecordSet unique = c.query("SELECT r.relname, k.conname FROM pg_constraint k JOIN pg_class r ON r.oid = "
+                                         "k.conrelid WHERE k.contype = 'u' AND k.connamespace = "
+                                         "current_schema()::regnamespace ORDER BY r.relname, k.conname",
+                                         {}, 1);
+        if (!unique.isEmpty())
+            c.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                       .arg(unique.first().string(0), unique.first().string(1)));
+        c.exec("ALTER TABLE Gy_InOutMain DROP COLUMN BanlanceId CASCADE");
+    } else {
+        for (const Row& r : c.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE '%ixf\\_%' "
+                                    "ESCAPE '\\' OR sql LIKE '%ixg\\_%' ESCAPE '\\')"))
+            c.exec("DROP TRIGGER " + r.string(0));
+        for (const Row& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE 'ixf\\_%' "
+                                    "ESCAPE '\\' OR name LIKE 'ixg\\_%' ESCAPE '\\') AND sql LIKE 'CREATE VIRTUAL%' "
+                                    "OR name LIKE '%\\_pending' ESCAPE '\\'"))
+            c.exec("DROP TABLE IF EXISTS " + r.string(0));
+        for (const Row& r : c.query("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ixs\\_%' "
+                                    "ESCAPE '\\'"))
+            c.exec("DROP INDEX " + r.string(0));
+    }
+    c.exec("DELETE FROM qorv_template");
+    c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+}
+
+// Every row of every table of the set, each as the text of its columns in name order, sorted;
+// `like` names the tables and columns to read (those of an older set). The layout tables the
+// upgrade brings up to the template by design, and the catalogue's own, are left out.
+QHash<QString, QStringList> tableRows(Connection& c, const QHash<QString, QStringList>& like = {})
+{
+    QSet<QString> refreshed {QStringLiteral("qorv_schema"), QStringLiteral("qorv_template"),
+                             QStringLiteral("xt_billdesign")};
+    for (const account::UpgradePolicy& p : account::upgradePolicies())
+        refreshed.insert(QString::fromLatin1(p.table).toLower());
+    QStringList tables;
+    if (!like.isEmpty())
+        tables = like.keys();
+    else if (c.isPostgres())
+        for (const Row& r : c.query("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() AND table_type = 'BASE TABLE'"))
+            tables << r.string(0).toLower();
+    else
+        for (const Row& r : c.query("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                    "'sqlite_%' AND name NOT LIKE 'ixf_%' AND name NOT LIKE 'ixg_%'"))
+            tables << r.string(0);
+    QHash<QString, QStringList> out;
+    for (const QString& t : tables) {
+        if (refreshed.contains(t))
+            continue;
+        QStringList columns;
+        if (!like.isEmpty()) {
+            columns = like.value(t).value(0).split(QLatin1Char('|'));
+        } else {
+            columns = c.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t)).columns();
+            for (QString& name : columns)
+                name = name.toLower();
+            columns.sort();
+        }
+        QStringList lines {columns.join(QLatin1Char('|'))};
+        QStringList values;
+        for (const Row& r : c.query(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), t))) {
+            QStringList cells;
+            for (int i = 0; i < r.columnCount(); ++i)
+                cells << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
+            values << cells.join(QChar(0x1f));
+        }
+        values.sort();
+        out.insert(t, lines + values);
+    }
+    return out;
+}
+
+// The kept backup `name` (tests/database/older_sets/) written out into `folder`.
+QString keptBackup(const QString& name, const QString& folder)
+{
+    QFile in(QFINDTESTDATA(QStringLiteral("older_sets/") + name));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = QDir(folder).filePath(QStringLiteral("older.bak"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(qUncompress(in.readAll())) <= 0)
+        return {};
+    return path;
+}
 
 }   // namespace
 
@@ -620,6 +725,60 @@ private slots:
                     .toInt(),
                 owners > 0 ? 1 : 0);
         }
+    }
+
+    // An account set made by an earlier build (the kept backups of its template), or a fresh
+    // one stripped of what recent builds added, upgraded: the engine's catalogue then says what
+    // a fresh account set's says, line for line, and the difference is printed where it does not.
+    void upgradedCatalogueIsFresh_data()
+    {
+        QTest::addColumn<QString>("backup");     // empty: a fresh set stripped
+        QTest::addColumn<bool>("olderSchema");   // false: the build changed the template's rows only
+        QTest::newRow("version 6") << "template_v6.bak.z" << true;
+        QTest::newRow("version 12") << "template_v12.bak.z" << true;
+        QTest::newRow("version 19") << "template_v19.bak.z" << false;
+        QTest::newRow("stripped") << QString() << true;
+    }
+    void upgradedCatalogueIsFresh()
+    {
+        QFETCH(QString, backup);
+        QFETCH(bool, olderSchema);
+        test::Installation inst;
+        inst.createSystemDatabase();
+        const QString fresh = inst.createAccountSet(QStringLiteral("FRESH"));
+        const QString older = QStringLiteral("OLDER");
+        if (backup.isEmpty()) {
+            inst.createAccountSet(older);
+            Connection c = inst.openAsAdmin(older);
+            stripRecentAdditions(c);
+        } else {
+            const QString file = keptBackup(backup, inst.folder());
+            QVERIFY(!file.isEmpty());
+            inst.admin().restoreDatabase(file, older);
+        }
+        Connection c = inst.openAsAdmin(older);
+        QVERIFY(account::storedTemplateVersion(c) < account::kTemplateVersion);
+        Connection f = inst.openAsAdmin(fresh);
+        // As Keepdesk's administrator login leaves a new set: its session table and functions.
+        account::ensureLoginSessionTable(f);
+        const QStringList want = test::engineCatalogue(f);
+        const QStringList before = test::engineCatalogue(c);
+        QVERIFY(want.size() > 1000);
+        // (On the server a restored set lacks the server's functions until a login makes them.)
+        if (olderSchema)
+            QVERIFY(before != want);
+        const QHash<QString, QStringList> rows = tableRows(c);
+        const account::UpgradeCount n = account::upgradeAccountSet(c);
+        QVERIFY2(n.keysLeft.isEmpty(), qPrintable(n.keysLeft.join(QLatin1Char('\n'))));
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
+        const QStringList got = test::engineCatalogue(c);
+        const QStringList lack = test::catalogueLack(want, got, QStringLiteral("upgraded lacks: "))
+            + test::catalogueLack(got, want, QStringLiteral("upgraded has beyond: "));
+        QVERIFY2(lack.isEmpty(), qPrintable(lack.mid(0, 40).join(QLatin1Char('\n'))));
+        // Nothing stored is lost: every row of every table the older set had, column by column.
+        const QHash<QString, QStringList> after = tableRows(c, rows);
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 
     // A login killed while its upgrade is open leaves the older set as it was, the rows too;
