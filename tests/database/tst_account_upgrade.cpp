@@ -781,6 +781,56 @@ private slots:
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 
+    // An upgrade that fails at one of its steps (a view of the template whose name the set
+    // gives a table of a clerk's, which the step cannot make again), or whose login is killed
+    // in the middle, leaves the older set as it was: its catalogue, its rows and its version.
+    // Once the step may run, the next upgrade brings it up.
+    void failedUpgradeLeavesTheOlderSet_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("a step fails") << false;
+        QTest::newRow("the login killed") << true;
+    }
+    void failedUpgradeLeavesTheOlderSet()
+    {
+        QFETCH(bool, killed);
+        test::Installation inst;
+        inst.createSystemDatabase();
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        QString lastView;
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.views && !m.views().isEmpty())
+                lastView = m.views().last().name;
+        {
+            Connection c = inst.openAsAdmin(db);
+            stripRecentAdditions(c);
+            if (!killed)
+                c.exec(QStringLiteral("CREATE TABLE %1 (note int)").arg(lastView));
+        }
+        Connection c = inst.openAsAdmin(db);
+        const QStringList before = test::engineCatalogue(c);
+        const QHash<QString, QStringList> rows = tableRows(c);
+        if (killed) {
+            c = Connection();
+            QVERIFY(test::killWhenHolding(QStringList {QString::fromLatin1(test::kWorkerFlag), QStringLiteral("hold"),
+                                                       inst.connectionText(db), InstallSettings::suiteUser(),
+                                                       inst.settings().suitePassword}));
+            c = inst.openAsAdmin(db);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, account::upgradeAccountSet(c));
+        }
+        const QStringList after = test::engineCatalogue(c);
+        const QStringList lack = test::catalogueLack(before, after, QStringLiteral("lost: "))
+            + test::catalogueLack(after, before, QStringLiteral("made: "));
+        QVERIFY2(lack.isEmpty(), qPrintable(lack.mid(0, 40).join(QLatin1Char('\n'))));
+        QCOMPARE(tableRows(c, rows), rows);
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion - 1);
+        if (!killed)
+            c.exec(QStringLiteral("DROP TABLE %1").arg(lastView));
+        QVERIFY(account::upgradeAccountSet(c).tables > 0);
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
+    }
+
     // A login killed while its upgrade is open leaves the older set as it was, the rows too;
     // the next login brings it up.
     void killedUpgradeLeavesTheOlderSet_data()

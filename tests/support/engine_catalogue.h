@@ -38,13 +38,15 @@ inline QStringList engineCatalogue(Connection& c)
             QStringLiteral("SELECT type, lower(name), lower(tbl_name), sql FROM sqlite_master WHERE name NOT LIKE "
                            "'sqlite_%'"));
         add(QStringLiteral("column"),
-            QStringLiteral("SELECT lower(m.name), lower(p.name), p.type, p.\"notnull\", p.dflt_value, p.pk FROM (%1) m, "
-                           "pragma_table_info(m.name) p")
+            QStringLiteral(
+                "SELECT lower(m.name), lower(p.name), p.type, p.\"notnull\", p.dflt_value, p.pk FROM (%1) m, "
+                "pragma_table_info(m.name) p")
                 .arg(objects));
         add(QStringLiteral("index"),
-            QStringLiteral("SELECT lower(m.name), lower(i.name), i.\"unique\", i.origin, i.partial, (SELECT "
-                           "group_concat(coalesce(x.name, x.cid) || ' ' || x.\"desc\" || ' ' || x.coll || ' ' || "
-                           "x.\"key\", ', ') FROM pragma_index_xinfo(i.name) x) FROM (%1) m, pragma_index_list(m.name) i")
+            QStringLiteral(
+                "SELECT lower(m.name), lower(i.name), i.\"unique\", i.origin, i.partial, (SELECT "
+                "group_concat(coalesce(x.name, x.cid) || ' ' || x.\"desc\" || ' ' || x.coll || ' ' || "
+                "x.\"key\", ', ') FROM pragma_index_xinfo(i.name) x) FROM (%1) m, pragma_index_list(m.name) i")
                 .arg(objects));
         add(QStringLiteral("foreign key"),
             QStringLiteral("SELECT lower(m.name), f.seq, lower(f.\"table\"), lower(f.\"from\"), lower(f.\"to\"), "
@@ -63,7 +65,8 @@ inline QStringList engineCatalogue(Connection& c)
             QStringLiteral("SELECT r.relname, k.conname, pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN "
                            "pg_class r ON r.oid = k.conrelid WHERE k.connamespace = current_schema()::regnamespace"));
         add(QStringLiteral("index"),
-            QStringLiteral("SELECT tablename, indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()"));
+            QStringLiteral(
+                "SELECT tablename, indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()"));
         add(QStringLiteral("view"),
             QStringLiteral("SELECT viewname, definition FROM pg_views WHERE schemaname = current_schema()"));
         add(QStringLiteral("trigger"),
