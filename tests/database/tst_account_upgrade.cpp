@@ -17,6 +17,7 @@
 #include "tests/support/engine_catalogue.h"
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/worker_main.h"
 
 #include <cstdio>
@@ -205,6 +206,78 @@ QHash<QString, QStringList> tableRows(Connection& c, const QHash<QString, QStrin
         out.insert(t, lines + values);
     }
     return out;
+}
+
+// One row in every table of the set whose columns take it (a value of each column's kind,
+// within its length), so that rows of every kind of document and card are there; a table
+// whose keys or checks refuse such a row is passed over.
+void fillEveryTable(Connection& c)
+{
+    int n = 0;
+    for (const account::TemplateModule& m : account::templateModules()) {
+        if (!m.tables)
+            continue;
+        for (const Table& t : m.tables()) {
+            ++n;
+            if (!c.tableExists(t.name()))
+                continue;
+            QStringList present = c.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.name())).columns();
+            for (QString& p : present)
+                p = p.toLower();
+            QStringList names;
+            QVariantList values;
+            for (const ColumnDef& col : t.columns()) {
+                if (col.type == ColumnType::Identity || !present.contains(col.name.toLower()))
+                    continue;
+                names << col.name;
+                switch (col.type) {
+                case ColumnType::Bit: values << n % 2; break;
+                case ColumnType::Decimal: values << (col.scale > 0 ? 1.25 : 7.0); break;
+                case ColumnType::Float: values << 2.5; break;
+                case ColumnType::Char:
+                case ColumnType::Varchar:
+                case ColumnType::NVarchar:
+                case ColumnType::Text:
+                    values << QStringLiteral("行%1").arg(n).left(col.length > 0 ? col.length : 10);
+                    break;
+                case ColumnType::DateTime: values << QStringLiteral("2026-12-31 10:30:00"); break;
+                case ColumnType::Date: values << QStringLiteral("2026-12-31 00:00:00"); break;
+                case ColumnType::Binary: values << QByteArray("\x01\x02", 2); break;
+                default: values << 900 + n; break;
+                }
+            }
+            try {
+                Transaction tx(c);
+                c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(t.name(), names.join(QStringLiteral(", ")),
+                                QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                       values);
+                tx.commit();
+            } catch (const DbError&) {
+                // its keys or checks refuse the row
+            }
+        }
+    }
+}
+
+// A stock document of every kind the set's documents name, each posted where its audit takes it.
+void addStockDocuments(Connection& c)
+{
+    test::addPeriods(c, 2026);
+    test::addWarehouse(c, QStringLiteral("W1"));
+    test::addMaterial(c, QStringLiteral("M1"));
+    qint64 id = 7000;
+    for (const Row& r : c.query("SELECT DISTINCT BillCode FROM xt_BillDesign ORDER BY BillCode")) {
+        const QString code = r.string(0).trimmed();
+        const bool receipt = code < QLatin1String("1204");
+        test::addPeriodDocument(c, ++id, code, QStringLiteral("W1"), QDate(2026, 3, 5), {}, {},
+                                {test::PeriodLine(QStringLiteral("M1"), receipt ? 5 : 0, receipt ? 0 : 1)}, false);
+        try {
+            postStockAudit(c, test::auditOf(id));
+        } catch (const DbError&) {
+            // not a stock kind the audit posts
+        }
+    }
 }
 
 // The kept backup `name` (tests/database/older_sets/) written out into `folder`.
@@ -776,6 +849,50 @@ private slots:
             + test::catalogueLack(got, want, QStringLiteral("upgraded has beyond: "));
         QVERIFY2(lack.isEmpty(), qPrintable(lack.mid(0, 40).join(QLatin1Char('\n'))));
         // Nothing stored is lost: every row of every table the older set had, column by column.
+        const QHash<QString, QStringList> after = tableRows(c, rows);
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // Rows of every kind: a stock document of each kind (posted where it posts) and a row in
+    // every table, in a fresh set stripped of recent additions and in one of an earlier build.
+    // After the upgrade every row of every table the older set had is there, column by column.
+    void rowsOfEveryKindSurvive_data()
+    {
+        QTest::addColumn<QString>("backup");   // empty: a fresh set stripped
+        QTest::newRow("stripped") << QString();
+        QTest::newRow("version 6") << "template_v6.bak.z";
+    }
+    void rowsOfEveryKindSurvive()
+    {
+        QFETCH(QString, backup);
+        registerTemplateProcedures();
+        test::Installation inst;
+        inst.createSystemDatabase();
+        const QString older = QStringLiteral("OLDER");
+        if (backup.isEmpty()) {
+            inst.createAccountSet(older);
+            Connection c = inst.openAsAdmin(older);
+            addStockDocuments(c);
+            fillEveryTable(c);
+            stripRecentAdditions(c);
+        } else {
+            const QString file = keptBackup(backup, inst.folder());
+            QVERIFY(!file.isEmpty());
+            inst.admin().restoreDatabase(file, older);
+            Connection c = inst.openAsAdmin(older);
+            fillEveryTable(c);
+        }
+        Connection c = inst.openAsAdmin(older);
+        const QHash<QString, QStringList> rows = tableRows(c);
+        int held = 0;
+        for (const QStringList& t : rows)
+            held += t.size() > 1 ? 1 : 0;
+        QVERIFY2(held > 100, qPrintable(QString::number(held)));
+        if (backup.isEmpty())
+            QVERIFY(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID > 7000").toInt() > 10);
+        account::upgradeAccountSet(c);
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
         const QHash<QString, QStringList> after = tableRows(c, rows);
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
