@@ -591,10 +591,19 @@ RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QStri
     return RecordedValue::None;
 }
 
-void upgradeAccountSets(ServerAdmin& admin, Connection& sys)
+QString upgradeKeysLeftMessage(const QStringList& keysLeft)
 {
+    if (keysLeft.isEmpty())
+        return {};
+    return QStringLiteral("以下帐套的键因已有数据重复或为空未能建立，数据保持原样:\n")
+        + keysLeft.join(QLatin1Char('\n'));
+}
+
+QStringList upgradeAccountSets(ServerAdmin& admin, Connection& sys)
+{
+    QStringList keysLeft;
     if (!isServerEngine(admin.engine()))
-        return;
+        return keysLeft;
     const RecordSet sets = sys.query(QStringLiteral("SELECT DataBasesName FROM KeepSystem_DataBases"));
     for (const Row& r : sets) {
         const QString database = r.string(QStringLiteral("DataBasesName")).trimmed();
@@ -602,7 +611,8 @@ void upgradeAccountSets(ServerAdmin& admin, Connection& sys)
             if (!admin.databaseExists(database))
                 continue;
             Connection account = admin.open(database);
-            account::upgradeAccountSet(account);
+            for (const QString& key : account::upgradeAccountSet(account).keysLeft)
+                keysLeft << database + QStringLiteral(": ") + key;
             // The server's functions of an account set made by an older build are made again,
             // and the operators an operator's own login added get their logins.
             account::ensureLoginSessionTable(account);
@@ -612,6 +622,7 @@ void upgradeAccountSets(ServerAdmin& admin, Connection& sys)
             // next administrator login tries again. The login itself goes on.
         }
     }
+    return keysLeft;
 }
 
 }   // namespace qorv::keepdesk

@@ -283,7 +283,13 @@ QString defaultAccountSetFolder();
 // the template (account::upgradeAccountSet) as the administrator, whose login may make the
 // views and indexes an operator's own login may not: run at every administrator login on a
 // server (on SQLite the shell's login is the file's owner and does it whole). An account set
-// whose upgrade fails stays as it was, for the next login; the others go on.
-void upgradeAccountSets(ServerAdmin& admin, Connection& sys);
+// whose upgrade fails stays as it was, for the next login; the others go on. Answers the keys
+// the stored rows of a set did not allow (account::UpgradeCount::keysLeft), each as
+// "<database>: <table (columns) kind>", for the administrator to be told
+// (upgradeKeysLeftMessage()); the rows stay as they are.
+QStringList upgradeAccountSets(ServerAdmin& admin, Connection& sys);
+
+// What the administrator is told of the keys an upgrade left; empty when none was left.
+QString upgradeKeysLeftMessage(const QStringList& keysLeft);
 
 }   // namespace qorv::keepdesk

@@ -99,7 +99,9 @@ AdminLoginResult logInAdministrator(const ServerLoginValues& typed, const QStrin
             tell(suite.message, suite.iconKind);
         // An account set of an older build is brought up here, where the views and indexes
         // an operator's own login may not make can be made.
-        upgradeAccountSets(*admin, SystemConnection());
+        const QString keysLeft = upgradeKeysLeftMessage(upgradeAccountSets(*admin, SystemConnection()));
+        if (!keysLeft.isEmpty())
+            tell(keysLeft, kIconWarning);
     } catch (const DbError& e) {
         tell(errorMessage(e, texts), kIconError);
         return e.kind() == DbError::LoginRefused ? AdminLoginResult::LoginRefused : AdminLoginResult::Failed;

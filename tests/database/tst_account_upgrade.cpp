@@ -280,6 +280,32 @@ void addStockDocuments(Connection& c)
     }
 }
 
+// The account set's warehouses as an older build kept them: without the unique key on their
+// names, and two of them named alike (names compare without regard to case).
+void dropWarehouseNameKey(Connection& c)
+{
+    if (c.isPostgres()) {
+        c.exec("ALTER TABLE Gy_Warehouse DROP CONSTRAINT gy_warehouse_whname_key");
+    } else {
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.tables)
+                for (const Table& t : m.tables())
+                    if (t.name() == QLatin1String("Gy_Warehouse")) {
+                        QJsonObject j = t.toJson();
+                        j.remove("uniqueKeys");
+                        // Made again, as other tables refer to it: the foreign keys not enforced meanwhile.
+                        c.exec("PRAGMA foreign_keys = OFF");
+                        Transaction tx(c);
+                        upgradeTable(c, Table::fromJson(j));
+                        tx.commit();
+                        c.exec("PRAGMA foreign_keys = ON");
+                    }
+    }
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '纸库 A'), ('W2', '纸库 a')");
+    c.exec("DELETE FROM qorv_template");
+    c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+}
+
 // The kept backup `name` (tests/database/older_sets/) written out into `folder`.
 QString keptBackup(const QString& name, const QString& folder)
 {
@@ -896,6 +922,38 @@ private slots:
         const QHash<QString, QStringList> after = tableRows(c, rows);
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // A key an older build lacked that the stored rows break (two warehouses named alike): the
+    // upgrade leaves that key, names it, keeps both rows, and brings the rest up; once the
+    // names differ, a table upgrade makes the key.
+    void keysTheRowsBreakAreLeft()
+    {
+        test::Installation inst;
+        inst.createSystemDatabase();
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        Connection c = inst.openAsAdmin(db);
+        dropWarehouseNameKey(c);
+        const account::UpgradeCount n = account::upgradeAccountSet(c);
+        QCOMPARE(n.keysLeft, QStringList {"Gy_Warehouse (WhName) UNIQUE"});
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode IN ('W1', 'W2')").toInt(), 2);
+        c.exec("UPDATE Gy_Warehouse SET WhName = '纸库 B' WHERE WhCode = 'W2'");
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.tables)
+                for (const Table& t : m.tables())
+                    if (t.name() == QLatin1String("Gy_Warehouse")) {
+                        if (c.isSqlite())
+                            c.exec("PRAGMA foreign_keys = OFF");
+                        Transaction tx(c);
+                        const TableUpgradeResult r = upgradeTable(c, t);
+                        tx.commit();
+                        if (c.isSqlite())
+                            c.exec("PRAGMA foreign_keys = ON");
+                        QVERIFY(r.left.isEmpty());
+                        QCOMPARE(r.keys, 1);
+                    }
+        QVERIFY_THROWS_EXCEPTION(DbError, c.exec("UPDATE Gy_Warehouse SET WhName = '纸库 b' WHERE WhCode = 'W1'"));
     }
 
     // An upgrade that fails at one of its steps (a view of the template whose name the set

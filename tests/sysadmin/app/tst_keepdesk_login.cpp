@@ -780,6 +780,46 @@ private slots:
         QVERIFY(inst.openAsAdmin(systemDatabaseName())
                     .scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {shared, group})
                     .toBool());
+    // An older account set whose rows break a key this build adds (two warehouses named
+    // alike): the administrator's login brings the rest up and tells him the key it left, the
+    // rows as they are.
+    void loginTellsTheKeysAnUpgradeLeft()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("Keepdesk's login upgrades on a server (SQLite's login is the file's owner)");
+        Logout logout;
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        {
+            Connection sys = inst.openAsAdmin(systemDatabaseName());
+            sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
+                                    "VALUES (?, '01', '老帐套', '1')"),
+                     {db});
+            Connection owner = inst.openAsAdmin(db);
+            owner.exec(QStringLiteral("ALTER TABLE Gy_Warehouse DROP CONSTRAINT gy_warehouse_whname_key"));
+            owner.exec(
+                QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '纸库'), ('W2', '纸库')"));
+            owner.exec(QStringLiteral("DELETE FROM qorv_template"));
+            owner.exec(QStringLiteral("INSERT INTO qorv_template (TemplateVersion) VALUES (?)"),
+                       {account::kTemplateVersion - 1});
+        }
+        settledFile(inst);
+        {
+            TestDialogScript script;
+            script.message(
+                QStringLiteral(
+                    "以下帐套的键因已有数据重复或为空未能建立，数据保持原样:\n%1: Gy_Warehouse (WhName) UNIQUE")
+                    .arg(db));
+            Form_user form;
+            fill(form, inst);
+            click(form);
+            QVERIFY(script.finished());
+        }
+        QCOMPARE(mainWindows, 1);
+        Connection owner = inst.openAsAdmin(db);
+        QCOMPARE(account::storedTemplateVersion(owner), account::kTemplateVersion);
+        QCOMPARE(owner.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhName = '纸库'")).toInt(), 2);
     }
 
     // On a rewritten installation an operator's own login may not make the views and indexes an
