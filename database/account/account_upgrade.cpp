@@ -10,7 +10,6 @@
 #include "platform/db/transaction.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QSet>
 
 #include <optional>
@@ -300,16 +299,9 @@ UpgradeCount upgradeAccountSet(Connection& conn)
     options.operatorPassword.clear();   // the template's rows are read, never its operator
     buildAccountTemplate(source, options);
     const bool owner = mayChangeSchema(conn);
-    // SQLite makes a table again to change its keys, which it may do only while the foreign
-    // keys are not enforced (a statement of the connection, outside a transaction); the
-    // tables made again are checked against their parents before the upgrade commits.
-    const bool unenforced = owner && conn.isSqlite() && !conn.inTransaction();
-    if (unenforced)
-        conn.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    const auto enforce = qScopeGuard([&] {
-        if (unenforced)
-            conn.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    });
+    // The tables made again where their keys changed (SQLite), while other tables refer to them.
+    const std::optional<ForeignKeysUnenforced> unenforced =
+        owner ? std::make_optional<ForeignKeysUnenforced>(conn) : std::nullopt;
     return withRetry(conn, [&] {
         Transaction tx(conn);
         conn.lockName(QStringLiteral("qorv_template upgrade"));

@@ -987,46 +987,6 @@ QVector<CatalogueEntry> catalogue(Connection& conn)
     return out;
 }
 
-int addMissingIndexes(Connection& conn, const Table& table)
-{
-    Transaction tx(conn);
-    const std::optional<QJsonObject> held = storedTableDefinition(conn, table.name());
-    if (!held)
-        return 0;
-    QJsonObject stored = *held;
-    QJsonArray indexes = stored.value(QStringLiteral("indexes")).toArray();
-    const auto folded = [](const QStringList& columns) {
-        QStringList out;
-        for (const QString& c : columns)
-            out << c.trimmed().toLower();
-        return out;
-    };
-    QList<QStringList> present;
-    for (const QJsonValue& v : indexes)
-        present << folded(fromArray(v.toObject().value(QStringLiteral("columns"))));
-    // SQLite made each search column an index of its own, or found a key or index it leads: an
-    // index of that column alone is there already in all but name.
-    if (!conn.isPostgres())
-        for (const QString& c : fromArray(stored.value(QStringLiteral("searchIndexes"))))
-            present << folded({c});
-    const QJsonArray declared = table.toJson().value(QStringLiteral("indexes")).toArray();
-    int added = 0;
-    for (qsizetype n = 0; n < table.indexes().size(); ++n) {
-        const IndexDef& i = table.indexes().at(n);
-        if (i.unique || present.contains(folded(i.columns)))
-            continue;
-        conn.exec(indexDdl(table, i, conn.isPostgres(), true));
-        indexes.append(declared.at(n));
-        ++added;
-    }
-    if (added > 0) {
-        stored.insert(QStringLiteral("indexes"), indexes);
-        recordTableDefinition(conn, table.name(), stored);
-    }
-    tx.commit();
-    return added;
-}
-
 // ---------------------------------------------------------------- upgrade of a stored table
 
 namespace {
@@ -1481,6 +1441,24 @@ void rebuildSqliteTable(Connection& conn, const Table& target, const QStringList
 }
 
 }   // namespace
+
+ForeignKeysUnenforced::ForeignKeysUnenforced(Connection& conn)
+    : conn_(conn), active_(conn.isSqlite() && !conn.inTransaction())
+{
+    if (active_)
+        conn_.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+ForeignKeysUnenforced::~ForeignKeysUnenforced()
+{
+    if (!active_)
+        return;
+    try {
+        conn_.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    } catch (const DbError&) {
+        // the connection is gone; a new one enforces them again
+    }
+}
 
 TableUpgradeResult upgradeTable(Connection& conn, const Table& declared)
 {

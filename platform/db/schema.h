@@ -239,12 +239,6 @@ void dropObject(Connection& conn, const QString& name);
 // transaction, or one of its own.
 QStringList retypeColumn(Connection& conn, const Table& table, const QString& column);
 
-// Creates the plain indexes (Table::index) that `table` declares and the stored table lacks, by
-// the catalogue's record of it, and records them there: an index a newer declaration gives a
-// table made before. A unique one is left out, as rows stored meanwhile could break it. Answers
-// how many were made. Runs in the caller's transaction, or one of its own.
-int addMissingIndexes(Connection& conn, const Table& table);
-
 // What upgradeTable() did to one table.
 struct TableUpgradeResult
 {
@@ -269,6 +263,23 @@ struct TableUpgradeResult
 // was made. Runs in the caller's transaction, which must be open: a failure leaves the table
 // as it was once that rolls back.
 TableUpgradeResult upgradeTable(Connection& conn, const Table& declared);
+
+// While it lives, SQLite does not enforce the foreign keys of `conn`, so that upgradeTable() may
+// make a table again that other tables refer to (the engine changes the setting only outside a
+// transaction: opened inside one, and on PostgreSQL, it does nothing). Open it before the
+// transaction of the upgrade, which checks the tables it made again against their parents.
+class ForeignKeysUnenforced
+{
+public:
+    explicit ForeignKeysUnenforced(Connection& conn);
+    ~ForeignKeysUnenforced();
+    ForeignKeysUnenforced(const ForeignKeysUnenforced&) = delete;
+    ForeignKeysUnenforced& operator=(const ForeignKeysUnenforced&) = delete;
+
+private:
+    Connection& conn_;
+    bool active_;
+};
 
 // Creates the catalogue table when missing (createTable/createView do it themselves).
 void ensureCatalogue(Connection& conn);

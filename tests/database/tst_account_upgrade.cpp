@@ -674,7 +674,11 @@ private slots:
         for (const account::TemplateModule& m : account::templateModules())
             if (m.tables)
                 for (const Table& t : m.tables())
-                    QCOMPARE(addMissingIndexes(c, t), 0);
+                    if (t.name() == table) {
+                        Transaction tx(c);
+                        QCOMPARE(upgradeTable(c, t).indexes, 0);
+                        tx.commit();
+                    }
         QCOMPARE(recorded(), 1);
     }
 
