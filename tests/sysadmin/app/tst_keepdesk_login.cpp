@@ -780,6 +780,8 @@ private slots:
         QVERIFY(inst.openAsAdmin(systemDatabaseName())
                     .scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {shared, group})
                     .toBool());
+    }
+
     // An older account set whose rows break a key this build adds (two warehouses named
     // alike): the administrator's login brings the rest up and tells him the key it left, the
     // rows as they are.
