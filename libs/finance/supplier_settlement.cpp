@@ -106,9 +106,9 @@ QueryDialogOptions settlementQueryOptions()
                   queryOption(3, "蓝字", "RedBlueFlag = 0")}},
                 {QStringLiteral("结算状态"),
                  {queryOption(8, "全部"), queryOption(9, "未结算", "jieqing = 0 AND ifJZ = 0"),
-                  queryOption(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
                   queryOption(11, "部分结算", "jieqing > 0 AND jieqing < allMoney AND ifJZ = 0"),
                   queryOption(12, "未结清", "((jieqing = 0 AND allMoney = 0) OR jieqing < allMoney) AND ifJZ = 0"),
+                  queryOption(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
                   queryOption(13, "结账", "ifJZ = 1")}}};
     o.conditions = {{0, CT::Text, "billdate", CO::AtLeast, CV::Date},  {1, CT::Text, "billdate", CO::AtMost, CV::Date},
                     {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},   {3, CT::Text, "BillNum", CO::AtMost, CV::Text},

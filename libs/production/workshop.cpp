@@ -112,7 +112,8 @@ DocumentListOptions workshopListOptions()
                    {QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
                     [](DocumentListWindow& list) { list.requestReload(); }}};
     // The steps' own keys first, then the query, the column settings and help.
-    o.keyTips = {{QStringLiteral("bx"), QStringLiteral("分配部门")}};
+    // No tip on 查询.
+    o.keyTips = {{QStringLiteral("bx"), QStringLiteral("分配部门")}, {QStringLiteral("cx"), QString()}};
     o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("zj"),
                      QStringLiteral("xg"),   QStringLiteral("hf"), QStringLiteral("cx"), QStringLiteral("sx"),
                      QStringLiteral("bx"),   QStringLiteral("bz"), QStringLiteral("fh")};

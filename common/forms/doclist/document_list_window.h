@@ -274,7 +274,7 @@ struct DocumentListOptions
     // A "表项" key ("bx", the column settings) after "yl"; a list whose toolbarKeys name "bx" has
     // it too.
     bool columnKey = false;
-    // The tooltips of family keys where the list's differ, by key.
+    // The tooltips of family keys where the list's differ, by key (empty: the key shows none).
     QHash<QString, QString> keyTips;
     // The toolbar's keys in their order, when the list's differ from the family's (the list's
     // own keys named among them, "|" a separator): a family key left out has neither button nor

@@ -28,7 +28,7 @@ namespace qorv {
 
 class LayoutGrid;
 
-// A key "name" on the toolbar (its tooltip the caption when `tip` is empty), kept in `keys`;
+// A key "name" on the toolbar (no tooltip shown when `tip` is empty), kept in `keys`;
 // a click runs `run` with the name.
 QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
                     const QString& tip, const std::function<void(const QString& name)>& run);

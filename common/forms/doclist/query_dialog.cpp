@@ -205,8 +205,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     form.caretAtEndOnFocus = true;
     boxes_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
     int r = 0;
-    auto addBox = [&](int index, int col) {
+    auto addBox = [&](int index, int col, bool hidden) {
         auto* box = new FTextBox(frame1);
+        box->setHidden(hidden);
         box->setObjectName(QStringLiteral("LrText%1").arg(index));
         auto* button = new QPushButton(QStringLiteral("..."), frame1);
         button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
@@ -220,11 +221,14 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     const auto addRows = [&] {
         for (const QueryBoxRow& row : options_.rows) {
             auto* label = new QLabel(row.caption, frame1);
+            label->setHidden(row.hidden);
             grid->addWidget(label, r, 0);
-            addBox(row.box, 1);
+            addBox(row.box, 1, row.hidden);
             if (row.toBox >= 0) {
-                grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
-                addBox(row.toBox, 4);
+                auto* dash = new QLabel(QStringLiteral("—"), frame1);
+                dash->setHidden(row.hidden);
+                grid->addWidget(dash, r, 3);
+                addBox(row.toBox, 4, row.hidden);
             }
             ++r;
             if (row.box == options_.nameBox && !Label2) {
@@ -241,7 +245,13 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     if (!options_.combosFirst)
         addRows();
     for (const QueryCombo& c : options_.combos) {
-        grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+        const bool beside = c.besidePrevious && !combos_.isEmpty() && r > 0;
+        if (beside) {
+            --r;
+            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+        } else {
+            grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+        }
         auto* combo = new QComboBox(frame1);
         combo->setObjectName(QStringLiteral("Combo%1").arg(combos_.size() + 1));
         combo->setEditable(false);
@@ -257,15 +267,16 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             combo->addItems(items.isEmpty() ? c.items : items);
             combo->setCurrentIndex(c.initial);
         }
-        grid->addWidget(combo, r++, 1);
+        grid->addWidget(combo, r++, beside ? 4 : 1);
         combos_ << combo;
     }
     if (options_.combosFirst)
         addRows();
     boxes_->load(options_.textGroup);
-    // A box with a lookup or the calendar shows its button beside it.
+    // A box with a lookup or the calendar shows its button beside it (a box of a hidden row none).
     for (int b = 0; b <= boxes_->boxCount(); ++b)
-        if (QAbstractButton* button = boxes_->lookupButton(b); button && boxes_->layout().box(b).HelpFlag)
+        if (QAbstractButton* button = boxes_->lookupButton(b);
+            button && boxes_->layout().box(b).HelpFlag && LrText(b) && !LrText(b)->isHidden())
             button->show();
     for (int b : options_.lockedBoxes)
         if (FTextBox* box = LrText(b))
@@ -513,10 +524,13 @@ void QueryDialog::clearBoxes(bool atLoad)
         boxes_->setText(k.key(), k.value().first);
         boxes_->setTag(k.key(), k.value().second);
     }
-    for (int i = 0; i < combos_.size(); ++i)
-        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods
-            && !options_.combos.at(i).closedPeriods)
+    for (int i = 0; i < combos_.size(); ++i) {
+        const QueryCombo& c = options_.combos.at(i);
+        if (c.initial < 0 && !c.loginPeriods && !c.closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
+        else if (c.initialOnClear)
+            combos_.at(i)->setCurrentIndex(c.initial);
+    }
     for (const QueryOptionGroup& g : options_.groups)
         if (!g.options.isEmpty() && (atLoad || !g.keptOnClear)) {
             QRadioButton* chosen = g.initial >= 0 ? opt_.value(g.initial) : nullptr;

@@ -164,12 +164,15 @@ struct QueryRange
     bool emptyCountsZero = false;
 };
 
-// A row of boxes on the dialog: its caption and one box, or a from-to pair.
+// A row of boxes on the dialog: its caption and one box, or a from-to pair. A hidden row is
+// out of the clerk's sight, its label, boxes and lookup buttons too; its boxes still hold what
+// the dialog puts there and set their conditions.
 struct QueryBoxRow
 {
     QString caption;
     int box = 0;
     int toBox = -1;
+    bool hidden = false;
 };
 
 // A drop-down row of the dialog (ComboN, N from 1): typing does not change it, only choosing an
@@ -192,6 +195,11 @@ struct QueryCombo
     // The closed warehouse periods of the login year (Gy_kjrlb kfjzbz = 1) and the period after
     // the last one (unless that is the twelfth), the earliest chosen; none closed: "yyyy.01".
     bool closedPeriods = false;
+    // "全清(&X)" chooses the `initial` item again instead of keeping the choice.
+    bool initialOnClear = false;
+    // The row stands beside the one before, after a short dash, as the to half of a from-to
+    // pair (its caption is not shown).
+    bool besidePrevious = false;
 };
 
 // The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit, in code order),

@@ -470,8 +470,8 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
          {QStringLiteral("外协单号:"), 2},
          {QStringLiteral("经办人:"), 3},
          {QStringLiteral("制单人:"), 4},
-         {QStringLiteral("印件名称:"), 5},
-         {QStringLiteral("外协单位:"), 6}});
+         {QStringLiteral("外协单位:"), 6},
+         {QStringLiteral("印件名称:"), 5}});
     o.unloadOnClose = false;
     // The payables filter on the start date, the others on the making date ("yyyy-mm-dd" texts).
     const char* date = kind == OutsourcingListKind::Payables ? "ksrq" : "zdrq";

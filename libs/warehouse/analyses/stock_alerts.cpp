@@ -32,6 +32,17 @@ const AlertKind& kindOf(StockAlert kind)
     return kinds[int(kind)];
 }
 
+// The items of the safe-stock alert's query type and the term each keeps.
+const QVector<QPair<QString, QString>>& safeStockTypes()
+{
+    static const QVector<QPair<QString, QString>> types {
+        {QStringLiteral("全部"), {}},
+        {QStringLiteral("结存数量=安全库存量"), QStringLiteral("endquan = safequan")},
+        {QStringLiteral("结存数量>安全库存量"), QStringLiteral("endquan > safequan")},
+        {QStringLiteral("结存数量<安全库存量"), QStringLiteral("endquan < safequan")}};
+    return types;
+}
+
 }   // namespace
 
 QString stockAlertStatement(StockAlert kind, const QueryConditions& conditions, QVariantList& params)
@@ -47,6 +58,13 @@ QString stockAlertStatement(StockAlert kind, const QueryConditions& conditions, 
                                 : QStringLiteral("AlertWh = '' AND ") + QString::fromLatin1(k.overall);
     if (!conditions.isEmpty())
         where += QStringLiteral(" AND (") + conditions.where + QLatin1Char(')');
+    // The safe-stock alert's query type: how the stock stands to the safe stock.
+    if (kind == StockAlert::Safe) {
+        const QString type = conditions.choices.value(0);
+        for (const auto& [item, term] : safeStockTypes())
+            if (type == item && !term.isEmpty())
+                where += QStringLiteral(" AND ") + term;
+    }
     params = conditions.params;
     return QStringLiteral("SELECT * FROM KF_V_StockAlert WHERE ") + where + QStringLiteral(" ORDER BY mnumber, MArea");
 }
@@ -93,11 +111,14 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind)
     o.conditions = {{0, CT::Text, "AlertWh", CO::Equal, CV::Tag},
                     {1, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
                     {2, CT::Text, "mnumber", CO::Equal, CV::Tag}};
-    if (kind == StockAlert::Safe)
-        o.groups = {{QStringLiteral("查询类型"),
-                     {queryOption(0, "全部"), queryOption(1, "结存数量=安全库存量", "endquan = safequan"),
-                      queryOption(2, "结存数量>安全库存量", "endquan > safequan"),
-                      queryOption(3, "结存数量<安全库存量", "endquan < safequan")}}};
+    // The safe-stock alert's query type, a drop-down at 全部 at load and again at 全清(&X).
+    if (kind == StockAlert::Safe) {
+        QueryCombo type {QStringLiteral("查询类型:"), {}, {}, {}, 0};
+        for (const auto& item : safeStockTypes())
+            type.items << item.first;
+        type.initialOnClear = true;
+        o.combos = {type};
+    }
     return o;
 }
 

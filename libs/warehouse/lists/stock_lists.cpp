@@ -145,11 +145,12 @@ QueryDialogOptions stockInQueryOptions()
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
               {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
+    // The frames left to right: the audit, the settlement, the colour.
     o.groups = {auditStateGroup(QStringLiteral("KFChecker")),
-                redBlueGroup(),
                 {QStringLiteral("结算状态"),
                  {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
-                  queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
+                  queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}},
+                redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag}
                  << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};

@@ -53,8 +53,10 @@ QueryDialogOptions openingReceiptQueryOptions()
     QueryDialogOptions o = stockInQueryOptions();
     o.caption = QStringLiteral("期初采购入库单列表查询条件");
     o.textGroup = QStringLiteral("KF_StartStockInQuery");
-    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},  {"供应商:", 6}, {"物料分类:", 7}, {"物料编码:", 8},
-              {"金额:", 9, 10},    {"数量:", 11, 12}, {"部门:", 13}, {"货区:", 14},  {"项目名称:", 15}};
+    // The project under the material, before the amount.
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"供应商:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"项目名称:", 15}, {"金额:", 9, 10},
+              {"数量:", 11, 12},   {"部门:", 13},     {"货区:", 14}};
     o.groups = {auditStateGroup(QStringLiteral("KFChecker"))};
     // Its conditions up to the project's (boxes 0-15).
     o.conditions.resize(16);
@@ -120,8 +122,9 @@ QueryDialogOptions openingStockQueryOptions()
                 // A quantity or amount pair whose to box reads 0 is not compared.
                 {QueryRange::Number, 7, 8, QStringLiteral("查询数量范围应由小到大!"), true, false},
                 {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!"), true, false}};
-    o.rows = {{"仓库:", 0},    {"单据号:", 1, 2}, {"物料分类:", 3}, {"物料编码:", 4}, {"供应商:", 5},   {"批号:", 6},
-              {"数量:", 7, 8}, {"金额:", 9, 10},  {"部门:", 11},    {"货区:", 12},    {"项目名称:", 13}};
+    // The project between the batch and the quantity.
+    o.rows = {{"仓库:", 0},      {"单据号:", 1, 2}, {"物料分类:", 3}, {"物料编码:", 4}, {"供应商:", 5}, {"批号:", 6},
+              {"项目名称:", 13}, {"数量:", 7, 8},   {"金额:", 9, 10}, {"部门:", 11},    {"货区:", 12}};
     // The warehouse box is tested on its visible text (its code is the clause's value).
     o.conditions = {
         {0, CT::Text, "WhCode", CO::Equal, CV::Tag},      {1, CT::Text, "BillNum", CO::AtLeast, CV::Text},

@@ -1,5 +1,6 @@
 #include "libs/warehouse/reports/area_batch_summaries.h"
 
+#include "common/forms/controls/ftextbox.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "platform/db/record_set.h"
 
@@ -194,15 +195,23 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     o.rows = {{QStringLiteral("仓库:"), WarehouseBox},    {QStringLiteral("项目类型:"), ProjectTypeBox},
               {QStringLiteral("项目名称:"), ProjectBox},  {QStringLiteral("物料分类:"), ClassBox},
               {QStringLiteral("物料编码:"), MaterialBox}, group};
+    // The four dialogs stand alike; the material-batch one takes the project boxes after the
+    // batch in its Tab order.
     if (kind == AreaBatchSummary::MaterialBatch)
-        o.rows = {{QStringLiteral("仓库:"), WarehouseBox},       {QStringLiteral("物料分类:"), ClassBox},
-                  {QStringLiteral("物料编码:"), MaterialBox},    group,
-                  {QStringLiteral("项目类型:"), ProjectTypeBox}, {QStringLiteral("项目名称:"), ProjectBox}};
+        o.prepared = [](QueryDialog& d, LibraryFrame&) {
+            QWidget* last = d.Combo(2);
+            for (int box : {WarehouseBox, ClassBox, MaterialBox, GroupBox, ProjectTypeBox, ProjectBox})
+                if (QWidget* next = d.LrText(box)) {
+                    QWidget::setTabOrder(last, next);
+                    last = next;
+                }
+        };
     QueryCombo start, end;
     start.caption = QStringLiteral("会计期间:");
     start.closedPeriods = true;
     end.caption = QStringLiteral("至");
     end.loginPeriods = true;
+    end.besidePrevious = true;   // one row: the start, a dash, the end
     o.combos = {start, end};
     o.combosFirst = true;
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};

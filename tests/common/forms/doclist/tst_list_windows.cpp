@@ -16,13 +16,18 @@
 // function shows (at its opening, or at its list's 查询) fails.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -47,6 +52,16 @@ struct ListToolbar
 
 const QVector<ListToolbar>& listToolbars();
 
+// The tooltips a list's keys show, by caption ("" none), for the lists whose keys' tips the
+// table gives.
+struct ListTips
+{
+    const char* key;
+    QMap<QString, QString> tips;
+};
+
+const QVector<ListTips>& listTips();
+
 // ---- the query dialogs, by function key -----------------------------------------------------
 
 // An option group: the option chosen at load, and another one chosen before "全清(&X)", which
@@ -59,6 +74,16 @@ struct OptionRule
     QStringList across = {};
 };
 
+// A drop-down row (Combo n from 1): the item chosen at load, another one chosen before
+// "全清(&X)", which keeps it when `kept`.
+struct ComboRule
+{
+    int combo;
+    int initial;
+    int other;
+    bool kept;
+};
+
 struct DialogRules
 {
     const char* key;
@@ -66,6 +91,15 @@ struct DialogRules
     QVector<OptionRule> options;
     QVector<int> locked;          // the boxes that take no typing
     QMap<int, QString> lookups;   // box -> help code, every code lookup of the dialog
+    QVector<ComboRule> combos = {};
+    // Where given: the dialog's caption, the captions of its rows top to bottom (the hidden ones
+    // left out), the captions of its frames of options left to right, the boxes that start at
+    // the login date and those "全清(&X)" leaves as they are.
+    const char* caption = nullptr;
+    QStringList rows = {};
+    QStringList frames = {};
+    QVector<int> loginDated = {};
+    QVector<int> keptBoxes = {};
 };
 
 const QVector<DialogRules>& dialogRules()
@@ -91,22 +125,35 @@ const QVector<DialogRules>& dialogRules()
          {{1, 3, true}},
          {},
          {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}}},
+        // The firm above the print item.
         {"scgl_wxjh",
          "frmWXDCXTJ",
          {{1, 3, true}},
          {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}}},
+         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+         {},
+         "外协工单查询条件",
+         {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+         {"完成状态"}},
         // The same dialog over the outsourcing orders and the payables, with the payment state too.
         {"ywgl_wxcx",
          "frmWXDCXTJ",
          {{1, 3, true}, {8, 9, true}},
          {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}}},
+         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+         {},
+         "外协工单查询条件",
+         {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+         {"完成状态", "付款状态"}},
         {"CWGL_wxfkgl",
          "frmWXDCXTJ",
          {{1, 3, true}, {8, 9, true}},
          {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}}},
+         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+         {},
+         "外协工单查询条件",
+         {"开始日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+         {"完成状态", "付款状态"}},
         // The statements' dialogs.
         {"CWGL_gdsk", "frmGDskCXTJ", {}, {0, 1}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_gdskhzb", "frmGDskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "Xs_CZ_CustomerSCD"}, {3, "gy_person"}}},
@@ -116,6 +163,204 @@ const QVector<DialogRules>& dialogRules()
         {"CWGL_cgfktj", "frmGYSskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "KF_SupplierHelp"}}},
         {"CWGL_ywyyjkh", "frmYWYKHCXTJ", {}, {0, 1, 6, 7, 8, 9}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_lrfxb", "frmLRFXBCXTJ", {}, {0, 1}, {{3, "Xs_CZ_CustomerSCD"}, {5, "gy_person"}}},
+        // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
+        {.key = "Kf_StockInList",
+         .textGroup = "KF_StockInQuery",
+         .options = {{0, 1, false}, {6, 7, false}, {5, 4, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"},
+                     {6, "Gy_material_supplier"},
+                     {7, "Kf_InvSortHelp"},
+                     {13, "Gy_Department_help"},
+                     {16, "Gy_ProjectSort_help"}},
+         .caption = "采购入库单列表查询条件",
+         .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "物料分类:", "物料编码:", "金额:",
+                  "数量:", "部门:", "货区:", "项目类型:", "项目名称:", "原入库单号:"},
+         .frames = {"审核状态", "结算状态", "单据状态"},
+         .loginDated = {0, 1}},
+        {.key = "Kf_StartStockInList",
+         .textGroup = "KF_StartStockInQuery",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {6, "Gy_material_supplier"}, {7, "Kf_InvSortHelp"}, {13, "Gy_Department_help"}},
+         .caption = "期初采购入库单列表查询条件",
+         .rows = {"入库日期:", "单据号:", "仓库:", "供应商:", "物料分类:", "物料编码:", "项目名称:", "金额:", "数量:",
+                  "部门:", "货区:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "Kf_StartInputList",
+         .textGroup = "KF_StartCxtj",
+         .options = {},
+         .locked = {},
+         .lookups =
+             {{0, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}, {5, "Gy_material_supplier"}, {11, "Gy_Department_help"}},
+         .caption = "期初数据列表查询条件",
+         .rows = {"仓库:", "单据号:", "物料分类:", "物料编码:", "供应商:", "批号:", "项目名称:", "数量:", "金额:",
+                  "部门:", "货区:"},
+         .frames = {}},
+        // The same dialog over the supplier settlement: fewer boxes, its own settlement options.
+        {.key = "CWGL_cgfk",
+         .textGroup = "KF_StockInQuery",
+         .options = {{0, 1, false}, {5, 4, false}, {8, 13, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {6, "Gy_material_supplier"}, {13, "Gy_Department_help"}},
+         .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "采购部门:"},
+         .loginDated = {0, 1}},
+        // The current stock, the alerts and the manual settlement's filter.
+        {.key = "Kf_NowQuan",
+         .textGroup = "KF_NowQuanCxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
+         .caption = "现存量查询条件",
+         .rows = {"仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:", "规格型号:", "项目名称:"},
+         .frames = {"属性"}},
+        {.key = "Kf_SafeAlart",
+         .textGroup = "Kf_alertsafe",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
+         .combos = {{1, 0, 2, false}},
+         .caption = "安全库存预警查询条件",
+         .rows = {"仓库:", "物料分类:", "物料名称:", "查询类型:"},
+         .frames = {}},
+        {.key = "Kf_LowerAlart",
+         .textGroup = "Kf_alertsafe",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
+         .caption = "低储预警查询条件",
+         .rows = {"仓库:", "物料分类:", "物料名称:"},
+         .frames = {}},
+        {.key = "Kf_OverAlart",
+         .textGroup = "Kf_alertsafe",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
+         .caption = "超储预警查询条件",
+         .rows = {"仓库:", "物料分类:", "物料名称:"},
+         .frames = {}},
+        {.key = "Kf_QualityAlart",
+         .textGroup = "Kf_alerttime",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}},
+         .caption = "保质期预警查询条件",
+         .rows = {"失效日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
+         .frames = {}},
+        {.key = "Kf_DzjyAssay",
+         .textGroup = "Kf_alertdzjy",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Kf_InvSortHelp"}},
+         .combos = {{1, 0, 1, true}, {2, 0, 1, true}},
+         .caption = "呆滞积压分析查询条件",
+         .rows = {"日期:", "物料分类:", "物料名称:", "周转率:", "超储判断:", "查询类型:"},
+         .frames = {},
+         .loginDated = {1},
+         .keptBoxes = {0, 1}},
+        {.key = "Kf_AgeAssay",
+         .textGroup = "kf_alertwareage",
+         .options = {},
+         .locked = {},
+         .lookups = {{1, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
+         .caption = "库龄分析查询条件",
+         .rows = {"当前日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
+         .frames = {},
+         .loginDated = {0},
+         .keptBoxes = {0}},
+        {.key = "Kf_HandBalance",
+         .textGroup = "KF_HandBalanceQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Gy_material_supplier"}, {7, "Gy_material_supplier"}},
+         .caption = "过滤条件",
+         .rows = {"日期:", "项目类型:", "项目名称:", "供应商:", "相关单位:", "原发票号:", "原入库单号:", "物料分类:",
+                  "物料编码:"},
+         .frames = {},
+         .loginDated = {0, 1}},
+        // The daily and monthly stock reports and the planning reports.
+        {.key = "Kf_MonthReport",
+         .textGroup = "KF_MonthReportCxtj",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Kf_InvSortHelp"}, {5, "Gy_ProjectSort_help"}},
+         .caption = "统计分析_库存月报查询条件",
+         .rows = {"起始日期:", "结束日期:", "项目类型:", "项目名称:", "物料分类:", "物料编码(始):", "物料编码(终):",
+                  "分类级次:"},
+         .frames = {}},
+        {.key = "Kf_SafeQuanAssay",
+         .textGroup = "Kf_frmSafeStockCxtj",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Kf_InvSortHelp"}},
+         .caption = "安全库存分析查询条件",
+         .rows = {"物料分类:", "物料编码:"},
+         .frames = {}},
+        // The project boxes out of sight.
+        {.key = "Kf_ProduceSellAssay",
+         .textGroup = "Kf_FrmProduceSellAss",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
+         .caption = "产品销售统计分析查询条件",
+         .rows = {"会计期间:", "仓库:", "物料分类:", "物料编码:"},
+         .frames = {}},
+        {.key = "Kf_StockForecastAssay",
+         .textGroup = "Kf_frmStockForecastA",
+         .options = {},
+         .locked = {},
+         .lookups = {{1, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
+         .caption = "库存预测分析查询条件",
+         .rows = {"预测月份:", "仓库:", "物料分类:", "物料名称:"},
+         .frames = {},
+         .keptBoxes = {0}},
+        {.key = "Kf_MthMatePlanAssay",
+         .textGroup = "Mrp_OtherPlanExecuteQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{3, "Gy_Department_help"}},
+         .caption = "月物资需求计划追溯分析查询条件",
+         .rows = {"计划年度:", "计划月份:", "生产部门:", "物料编码:", "项目:"},
+         .frames = {}},
+        // The area and batch summaries, all four laid out alike, the periods in one row.
+        {.key = "Kf_MreaMate",
+         .textGroup = "KF_MareaMatetab_Find",
+         .options = {},
+         .locked = {},
+         .lookups =
+             {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
+         .caption = "货区物料汇总表查询条件",
+         .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
+         .frames = {}},
+        {.key = "Kf_MateMrea",
+         .textGroup = "KF_MateMareatab_Find",
+         .options = {},
+         .locked = {},
+         .lookups =
+             {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
+         .caption = "物料货区汇总表查询条件",
+         .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
+         .frames = {}},
+        {.key = "Kf_BatchSum",
+         .textGroup = "KF_Batchtab_Find",
+         .options = {},
+         .locked = {},
+         .lookups =
+             {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
+         .caption = "批次物料汇总表查询条件",
+         .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
+         .frames = {}},
+        {.key = "Kf_MaterialSum",
+         .textGroup = "KF_Batchtab_Find",
+         .options = {},
+         .locked = {},
+         .lookups =
+             {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
+         .caption = "物料批次汇总表查询条件",
+         .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
+         .frames = {}},
     };
     return rules;
 }
@@ -141,6 +386,39 @@ QStringList toolbarCaptions(QWidget& list)
         if (!a->isSeparator() && !a->objectName().isEmpty() && a->isVisible())
             captions << a->text();
     return captions;
+}
+
+// The tooltip each key of a list's toolbar shows when the mouse rests on it, by caption ("" for
+// none).
+QMap<QString, QString> shownTips(QWidget& list)
+{
+    QMap<QString, QString> tips;
+    auto* bar = list.findChild<QToolBar*>(QStringLiteral("SzToolbar"));
+    if (!bar)
+        return tips;
+    for (QAction* a : bar->actions()) {
+        QWidget* button = bar->widgetForAction(a);
+        if (a->isSeparator() || a->objectName().isEmpty() || !a->isVisible() || !button)
+            continue;
+        // The tip of the key before gone first (it hides on a timer).
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return {{QStringLiteral("a tip"), QStringLiteral("that never hides")}};
+        const QPoint at = button->rect().center();
+        QHelpEvent e(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &e);
+        tips.insert(a->text(), QToolTip::isVisible() ? QToolTip::text() : QString());
+        QToolTip::hideText();
+    }
+    return tips;
+}
+
+// Whether the tips table gives the keys' tips of the list of function `key` (reading them waits
+// for each tip to hide).
+bool tipsGiven(const QString& key)
+{
+    return std::any_of(listTips().cbegin(), listTips().cend(),
+                       [&](const ListTips& t) { return key == QLatin1String(t.key); });
 }
 
 // Answers what a function shows: a message with OK (a question with No, Yes while its windows
@@ -183,6 +461,7 @@ struct FoundList
 {
     QString library, key, windowClass;
     QStringList captions;
+    QMap<QString, QString> tips;
 };
 
 QVector<FoundList>& foundLists()
@@ -197,6 +476,8 @@ struct FoundDialog
 {
     QString key, name, textGroup;
     QVector<int> boxes, buttons;
+    QString caption;
+    QStringList rows, frames;
 };
 
 QVector<FoundDialog>& foundDialogs()
@@ -210,6 +491,34 @@ QHash<QString, QString>& libraryOf()
 {
     static QHash<QString, QString> libraries;
     return libraries;
+}
+
+// The captions of the dialog's rows of boxes and drop-downs, top to bottom.
+QStringList rowCaptions(QWidget& dialog)
+{
+    QStringList captions;
+    auto* frame = dialog.findChild<QWidget*>(QStringLiteral("Frame1"));
+    auto* grid = frame ? qobject_cast<QGridLayout*>(frame->layout()) : nullptr;
+    if (!grid)
+        return {QStringLiteral("no rows")};
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (QLayoutItem* item = grid->itemAtPosition(r, 0))
+            if (auto* label = qobject_cast<QLabel*>(item->widget()); label && !label->isHidden())
+                captions << label->text();
+    return captions;
+}
+
+// The captions of the dialog's frames of options, left to right (then top to bottom).
+QStringList frameCaptions(QWidget& dialog)
+{
+    QMap<QPair<int, int>, QString> frames;
+    for (QGroupBox* g : dialog.findChildren<QGroupBox*>())
+        if (g->objectName() != QLatin1String("Frame1") && !g->isHidden()
+            && !g->findChildren<QRadioButton*>().isEmpty()) {
+            const QPoint at = g->mapTo(&dialog, QPoint(0, 0));
+            frames.insert({at.y() / 8, at.x()}, g->title());
+        }
+    return frames.values();
 }
 
 QLineEdit* boxField(QWidget& dialog, int box)
@@ -237,9 +546,12 @@ class TstListWindows : public QObject, public test::StockWindowFixture
 
     static FoundDialog dialogFound(const QString& key, QueryDialog& d)
     {
-        FoundDialog f {key, d.objectName(), d.options().textGroup, {}, {}};
+        FoundDialog f {key, d.objectName(),  d.options().textGroup, {},
+                       {},  d.windowTitle(), rowCaptions(d),        frameCaptions(d)};
         for (int box = 0; box < 40; ++box) {
-            if (!boxField(d, box))
+            // A box out of sight (a hidden row) counts as none.
+            auto* b = d.findChild<QWidget*>(QStringLiteral("LrText%1").arg(box));
+            if (!boxField(d, box) || b->isHidden())
                 continue;
             f.boxes << box;
             auto* button = d.findChild<QPushButton*>(QStringLiteral("Kvcommand1_%1").arg(box));
@@ -262,8 +574,9 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                     continue;
                 libraryOf().insert(k.key, library);
                 const auto found = [&](QWidget& w) {
-                    foundLists().append(
-                        {library, k.key, QString::fromLatin1(w.metaObject()->className()), toolbarCaptions(w)});
+                    foundLists().append({library, k.key, QString::fromLatin1(w.metaObject()->className()),
+                                         toolbarCaptions(w),
+                                         tipsGiven(k.key) ? shownTips(w) : QMap<QString, QString>()});
                 };
                 WalkScript script;
                 script.onModal = [&](QWidget& w) {
@@ -321,6 +634,26 @@ private slots:
                  qPrintable(QStringLiteral("no toolbar is given for this list; it shows: ")
                             + l.captions.join(QLatin1Char(' '))));
         QCOMPARE(l.captions, expected->captions);
+    }
+
+    // Each list of the tips table shows its keys' tooltips, and a key without one shows none.
+    void toolbarTips_data()
+    {
+        QTest::addColumn<int>("tips");
+        for (int i = 0; i < listTips().size(); ++i)
+            QTest::addRow("%s", listTips()[i].key) << i;
+    }
+    void toolbarTips()
+    {
+        QFETCH(int, tips);
+        const ListTips& t = listTips()[tips];
+        bool met = false;
+        for (const FoundList& l : foundLists())
+            if (l.key == QLatin1String(t.key)) {
+                met = true;
+                QCOMPARE(l.tips, t.tips);
+            }
+        QVERIFY2(met, "no function opens this list");
     }
 
     // Every list of the table is still opened by its function.
@@ -416,6 +749,16 @@ private:
             if (button && !button->isHidden() && !code.isEmpty())
                 lookups.insert(box, code);
         }
+        if (r.caption) {
+            QCOMPARE(dialog.windowTitle(), QString::fromUtf8(r.caption));
+            QCOMPARE(frameCaptions(dialog), r.frames);
+        }
+        if (!r.rows.isEmpty())
+            QCOMPARE(rowCaptions(dialog), r.rows);
+        // The boxes that start at the login date.
+        const QString loginDate = QStringLiteral("2026-05-20");   // the login's date (initTestCase)
+        for (int box : r.loginDated)
+            QCOMPARE(boxField(dialog, box)->text(), loginDate);
         std::sort(locked.begin(), locked.end());
         QVector<int> expectedLocked = r.locked;
         std::sort(expectedLocked.begin(), expectedLocked.end());
@@ -453,11 +796,23 @@ private:
             QCOMPARE(other->isChecked(), o.kept);
             QCOMPARE(initial->isChecked(), !o.kept);
         }
+        for (const ComboRule& c : r.combos) {
+            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("Combo%1").arg(c.combo));
+            QVERIFY(combo);
+            QCOMPARE(combo->currentIndex(), c.initial);
+            combo->setCurrentIndex(c.other);
+            clear->click();
+            QCOMPARE(combo->currentIndex(), c.kept ? c.other : c.initial);
+        }
+        QMap<int, QString> keptTexts;
+        for (int box : r.keptBoxes)
+            keptTexts.insert(box, boxField(dialog, box)->text());
         clear->click();
-        // "全清(&X)" empties every box, the dates too.
+        // "全清(&X)" empties every box, the dates too, but for those the dialog keeps.
         for (int box = 0; box < 40; ++box)
             if (QLineEdit* field = boxField(dialog, box))
-                QVERIFY2(field->text().isEmpty(), qPrintable(QStringLiteral("box %1 kept its text").arg(box)));
+                QVERIFY2(field->text() == keptTexts.value(box),
+                         qPrintable(QStringLiteral("box %1 holds \"%2\"").arg(box).arg(field->text())));
     }
 };
 
@@ -549,6 +904,49 @@ const QVector<ListToolbar>& listToolbars()
         {"CWGL_lrfxb", refreshed},
     };
     return toolbars;
+}
+
+const QVector<ListTips>& listTips()
+{
+    const QString print = QStringLiteral("点击或按Ctrl+P打印"), find = QStringLiteral("点击或按Ctrl+F查询");
+    const QString help = QStringLiteral("点击或按F1帮助"), quit = QStringLiteral("点击或按Ctrl+X退出");
+    // The issue lists: no tip on 设置, 预览, 表项 and 单据.
+    const QMap<QString, QString> issues {{"设置", ""},
+                                         {"打印", print},
+                                         {"预览", ""},
+                                         {"表项", ""},
+                                         {"查询", find},
+                                         {"单据", ""},
+                                         {"新增", "点击或按F5增加"},
+                                         {"删除", "点击或按Ctrl+D删除"},
+                                         {"帮助", help},
+                                         {"退出", quit}};
+    static const QVector<ListTips> tips = {
+        {"scgl_scdd",
+         {{"设置", ""},
+          {"打印", print},
+          {"预览", ""},
+          {"下达", "点击或按F3修改"},
+          {"查询", find},
+          {"刷新", ""},
+          {"退出", quit}}},
+        // The workshop's 查询 and 刷新 without a tip.
+        {"scgl_scpd",
+         {{"设置", ""},
+          {"打印", print},
+          {"预览", ""},
+          {"开工", "点击或按F5增加记录"},
+          {"完成", "点击或按F3修改记录"},
+          {"恢复", "点击或按Ctrl+D删除当前记录"},
+          {"查询", ""},
+          {"刷新", ""},
+          {"表项", "分配部门"},
+          {"帮助", help},
+          {"退出", quit}}},
+        {"Kf_MaterialOutList", issues},
+        {"Kf_OtherOutList", issues},
+    };
+    return tips;
 }
 
 }   // namespace

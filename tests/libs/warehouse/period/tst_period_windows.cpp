@@ -443,7 +443,7 @@ private slots:
         list.show();
         query->setText(0, warehouse);
         if (option >= 0)
-            query->OptCheck(option)->setChecked(true);
+            query->Combo(1)->setCurrentIndex(option);   // the safe-stock alert's query type
         query->QdCommand->click();
         QTRY_VERIFY(!list.Timer1->isActive());
         list.RefreshList(true);
