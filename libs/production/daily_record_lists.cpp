@@ -158,8 +158,8 @@ DocumentListOptions summaryListOptions(const SummaryKind& kind)
         o.cells = {{"001", "czy"}, {"002", "jtgz"}, {"003", "jbf"}, {"004", "hj", CK::Number}, {"005", "xh"}};
         o.totalRow = TotalRow::Layout;
     }
-    // The print's header line: the dates of the query.
-    o.conditionCaption = [](LibraryFrame&, QDialog& dialog) {
+    // The print's header line: the dates as the boxes hold them when printed.
+    o.printedConditions = [](LibraryFrame&, QDialog& dialog) {
         auto* q = qobject_cast<QueryDialog*>(&dialog);
         return q ? q->text(0) + QStringLiteral(" 至 ") + q->text(1) : QString();
     };

@@ -822,7 +822,9 @@ QList<PrintLine> DocumentListWindow::printHeaders() const
 {
     if (options_.titleBand.isEmpty()) {
         // A list whose caption says its conditions in words prints them, a header line a line.
-        const QString conditions = Lab_Conditions->text();
+        const QString conditions = options_.printedConditions && queryDialog()
+            ? options_.printedConditions(frame_, *queryDialog())
+            : Lab_Conditions->text();
         if (conditions.trimmed().isEmpty())
             return {PrintLine {QStringLiteral(" "), 0}};
         QList<PrintLine> lines {PrintLine {QString(), 0}};

@@ -311,6 +311,9 @@ struct DocumentListOptions
     // A report list's conditions in words, read from its dialog at each OK: shown under the
     // title and printed as the header line (empty: none).
     std::function<QString(LibraryFrame& frame, QDialog& dialog)> conditionCaption;
+    // The header line of the print read from the dialog's boxes as they stand when the list is
+    // printed (also when no query ran since, or they are empty), not shown on the window.
+    std::function<QString(LibraryFrame& frame, QDialog& dialog)> printedConditions;
 
     // A paged report: one page (a warehouse, a material ...) at a time, stepped through by the
     // keys "first" "首张", "prev" "上张", "next" "下张" and "last" "末张" after "cx". `pages` gives

@@ -318,6 +318,15 @@ private slots:
         rows.sort();
         QCOMPARE(rows, (QStringList {QStringLiteral("印刷 4000 张"), QStringLiteral("装订 1020 本")}));
         QVERIFY(!quantity.hasTotalRow());
+        // The print's header line: the dates as the boxes hold them at printing, a date changed
+        // after the query too; the window shows no line of conditions.
+        quantity.query->setText(1, QStringLiteral("2026-06-30"));
+        {
+            const QList<PrintLine> headers = quantity.printHeaders();
+            QCOMPARE(headers.size(), 2);
+            QCOMPARE(headers.at(1).text, quantity.query->text(0) + QStringLiteral(" 至 2026-06-30"));
+            QVERIFY(!quantity.Lab_Conditions->isVisibleTo(&quantity));
+        }
         quantity.resize(700, 300);
         test::keepShot(quantity, QStringLiteral("daily_quantity_summary"));
 
