@@ -65,9 +65,7 @@ FrmWXGD::FrmWXGD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame
                 return p->number;
             return std::nullopt;
         });
-        picker.setWorkOrder(form.header().text(WorkOrderBox));
-        if (!form.header().text(WorkOrderBox).trimmed().isEmpty())
-            picker.listSteps();
+        // It opens empty, whatever work order the order names.
         return picker.pickSteps();
     };
 }

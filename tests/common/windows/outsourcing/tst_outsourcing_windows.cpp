@@ -1045,6 +1045,16 @@ private slots:
         QVERIFY(form.press(QStringLiteral("xzgx")));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY(form.orderOfForm().lines.isEmpty());   // closed without "添加"
+        // Opened again while the order names a work order: the number box and the list empty.
+        form.header().setText(FrmWXGD::WorkOrderBox, unaudited);
+        TestDialogScript again;
+        again.form<OutsourcingStepPicker>([&](OutsourcingStepPicker& p) {
+            QCOMPARE(p.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QString());
+            QCOMPARE(p.rowCount(), 0);
+            p.reject();
+        });
+        QVERIFY(form.press(QStringLiteral("xzgx")));
+        QVERIFY2(again.finished(), qPrintable(again.report()));
     }
 };
 
