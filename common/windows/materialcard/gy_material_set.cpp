@@ -88,6 +88,7 @@ MaterialCardOptions MaterialCardOptions::forLibrary(Library library)
         o.unitNameInDuplicate = false;
         o.strictSaleRates = false;
         o.windowKeys = false;
+        o.cancelTakesEarlierPicture = false;
         if (library == Library::Millvale) {
             o.editRight = QStringLiteral("scgl_material_Edit");
             o.saleNeedsCustomer = true;
@@ -1356,8 +1357,9 @@ void Gy_MaterialSet::cmdADDPHO_Click()
 {
     const QString chosen = getOpenFileName(this, QStringLiteral("添加照片"), QString(),
                                            QStringLiteral("图片文件(*.BMP;*.JPG;*.GIF)|*.BMP;*.JPG;*.GIF"));
-    // Cancel takes the file chosen before in this opening of the card again.
-    const QString path = chosen.isEmpty() ? lastPictureFile_ : chosen;
+    // Cancel takes the file chosen before in this opening of the card again, where the card
+    // does so; else it leaves the picture and the choice as they stand.
+    const QString path = chosen.isEmpty() && options_.cancelTakesEarlierPicture ? lastPictureFile_ : chosen;
     if (path.isEmpty())
         return;
     lastPictureFile_ = path;

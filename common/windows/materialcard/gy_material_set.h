@@ -92,6 +92,9 @@ struct MaterialCardOptions
     bool saleNeedsCustomer = false;
     // F5, F6, Ctrl+X and Enter act on the window while no box has the focus.
     bool windowKeys = true;
+    // "添加照片" cancelled takes the file chosen before in this opening of the card again (the
+    // file dialog offers its last name); off: a cancel changes nothing.
+    bool cancelTakesEarlierPicture = true;
     // The right checked by "新增" (and needed for saving a change).
     QString editRight = QStringLiteral("Gy_material_Edit");
 

@@ -735,6 +735,33 @@ private slots:
         QVERIFY(stored.toByteArray().isEmpty());
     }
 
+    // The order clerk's card: a cancelled "添加照片" changes nothing, neither the picture chosen
+    // before nor a clearing since (it never brings back the file chosen earlier).
+    void pictureCancelledOnTheOrderCard()
+    {
+        const QString png = files.filePath(QStringLiteral("earlier.png"));
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(png));
+        Gy_MaterialSet w(*frame, MaterialCardOptions::forLibrary(Library::Ordervale), QStringLiteral("1"), QString());
+        w.show();
+        const auto add = [&](const QString& path) {
+            TestDialogScript script;
+            script.openFile(path);
+            w.cmdADDPHO->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        add(png);
+        QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::Chosen);
+        add(QString());   // cancelled: the choice stands
+        QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::Chosen);
+        QVERIFY(!w.Image1->pixmap().isNull());
+        w.cmdClear->click();
+        add(QString());   // cancelled after the clearing: still cleared
+        QVERIFY(w.pendingPicture() == Gy_MaterialSet::PictureChoice::Clear);
+        QVERIFY(w.Image1->pixmap().isNull());
+    }
+
     // The chosen file is read by the save: a file changed since it was chosen is stored as it is
     // then; a file gone by then is said under "写图像数据出错!" and the material is saved without
     // a picture.
