@@ -808,6 +808,7 @@ void DocumentListWindow::onLoaded(int rows)
     openOutline();
     showBand();
     addTotalRow();
+    blankZeroCells();
     if (options_.showCount && (rows > 0 || !options_.countOnlyRows))
         lblNum->setText(QStringLiteral("共有记录: %1 条").arg(rows));
 }
@@ -887,6 +888,22 @@ void DocumentListWindow::totalsInTheirCellsPattern()
         const QString sum = CxbbGrid.textMatrix(totalRowAt_, col);
         if (!sum.trimmed().isEmpty())
             CxbbGrid.setTextMatrix(totalRowAt_, col, Format(Val(sum), c.pattern));
+    }
+}
+
+void DocumentListWindow::blankZeroCells()
+{
+    if (!options_.blankZeroCells)
+        return;
+    const int cols = std::min(CxbbGrid.cols(), int(CxbbGrid.layout().columns.size()));
+    for (int col = CxbbGrid.fixedCols(); col < cols; ++col) {
+        if (!CxbbGrid.layout().column(col).ZeroEmpty)
+            continue;
+        for (int row = CxbbGrid.fixedRows(); row < CxbbGrid.rows(); ++row) {
+            const QString text = CxbbGrid.textMatrix(row, col).trimmed();
+            if (IsNumeric(text) && Val(text) == 0)
+                CxbbGrid.setTextMatrix(row, col, QString());
+        }
     }
 }
 
@@ -1107,6 +1124,7 @@ void DocumentListWindow::DeleteSelected()
                 totals_[c.total] += Val(CxbbGrid.textMatrix(row, cellCols_.at(i)));
             }
         addTotalRow();
+        blankZeroCells();
     }
     Label1->clear();
     // The count follows the rows that stay.

@@ -252,6 +252,10 @@ struct DocumentListOptions
     // first column on), and a total of 0 as "0" unless that column shows zeros empty; otherwise
     // a total stands under every cell that has one and 0 is left empty.
     bool totalsAsTheLayoutFlags = false;
+    // After each fill (and a delete's new total), every cell of the grid's rows, the total row
+    // too, that stands in a column whose layout shows zeros empty and reads as the number 0 is
+    // emptied; off: the layout's flag rules the total row alone.
+    bool blankZeroCells = false;
     // A report whose statement brings its own subtotal rows, each above the rows it sums: the
     // field holding such a row's outline depth (0 a grand total, n a subtotal of the first n
     // group keys), NULL on the other rows. For a query `outlineWhen` admits (all when unset),
@@ -494,6 +498,8 @@ private:
     void setLoaderColumns();
     void onLoaded(int rows);
     void addTotalRow();
+    // The blankZeroCells option's pass over the grid.
+    void blankZeroCells();
     void totalsInTheirCellsPattern();
     void removeTotalRow();
     // `part` x 100 / `whole` as a per cent cell shows it (empty unless both are above 0).

@@ -30,6 +30,7 @@ DocumentListOptions noticeList(const QString& billCode, const char* caption, con
     o.baseCondition = QStringLiteral("TRIM(BillCode) = '%1'").arg(billCode);
     o.listBeforeQuery = true;
     o.totalRow = TotalRow::Layout;
+    o.blankZeroCells = true;   // zeros empty where the layout asks for it, the total row too
     o.errorIcons = true;
     o.existsSql = kNoticeExists;
     o.openEntry = [billCode](LibraryFrame& f, const ListOpening& at, QWidget* parent) {

@@ -21,6 +21,7 @@ DocumentListOptions receiptReport(const char* caption, const char* gridCode)
     o.totalRow = TotalRow::None;
     o.baseCondition = kAudited;
     o.listBeforeQuery = true;
+    o.blankZeroCells = true;   // zeros empty where the layout asks for it
     return o;
 }
 

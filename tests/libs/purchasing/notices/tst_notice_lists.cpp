@@ -353,6 +353,24 @@ private slots:
         QCOMPARE(out.list->dataRows(), 0);
     }
 
+    // A cell that reads as the number 0 shows empty where its column's layout shows zeros empty,
+    // and as it is stored elsewhere.
+    void zeroCellsBlankWhereTheLayoutSays()
+    {
+        conn->exec("UPDATE Cg_PurReciptMain SET Remark = '0' WHERE PurReciptMainID = 1");
+        const auto remarkShown = [&](int flag) {
+            conn->exec("UPDATE xt_grid SET Zero_Empty_Flag = ? WHERE Grid_Code = 'Cg_GoodsinputList' "
+                       "AND ColIndex = '011'",
+                       {flag});
+            auto in = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
+            runQuery(in);
+            return cellOf(*in.list, 1, "011");
+        };
+        QCOMPARE(remarkShown(0), QStringLiteral("0"));
+        QCOMPARE(remarkShown(1), QString());
+        remarkShown(0);
+    }
+
     // What the clerk reads in both lists: the quantity, the price and the amount of a line each
     // at the login's decimals of its kind (here other than the account set's two, so that a
     // column shown as stored or at a fixed format fails), the sum row's totals as their
