@@ -244,34 +244,44 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     };
     if (!options_.combosFirst)
         addRows();
-    for (const QueryCombo& c : options_.combos) {
-        const bool beside = c.besidePrevious && !combos_.isEmpty() && r > 0;
-        if (beside) {
-            --r;
-            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
-        } else {
-            grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+    // The drop-down rows in the options' order, each kept at its place among them.
+    combos_.resize(options_.combos.size());
+    const auto addCombos = [&](bool underRows) {
+        for (int n = 0; n < options_.combos.size(); ++n) {
+            const QueryCombo& c = options_.combos.at(n);
+            if ((options_.combosFirst && c.afterRows) != underRows)
+                continue;
+            const bool beside = c.besidePrevious && n > 0 && r > 0;
+            if (beside) {
+                --r;
+                grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+            } else {
+                grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+            }
+            auto* combo = new QComboBox(frame1);
+            combo->setObjectName(QStringLiteral("Combo%1").arg(n + 1));
+            combo->setEditable(false);
+            QStringList items;
+            if (!c.itemsSql.isEmpty())
+                items = readCodeNameItems(frame_.connection(), c.itemsSql);
+            if (c.loginPeriods) {
+                FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+            } else if (c.closedPeriods) {
+                combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
+                combo->setCurrentIndex(0);
+            } else {
+                combo->addItems(items.isEmpty() ? c.items : items);
+                combo->setCurrentIndex(c.initial);
+            }
+            grid->addWidget(combo, r++, beside ? 4 : 1);
+            combos_[n] = combo;
         }
-        auto* combo = new QComboBox(frame1);
-        combo->setObjectName(QStringLiteral("Combo%1").arg(combos_.size() + 1));
-        combo->setEditable(false);
-        QStringList items;
-        if (!c.itemsSql.isEmpty())
-            items = readCodeNameItems(frame_.connection(), c.itemsSql);
-        if (c.loginPeriods) {
-            FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
-        } else if (c.closedPeriods) {
-            combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
-            combo->setCurrentIndex(0);
-        } else {
-            combo->addItems(items.isEmpty() ? c.items : items);
-            combo->setCurrentIndex(c.initial);
-        }
-        grid->addWidget(combo, r++, beside ? 4 : 1);
-        combos_ << combo;
-    }
-    if (options_.combosFirst)
+    };
+    addCombos(false);
+    if (options_.combosFirst) {
         addRows();
+        addCombos(true);
+    }
     boxes_->load(options_.textGroup);
     // A box with a lookup or the calendar shows its button beside it (a box of a hidden row none).
     for (int b = 0; b <= boxes_->boxCount(); ++b)

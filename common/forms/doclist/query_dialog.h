@@ -200,6 +200,8 @@ struct QueryCombo
     // The row stands beside the one before, after a short dash, as the to half of a from-to
     // pair (its caption is not shown).
     bool besidePrevious = false;
+    // Under the box rows even where the drop-downs come first (combosFirst).
+    bool afterRows = false;
 };
 
 // The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit, in code order),

@@ -45,6 +45,7 @@ QVector<QueryCombo> periodCombos()
     QueryCombo to;
     to.caption = QStringLiteral("至");
     to.loginPeriods = true;
+    to.besidePrevious = true;   // one row: the from period, a dash, the to period
     return {from, to};
 }
 
@@ -55,6 +56,7 @@ QueryDialogOptions periodQuery()
     QueryDialogOptions o;
     o.warehouses = WarehouseRestriction::None;
     o.combos = periodCombos();
+    o.combosFirst = true;   // the period row above the boxes
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     return o;
 }
@@ -454,6 +456,7 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     mode.caption = QStringLiteral("汇总方式:");
     mode.items = summaryModes(receipts);
     mode.initial = 0;
+    mode.afterRows = true;   // the last row
     o.combos << mode;
     o.ranges << QueryRange {QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
     // The ranges of the period rows came first: "会计期间范围应由小到大!" here.
