@@ -116,6 +116,9 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
     o.textGroup = kind == LedgerKind::Batch ? QStringLiteral("KF_BatchAccCxtj") : QStringLiteral("KF_StockAccCxtj");
     o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, false, true},
                 {QStringLiteral("至"), {}, {}, {}, -1, true}};
+    // The period range first, from and to in one row.
+    o.combos.last().besidePrevious = true;
+    o.combosFirst = true;
     // A blank warehouse covers every warehouse; the lookup and the check offer the operator's.
     o.warehouses = WarehouseRestriction::None;
     o.warehouseBox = 0;
