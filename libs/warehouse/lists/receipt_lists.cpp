@@ -242,6 +242,8 @@ QueryDialogOptions otherStockQuery(bool receipt)
               {"数量:", 11, 12},
               {"货区:", 13}};
     o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    // The issue dialog's 全清(&X) leaves the red or blue choice.
+    o.groups.last().keptOnClear = !receipt;
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
                  << ConditionRow {6, CT::Text, "OperBillNum", CO::Equal, CV::Text};

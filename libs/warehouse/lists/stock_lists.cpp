@@ -184,6 +184,7 @@ QueryDialogOptions mateOutQueryOptions()
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13},
               {"项目类型:", 14},   {"项目名称:", 15}, {"原出库单号:", 16}, {"领料人:", 17}};
     o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    o.groups.last().keptOnClear = true;   // 全清(&X) leaves the red or blue choice
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Text, "IssueNum", CO::Equal, CV::Text}
                  << ConditionRow {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag};

@@ -163,6 +163,17 @@ const QVector<DialogRules>& dialogRules()
         {"CWGL_cgfktj", "frmGYSskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "KF_SupplierHelp"}}},
         {"CWGL_ywyyjkh", "frmYWYKHCXTJ", {}, {0, 1, 6, 7, 8, 9}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_lrfxb", "frmLRFXBCXTJ", {}, {0, 1}, {{3, "Xs_CZ_CustomerSCD"}, {5, "gy_person"}}},
+        // The issue lists: 全清(&X) chooses the audit's 全部 again and leaves the red or blue choice.
+        {"Kf_MaterialOutList",
+         "KF_MateOutQuery",
+         {{0, 1, false}, {5, 4, true}},
+         {},
+         {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}}},
+        {"Kf_OtherOutList",
+         "KF_OtherOutQuery",
+         {{0, 1, false}, {5, 4, true}},
+         {},
+         {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
         {.key = "Kf_StockInList",
          .textGroup = "KF_StockInQuery",
