@@ -72,6 +72,7 @@ struct OptionRule
     int other;
     bool kept;
     QStringList across = {};
+    QStringList down = {};   // the captions top to bottom, where they stand in a column
 };
 
 // A drop-down row (Combo n from 1): the item chosen at load, another one chosen before
@@ -213,7 +214,9 @@ const QVector<DialogRules>& dialogRules()
         // The same dialog over the supplier settlement: fewer boxes, its own settlement options.
         {.key = "CWGL_cgfk",
          .textGroup = "KF_StockInQuery",
-         .options = {{0, 1, false}, {5, 4, false}, {8, 13, false}},
+         .options = {{0, 1, false},
+                     {5, 4, false},
+                     {8, 13, false, {}, {"全部", "未结算", "部分结算", "未结清", "已结清", "结账"}}},
          .locked = {},
          .lookups = {{4, "Gy_material_wh"}, {6, "Gy_material_supplier"}, {13, "Gy_Department_help"}},
          .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "采购部门:"},
@@ -882,6 +885,15 @@ private:
                     row.insert(b->x(), b->text());
                 }
                 QCOMPARE(row.values(), o.across);
+            }
+            if (!o.down.isEmpty()) {
+                // The group's options in one column, in their order from the top.
+                QMap<int, QString> column;
+                for (QRadioButton* b : initial->parentWidget()->findChildren<QRadioButton*>()) {
+                    QCOMPARE(b->x(), initial->x());
+                    column.insert(b->y(), b->text());
+                }
+                QCOMPARE(column.values(), o.down);
             }
             other->click();
             QVERIFY(other->isChecked());
