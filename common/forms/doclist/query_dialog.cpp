@@ -375,6 +375,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         // The options keep together at the top of a group taller than they need
         // (beside a longer group): not spread over the group's height.
         l->addStretch();
+        box->setHidden(g.hidden);
         groups->addWidget(box);
     }
     for (const QueryCheckSet& set : options_.checkSets) {

@@ -130,6 +130,8 @@ struct QueryOptionGroup
     int initial = -1;
     // The options left to right in the frame (else top to bottom).
     bool across = false;
+    // The frame is out of the clerk's sight; its choice (the initial one) still sets its term.
+    bool hidden = false;
 };
 
 // What a list's "审核状态" group has of its own beside the family's three options.

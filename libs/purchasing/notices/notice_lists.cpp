@@ -174,6 +174,8 @@ QueryDialogOptions goodsOutputQueryOptions()
     o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},     {"收料单号:", 3}, {"订单号:", 5},
               {"供应商:", 6},      {"采购物料分类:", 7}, {"物料编码:", 8}, {"部门:", 10}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询退货日期范围应由小到大!")}};
+    // The audit state out of sight: every notice, audited or not.
+    o.groups.first().hidden = true;
     o.billNumberBoxes = {{2, returnNoticeBill},
                          {3, receiptNoticeBill},
                          {5, QStringLiteral("1102")},

@@ -175,6 +175,16 @@ const QVector<DialogRules>& dialogRules()
          {{0, 1, false}, {5, 4, true}},
          {},
          {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}}},
+        // The return notices' dialog shows no audit state.
+        {.key = "Cg_thlb",
+         .textGroup = "Cg_GoodsOutputQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{6, "Cg_SupplierHelp"}},
+         .caption = "退货通知单列表查询条件",
+         .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
+         .frames = {},
+         .loginDated = {0, 1}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
         {.key = "Kf_StockInList",
          .textGroup = "KF_StockInQuery",
