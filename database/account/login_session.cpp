@@ -307,7 +307,12 @@ const QStringList& serverStatements()
                             "EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r.RoleName); END LOOP; "
                             "END LOOP; "
                             "REVOKE ALL ON FUNCTION xt_grant_operator_tables(text, text), xt_regrant_role(text) "
-                            "FROM PUBLIC; END $$")
+                            "FROM PUBLIC; "
+                            // Called only from the functions above, which run as the owner, and
+                            // the usage log's trigger, which the server fires without asking.
+                            "REVOKE ALL ON FUNCTION xt_owner_login(), xt_acting_operator(text), "
+                            "xt_calling_operator(), xt_require_function_right(text), xt_require_manager(), "
+                            "xt_require_rights_window(text), xt_log_operator() FROM PUBLIC; END $$")
                  .arg(operatorCallableFunctions().join(QLatin1Char(';')));
         return s;
     }();
@@ -390,7 +395,13 @@ void installServerSessions(Connection& conn, bool again = false)
 
 const QStringList& operatorCallableFunctions()
 {
-    static const QStringList rightsWindows {
+    static const QStringList sessionsAndRights {
+        QStringLiteral("xt_login_operator()"),
+        QStringLiteral("xt_open_login_session(text, text, text, text)"),
+        QStringLiteral("xt_login_session(text)"),
+        QStringLiteral("xt_close_login_session(text)"),
+        QStringLiteral("xt_operator_password(text)"),
+        QStringLiteral("xt_set_operator_password(text, text, timestamp without time zone)"),
         QStringLiteral("xt_grant_warehouse(text, text)"),
         QStringLiteral("xt_revoke_warehouse(text, text)"),
         QStringLiteral("xt_set_operator_warehouses(text, text)"),
@@ -406,7 +417,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_stock_writer(text)"),
     };
     // The older user and group windows' own follow the rights windows'.
-    static const QStringList f = rightsWindows + olderSchemeFunctions();
+    static const QStringList f = sessionsAndRights + olderSchemeFunctions();
     return f;
 }
 

@@ -96,9 +96,9 @@ enum class SessionsOf { Operator, Role };
 void endSessions(Connection& conn, SessionsOf owner, const QString& code);
 
 // The server's functions an operator's own login may run (their signatures, as a GRANT
-// names them): the writes of the warehouse rights, of the rights windows and of the older
-// user and group windows (older_scheme_functions.h), each of which checks the caller's right
-// itself. Granted to the operators' logins of the account
+// names them): his sessions and password, the writes of the warehouse rights, of the rights
+// windows and of the older user and group windows (older_scheme_functions.h), each of which
+// checks the caller itself. No other login runs them. Granted to the operators' logins of the account
 // set only (operator_grants.h).
 const QStringList& operatorCallableFunctions();
 

@@ -288,6 +288,15 @@ void PgServerAdmin::ensureRoleTemplate()
     }
     if (!exists)
         conn_.exec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true").arg(quoteIdentifier(name)));
+    // Copied, never opened but by whoever makes its functions: no other login connects or keeps
+    // tables there (a copy takes the server's defaults, not these). Taken once, by a login that may.
+    if (conn_
+            .scalar(QStringLiteral("SELECT pg_has_role(session_user, datdba, 'MEMBER') AND "
+                                   "has_database_privilege('public', oid, 'CONNECT, TEMPORARY') "
+                                   "FROM pg_database WHERE datname = ?"),
+                    {name})
+            .toBool())
+        conn_.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(quoteIdentifier(name)));
 }
 
 void PgServerAdmin::createPhysical(const QString& physical)
