@@ -22,6 +22,8 @@ QString textArray(const QStringList& names)
     return QStringLiteral("ARRAY[") + quotedNames.join(QStringLiteral(", ")) + QStringLiteral("]::text[]");
 }
 
+}   // namespace
+
 // Tables no operator's role reads at all: the sessions, the bond of login to operator and
 // the passwords waiting for their logins, which only the server's functions touch.
 const QStringList& unreadTables()
@@ -37,6 +39,8 @@ const QStringList& unreadColumns()
     static const QStringList c {QStringLiteral("czmm")};
     return c;
 }
+
+namespace {
 
 // One administrator at a time writes the grants of an account set, until his
 // transaction ends: the server refuses a GRANT or REVOKE on an object whose

@@ -57,6 +57,12 @@ const std::vector<FunctionTables>& functionTables();
 // The tables of the rights themselves, which no operator's role writes.
 const QStringList& rightsTables();
 
+// Tables no operator's role reads at all: the sessions, the bond of login to operator and the
+// passwords waiting for their logins, which only the server's functions touch.
+const QStringList& unreadTables();
+// Columns of a rights table that no operator's role reads (the password hashes).
+const QStringList& unreadColumns();
+
 // The statement that makes the server's function xt_grant_operator_tables(login, operator),
 // run by the owner's functions (login_session.h): takes back what the login held on the
 // account set's tables and grants it the table rights above for the operator's role as it

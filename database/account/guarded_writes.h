@@ -1,0 +1,47 @@
+#pragma once
+
+// What the suite's logins hold on the server beyond the map of rights (operator_grants.h),
+// each with what guards it: the one list, beside the map, of every privilege a login of an
+// installation is meant to have on PostgreSQL. tst_server_privileges reads the server's own
+// catalogue for an operator's login, the lookup login and the console's administrator login,
+// and fails on a privilege that neither the map, the rights' tables, the operators' callable
+// functions, the lookup views nor this list names.
+//
+// An entry is one line: who holds it, the object, its privileges, the mechanism:
+//
+//   {kOperators, "<account set> table kf_nowquan", "UPDATE", "trigger checks the audit"},
+//
+// Objects are written as the test names what it finds: where the object lives (the database,
+// or <server> for roles, databases and tablespaces), its kind and name, lower case, the
+// installation's own names as placeholders: <account set>, <system> (the system database),
+// <template> (the installation's template), <postgres>, <template1>, <suite> (the suite's login
+// QorvDB), <owner> (the owner of the installation's roles and its schema). "*" stands for any
+// run of characters; " | " between several objects of one entry. Privileges: a comma-separated list as the server names them ("INSERT",
+// "EXECUTE", "MEMBER", "CREATEDB", "CONNECT", ...), or "*" for every one.
+
+#include <vector>
+
+namespace qorv::account {
+
+enum GuardedHolder : unsigned {
+    kOperators = 1,   // an operator's own login, whatever his role
+    kLookup = 2,      // the login window's lookup login
+    kConsole = 4,     // the console's administrator ("创建数据库用户名")
+    kEveryLogin = kOperators | kLookup | kConsole,
+};
+
+struct GuardedPrivilege
+{
+    unsigned holders;        // GuardedHolder bits
+    const char* object;      // see above
+    const char* privileges;  // comma-separated, or "*"
+    const char* mechanism;   // what guards it, or why it stays open
+};
+
+// The mechanism of a write nothing guards yet: an entry saying so is open by knowledge, to be
+// given its mechanism when one guards it.
+inline constexpr const char* kNotYetGuarded = "open: not yet guarded";
+
+const std::vector<GuardedPrivilege>& guardedWrites();
+
+}   // namespace qorv::account

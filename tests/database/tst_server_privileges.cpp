@@ -1,0 +1,538 @@
+// Every privilege the suite's logins hold on the PostgreSQL server, read from the server's
+// own catalogue, against what the product's definitions give them: the map of rights to
+// tables, the rights' tables and their hidden columns, the functions an operator's login
+// runs, the lookup login's views, and the guarded list (guarded_writes.h). A privilege none
+// of them names fails the test, printed one a line. The logins are an operator's own whose
+// role holds functions, one whose role holds none, the lookup login and the console's
+// administrator; each as the programs make it. Nothing of this exists on SQLite.
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include "database/account/guarded_writes.h"
+#include "database/account/login_lists.h"
+#include "database/account/login_session.h"
+#include "database/account/operator_grants.h"
+#include "database/account/operator_roles.h"
+#include "database/system/system_database.h"
+#include "platform/admin/login_roles.h"
+#include "platform/admin/server_admin.h"
+#include "platform/db/connection.h"
+#include "tests/support/installation.h"
+#include "tests/support/test_server.h"
+
+#include <functional>
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Priv-pw-7");
+
+// One privilege the server gives a login: where and on what (as guarded_writes.h writes
+// objects), the privilege, the object's owner and, for a member of an extension, its name.
+struct Found
+{
+    QString object;
+    QString privilege;
+    QString owner;
+    QString extension;
+
+    QString text() const { return object + QStringLiteral(": ") + privilege; }
+};
+
+// The privileges whose grant option the server keeps apart.
+const char* const kGrantOption = " WITH GRANT OPTION";
+
+// What one database of the server gives the login (its name bound first): its tables, views
+// and sequences, their columns, functions, schemas, languages, foreign-data wrappers and
+// servers, default privileges and large objects. The server's own catalogue
+// (pg_catalog, information_schema) counts only where the login holds more than PUBLIC does.
+const char* const kDatabasePrivileges = R"SQL(
+WITH who AS (SELECT ?::name AS r),
+opt(g) AS (VALUES (''), (' WITH GRANT OPTION')),
+rel AS (
+  SELECT c.oid, c.relkind, c.relowner, n.nspname IN ('pg_catalog', 'information_schema') AS sys,
+         CASE c.relkind WHEN 'S' THEN 'sequence ' WHEN 'v' THEN 'view ' WHEN 'm' THEN 'materialized view '
+              WHEN 'f' THEN 'foreign table ' ELSE 'table ' END
+         || CASE WHEN n.nspname = 'public' THEN '' ELSE n.nspname || '.' END || c.relname AS name
+  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+  WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND n.nspname !~ '^pg_(toast|temp_|toast_temp_)'),
+fn AS (
+  SELECT p.oid, p.proowner, n.nspname IN ('pg_catalog', 'information_schema') AS sys,
+         'function ' || CASE WHEN n.nspname = 'public' THEN '' ELSE n.nspname || '.' END || p.proname
+         || '(' || oidvectortypes(p.proargtypes) || ')' AS name,
+         (SELECT e.extname FROM pg_depend d JOIN pg_extension e ON e.oid = d.refobjid
+          WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.refclassid = 'pg_extension'::regclass
+          AND d.deptype = 'e') AS ext
+  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace)
+SELECT rel.name, t.p || opt.g, pg_get_userbyid(rel.relowner), NULL
+FROM rel CROSS JOIN who CROSS JOIN opt
+CROSS JOIN (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE'), ('TRUNCATE'), ('REFERENCES'), ('TRIGGER')) t(p)
+WHERE rel.relkind <> 'S' AND has_table_privilege(who.r, rel.oid, t.p || opt.g)
+  AND NOT (rel.sys AND has_table_privilege('public', rel.oid, t.p || opt.g))
+UNION ALL
+SELECT rel.name, t.p || opt.g, pg_get_userbyid(rel.relowner), NULL
+FROM rel CROSS JOIN who CROSS JOIN opt CROSS JOIN (VALUES ('USAGE'), ('SELECT'), ('UPDATE')) t(p)
+WHERE rel.relkind = 'S' AND has_sequence_privilege(who.r, rel.oid, t.p || opt.g)
+  AND NOT (rel.sys AND has_sequence_privilege('public', rel.oid, t.p || opt.g))
+UNION ALL
+SELECT 'column ' || substring(rel.name from position(' ' in rel.name) + 1) || '.' || a.attname, t.p || opt.g,
+       pg_get_userbyid(rel.relowner), NULL
+FROM rel JOIN pg_attribute a ON a.attrelid = rel.oid AND a.attnum > 0 AND NOT a.attisdropped
+CROSS JOIN who CROSS JOIN opt CROSS JOIN (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('REFERENCES')) t(p)
+WHERE rel.relkind <> 'S' AND NOT rel.sys AND has_any_column_privilege(who.r, rel.oid, t.p || opt.g)
+  AND NOT has_table_privilege(who.r, rel.oid, t.p || opt.g)
+  AND has_column_privilege(who.r, rel.oid, a.attnum, t.p || opt.g)
+UNION ALL
+SELECT rel.name, 'OWNER', pg_get_userbyid(rel.relowner), NULL FROM rel CROSS JOIN who
+WHERE pg_has_role(who.r, rel.relowner, 'MEMBER')
+UNION ALL
+SELECT fn.name, 'EXECUTE' || opt.g, pg_get_userbyid(fn.proowner), fn.ext FROM fn CROSS JOIN who CROSS JOIN opt
+WHERE has_function_privilege(who.r, fn.oid, 'EXECUTE' || opt.g)
+  AND NOT (fn.sys AND has_function_privilege('public', fn.oid, 'EXECUTE' || opt.g))
+UNION ALL
+SELECT fn.name, 'OWNER', pg_get_userbyid(fn.proowner), fn.ext FROM fn CROSS JOIN who
+WHERE pg_has_role(who.r, fn.proowner, 'MEMBER')
+UNION ALL
+SELECT 'schema ' || n.nspname, t.p || opt.g, pg_get_userbyid(n.nspowner), NULL
+FROM pg_namespace n CROSS JOIN who CROSS JOIN opt CROSS JOIN (VALUES ('USAGE'), ('CREATE')) t(p)
+WHERE n.nspname !~ '^pg_(toast|temp_|toast_temp_)' AND has_schema_privilege(who.r, n.oid, t.p || opt.g)
+  AND NOT (n.nspname IN ('pg_catalog', 'information_schema') AND has_schema_privilege('public', n.oid, t.p || opt.g))
+UNION ALL
+SELECT 'schema ' || n.nspname, 'OWNER', pg_get_userbyid(n.nspowner), NULL FROM pg_namespace n CROSS JOIN who
+WHERE n.nspname !~ '^pg_(toast|temp_|toast_temp_)' AND pg_has_role(who.r, n.nspowner, 'MEMBER')
+UNION ALL
+SELECT 'language ' || l.lanname, 'USAGE' || opt.g, pg_get_userbyid(l.lanowner), NULL
+FROM pg_language l CROSS JOIN who CROSS JOIN opt WHERE has_language_privilege(who.r, l.oid, 'USAGE' || opt.g)
+UNION ALL
+SELECT 'foreign-data wrapper ' || w.fdwname, 'USAGE' || opt.g, pg_get_userbyid(w.fdwowner), NULL
+FROM pg_foreign_data_wrapper w CROSS JOIN who CROSS JOIN opt
+WHERE has_foreign_data_wrapper_privilege(who.r, w.oid, 'USAGE' || opt.g)
+UNION ALL
+SELECT 'foreign server ' || s.srvname, 'USAGE' || opt.g, pg_get_userbyid(s.srvowner), NULL
+FROM pg_foreign_server s CROSS JOIN who CROSS JOIN opt WHERE has_server_privilege(who.r, s.oid, 'USAGE' || opt.g)
+UNION ALL
+SELECT 'default privileges of ' || pg_get_userbyid(d.defaclrole) || coalesce(' in schema ' || n.nspname, '')
+       || ' on ' || d.defaclobjtype::text, a.privilege_type, pg_get_userbyid(d.defaclrole), NULL
+FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace CROSS JOIN aclexplode(d.defaclacl) a
+CROSS JOIN who WHERE a.grantee = 0 OR pg_has_role(who.r, a.grantee, 'USAGE')
+UNION ALL
+SELECT 'large object ' || m.oid::text, a.privilege_type, pg_get_userbyid(m.lomowner), NULL
+FROM pg_largeobject_metadata m CROSS JOIN aclexplode(coalesce(m.lomacl, acldefault('L', m.lomowner))) a
+CROSS JOIN who WHERE a.grantee = 0 OR pg_has_role(who.r, a.grantee, 'USAGE')
+UNION ALL
+SELECT 'large objects', 'CREATE', NULL, NULL FROM who WHERE has_function_privilege(who.r, 'lo_create(oid)', 'EXECUTE')
+UNION ALL
+SELECT 'large objects', 'ALL (lo_compat_privileges)', NULL, NULL WHERE current_setting('lo_compat_privileges')::boolean
+)SQL";
+
+// What the server gives the login beyond a database: its attributes and settings, the roles it
+// is a member of (through other memberships too) and those that are members of it, the
+// databases of the installation and the server's own, tablespaces and parameters.
+// Bound: the login, then the names of the databases to read.
+const char* const kServerPrivileges = R"SQL(
+WITH RECURSIVE who AS (SELECT ?::name AS r),
+opt(g) AS (VALUES (''), (' WITH GRANT OPTION')),
+up(roleid, admin) AS (
+  SELECT a.roleid, a.admin_option FROM pg_auth_members a JOIN pg_roles m ON m.oid = a.member, who
+  WHERE m.rolname = who.r
+  UNION SELECT a.roleid, a.admin_option FROM pg_auth_members a JOIN up ON a.member = up.roleid)
+SELECT 'role', x.a, NULL, NULL FROM pg_roles r CROSS JOIN who
+CROSS JOIN LATERAL (VALUES ('SUPERUSER', r.rolsuper), ('CREATEROLE', r.rolcreaterole), ('CREATEDB', r.rolcreatedb),
+  ('LOGIN', r.rolcanlogin), ('REPLICATION', r.rolreplication), ('BYPASSRLS', r.rolbypassrls)) x(a, held)
+WHERE r.rolname = who.r AND x.held
+UNION ALL
+SELECT 'role', 'SET ' || split_part(c, '=', 1), NULL, NULL
+FROM pg_roles r CROSS JOIN who CROSS JOIN unnest(r.rolconfig) c WHERE r.rolname = who.r
+UNION ALL
+SELECT 'role ' || pg_get_userbyid(up.roleid), CASE WHEN up.admin THEN 'MEMBER WITH ADMIN OPTION' ELSE 'MEMBER' END,
+       NULL, NULL FROM up
+UNION ALL
+SELECT 'role ' || m.rolname, CASE WHEN a.admin_option THEN 'MEMBER OF IT WITH ADMIN OPTION' ELSE 'MEMBER OF IT' END,
+       NULL, NULL
+FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member, who
+WHERE g.rolname = who.r
+UNION ALL
+SELECT 'database ' || d.datname, t.p || opt.g, pg_get_userbyid(d.datdba), NULL
+FROM pg_database d CROSS JOIN who CROSS JOIN opt CROSS JOIN (VALUES ('CONNECT'), ('TEMPORARY'), ('CREATE')) t(p)
+WHERE d.datname = ANY (string_to_array(?, ',')) AND has_database_privilege(who.r, d.oid, t.p || opt.g)
+UNION ALL
+SELECT 'database ' || d.datname, 'OWNER', pg_get_userbyid(d.datdba), NULL FROM pg_database d CROSS JOIN who
+WHERE d.datname = ANY (string_to_array(?, ',')) AND pg_has_role(who.r, d.datdba, 'MEMBER')
+UNION ALL
+SELECT 'tablespace ' || s.spcname, 'CREATE' || opt.g, pg_get_userbyid(s.spcowner), NULL
+FROM pg_tablespace s CROSS JOIN who CROSS JOIN opt WHERE has_tablespace_privilege(who.r, s.oid, 'CREATE' || opt.g)
+UNION ALL
+SELECT 'parameter ' || p.parname, t.p, NULL, NULL
+FROM pg_parameter_acl p CROSS JOIN who CROSS JOIN (VALUES ('SET'), ('ALTER SYSTEM')) t(p)
+WHERE has_parameter_privilege(who.r, p.parname, t.p) AND NOT has_parameter_privilege('public', p.parname, t.p)
+)SQL";
+
+// Whether `text` is one of the entry's objects (" | " between them, "*" any run of characters).
+bool matchesAny(const QString& patterns, const QString& text)
+{
+    for (const QString& p : patterns.split(QStringLiteral(" | "))) {
+        const QRegularExpression re(
+            QRegularExpression::wildcardToRegularExpression(p.trimmed(), QRegularExpression::DefaultWildcardConversion),
+            QRegularExpression::CaseInsensitiveOption);
+        if (re.match(text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool namesPrivilege(const QString& privileges, const QString& privilege)
+{
+    if (privileges.trimmed() == QLatin1String("*"))
+        return true;
+    for (const QString& p : privileges.split(QLatin1Char(',')))
+        if (p.trimmed().compare(privilege, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString typeList(const QString& signature)
+{
+    QString s = signature;
+    return s.remove(QLatin1Char(' ')).toLower();
+}
+
+}   // namespace
+
+class TstServerPrivileges : public QObject
+{
+    Q_OBJECT
+
+    // A login under test: what kind of holder it is, its name on the server, and for an
+    // operator the function keys his role holds.
+    struct Login
+    {
+        account::GuardedHolder holder;
+        QString role;
+        QSet<QString> keys;
+    };
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_, physical_, system_;
+    QMap<QString, Login> logins_;              // by the case's name
+    QMap<QString, QList<Found>> found_;        // by the case's name
+    QList<QPair<QString, QString>> names_;     // the installation's names and their placeholders
+    QSet<QString> lookupViews_;                // "<db> view name" the lookup login reads
+
+    QString placeholders(QString text) const
+    {
+        for (const auto& [name, placeholder] : names_)
+            text.replace(name, placeholder, Qt::CaseInsensitive);
+        return text;
+    }
+
+    // A database's name as the guarded list writes it: the server's own by their placeholders too.
+    QString databasePlaceholder(const QString& db) const
+    {
+        if (db == QLatin1String("postgres") || db == QLatin1String("template1"))
+            return QLatin1Char('<') + db + QLatin1Char('>');
+        return placeholders(db);
+    }
+
+    // The databases whose privileges count: the installation's and the server's own.
+    QStringList databases()
+    {
+        Connection su = Connection::openPostgres(test::superuserParams());
+        QStringList names;
+        const QString prefix = inst_->settings().databasePrefix.toLower();
+        for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database WHERE datname IN "
+                                                    "('postgres', 'template0', 'template1') OR "
+                                                    "substr(datname, 1, ?) = ? ORDER BY datname"),
+                                     {int(prefix.size()), prefix}))
+            names << r.string(0);
+        return names;
+    }
+
+    QList<Found> readFound(const QString& role)
+    {
+        QList<Found> found;
+        // `databaseOwner`: who pg_database_owner stands for there.
+        const auto add = [&](const QString& where, const RecordSet& rows, const QString& databaseOwner = {}) {
+            for (const Row& r : rows) {
+                QString object = r.string(0);
+                if (object.startsWith(QLatin1String("database ")))
+                    object = QStringLiteral("database ") + databasePlaceholder(object.mid(9));
+                object = placeholders(object);
+                // Another installation's owner on the same server: its schema in the server's
+                // own database is that installation's.
+                if (object.contains(QLatin1String("qorv$owner")))
+                    continue;
+                const QString extension = r.string(3);
+                if (!extension.isEmpty())
+                    object = QStringLiteral("extension ") + extension + QLatin1Char(' ') + object;
+                QString owner = r.string(2);
+                if (owner == QLatin1String("pg_database_owner") && !databaseOwner.isEmpty())
+                    owner = databaseOwner;
+                found << Found {where + QLatin1Char(' ') + object, r.string(1), placeholders(owner), extension};
+            }
+        };
+        const QStringList dbs = databases();
+        const QString list = dbs.join(QLatin1Char(','));
+        Connection su = Connection::openPostgres(test::superuserParams());
+        add(QStringLiteral("<server>"), su.query(QString::fromUtf8(kServerPrivileges), {role, list, list}));
+        for (const QString& db : dbs) {
+            const RecordSet d = su.query(
+                QStringLiteral("SELECT datallowconn AND has_database_privilege(?::name, oid, 'CONNECT'), "
+                               "pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"),
+                {role, db});
+            if (d.isEmpty() || !d.first().toBool(0))
+                continue;
+            Connection in = Connection::openPostgres(test::superuserParams(db));
+            add(databasePlaceholder(db), in.query(QString::fromUtf8(kDatabasePrivileges), {role}), d.first().string(1));
+        }
+        return found;
+    }
+
+    // Whether the map of rights, the rights' tables, the callable functions or the lookup views
+    // give `login` what `f` says.
+    bool definedFor(const Login& login, const Found& f) const
+    {
+        const QString accountSet = QStringLiteral("<account set> ");
+        switch (login.holder) {
+        case account::kConsole:
+            // The administrator is a member of the suite's login, which owns the suite's databases
+            // and everything in them: he may do there whatever their owner may.
+            return f.owner == QLatin1String("<suite>");
+        case account::kLookup: return f.privilege == QLatin1String("SELECT") && lookupViews_.contains(f.object);
+        case account::kOperators: break;
+        default: return false;
+        }
+        if (!f.object.startsWith(accountSet))
+            return false;
+        const QString object = f.object.mid(accountSet.size());
+        const auto inList = [](const QStringList& names, const QString& name) {
+            return names.contains(name, Qt::CaseInsensitive);
+        };
+        if (object.startsWith(QLatin1String("function "))) {
+            QStringList callable;
+            for (const QString& c : account::operatorCallableFunctions())
+                callable << typeList(c);
+            return f.privilege == QLatin1String("EXECUTE") && callable.contains(typeList(object.mid(9)));
+        }
+        if (object.startsWith(QLatin1String("column "))) {
+            const QString column = object.mid(7);
+            const QString table = column.section(QLatin1Char('.'), 0, 0);
+            return f.privilege == QLatin1String("SELECT") && inList(account::rightsTables(), table)
+                && !inList(account::unreadTables(), table)
+                && !inList(account::unreadColumns(), column.section(QLatin1Char('.'), 1));
+        }
+        const bool view = object.startsWith(QLatin1String("view "));
+        if (!view && !object.startsWith(QLatin1String("table ")))
+            return false;
+        const QString table = object.section(QLatin1Char(' '), 1);
+        if (inList(account::unreadTables(), table) || inList(account::rightsTables(), table))
+            return false;
+        if (f.privilege == QLatin1String("SELECT"))
+            return true;
+        if (view || !QStringList {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}.contains(
+                        f.privilege))
+            return false;
+        // A table no row of the map names is written by every operator, unless the guarded list
+        // names it: then as the list says; one a row names by an operator whose role holds that
+        // row's function.
+        bool covered = guardedTables().contains(f.object.toLower());
+        for (const account::FunctionTables& row : account::functionTables()) {
+            if (!inList(row.tables, table))
+                continue;
+            covered = true;
+            if (login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
+                return true;
+        }
+        return !covered;
+    }
+
+    // The account set's tables the guarded list names one by one, for the operators' logins.
+    static QSet<QString> guardedTables()
+    {
+        QSet<QString> tables;
+        for (const account::GuardedPrivilege& g : account::guardedWrites())
+            if (g.holders & account::kOperators)
+                for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | ")))
+                    if (o.startsWith(QLatin1String("<account set> table ")) && !o.contains(QLatin1Char('*')))
+                        tables.insert(o.trimmed().toLower());
+        return tables;
+    }
+
+    bool guardedFor(const Login& login, const Found& f) const
+    {
+        for (const account::GuardedPrivilege& g : account::guardedWrites())
+            if ((g.holders & login.holder) && matchesAny(QString::fromUtf8(g.object), f.object)
+                && namesPrivilege(QString::fromUtf8(g.privileges), f.privilege))
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!test::testOnPostgres())
+            QSKIP("the server's privileges: PostgreSQL");
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        db_ = inst_->createAccountSet(QStringLiteral("DBPRIV"));
+        const InstallSettings& s = inst_->settings();
+        // As Keepdesk's first administrator login leaves the installation: the lookup login and
+        // its lists, the account set's functions.
+        Connection sys = inst_->openAsAdmin(test::Installation::systemDatabaseName());
+        system_ = sys.physicalName();
+        sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
+                                "VALUES (?, '01', '权限公司', '1')"),
+                 {db_});
+        account::makeLookupLogin(sys, kPassword);
+        Connection admin = inst_->openAsAdmin(db_);
+        physical_ = admin.physicalName();
+        account::ensureLoginSessionTable(admin);
+        account::grantAccountSetLists(admin);
+        // Two operators as the rights console makes them: one whose role holds functions of the
+        // map, of the warehouse window's rights dialogs and of a rights window, one whose role
+        // holds none.
+        test::Installation::addRole(admin, QStringLiteral("71"), QStringLiteral("会计"));
+        test::Installation::addRole(admin, QStringLiteral("72"), QStringLiteral("访客"));
+        test::Installation::addOperator(admin, QStringLiteral("701"), QStringLiteral("甲"), kPassword,
+                                        QStringLiteral("71"));
+        test::Installation::addOperator(admin, QStringLiteral("702"), QStringLiteral("乙"), kPassword,
+                                        QStringLiteral("72"));
+        QSet<QString> keys;
+        for (const char* key : {"Gy_Department", "Kf_PDD", "Kf_MonthCheck", "Gy_Warehouse_Power", "OpAcc_BS_Role"}) {
+            test::Installation::grantRight(admin, QStringLiteral("71"), QString::fromLatin1(key));
+            keys.insert(QString::fromLatin1(key).toLower());
+        }
+        account::makeOperatorRole(admin, QStringLiteral("701"), kPassword);
+        account::makeOperatorRole(admin, QStringLiteral("702"), kPassword);
+        // The console's administrator login, made by "创建数据库用户名".
+        inst_->admin().createLogin(QStringLiteral("Boss"), kPassword, true);
+
+        const QString prefix = s.databasePrefix.toLower();
+        logins_[QStringLiteral("operator whose role holds functions")] = {
+            account::kOperators, account::operatorRoleOf(admin, QStringLiteral("701")), keys};
+        logins_[QStringLiteral("operator whose role holds none")] = {
+            account::kOperators, account::operatorRoleOf(admin, QStringLiteral("702")), {}};
+        logins_[QStringLiteral("lookup login")] = {account::kLookup, account::lookupRole(), {}};
+        logins_[QStringLiteral("console's administrator")] = {account::kConsole,
+                                                               s.physicalRoleName(QStringLiteral("Boss")), {}};
+        // Longest first, so that no name is taken for a part of another.
+        names_ = {{physical_, QStringLiteral("<account set>")},
+                  {system_, QStringLiteral("<system>")},
+                  {roleOwnerName(s), QStringLiteral("<owner>")},
+                  {prefix + QStringLiteral("$roles"), QStringLiteral("<template>")},
+                  {s.physicalRoleName(InstallSettings::suiteUser()), QStringLiteral("<suite>")}};
+        std::sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+
+        // The lookup login's views, as the login window finds them.
+        const auto asLookup = [&](const QString& database) {
+            return Connection::open(inst_->connectionText(database), InstallSettings::lookupUser(), kPassword, s);
+        };
+        Connection lookupSys = asLookup(test::Installation::systemDatabaseName());
+        lookupViews_ << QStringLiteral("<system> view ")
+                            + account::loginListSource(lookupSys, account::LoginList::AccountSets).toLower();
+        Connection lookupSet = asLookup(db_);
+        for (const account::LoginList l :
+             {account::LoginList::Operators, account::LoginList::Roles, account::LoginList::Calendar})
+            lookupViews_ << QStringLiteral("<account set> view ") + account::loginListSource(lookupSet, l).toLower();
+
+        for (auto it = logins_.begin(); it != logins_.end(); ++it)
+            found_[it.key()] = readFound(it.value().role);
+    }
+
+    void cleanupTestCase() { inst_.reset(); }
+
+    // Every privilege each login holds is one the product's definitions or the guarded list name.
+    void everyPrivilegeIsNamed_data()
+    {
+        QTest::addColumn<QString>("login");
+        for (const QString& name : logins_.keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyPrivilegeIsNamed()
+    {
+        QFETCH(QString, login);
+        const Login& l = logins_.value(login);
+        QVERIFY(!found_.value(login).isEmpty());
+        QStringList unnamed;
+        for (const Found& f : found_.value(login))
+            if (!definedFor(l, f) && !guardedFor(l, f))
+                unnamed << f.text() + (f.extension.isEmpty() ? QString() : QStringLiteral(" [") + f.extension + ']')
+                               + (f.owner.isEmpty() ? QString() : QStringLiteral(" (owner ") + f.owner + ')');
+        unnamed.removeDuplicates();
+        unnamed.sort();
+        // One a line: the test's own message would cut a long list.
+        for (const QString& u : unnamed)
+            qInfo().noquote() << login + QStringLiteral(": ") + u;
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 privileges nothing names, above").arg(unnamed.size())));
+    }
+
+    // The catalogue is read as it should be: each kind of login holds what its definitions give it.
+    void readsWhatTheDefinitionsGive()
+    {
+        const auto holds = [&](const QString& login, const QString& text) {
+            for (const Found& f : found_.value(login))
+                if (f.text() == text)
+                    return true;
+            return false;
+        };
+        const QString withFunctions = QStringLiteral("operator whose role holds functions");
+        const QString none = QStringLiteral("operator whose role holds none");
+        QVERIFY(holds(withFunctions, QStringLiteral("<account set> table gy_department: INSERT")));
+        QVERIFY(!holds(none, QStringLiteral("<account set> table gy_department: INSERT")));
+        QVERIFY(holds(none, QStringLiteral("<account set> column gy_czygl.czybm: SELECT")));
+        QVERIFY(!holds(none, QStringLiteral("<account set> column gy_czygl.czmm: SELECT")));
+        QVERIFY(holds(none, QStringLiteral("<account set> function xt_save_role(boolean, text, text, text, text, "
+                                           "text): EXECUTE")));
+        QVERIFY(holds(QStringLiteral("lookup login"), QStringLiteral("<account set> view xt_login_operators: SELECT")));
+        QVERIFY(holds(QStringLiteral("console's administrator"), QStringLiteral("<server> role <suite>: MEMBER")));
+        QVERIFY(holds(QStringLiteral("console's administrator"), QStringLiteral("<server> role: CREATEDB")));
+        QVERIFY(!holds(QStringLiteral("console's administrator"), QStringLiteral("<server> role: CREATEROLE")));
+    }
+
+    // Each entry of the guarded list names a privilege some login of its holders holds: an entry
+    // whose privilege went (shut, or guarded another way) is taken out or changed with it.
+    void guardedListNamesWhatIsHeld()
+    {
+        QStringList stale;
+        for (const account::GuardedPrivilege& g : account::guardedWrites()) {
+            bool held = false;
+            for (auto it = logins_.begin(); it != logins_.end() && !held; ++it) {
+                if (!(g.holders & it.value().holder))
+                    continue;
+                for (const Found& f : found_.value(it.key()))
+                    if (matchesAny(QString::fromUtf8(g.object), f.object)
+                        && namesPrivilege(QString::fromUtf8(g.privileges), f.privilege)) {
+                        held = true;
+                        break;
+                    }
+            }
+            if (!held)
+                stale << QString::fromUtf8(g.object) + QStringLiteral(": ") + QString::fromUtf8(g.privileges);
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+    }
+
+    // Every function of the installation's databases that runs as its owner fixes its search path,
+    // the caller's temporary schema last, so that no caller's object stands in for one it names.
+    void ownersFunctionsFixTheirSearchPath()
+    {
+        QStringList loose;
+        for (const QString& db : databases()) {
+            if (db == QLatin1String("template0"))
+                continue;
+            Connection in = Connection::openPostgres(test::superuserParams(db));
+            for (const Row& r : in.query(QStringLiteral(
+                     "SELECT n.nspname || '.' || p.proname || '(' || oidvectortypes(p.proargtypes) || ')', "
+                     "coalesce((SELECT c FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%'), '') "
+                     "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE p.prosecdef")))
+                if (!r.string(1).endsWith(QLatin1String("pg_temp")))
+                    loose << databasePlaceholder(db) + QLatin1Char(' ') + r.string(0) + QStringLiteral(": ") + r.string(1);
+        }
+        QVERIFY2(loose.isEmpty(), qPrintable(loose.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstServerPrivileges)
+#include "tst_server_privileges.moc"
