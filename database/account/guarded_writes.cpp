@@ -31,7 +31,7 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kEveryLogin, "<server> database <postgres>", "TEMPORARY", "the server's default for its own database, as above"},
         {kEveryLogin, "<server> database template0", "CONNECT", "the server refuses every connection to it (datallowconn off)"},
         {kEveryLogin, "<postgres> schema public | <template1> schema public", "USAGE", "the server's own databases; no login of the suite may create in them"},
-        {kEveryLogin, "* language plpgsql | * language sql", "USAGE", "the server's default; with CREATE on no schema (no login of the suite has one outside the owner's databases) a login makes no function"},
+        {kEveryLogin, "* language plpgsql | * language sql", "USAGE", "the server's default; an operator's login and the lookup login may create in no schema, so they make no function; the administrator makes them as the suite's databases' owner"},
         {kEveryLogin, "* language c | * language internal", "USAGE", "untrusted: only a superuser makes a function in them"},
         {kEveryLogin, "* large objects", "CREATE", "open: the server lets every login that connects make large objects (lo_create, which only a superuser could take from PUBLIC); none of the suite's programs reads them"},
 

@@ -32,10 +32,10 @@ enum GuardedHolder : unsigned {
 
 struct GuardedPrivilege
 {
-    unsigned holders;        // GuardedHolder bits
-    const char* object;      // see above
-    const char* privileges;  // comma-separated, or "*"
-    const char* mechanism;   // what guards it, or why it stays open
+    unsigned holders;         // GuardedHolder bits
+    const char* object;       // see above
+    const char* privileges;   // comma-separated, or "*"
+    const char* mechanism;    // what guards it, or why it stays open
 };
 
 // The mechanism of a write nothing guards yet: an entry saying so is open by knowledge, to be

@@ -42,9 +42,6 @@ struct Found
     QString text() const { return object + QStringLiteral(": ") + privilege; }
 };
 
-// The privileges whose grant option the server keeps apart.
-const char* const kGrantOption = " WITH GRANT OPTION";
-
 // What one database of the server gives the login (its name bound first): its tables, views
 // and sequences, their columns, functions, schemas, languages, foreign-data wrappers and
 // servers, default privileges and large objects. The server's own catalogue
@@ -216,10 +213,10 @@ class TstServerPrivileges : public QObject
 
     std::unique_ptr<test::Installation> inst_;
     QString db_, physical_, system_;
-    QMap<QString, Login> logins_;              // by the case's name
-    QMap<QString, QList<Found>> found_;        // by the case's name
-    QList<QPair<QString, QString>> names_;     // the installation's names and their placeholders
-    QSet<QString> lookupViews_;                // "<db> view name" the lookup login reads
+    QMap<QString, Login> logins_;            // by the case's name
+    QMap<QString, QList<Found>> found_;      // by the case's name
+    QList<QPair<QString, QString>> names_;   // the installation's names and their placeholders
+    QSet<QString> lookupViews_;              // "<db> view name" the lookup login reads
 
     QString placeholders(QString text) const
     {
@@ -278,10 +275,10 @@ class TstServerPrivileges : public QObject
         Connection su = Connection::openPostgres(test::superuserParams());
         add(QStringLiteral("<server>"), su.query(QString::fromUtf8(kServerPrivileges), {role, list, list}));
         for (const QString& db : dbs) {
-            const RecordSet d = su.query(
-                QStringLiteral("SELECT datallowconn AND has_database_privilege(?::name, oid, 'CONNECT'), "
-                               "pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"),
-                {role, db});
+            const RecordSet d =
+                su.query(QStringLiteral("SELECT datallowconn AND has_database_privilege(?::name, oid, 'CONNECT'), "
+                                        "pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"),
+                         {role, db});
             if (d.isEmpty() || !d.first().toBool(0))
                 continue;
             Connection in = Connection::openPostgres(test::superuserParams(db));
@@ -331,8 +328,9 @@ class TstServerPrivileges : public QObject
             return false;
         if (f.privilege == QLatin1String("SELECT"))
             return true;
-        if (view || !QStringList {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}.contains(
-                        f.privilege))
+        if (view
+            || !QStringList {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}.contains(
+                f.privilege))
             return false;
         // A table no row of the map names is written by every operator, unless the guarded list
         // names it: then as the list says; one a row names by an operator whose role holds that
@@ -415,15 +413,16 @@ private slots:
         logins_[QStringLiteral("operator whose role holds none")] = {
             account::kOperators, account::operatorRoleOf(admin, QStringLiteral("702")), {}};
         logins_[QStringLiteral("lookup login")] = {account::kLookup, account::lookupRole(), {}};
-        logins_[QStringLiteral("console's administrator")] = {account::kConsole,
-                                                               s.physicalRoleName(QStringLiteral("Boss")), {}};
+        logins_[QStringLiteral("console's administrator")] = {
+            account::kConsole, s.physicalRoleName(QStringLiteral("Boss")), {}};
         // Longest first, so that no name is taken for a part of another.
         names_ = {{physical_, QStringLiteral("<account set>")},
                   {system_, QStringLiteral("<system>")},
                   {roleOwnerName(s), QStringLiteral("<owner>")},
                   {prefix + QStringLiteral("$roles"), QStringLiteral("<template>")},
                   {s.physicalRoleName(InstallSettings::suiteUser()), QStringLiteral("<suite>")}};
-        std::sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        std::sort(names_.begin(), names_.end(),
+                  [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 
         // The lookup login's views, as the login window finds them.
         const auto asLookup = [&](const QString& database) {
@@ -431,7 +430,7 @@ private slots:
         };
         Connection lookupSys = asLookup(test::Installation::systemDatabaseName());
         lookupViews_ << QStringLiteral("<system> view ")
-                            + account::loginListSource(lookupSys, account::LoginList::AccountSets).toLower();
+                + account::loginListSource(lookupSys, account::LoginList::AccountSets).toLower();
         Connection lookupSet = asLookup(db_);
         for (const account::LoginList l :
              {account::LoginList::Operators, account::LoginList::Roles, account::LoginList::Calendar})
@@ -459,13 +458,14 @@ private slots:
         for (const Found& f : found_.value(login))
             if (!definedFor(l, f) && !guardedFor(l, f))
                 unnamed << f.text() + (f.extension.isEmpty() ? QString() : QStringLiteral(" [") + f.extension + ']')
-                               + (f.owner.isEmpty() ? QString() : QStringLiteral(" (owner ") + f.owner + ')');
+                        + (f.owner.isEmpty() ? QString() : QStringLiteral(" (owner ") + f.owner + ')');
         unnamed.removeDuplicates();
         unnamed.sort();
         // One a line: the test's own message would cut a long list.
         for (const QString& u : unnamed)
             qInfo().noquote() << login + QStringLiteral(": ") + u;
-        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 privileges nothing names, above").arg(unnamed.size())));
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(QStringLiteral("%1 privileges nothing names, above").arg(unnamed.size())));
     }
 
     // The catalogue is read as it should be: each kind of login holds what its definitions give it.
@@ -483,8 +483,18 @@ private slots:
         QVERIFY(!holds(none, QStringLiteral("<account set> table gy_department: INSERT")));
         QVERIFY(holds(none, QStringLiteral("<account set> column gy_czygl.czybm: SELECT")));
         QVERIFY(!holds(none, QStringLiteral("<account set> column gy_czygl.czmm: SELECT")));
-        QVERIFY(holds(none, QStringLiteral("<account set> function xt_save_role(boolean, text, text, text, text, "
-                                           "text): EXECUTE")));
+        QVERIFY(holds(none,
+                      QStringLiteral("<account set> function xt_save_role(boolean, text, text, text, text, "
+                                     "text): EXECUTE")));
+        // The session functions run for the operators' logins alone, the owner's helpers for
+        // nobody, and the installation's template database opens to no login of the suite.
+        const QString openSession = QStringLiteral("<account set> function xt_open_login_session(text, text, text, "
+                                                   "text): EXECUTE");
+        QVERIFY(holds(none, openSession));
+        QVERIFY(!holds(QStringLiteral("lookup login"), openSession));
+        QVERIFY(!holds(none, QStringLiteral("<account set> function xt_owner_login(): EXECUTE")));
+        for (const QString& login : logins_.keys())
+            QVERIFY2(!holds(login, QStringLiteral("<server> database <template>: CONNECT")), qPrintable(login));
         QVERIFY(holds(QStringLiteral("lookup login"), QStringLiteral("<account set> view xt_login_operators: SELECT")));
         QVERIFY(holds(QStringLiteral("console's administrator"), QStringLiteral("<server> role <suite>: MEMBER")));
         QVERIFY(holds(QStringLiteral("console's administrator"), QStringLiteral("<server> role: CREATEDB")));
@@ -528,7 +538,8 @@ private slots:
                      "coalesce((SELECT c FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%'), '') "
                      "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE p.prosecdef")))
                 if (!r.string(1).endsWith(QLatin1String("pg_temp")))
-                    loose << databasePlaceholder(db) + QLatin1Char(' ') + r.string(0) + QStringLiteral(": ") + r.string(1);
+                    loose << databasePlaceholder(db) + QLatin1Char(' ') + r.string(0) + QStringLiteral(": ")
+                            + r.string(1);
         }
         QVERIFY2(loose.isEmpty(), qPrintable(loose.join(QLatin1Char('\n'))));
     }
