@@ -1,5 +1,7 @@
 #include "database/account/guarded_writes.h"
 
+#include <algorithm>
+
 namespace qorv::account {
 
 const std::vector<GuardedPrivilege>& guardedWrites()
@@ -36,8 +38,8 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kEveryLogin, "* large objects", "CREATE", "open: the server lets every login that connects make large objects (lo_create, which only a superuser could take from PUBLIC); none of the suite's programs reads them"},
 
         // The books' shared tables that no mechanism guards yet: every operator writes them, as
-        // README's "What the suite does not do" says. A table named here is written only as its
-        // entries say, whatever the map.
+        // README's "What the suite does not do" says. A table named here gets the writes its entries
+        // say and no other, whatever the map (operatorTableWrites()).
         {kOperators, "<account set> table kf_nowquan", "INSERT, UPDATE, DELETE", kNotYetGuarded},
         {kOperators, "<account set> table gy_inoutmain", "INSERT, UPDATE, DELETE", kNotYetGuarded},   // the audit mark KFChecker, LOCK TABLE
         {kOperators, "<account set> table gy_warehouse", "INSERT, UPDATE, DELETE", kNotYetGuarded},   // FreezeFlag
@@ -47,6 +49,33 @@ const std::vector<GuardedPrivilege>& guardedWrites()
     };
     // clang-format on
     return list;
+}
+
+std::vector<std::pair<QString, QStringList>> operatorTableWrites()
+{
+    static const QString prefix = QStringLiteral("<account set> table ");
+    std::vector<std::pair<QString, QStringList>> tables;
+    for (const GuardedPrivilege& g : guardedWrites()) {
+        if (!(g.holders & kOperators))
+            continue;
+        for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | "))) {
+            const QString object = o.trimmed().toLower();
+            if (!object.startsWith(prefix) || object.contains(QLatin1Char('*')))
+                continue;
+            const QString table = object.mid(prefix.size());
+            auto it = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == table; });
+            if (it == tables.end())
+                it = tables.insert(tables.end(), {table, {}});
+            for (const QString& p : QString::fromUtf8(g.privileges).split(QLatin1Char(','))) {
+                const QString privilege = p.trimmed().toUpper();
+                if ((privilege == QLatin1String("INSERT") || privilege == QLatin1String("UPDATE")
+                     || privilege == QLatin1String("DELETE"))
+                    && !it->second.contains(privilege))
+                    it->second << privilege;
+            }
+        }
+    }
+    return tables;
 }
 
 }   // namespace qorv::account

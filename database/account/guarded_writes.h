@@ -19,6 +19,10 @@
 // run of characters; " | " between several objects of one entry. Privileges: a comma-separated list as the server names them ("INSERT",
 // "EXECUTE", "MEMBER", "CREATEDB", "CONNECT", ...), or "*" for every one.
 
+#include <QString>
+#include <QStringList>
+
+#include <utility>
 #include <vector>
 
 namespace qorv::account {
@@ -43,5 +47,10 @@ struct GuardedPrivilege
 inline constexpr const char* kNotYetGuarded = "open: not yet guarded";
 
 const std::vector<GuardedPrivilege>& guardedWrites();
+
+// The account set's tables the list names one by one for the operators' logins (lower case),
+// each with the writes (INSERT, UPDATE, DELETE) its entries give them: an operator's grants
+// give such a table those writes and no other, whatever the map of rights (operator_grants.h).
+std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 
 }   // namespace qorv::account

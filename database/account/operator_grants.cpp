@@ -1,5 +1,6 @@
 #include "database/account/operator_grants.h"
 
+#include "database/account/guarded_writes.h"
 #include "database/account/login_session.h"
 #include "database/system/company_row.h"
 #include "platform/db/connection.h"
@@ -145,6 +146,16 @@ QString operatorTablesGrantFunction()
         for (const QString& table : row.tables)
             pairs
                 << QStringLiteral("('%1', '%2')").arg(QString::fromLatin1(row.functionKey).toLower(), table.toLower());
+    // The tables the guarded list names, written as its entries say and not by the map's rule.
+    QStringList guardedNames;
+    QStringList guarded;
+    for (const auto& [table, writes] : operatorTableWrites()) {
+        guardedNames << table;
+        if (!writes.isEmpty())
+            guarded << QStringLiteral("('%1', '%2')").arg(table.toLower(), writes.join(QStringLiteral(", ")));
+    }
+    const QString guardedRows = guarded.isEmpty() ? QStringLiteral("SELECT NULL::text, NULL::text WHERE false")
+                                                  : QStringLiteral("VALUES ") + guarded.join(QStringLiteral(", "));
     // Revokes what the login held on the tables, then grants: SELECT on every table and
     // view but the unread ones; on the rights' tables SELECT of their columns but the hidden
     // ones; INSERT, UPDATE and DELETE on a table no row of the map names, or one a row of a
@@ -159,6 +170,7 @@ QString operatorTablesGrantFunction()
                "EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role); "
                "SELECT array_agg(m.tbl), coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}') "
                "INTO covered, granted FROM (VALUES %1) AS m (fn, tbl); "
+               "covered := covered || %5; "
                "SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname), "
                "string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (WHERE c.relkind IN ('r', 'p') "
                "AND (lower(c.relname) <> ALL (covered) OR lower(c.relname) = ANY (granted))) "
@@ -169,6 +181,9 @@ QString operatorTablesGrantFunction()
                "IF reads IS NOT NULL THEN EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role); END IF; "
                "IF writes IS NOT NULL THEN "
                "EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role); END IF; "
+               "FOR t IN SELECT c.relname, g.privs FROM (%6) AS g (tbl, privs) JOIN pg_class c "
+               "ON lower(c.relname) = g.tbl AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') "
+               "LOOP EXECUTE format('GRANT %s ON TABLE %I TO %I', t.privs, t.relname, p_role); END LOOP; "
                "FOR t IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (%3) "
                "AND lower(c.relname) <> ALL (%2) ORDER BY c.relname LOOP "
@@ -179,7 +194,7 @@ QString operatorTablesGrantFunction()
                "EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role); END IF; "
                "END LOOP; PERFORM xt_grant_ledger_guards(p_role); END $$")
         .arg(pairs.join(QStringLiteral(", ")), textArray(unreadTables()), textArray(rightsTables()),
-             textArray(unreadColumns()));
+             textArray(unreadColumns()), textArray(guardedNames), guardedRows);
 }
 
 void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,

@@ -335,7 +335,9 @@ class TstServerPrivileges : public QObject
         // A table no row of the map names is written by every operator, unless the guarded list
         // names it: then as the list says; one a row names by an operator whose role holds that
         // row's function.
-        bool covered = guardedTables().contains(f.object.toLower());
+        bool covered = false;
+        for (const auto& [guarded, writes] : account::operatorTableWrites())
+            covered = covered || guarded == table.toLower();
         for (const account::FunctionTables& row : account::functionTables()) {
             if (!inList(row.tables, table))
                 continue;
@@ -344,18 +346,6 @@ class TstServerPrivileges : public QObject
                 return true;
         }
         return !covered;
-    }
-
-    // The account set's tables the guarded list names one by one, for the operators' logins.
-    static QSet<QString> guardedTables()
-    {
-        QSet<QString> tables;
-        for (const account::GuardedPrivilege& g : account::guardedWrites())
-            if (g.holders & account::kOperators)
-                for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | ")))
-                    if (o.startsWith(QLatin1String("<account set> table ")) && !o.contains(QLatin1Char('*')))
-                        tables.insert(o.trimmed().toLower());
-        return tables;
     }
 
     bool guardedFor(const Login& login, const Found& f) const
