@@ -37,15 +37,15 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kEveryLogin, "* language c | * language internal", "USAGE", "untrusted: only a superuser makes a function in them"},
         {kEveryLogin, "* large objects", "CREATE", "open: the server lets every login that connects make large objects (lo_create, which only a superuser could take from PUBLIC); none of the suite's programs reads them"},
 
-        // The books' shared tables that no mechanism guards yet: every operator writes them, as
-        // README's "What the suite does not do" says. A table named here gets the writes its entries
-        // say and no other, whatever the map (operatorTableWrites()).
-        {kOperators, "<account set> table kf_nowquan", "INSERT, UPDATE, DELETE", kNotYetGuarded},
-        {kOperators, "<account set> table gy_inoutmain", "INSERT, UPDATE, DELETE", kNotYetGuarded},   // the audit mark KFChecker, LOCK TABLE
-        {kOperators, "<account set> table gy_warehouse", "INSERT, UPDATE, DELETE", kNotYetGuarded},   // FreezeFlag
-        {kOperators, "<account set> table gy_kjrlb", "INSERT, UPDATE, DELETE", kNotYetGuarded},
-        {kOperators, "<account set> table system_log", "INSERT, UPDATE, DELETE", kNotYetGuarded},   // the trigger names the writer only
-        {kOperators, "<account set> sequence *", "UPDATE", kNotYetGuarded},   // setval
+        // The books' shared tables, written on the server only as the programs write them. A table
+        // named here gets the writes its entries say and no other, whatever the map
+        // (operatorTableWrites()).
+        {kOperators, "<account set> table kf_nowquan | <account set> table kf_nowquanmove | <account set> table kf_nowquanadjust", "INSERT, UPDATE, DELETE", "statement triggers (stock_guards.h): a statement that changes rows passes only in a transaction an audit mark or a writer of current stock with its right (xt_stock_writer) marked"},
+        {kOperators, "<account set> table gy_inoutmain", "INSERT, UPDATE, DELETE", "row triggers (stock_guards.h): the audit mark KFChecker goes from empty to set or back only for a role holding a right that audits the bill code; an audited row's kind and amount stay; LOCK TABLE stays open (README)"},
+        {kOperators, "<account set> table gy_warehouse", "INSERT, UPDATE, DELETE", "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is activated, cleared only with the count's rights"},
+        {kOperators, "<account set> column gy_kjrlb.kfjzbz", "UPDATE", "column grant (ledger_guards.h), so that every stock save locks its period; the trigger xt_guard_periods lets it change only with Kf_MonthCheck and refuses every other write of a period"},
+        {kOperators, "<account set> column system_log.*", "INSERT", "column grant of every column but ID (ledger_guards.h); the trigger xt_guard_usage_log writes his operator and the server's time, refuses an update and lets a delete through only with OPACC_xjrz_edit (xt_delete_usage_log)"},
+        {kLookup, "<server> role *qorv$lookup", "MEMBER", "the group of the workstations' own lookup logins, which holds the login lists' SELECT and the CONNECTs (login_lists.h)"},
     };
     // clang-format on
     return list;

@@ -42,10 +42,6 @@ struct GuardedPrivilege
     const char* mechanism;    // what guards it, or why it stays open
 };
 
-// The mechanism of a write nothing guards yet: an entry saying so is open by knowledge, to be
-// given its mechanism when one guards it.
-inline constexpr const char* kNotYetGuarded = "open: not yet guarded";
-
 const std::vector<GuardedPrivilege>& guardedWrites();
 
 // The account set's tables the list names one by one for the operators' logins (lower case),
