@@ -149,6 +149,51 @@ frmYWYYJKHLB::frmYWYYJKHLB(LibraryFrame& frame) : DocumentListWindow(frame, comm
 
 // ------------------------------------------------------------------ profit analysis
 
+namespace {
+
+// More work orders than one query of the analysis ever selects.
+constexpr int kAnalysedOrders = 1000000000;
+
+}   // namespace
+
+// The analysis's rows: per audited work order that meets the list's condition ("%1", on the work
+// orders' own columns) its charges, receivable, received (its receipts), costs (material issued
+// to it, outsourcing and labour from its profit rows) and what follows from them, with its
+// reprint and supplementary-print flags. The condition selects the work orders first (tested
+// before the audit's mark, whose trimming costs more than most conditions); each one's
+// receipts, issues and profit rows are then found by their indexes on the work order, so that
+// one customer's or one work order's analysis reads that party's rows alone, whatever the size
+// of the books. The work orders are read under a cap no query reaches (kAnalysedOrders): the
+// engines then take each sum as a value of its row, added up once, instead of writing it again
+// into every column that shows it.
+QString profitAnalysisSource()
+{
+    const QString sums = QStringLiteral(
+        "(SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m WHERE m.gdh = g.scdh AND m.skbz = 'scd') "
+        "AS received, "
+        "(SELECT SUM(COALESCE(s.IssueMoney, 0)) FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+        "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' AND h.IssueNum = g.scdh "
+        "AND COALESCE(TRIM(h.KFChecker), '') <> '') AS issued, "
+        "(SELECT SUM(COALESCE(p.wxcb, 0)) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) AS outsourced, "
+        "(SELECT SUM(COALESCE(p.rgcb, 0)) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) AS labour");
+    const QString orders =
+        QStringLiteral("(SELECT g.scdh, g.kdrq, g.khmc, g.yjmc, g.jbr, g.ifkp, g.sjf, g.bf, g.ysf, g.clf, g.jgf, "
+                       "g.yssf, g.qtfy, g.yszj, g.ifJZ, g.jzje, g.ifCY, g.ifBY, %1 FROM YW_printGD g "
+                       "WHERE (%2) AND COALESCE(TRIM(g.Checker), '') <> '' LIMIT %3) w")
+            .arg(sums, QStringLiteral("%1"), QString::number(kAnalysedOrders));
+    const QString received = QStringLiteral("COALESCE(w.received, 0)"),
+                  cost = QStringLiteral("(COALESCE(w.issued, 0) + COALESCE(w.outsourced, 0) + COALESCE(w.labour, 0))");
+    return QStringLiteral(
+               "(SELECT w.scdh, w.kdrq, w.khmc, w.yjmc, w.jbr, w.ifkp, w.sjf, w.bf, w.ysf, w.clf, w.jgf, w.yssf, "
+               "w.qtfy, COALESCE(w.yszj, 0) AS yszj, %1 AS jieqing, w.ifJZ, COALESCE(w.jzje, 0) AS jzje, "
+               "COALESCE(w.issued, 0) AS clcb, COALESCE(w.outsourced, 0) AS wxcb, COALESCE(w.labour, 0) AS rgcb, "
+               "w.ifCY, w.ifBY, %2 AS zcb, %1 - %2 AS lrsk, "
+               "CASE WHEN COALESCE(w.ifJZ, 1) = 0 THEN COALESCE(w.yszj, 0) - %1 END AS wsk, "
+               "COALESCE(w.yszj, 0) - %2 AS lrys, "
+               "CASE WHEN COALESCE(w.ifJZ, 1) <> 0 THEN COALESCE(w.jzje, 0) END AS yhje FROM %3) v")
+        .arg(received, cost, orders);
+}
+
 QColor reprintColour() { return QColor(250, 244, 217); }
 
 QColor supplementaryPrintColour() { return QColor(250, 228, 233); }
@@ -157,7 +202,7 @@ DocumentListOptions profitAnalysisOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = statementListOptions("利润分析", "利润分析列表", "CWGL_lrfxb", "");
     o.printTitle = QStringLiteral("利润分析表");
-    o.view = QStringLiteral("yw_v_cbfx");
+    o.conditionedSource = profitAnalysisSource();
     if (frame.login().InvoicedOrdersOnly != 0)
         o.baseCondition = QStringLiteral("ifkp = '是'");
     o.orderBy = QStringLiteral("scdh");

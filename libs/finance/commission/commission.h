@@ -39,6 +39,9 @@ protected:
 DocumentListOptions commissionListOptions();
 QueryDialogOptions commissionListQueryOptions();
 DocumentListOptions profitAnalysisOptions(LibraryFrame& frame);
+// The profit analysis's rows (its list's conditioned source): "%1" takes the list's condition on
+// the work orders' own columns.
+QString profitAnalysisSource();
 QueryDialogOptions profitAnalysisQueryOptions();
 
 // The colours of reprinted and of supplementary-print work orders (the second wins).

@@ -623,9 +623,15 @@ private slots:
         QCOMPARE(g.cellBackColor(first + 1, o.list->column("003")), supplementaryPrintColour());
         QVERIFY(g.cellBackColor(first + 2, o.list->column("003")) != reprintColour());
         shot(*o.list, "profit_analysis");
+        // One customer's analysis selects his work orders first: the same figures as his row of
+        // the analysis of every customer.
         o.query->setText(3, QStringLiteral("星辰"));
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001"}), (QStringList {"GD03", "合计"}));
+        QCOMPARE(
+            rows(*o.list, {"001", "004", "006", "011", "012", "013", "014", "015", "016", "017", "018", "019", "021"})
+                .value(0),
+            QStringLiteral("GD03 100 200 300   9 9 291 300  291 "));
     }
 
     // The commission bands: added, refused when reversed or taken, the database's protected.
