@@ -526,6 +526,8 @@ QString DocumentListWindow::listStatement(QVariantList& params) const
     const QString order = options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy;
     if (!options_.conditionedSource.isEmpty())
         return conditionedListSelect(selectList(), options_.conditionedSource, where, order, rowCap());
+    if (!options_.partySource.isEmpty() && queried_ && !condition_.party.isEmpty())
+        return conditionedListSelect(selectList(), options_.partySource, where, order, rowCap());
     return documentListSelect(selectList(), options_.view, where, order, rowCap());
 }
 

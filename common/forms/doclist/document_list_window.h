@@ -202,6 +202,11 @@ struct DocumentListOptions
     // whose "%1" takes the list's condition, so that a group whose rows the condition leaves
     // out is still listed (then `view` is not read).
     QString conditionedSource;
+    // A report whose view adds up every party's rows before the condition applies: when the
+    // query names a party (QueryConditions::party, a box of the dialog marked as the party's),
+    // the rows come from this derived table instead, whose "%1" takes the list's whole condition
+    // so that it selects the party's rows before they are added up.
+    QString partySource;
     QString idColumn = QStringLiteral("InOutMainID");
     // A fixed term every query starts with (the kind's bill code, the audited state ...);
     // plain text of ours, no values.

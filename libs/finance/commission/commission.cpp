@@ -156,14 +156,15 @@ constexpr int kAnalysedOrders = 1000000000;
 
 }   // namespace
 
-// The analysis's rows: per audited work order that meets the list's condition ("%1", on the work
-// orders' own columns) its charges, receivable, received (its receipts), costs (material issued
+// The analysis's rows of a party (a customer, a work order): per audited work order that meets
+// the list's condition ("%1", on the work orders' own columns) its charges, receivable, received (its receipts), costs (material issued
 // to it, outsourcing and labour from its profit rows) and what follows from them, with its
 // reprint and supplementary-print flags. The condition selects the work orders first (tested
 // before the audit's mark, whose trimming costs more than most conditions); each one's
 // receipts, issues and profit rows are then found by their indexes on the work order, so that
 // one customer's or one work order's analysis reads that party's rows alone, whatever the size
-// of the books. The work orders are read under a cap no query reaches (kAnalysedOrders): the
+// of the books. (The analysis of many work orders reads the view that groups each kind of row
+// at once: a look-up per work order costs more there.) The work orders are read under a cap no query reaches (kAnalysedOrders): the
 // engines then take each sum as a value of its row, added up once, instead of writing it again
 // into every column that shows it.
 QString profitAnalysisSource()
@@ -202,7 +203,9 @@ DocumentListOptions profitAnalysisOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = statementListOptions("利润分析", "利润分析列表", "CWGL_lrfxb", "");
     o.printTitle = QStringLiteral("利润分析表");
-    o.conditionedSource = profitAnalysisSource();
+    // Every work order's costs grouped at once; one customer's or work order's read alone.
+    o.view = QStringLiteral("yw_v_cbfx");
+    o.partySource = profitAnalysisSource();
     if (frame.login().InvoicedOrdersOnly != 0)
         o.baseCondition = QStringLiteral("ifkp = '是'");
     o.orderBy = QStringLiteral("scdh");
@@ -248,6 +251,9 @@ QueryDialogOptions profitAnalysisQueryOptions()
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "khmc", CO::Contains, CV::Text},
                     {4, CT::Text, "yjmc", CO::Contains, CV::Text}, {5, CT::Text, "jbr", CO::Contains, CV::Text}};
+    // The work order's and the customer's boxes name the analysis's party: its rows are read alone.
+    o.conditions[2].party = true;
+    o.conditions[3].party = true;
     return o;
 }
 

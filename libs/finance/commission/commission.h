@@ -39,8 +39,8 @@ protected:
 DocumentListOptions commissionListOptions();
 QueryDialogOptions commissionListQueryOptions();
 DocumentListOptions profitAnalysisOptions(LibraryFrame& frame);
-// The profit analysis's rows (its list's conditioned source): "%1" takes the list's condition on
-// the work orders' own columns.
+// The profit analysis's rows of a party (its list's party source): "%1" takes the list's
+// condition on the work orders' own columns.
 QString profitAnalysisSource();
 QueryDialogOptions profitAnalysisQueryOptions();
 

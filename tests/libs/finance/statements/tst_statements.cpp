@@ -623,15 +623,25 @@ private slots:
         QCOMPARE(g.cellBackColor(first + 1, o.list->column("003")), supplementaryPrintColour());
         QVERIFY(g.cellBackColor(first + 2, o.list->column("003")) != reprintColour());
         shot(*o.list, "profit_analysis");
-        // One customer's analysis selects his work orders first: the same figures as his row of
-        // the analysis of every customer.
+        // One customer's or one work order's analysis selects the work orders first: the same
+        // figures as their rows of the analysis of every customer.
         o.query->setText(3, QStringLiteral("星辰"));
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001"}), (QStringList {"GD03", "合计"}));
-        QCOMPARE(
-            rows(*o.list, {"001", "004", "006", "011", "012", "013", "014", "015", "016", "017", "018", "019", "021"})
-                .value(0),
-            QStringLiteral("GD03 100 200 300   9 9 291 300  291 "));
+        const QStringList figures = {"001", "004", "006", "011", "012", "013", "014",
+                                     "015", "016", "017", "018", "019", "021"};
+        QCOMPARE(rows(*o.list, figures).value(0), QStringLiteral("GD03 100 200 300   9 9 291 300  291 "));
+        o.query->setText(3, QString());
+        o.query->setText(2, QStringLiteral("GD01"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001"}), (QStringList {"GD01", "合计"}));
+        QCOMPARE(rows(*o.list, figures).value(0), QStringLiteral("GD01 100 900 1000 150 50 18 218 382 600 400 782 "));
+        // A party's analysis reads the party's work orders, not the view that adds up every one's.
+        QVariantList params;
+        QVERIFY(!o.list->listStatement(params).contains(QStringLiteral("yw_v_cbfx"), Qt::CaseInsensitive));
+        o.query->setText(2, QString());
+        test::runListQuery(o);
+        QVERIFY(o.list->listStatement(params).contains(QStringLiteral("yw_v_cbfx"), Qt::CaseInsensitive));
     }
 
     // The commission bands: added, refused when reversed or taken, the database's protected.
