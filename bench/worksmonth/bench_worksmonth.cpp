@@ -22,6 +22,9 @@
 //     alone, with each side's rounds and their spread, the row and its four sums compared ("same"
 //     or WRONG); and the view of every work order's money narrowed to the customer (a figure
 //     alone: what the statement read before it added up the customer's receipts alone);
+//   - one customer's profit analysis (the list's statement under the dialog's customer term)
+//     beside a plain statement of its own under the same term (profit(); QORV_BENCH_PLAN set
+//     prints both statements' plans);
 //   - the automatic settlement run (runAutoSettlement) beside the plain settlement; after each
 //     run every settlement is removed and the settlement's counters (its bill type's ids, its
 //     numbers' counter row) put back, so that every run finds the same books and draws the same
@@ -39,8 +42,8 @@
 // own while the settlement run is under way, then while the plain settlement is: the clerk's
 // longest wait and the run's time beside the plain one's. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, settlement, samples,
-// close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
+// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, profit, settlement,
+// samples, close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
 // for N calls a round instead of 20) times each call of the customer's statement alone, beside
 // the plain statement's and (on SQLite) a plain program's own connection's, with SQLite's and
 // the kernel's counters around it, under a few conditions (statementCalls()).
@@ -52,11 +55,13 @@
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
+#include "common/documents/list/list_statements.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_balance.h"
 #include "database/procedures/template_procedures.h"
+#include "libs/finance/commission/commission.h"
 #include "libs/finance/statements/statements.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -225,11 +230,17 @@ struct Filler
                             QStringLiteral("画册"), QDateTime(QDate(2026, 6, w % 30 + 1), QTime(9, 0)), 1000 + w % 500,
                             QStringLiteral("审核人"), w % 17 == 0 ? 1 : 0, w % 17 == 0 ? 10.0 : 0.0});
         }
-        bench::BulkInsert money(c, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, Fdate, skbz)", 5);
-        for (int w = 0; w < size.workOrders; ++w)
-            if (w % 3 != 2)
-                money.add({QStringLiteral("SK%1").arg(w), QStringLiteral("SCD%1").arg(w), (1000 + w % 500) / 2.0,
-                           QStringLiteral("2026-06-20"), QStringLiteral("scd")});
+        {
+            bench::BulkInsert money(c, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, Fdate, skbz)", 5);
+            for (int w = 0; w < size.workOrders; ++w)
+                if (w % 3 != 2)
+                    money.add({QStringLiteral("SK%1").arg(w), QStringLiteral("SCD%1").arg(w), (1000 + w % 500) / 2.0,
+                               QStringLiteral("2026-06-20"), QStringLiteral("scd")});
+        }
+        // Profit rows (outsourcing and labour) on every fifth work order, for the profit analysis.
+        bench::BulkInsert profit(c, "INSERT INTO yw_lrtjHZ (scdh, wxcb, rgcb)", 3);
+        for (int w = 0; w < size.workOrders; w += 5)
+            profit.add({QStringLiteral("SCD%1").arg(w), 20 + w % 7, w % 11});
     }
 
     void all()
@@ -259,7 +270,7 @@ struct Filler
         tx.commit();
         bench::settleOnServer(c,
                               {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
-                               "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony"});
+                               "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony", "yw_lrtjHZ"});
     }
 };
 
@@ -472,6 +483,131 @@ void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* 
     const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
     std::printf("%-10s %-4s   (the view of every work order's money narrowed to the customer: %.2f ms, due %.0f)\n",
                 engine, size.name, viewMs, viewDue);
+}
+
+// One customer's profit analysis: the statement the analysis's list sends when only the
+// dialog's customer box is filled (its "contains" term on the customer), beside a plain statement
+// of its own under the same term, reading each of the customer's work orders' receipts, issues
+// and profit rows by their index on the work order; their rows (work order, received, costs)
+// compared. The customer is one whose name no other's contains, with receipts, issued material
+// and profit rows, so that the customer's rows are about as many at either size. Figures alone: the plain statement with
+// the customer's name equal instead (what the "contains" term costs over the work orders), and
+// the template's view of every work order's costs narrowed by the same term (what the list read
+// before it selected the work orders first).
+void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
+{
+    // A customer with receipts, issued material and profit rows whose name no other's contains
+    // (one of the longest names).
+    const QString customer =
+        c.scalar("SELECT MIN(g.khmc) FROM YW_printGD g WHERE LENGTH(g.khmc) = (SELECT MAX(LENGTH(khmc)) FROM "
+                 "YW_printGD) AND EXISTS (SELECT 1 FROM YW_receiveMeony m WHERE m.gdh = g.scdh) AND EXISTS (SELECT 1 "
+                 "FROM Gy_InOutMain h WHERE h.BillCode = '1204' AND h.IssueNum = g.scdh) AND EXISTS (SELECT 1 FROM "
+                 "yw_lrtjHZ p WHERE p.scdh = g.scdh)")
+            .toString();
+    const QString term = QStringLiteral("khmc LIKE '%' || ? || '%' ESCAPE '!'");
+    const QString columns =
+        QStringLiteral("scdh, yjmc, khmc, sjf, bf, ysf, clf, jgf, yssf, qtfy, yszj, clcb, wxcb, rgcb, zcb, lrsk, "
+                       "jieqing, wsk, lrys, jbr, yhje, ifCY, ifBY");
+    const QString suiteSql =
+        conditionedListSelect(columns, ledgervale::profitAnalysisSource(), term, QStringLiteral("scdh"), 10000);
+    const auto plainSql = [](const QString& condition) {
+        return QStringLiteral(
+                   "SELECT g.scdh, g.yszj, g.ifJZ, g.jzje, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, "
+                   "g.qtfy, g.jbr, g.ifCY, g.ifBY, "
+                   "(SELECT SUM(Dmoney) FROM YW_receiveMeony m WHERE m.gdh = g.scdh AND m.skbz = 'scd'), "
+                   "(SELECT SUM(s.IssueMoney) FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = "
+                   "h.InOutMainID WHERE h.BillCode = '1204' AND h.IssueNum = g.scdh AND TRIM(h.KFChecker) <> ''), "
+                   "(SELECT SUM(wxcb) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh), "
+                   "(SELECT SUM(rgcb) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) "
+                   "FROM YW_printGD g WHERE %1 AND TRIM(g.Checker) <> '' ORDER BY g.scdh")
+            .arg(condition);
+    };
+    // Each row as work order, received, total cost.
+    QStringList suiteRows, plainRows;
+    const auto suite = [&] {
+        suiteRows.clear();
+        c.eachRow(suiteSql, {customer}, [&](const Row& r) {
+            // Every figure the list shows read, as the list's loader reads them.
+            for (int i = 0; i < r.columnCount(); ++i)
+                (void)r.value(i);
+            suiteRows
+                << QStringLiteral("%1 %2 %3").arg(r.string("scdh")).arg(r.toDouble("jieqing")).arg(r.toDouble("zcb"));
+        });
+    };
+    const auto plainOf = [&](const QString& sql) {
+        return [&bare, &plainRows, &customer, sql] {
+            plainRows.clear();
+            bare.rows(sql, {customer}, [&](QSqlQuery& q) {
+                // Every figure the list shows, as its columns hold them.
+                QVariantList shown;
+                for (int i = 0; i < 20; ++i)
+                    shown << q.value(i);
+                const double received = shown.at(16).toDouble(),
+                             cost = shown.at(17).toDouble() + shown.at(18).toDouble() + shown.at(19).toDouble();
+                plainRows << QStringLiteral("%1 %2 %3").arg(shown.at(0).toString()).arg(received).arg(cost);
+            });
+        };
+    };
+    const Rounds r =
+        roundsRepeated(20, suite, plainOf(plainSql(QStringLiteral("g.khmc LIKE '%' || ? || '%' ESCAPE '!'"))));
+    const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
+    std::printf("%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name,
+                "one customer's profit analysis", p.suite, p.bare, p.suite / p.bare,
+                qPrintable(QStringLiteral("rounds %1 spread %2% / %3%; %4 rows: %5")
+                               .arg(r.suite.size())
+                               .arg(spread(r.suite), 0, 'f', 0)
+                               .arg(spread(r.bare), 0, 'f', 0)
+                               .arg(suiteRows.size())
+                               .arg(suiteRows == plainRows
+                                        ? QStringLiteral("same as the plain program's")
+                                        : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
+    const double equalMs =
+        bench::medianOf(roundsRepeated(20, plainOf(plainSql(QStringLiteral("g.khmc = ?"))), [] {}).suite);
+    std::printf(
+        "%-10s %-4s   (the plain statement with the customer's name equal: %.3f ms, %s)\n", engine, size.name, equalMs,
+        suiteRows == plainRows ? "same rows" : qPrintable(QStringLiteral("WRONG, %1 rows").arg(plainRows.size())));
+    // The list's statement on a plain prepared query of the connection: its cost without the
+    // suite's connection layer.
+    int plainRead = 0;
+    const double listOnPlainMs = bench::medianOf(roundsRepeated(
+                                                     20,
+                                                     [&] {
+                                                         plainRead = 0;
+                                                         bare.rows(suiteSql, {customer}, [&](QSqlQuery& q) {
+                                                             for (int i = 0; i < 23; ++i)
+                                                                 (void)q.value(i);
+                                                             ++plainRead;
+                                                         });
+                                                     },
+                                                     [] {})
+                                                     .suite);
+    std::printf("%-10s %-4s   (the list's statement on a plain prepared query: %.3f ms, %d rows)\n", engine, size.name,
+                listOnPlainMs, plainRead);
+    // QORV_BENCH_PLAN set prints the engine's plans of the list's statement and the plain one.
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
+        for (const QString& sql : {suiteSql, plainSql(QStringLiteral("g.khmc LIKE '%' || ? || '%' ESCAPE '!'"))}) {
+            std::printf("---- %s\n", qPrintable(sql));
+            const QString quoted = QStringLiteral("'%1'").arg(customer);
+            const QString text = c.isPostgres()
+                ? QStringLiteral("EXPLAIN ANALYZE ") + QString(sql).replace(u'?', quoted)
+                : QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
+            QSqlQuery q(c.qtDatabase());
+            if (!c.isPostgres())
+                q.prepare(text), q.bindValue(0, customer), q.exec();
+            else
+                q.exec(text);
+            while (q.next())
+                std::printf("  %s\n", qPrintable(q.value(c.isPostgres() ? 0 : 3).toString()));
+        }
+    int viewRows = 0;
+    const auto view = [&] {
+        viewRows = 0;
+        bare.rows(QStringLiteral("SELECT %1 FROM yw_v_cbfx WHERE %2 ORDER BY scdh").arg(columns, term), {customer},
+                  [&](QSqlQuery&) { ++viewRows; });
+    };
+    const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
+    std::printf("%-10s %-4s   (the view of every work order's costs narrowed by the same term: %.2f ms, %d rows)\n",
+                engine, size.name, viewMs, viewRows);
 }
 
 // The processors this process may run on.
@@ -1285,6 +1421,8 @@ void run(const char* engine, const Size& size, bool larger)
         ledger(c, plain, engine, size);
     if (chosen(parts, "statement"))
         statement(c, bare, plain, engine, size);
+    if (chosen(parts, "profit"))
+        profit(c, bare, engine, size);
     for (const QString& part : std::as_const(parts))
         if (part == QLatin1String("calls") || part.startsWith(QLatin1String("calls:")))
             statementCalls(
