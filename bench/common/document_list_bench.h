@@ -15,15 +15,20 @@
 #include <QFile>
 
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qorv::bench {
 
@@ -328,6 +333,116 @@ inline void printHeldBesideModel(Connection& conn, DocumentListWindow& list, con
 #endif
 }
 
+// What a user's process holds once the list has shown its rows, beside a bare program holding
+// the same rows in a QSqlQueryModel (the list's statement and values, every row fetched) in a
+// QTableView of the list window's size: the resident set (VmRSS: the heap, the driver's buffers and
+// what the engine's library took, all counted) after the rows are shown less before. Each side
+// runs in a process of its own, forked from this one after the list was emptied and the freed
+// heap given back, so that both start from the same memory and neither grows into what the
+// other freed; `rounds` of each, taking turns, the medians with their range.
+inline void printResidentBesideModel(Connection& conn, DocumentListWindow& list, const QString& sql,
+                                     const QVariantList& params, int rounds)
+{
+    const QSize size = list.size();
+    Grid& grid = list.CxbbGrid;
+    grid.setRows(grid.fixedRows());
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const auto shown = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return statusMB("VmRSS:");
+    };
+    // The resident MB a child's `body` added (the body returning the resident set with its rows
+    // still held), -1 when the child failed.
+    const auto inChild = [&](const std::function<double()>& body) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return -1.0;
+        std::fflush(stdout);
+        // A child holds only the thread that forked it: the pool's threads (which the painting
+        // uses) end here first, so that the child starts its own.
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const double before = statusMB("VmRSS:");
+            double added = -1;
+            try {
+                added = body() - before;
+            } catch (...) {
+            }
+            [[maybe_unused]] const auto written = write(fds[1], &added, sizeof added);
+            _exit(0);
+        }
+        close(fds[1]);
+        double added = -1;
+        if (pid < 0 || read(fds[0], &added, sizeof added) != sizeof added)
+            added = -1;
+        close(fds[0]);
+        if (pid > 0)
+            waitpid(pid, nullptr, 0);
+        return added;
+    };
+    int listRows = 0, modelRows = 0;
+    const auto listSide = [&] {
+        listRows = timeDocumentList(list).rows;
+        return shown();
+    };
+    // The bare's view is shown before the children start, as the list's window is: neither
+    // side's count holds a new window's backing store.
+    ClockedView v(size);
+    shown();
+    const auto modelSide = [&] {
+        QSqlQueryModel model;
+        model.setQuery(runBare(conn, sql, params, false));
+        v.view.setModel(&model);
+        while (model.canFetchMore())
+            model.fetchMore();
+        modelRows = model.rowCount();
+        return shown();
+    };
+    std::vector<double> ours, bare;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2) {
+            bare.push_back(inChild(modelSide));
+            ours.push_back(inChild(listSide));
+        } else {
+            ours.push_back(inChild(listSide));
+            bare.push_back(inChild(modelSide));
+        }
+    }
+    // The rows each side showed, counted again here (the children's counts stay in them).
+    listRows = timeDocumentList(list).rows;
+    {
+        QSqlQueryModel model;
+        model.setQuery(runBare(conn, sql, params, false));
+        while (model.canFetchMore())
+            model.fetchMore();
+        modelRows = model.rowCount();
+    }
+    const auto spreadOf = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return QStringLiteral("%1-%2").arg(v.front(), 0, 'f', 1).arg(v.back(), 0, 'f', 1);
+    };
+    std::vector<double> o = ours, b = bare;
+    std::sort(o.begin(), o.end());
+    std::sort(b.begin(), b.end());
+    const double om = o.at(o.size() / 2), bm = b.at(b.size() / 2);
+    std::printf("  resident set held once the rows are shown, each side in a process of its own (%d rounds): "
+                "list %.1f MB [%s], bare QSqlQueryModel %.1f MB [%s]; ratio %.2f; rows list %d, model %d; "
+                "the process held %.1f MB before\n",
+                rounds, om, qPrintable(spreadOf(ours)), bm, qPrintable(spreadOf(bare)), om / bm, listRows, modelRows,
+                statusMB("VmRSS:"));
+}
+
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
 // ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
@@ -341,6 +456,13 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     // the bare QSqlQueryModel's), `runs` times, and the process's peak memory, for a comparison of
     // two such processes; first the heap the list's rows hold beside the bare model's.
     const QByteArray only = qgetenv("QORV_BENCH_ONLY");
+    // QORV_BENCH_ONLY=resident: the resident set the list's shown rows hold beside the bare
+    // model's, each in a process of its own (printResidentBesideModel).
+    if (only == "resident") {
+        timeDocumentList(list);
+        printResidentBesideModel(conn, list, sql, params, std::max(runs, 5));
+        return;
+    }
     if (only == "list" || only == "bare" || only == "model") {
         // The list's columns are set by its first load, before the peak starts.
         timeDocumentList(list);
