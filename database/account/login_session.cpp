@@ -233,19 +233,32 @@ const char* const kServerSessionStatements[] = {
     "  INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) SELECT p_code, s FROM json_array_elements_text(p_subs::json) s; "
     "END IF; "
     "PERFORM xt_regrant_role(p_code); END $$",
+    // The operators' saves: an operator's own login sets no other operator's password (his
+    // server login's would not follow it); the administrator's logins set any.
+    "CREATE OR REPLACE FUNCTION xt_require_own_password(p_add boolean, p_code text, p_hash text) RETURNS void "
+    "LANGUAGE plpgsql STABLE SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
+    "who := xt_login_operator(); "
+    "IF p_hash IS NOT NULL AND NOT p_add AND who IS NOT NULL "
+    "AND lower(trim(who)) <> lower(trim(p_code)) THEN "
+    "  RAISE EXCEPTION 'login % may not set the password of operator %', session_user, trim(p_code) "
+    "  USING ERRCODE = '42501'; END IF; END $$",
+    // An added operator's password, where the caller may not make his login: its verifier
+    // waits for the administrator's next login (givePendingLogins()).
+    "CREATE OR REPLACE FUNCTION xt_keep_pending_login(p_code text, p_verifier text) RETURNS void "
+    "LANGUAGE plpgsql SET search_path = public, pg_temp AS $$ BEGIN "
+    "IF p_verifier IS NULL THEN RETURN; END IF; "
+    "IF p_verifier !~ '^SCRAM-SHA-256\\$' THEN RAISE EXCEPTION 'not a SCRAM verifier'; END IF; "
+    "INSERT INTO Xt_PendingLogin (czybm, Verifier) VALUES (trim(p_code), p_verifier) "
+    "ON CONFLICT (czybm) DO UPDATE SET Verifier = EXCLUDED.Verifier; END $$",
     // 0 saved, 1 the code is another operator's, 2 the name is. p_hash NULL: the stored
     // password stays; an operator's own login sets only his own (his server login's
     // password follows it, which it cannot for another). The grants of his login, when it
     // is bound here, follow his role.
     "CREATE OR REPLACE FUNCTION xt_save_operator(p_add boolean, p_code text, p_name text, p_hash text, "
     "p_role text, p_remark text, p_verifier text) RETURNS integer LANGUAGE plpgsql SECURITY DEFINER "
-    "SET search_path = public, pg_temp AS $$ DECLARE who varchar; r record; BEGIN "
+    "SET search_path = public, pg_temp AS $$ DECLARE r record; BEGIN "
     "PERFORM xt_require_rights_window('OpAcc_BS_Operator'); "
-    "who := xt_login_operator(); "
-    "IF p_hash IS NOT NULL AND NOT p_add AND who IS NOT NULL "
-    "AND lower(trim(who)) <> lower(trim(p_code)) THEN "
-    "  RAISE EXCEPTION 'login % may not set the password of operator %', session_user, trim(p_code) "
-    "  USING ERRCODE = '42501'; END IF; "
+    "PERFORM xt_require_own_password(p_add, p_code, p_hash); "
     "LOCK TABLE Gy_Czygl IN SHARE ROW EXCLUSIVE MODE; "
     "IF p_add AND EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = p_code::citext) THEN RETURN 1; END IF; "
     "IF EXISTS (SELECT 1 FROM Gy_Czygl WHERE czymc = p_name::citext "
@@ -254,10 +267,7 @@ const char* const kServerSessionStatements[] = {
     "VALUES (p_code, p_hash, p_role, p_name, p_remark); "
     "ELSE UPDATE Gy_Czygl SET czymc = p_name, czmm = coalesce(p_hash, czmm), RoleCode = p_role, Remark = p_remark "
     "WHERE czybm = p_code::citext; END IF; "
-    "IF p_add AND p_verifier IS NOT NULL THEN "
-    "  IF p_verifier !~ '^SCRAM-SHA-256\\$' THEN RAISE EXCEPTION 'not a SCRAM verifier'; END IF; "
-    "  INSERT INTO Xt_PendingLogin (czybm, Verifier) VALUES (trim(p_code), p_verifier) "
-    "  ON CONFLICT (czybm) DO UPDATE SET Verifier = EXCLUDED.Verifier; END IF; "
+    "IF p_add THEN PERFORM xt_keep_pending_login(p_code, p_verifier); END IF; "
     "LOCK TABLE Xt_OperatorLogin IN SHARE ROW EXCLUSIVE MODE; "
     "FOR r IN SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName "
     "WHERE b.czybm = p_code::citext LOOP PERFORM xt_grant_operator_tables(r.RoleName, r.czybm); END LOOP; "
@@ -312,7 +322,8 @@ const QStringList& serverStatements()
                             // the usage log's trigger, which the server fires without asking.
                             "REVOKE ALL ON FUNCTION xt_owner_login(), xt_acting_operator(text), "
                             "xt_calling_operator(), xt_require_function_right(text), xt_require_manager(), "
-                            "xt_require_rights_window(text), xt_log_operator() FROM PUBLIC; END $$")
+                            "xt_require_rights_window(text), xt_require_own_password(boolean, text, text), "
+                            "xt_keep_pending_login(text, text), xt_log_operator() FROM PUBLIC; END $$")
                  .arg(operatorCallableFunctions().join(QLatin1Char(';')));
         return s;
     }();
