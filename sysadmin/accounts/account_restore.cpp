@@ -80,7 +80,7 @@ std::optional<RestoreRefusal> restoreRefusal(const RestoreRequest& request)
     return std::nullopt;
 }
 
-std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request)
+std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request, QStringList* keysLeft)
 {
     SetStatusText(QStringLiteral("正在检测数据库信息..."), false);
     std::unique_ptr<ServerAdmin> admin = connectServer();
@@ -90,7 +90,7 @@ std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request)
     // A database of that name on the server is refused, never replaced.
     return takenRefusal(restoreAccountSet(*admin, sys, request.file.trimmed(), request.database.trimmed(),
                                           request.number, request.name, admin->server(), databaseType(),
-                                          request.folder.trimmed()));
+                                          request.folder.trimmed(), keysLeft));
 }
 
 }   // namespace qorv::keepdesk

@@ -65,6 +65,9 @@ std::optional<RestoreRefusal> restoreRefusal(const RestoreRequest& request);
 // is refused as that check refuses it (NumberTaken, NameTaken, DatabaseTaken with their
 // messages), with nothing of the new set left. Throws on failure, with nothing of the new set
 // left.
-[[nodiscard]] std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request);
+// The keys an older backup's rows did not allow are added to `keysLeft`, when given (see
+// restoreAccountSet()).
+[[nodiscard]] std::optional<RestoreRefusal> restoreRequested(const RestoreRequest& request,
+                                                             QStringList* keysLeft = nullptr);
 
 }   // namespace qorv::keepdesk

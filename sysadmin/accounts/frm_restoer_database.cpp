@@ -203,9 +203,10 @@ void Frm_RestoerDatabase::RestoreSet()
         return;
 
     std::optional<RestoreRefusal> taken;
+    QStringList keysLeft;
     try {
         setCursor(Qt::ForbiddenCursor);
-        taken = restoreRequested(request());
+        taken = restoreRequested(request(), &keysLeft);
     } catch (const std::exception& e) {
         SetStatusText({}, true);
         unsetCursor();
@@ -223,6 +224,10 @@ void Frm_RestoerDatabase::RestoreSet()
     SetStatusText({}, true);
     unsetCursor();
     reloadAccountList();
+    // A backup of an older build whose rows break a key this build adds: restored all the same,
+    // its rows as they were, and the administrator told which keys wait.
+    if (!keysLeft.isEmpty())
+        Box(upgradeKeysLeftMessage(keysLeft), kIconWarning, this);
     Box(QStringLiteral("帐套恢复成功！ "), kIconInformation, this);
     accept();
 }

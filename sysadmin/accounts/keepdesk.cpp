@@ -535,7 +535,7 @@ QString templateOperatorPassword() { return QStringLiteral(QORV_TEMPLATE_OPERATO
 
 RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                                 const QString& number, const QString& name, const QString& server,
-                                const QString& databaseType, const QString& folder)
+                                const QString& databaseType, const QString& folder, QStringList* keysLeft)
 {
     {
         // A value recorded since the window's check, or one the table refuses (a folder too
@@ -555,7 +555,10 @@ RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QStri
             company = heldCompany(account);
             // A backup of an older build gets the template's rows, views and indexes as the
             // administrator, before any operator logs in to it.
-            account::upgradeAccountSet(account);
+            const QStringList left = account::upgradeAccountSet(account).keysLeft;
+            if (keysLeft)
+                for (const QString& key : left)
+                    *keysLeft << database.trimmed() + QStringLiteral(": ") + key;
             account::reapplyAccountSetGrants(account);
             // An operator who still has the template's first password logs in with it.
             account::giveFirstLogins(account, templateOperatorPassword());

@@ -273,11 +273,13 @@ QString defaultAccountSetFolder();
 // database restored but not recorded would be lost to the program: it is
 // dropped again with the operators' logins made for it (a failing drop is
 // passed over) and the error goes on to the caller. A backup of an older build
-// is brought up to the template as it is restored (account::upgradeAccountSet).
+// is brought up to the template as it is restored (account::upgradeAccountSet); the keys its
+// rows do not allow are added to `keysLeft`, when given, as "<database>: <key>" lines for
+// upgradeKeysLeftMessage().
 [[nodiscard]] RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile,
                                               const QString& database, const QString& number, const QString& name,
-                                              const QString& server, const QString& databaseType,
-                                              const QString& folder);
+                                              const QString& server, const QString& databaseType, const QString& folder,
+                                              QStringList* keysLeft = nullptr);
 
 // Brings every account set recorded in the system database `sys` that the server holds up to
 // the template (account::upgradeAccountSet) as the administrator, whose login may make the

@@ -586,6 +586,38 @@ private slots:
         QCOMPARE(account::storedTemplateVersion(copy), account::kTemplateVersion);
     }
 
+    // A backup of an older build whose rows break a key this build adds (two warehouses named
+    // alike) is restored whole, its rows as they were, and the restore names the key it left.
+    void restoreNamesTheKeysItsRowsBreak()
+    {
+        Session s;
+        if (!s.inst.isPostgres())
+            QSKIP("two rows against a key kept by name: PostgreSQL's constraint");
+        s.inst.createAccountSet("DBDUP");
+        {
+            Connection owner = s.inst.admin().open("DBDUP");
+            owner.exec("ALTER TABLE Gy_Warehouse DROP CONSTRAINT gy_warehouse_whname_key");
+            owner.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '纸库'), ('W2', '纸库')");
+            owner.exec("DELETE FROM qorv_template");
+            owner.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+        }
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBDUP.bak");
+        s.inst.admin().backupDatabase("DBDUP", file);
+        QStringList keysLeft;
+        QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), file, "DBDUPCOPY", "07", "重名仓库", s.inst.server(),
+                                   databaseType(), defaultAccountSetFolder(), &keysLeft),
+                 RecordedValue::None);
+        QCOMPARE(keysLeft, QStringList {QStringLiteral("DBDUPCOPY: Gy_Warehouse (WhName) UNIQUE")});
+        QCOMPARE(
+            upgradeKeysLeftMessage(keysLeft),
+            QStringLiteral(
+                "以下帐套的键因已有数据重复或为空未能建立，数据保持原样:\nDBDUPCOPY: Gy_Warehouse (WhName) UNIQUE"));
+        Connection copy = s.inst.admin().open("DBDUPCOPY");
+        QCOMPARE(copy.scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhName = '纸库'").toInt(), 2);
+        QCOMPARE(account::storedTemplateVersion(copy), account::kTemplateVersion);
+    }
+
     // A restore that fails after its operators were given their logins
     // leaves none of them behind with the dropped database: here the backup's
     // company name is longer than the system row takes, which only the last
