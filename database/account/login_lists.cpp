@@ -136,19 +136,6 @@ bool isLookupLogin(Connection& conn)
     return login.startsWith(prefix) && InstallSettings::isOwnLookupLogin(login.mid(prefix.size()));
 }
 
-void makeLookupLogin(Connection& adminSys, const QString& password)
-{
-    Transaction tx(adminSys);
-    if (loginRoleExists(adminSys, lookupRole()))
-        setLoginRolePassword(adminSys, lookupRole(), password);
-    else
-        createLoginRole(adminSys, lookupRole(), password, kNote);
-    secureLookupLogins(adminSys);   // the group, the shared login a member of it
-    grantLists(adminSys, {LoginList::AccountSets});
-    makeCompanyRowFunctions(adminSys);   // the company window's row, for the operators' own logins
-    tx.commit();
-}
-
 bool listGranted(Connection& admin, LoginList list)
 {
     return serverHoldsLogins(admin) && factsOf(admin).views[indexOf(list)] && loginRoleExists(admin, lookupGroupRole())

@@ -54,12 +54,6 @@ bool lookupLoginExists(Connection& admin);
 // Whether `conn` was opened with a lookup login (it reads the lists only).
 bool isLookupLogin(Connection& conn);
 
-// The shared lookup login that older installation files name, with
-// `password` (an existing one gets that password), a member of the group,
-// which gets CONNECT on the system database `adminSys` is open on and the
-// account-set list there. Throws DbError.
-void makeLookupLogin(Connection& adminSys, const QString& password);
-
 // The workstation's own lookup login `login` (as the file names it, without
 // the prefix) made, or given `password` again, noted for `workstation`, a
 // member of the group; every lookup login put back as the installation made

@@ -1,12 +1,13 @@
 #include "database/procedures/stock_writer.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 
 namespace qorv {
 
 void claimStockWrite(Connection& conn, StockWriter writer)
 {
-    if (!conn.isPostgres())
+    if (!booksGuardedByServer(conn))
         return;
     static const char* const names[] = {"rebuild", "opening", "count", "manager"};
     // An account set whose server functions predate the guards has neither the triggers nor

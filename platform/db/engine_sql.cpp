@@ -71,6 +71,8 @@ bool plannerEstimatesRows(const Connection& conn) { return conn.isPostgres(); }
 
 bool rightsWrittenByServer(const Connection& conn) { return isServerEngine(conn.engine()); }
 
+bool booksGuardedByServer(const Connection& conn) { return isServerEngine(conn.engine()); }
+
 bool mayChangeSchema(Connection& conn)
 {
     if (!conn.isPostgres())

@@ -97,6 +97,10 @@ bool plannerEstimatesRows(const Connection& conn);
 // role's rights (PostgreSQL, each operator his own login); on SQLite the programs write them.
 bool rightsWrittenByServer(const Connection& conn);
 
+// Whether the server guards the books' shared tables (current stock, the audit marks) with
+// triggers that ask who writes them (PostgreSQL); on SQLite the data folder is the boundary.
+bool booksGuardedByServer(const Connection& conn);
+
 // Whether the connection's login may make, change and drop the database's own objects (tables,
 // views, indexes, the server's functions): on SQLite whoever opens the file; on PostgreSQL a
 // login of the database owner's (a member of it, or one working as it through SET ROLE) or the

@@ -125,11 +125,6 @@ bool InstallSettings::writeSuitePassword(const QString& path, const QString& pas
     return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
 }
 
-bool InstallSettings::writeLookupPassword(const QString& path, const QString& password)
-{
-    return writeLookupLogin(path, QString(), password);
-}
-
 bool InstallSettings::writeLookupLogin(const QString& path, const QString& login, const QString& password)
 {
     if (!prepareOwnerOnly(path))

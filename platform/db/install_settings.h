@@ -110,15 +110,10 @@ struct InstallSettings
     // the other keys stay as written), leaving it readable and writable by its
     // owner only (0600). False when the file cannot be written.
     static bool writeSuitePassword(const QString& path, const QString& password);
-    // Writes LookupPassword into the file at `path` and takes SuitePassword
-    // out of it (an empty password takes LookupPassword out again and leaves
-    // SuitePassword alone), owner-only as above. False when the file cannot be
-    // written.
-    // It names the shared lookup login of older files (LookupUser goes).
-    static bool writeLookupPassword(const QString& path, const QString& password);
-    // Writes LookupUser and LookupPassword (a workstation's own lookup login) into the file at
-    // `path` and takes SuitePassword out of it, owner-only as above. False when the file cannot
-    // be written.
+    // Writes LookupUser and LookupPassword (a workstation's own lookup login; an empty login
+    // writes LookupPassword alone, the shared lookup login of older files) into the file at
+    // `path` and takes SuitePassword out of it, owner-only as above; an empty password takes
+    // both out again and leaves SuitePassword alone. False when the file cannot be written.
     static bool writeLookupLogin(const QString& path, const QString& login, const QString& password);
 
     // True when the file at `path` exists and its group or other users may

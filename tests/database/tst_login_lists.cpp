@@ -12,6 +12,7 @@
 #include "platform/admin/login_roles.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
+#include "tests/support/older_lookup_login.h"
 #include "tests/support/installation.h"
 
 #include <memory>
@@ -80,7 +81,7 @@ private slots:
         sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
                                 "VALUES (?, '01', '列表公司', '1')"),
                  {db_});
-        account::makeLookupLogin(sys, kLookupPassword);
+        test::makeSharedLookupLogin(sys, kLookupPassword);
         Connection admin = inst_->openAsAdmin(db_);
         keepWorkstations();
         account::ensureLoginSessionTable(admin);   // the session functions, which the lookup login must not use

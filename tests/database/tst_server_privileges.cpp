@@ -18,6 +18,7 @@
 #include "platform/admin/login_roles.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
+#include "tests/support/older_lookup_login.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_server.h"
 
@@ -373,7 +374,7 @@ private slots:
         sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
                                 "VALUES (?, '01', '权限公司', '1')"),
                  {db_});
-        account::makeLookupLogin(sys, kPassword);
+        test::makeSharedLookupLogin(sys, kPassword);
         Connection admin = inst_->openAsAdmin(db_);
         physical_ = admin.physicalName();
         account::ensureLoginSessionTable(admin);

@@ -28,6 +28,7 @@
 #include "platform/security/random_secret.h"
 #include "platform/db/schema.h"
 #include "platform/host/host.h"
+#include "tests/support/older_lookup_login.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
@@ -1356,13 +1357,13 @@ private slots:
             QSKIP("the lookup login: PostgreSQL");
         {
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
-            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            test::makeSharedLookupLogin(sys, QStringLiteral("lookup-pw"));
             Connection admin = inst->openAsAdmin(db);
             account::grantAccountSetLists(admin);
             account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
             account::makeMissingOperatorRoles(admin);   // 000 and 002: no password yet
         }
-        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        QVERIFY(InstallSettings::writeLookupLogin(inst->settingsFile(), QString(), QStringLiteral("lookup-pw")));
         const QString lookup = inst->settings().physicalRoleName(InstallSettings::lookupUser());
         const std::pair<const char*, const char*> refused[] = {{"000-管理员", "admin"}, {"002-李四", "abc"}};
         for (const auto& [entry, password] : refused) {
@@ -1398,13 +1399,13 @@ private slots:
             QSKIP("the operators' own logins: PostgreSQL");
         {
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
-            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            test::makeSharedLookupLogin(sys, QStringLiteral("lookup-pw"));
             Connection admin = inst->openAsAdmin(db);
             test::OlderAccountSet::lower(admin);
             account::grantAccountSetLists(admin);
             account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
         }
-        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        QVERIFY(InstallSettings::writeLookupLogin(inst->settingsFile(), QString(), QStringLiteral("lookup-pw")));
         const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
         logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
         QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
@@ -1736,12 +1737,12 @@ private slots:
             if (roleBeforeLookup)
                 account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
-            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            test::makeSharedLookupLogin(sys, QStringLiteral("lookup-pw"));
             account::grantAccountSetLists(admin);
             if (!roleBeforeLookup)
                 account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
         }
-        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        QVERIFY(InstallSettings::writeLookupLogin(inst->settingsFile(), QString(), QStringLiteral("lookup-pw")));
         account().exec("DELETE FROM GY_CompanyInfo");
         account().exec("INSERT INTO GY_CompanyInfo (CoName, dwxtxs) VALUES (?, ?)",
                        {QStringLiteral("测试公司"), QStringLiteral("测试系统")});

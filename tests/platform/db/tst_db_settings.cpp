@@ -504,7 +504,7 @@ private slots:
         QVERIFY(!QSettings(ini, QSettings::IniFormat).contains("Database/SuitePassword"));
         QVERIFY(w.write(ini));
         QCOMPARE(InstallSettings::read(ini).lookupLogin, w.lookupLogin);
-        QVERIFY(InstallSettings::writeLookupPassword(ini, "shared-pw"));
+        QVERIFY(InstallSettings::writeLookupLogin(ini, QString(), "shared-pw"));
         QCOMPARE(InstallSettings::read(ini).listLogin().user, InstallSettings::lookupUser());
     }
 

@@ -12,6 +12,7 @@
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/form_user.h"
 #include "sysadmin/app/suite_password.h"
+#include "tests/support/older_lookup_login.h"
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
 #include "tests/support/silent_port.h"
@@ -497,7 +498,7 @@ private slots:
         const QString own = inst.settings().suitePassword;
         if (inst.isPostgres()) {
             Connection sys = inst.openAsAdmin(systemDatabaseName());
-            account::makeLookupLogin(sys, QStringLiteral("elsewhere"));
+            test::makeSharedLookupLogin(sys, QStringLiteral("elsewhere"));
         }
         QSettings(inst.settingsFile(), QSettings::IniFormat)
             .setValue("Database/SuitePassword", InstallSettings::defaultSuitePassword());
@@ -733,7 +734,7 @@ private slots:
         {
             {
                 Connection sys = inst.openAsAdmin(systemDatabaseName());
-                account::makeLookupLogin(sys, QStringLiteral("shared-pw"));
+                test::makeSharedLookupLogin(sys, QStringLiteral("shared-pw"));
                 Connection set = inst.openAsAdmin(db);
                 account::grantAccountSetLists(set);
             }
@@ -757,7 +758,7 @@ private slots:
                    QStringLiteral("xt_login_calendar")});
             sys.exec(QStringLiteral("DROP ROLE \"%1\"").arg(group));
         }
-        QVERIFY(InstallSettings::writeLookupPassword(inst.settingsFile(), QStringLiteral("shared-pw")));
+        QVERIFY(InstallSettings::writeLookupLogin(inst.settingsFile(), QString(), QStringLiteral("shared-pw")));
         QTemporaryDir others;
         const QString fileB = others.filePath(QStringLiteral("b.ini"));
         QVERIFY(QFile::copy(inst.settingsFile(), fileB));

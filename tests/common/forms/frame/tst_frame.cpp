@@ -194,7 +194,7 @@ private slots:
             QVERIFY(test::storeLoginValues(own, LoginValues::load()));
         }
         const QString file = inst->settingsFile();
-        QVERIFY(InstallSettings::writeLookupPassword(file, QStringLiteral("lookup-pw")));
+        QVERIFY(InstallSettings::writeLookupLogin(file, QString(), QStringLiteral("lookup-pw")));
         QVERIFY(!QSettings(file, QSettings::IniFormat).contains(QStringLiteral("Database/SuitePassword")));
         struct PutBack
         {
@@ -202,7 +202,7 @@ private slots:
             ~PutBack()
             {
                 dropHeldLogin();
-                InstallSettings::writeLookupPassword(file, QString());
+                InstallSettings::writeLookupLogin(file, QString(), QString());
                 InstallSettings::writeSuitePassword(file, suite);
             }
         } putBack {file, inst->settings().suitePassword};
