@@ -366,32 +366,131 @@ QVector<Declared> freeFunctionsOf(const QVector<Token>& all)
     return found;
 }
 
+// A header's tokens (its directives left out) walked statement by statement through their
+// scopes: namespaces, classes at namespace scope or nested in such classes, and anything else
+// (a function's body, an initialiser's braces). A statement is the tokens since the last ; { }
+// or access label; a macro's call is passed over. The scanners below look at it through three
+// hooks: `before(i)` at each token before it is taken, `call(i)` at the statement's first "("
+// outside angle brackets, `end()` where the statement ends.
+class ClassStatements
+{
+public:
+    explicit ClassStatements(const QVector<Token>& all)
+    {
+        for (const Token& k : all)
+            if (!k.directive)
+                t_.push_back(k);
+    }
+
+    const QVector<Token>& tokens() const { return t_; }
+    const QVector<QString>& statement() const { return statement_; }
+    bool hasCall() const { return hasCall_; }
+    bool outsideAngles() const { return angles_ == 0; }
+    // Whether the walk stands directly in a class that only namespaces and classes hold.
+    bool inClass() const
+    {
+        if (scopes_.isEmpty() || scopes_.last() != Scope::Class)
+            return false;
+        for (Scope s : scopes_)
+            if (s == Scope::Other)
+                return false;
+        return true;
+    }
+
+    template <class Before, class Call, class End> void walk(Before before, Call call, End end)
+    {
+        static const QSet<QString> labels = {"public", "protected", "private", "signals",
+                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
+        const auto endStatement = [&] {
+            end();
+            statement_.clear();
+            hasCall_ = false;
+            angles_ = 0;
+        };
+        for (qsizetype i = 0; i < t_.size(); ++i) {
+            before(i);
+            const QString& k = t_.at(i).text;
+            if (k == QLatin1String("{")) {
+                Scope s = Scope::Other;
+                if (statement_.contains(QStringLiteral("namespace"))
+                    || (statement_.size() == 1 && statement_.first() == QLatin1String("extern")))
+                    s = Scope::Namespace;
+                else if (!hasCall_
+                         && (statement_.contains(QStringLiteral("class"))
+                             || statement_.contains(QStringLiteral("struct"))
+                             || statement_.contains(QStringLiteral("union")))
+                         && !statement_.contains(QStringLiteral("enum")) && !statement_.contains(QStringLiteral("=")))
+                    s = Scope::Class;
+                endStatement();
+                scopes_.push_back(s);
+                continue;
+            }
+            if (k == QLatin1String("}") || k == QLatin1String(";")) {
+                endStatement();
+                if (k == QLatin1String("}") && !scopes_.isEmpty())
+                    scopes_.removeLast();
+                continue;
+            }
+            if (k == QLatin1String(":") && inClass() && !statement_.isEmpty() && labels.contains(statement_.last())) {
+                endStatement();
+                continue;
+            }
+            if (statement_.isEmpty() && isMacroName(k) && i + 1 < t_.size()
+                && t_.at(i + 1).text == QLatin1String("(")) {
+                int depth = 0;
+                for (++i; i < t_.size(); ++i) {
+                    if (t_.at(i).text == QLatin1String("("))
+                        ++depth;
+                    else if (t_.at(i).text == QLatin1String(")") && --depth == 0)
+                        break;
+                }
+                continue;
+            }
+            if (k == QLatin1String("<"))
+                ++angles_;
+            else if (k == QLatin1String(">") && angles_ > 0)
+                --angles_;
+            if (k == QLatin1String("(") && angles_ == 0 && !hasCall_) {
+                hasCall_ = true;
+                call(i);
+            }
+            statement_.push_back(k);
+        }
+    }
+
+private:
+    enum class Scope { Namespace, Class, Other };
+    QVector<Token> t_;
+    QVector<Scope> scopes_;
+    QVector<QString> statement_;
+    bool hasCall_ = false;
+    int angles_ = 0;
+};
+
 // The functions a class of a header declares (or defines inline), in classes at namespace scope
 // or nested in such classes; macros and operators are left out. With `statics` its static
 // member functions; else the others that are neither an override, a constructor, a destructor,
 // nor deleted or defaulted (an override is called through its base).
 QVector<Declared> classFunctionsOf(const QVector<Token>& all, bool statics)
 {
-    QVector<Token> t;
-    for (const Token& k : all)
-        if (!k.directive)
-            t.push_back(k);
-    enum class Scope { Namespace, Class, Other };
+    ClassStatements w(all);
+    const QVector<Token>& t = w.tokens();
+    const QVector<QString>& statement = w.statement();
     QVector<Declared> found;
-    QVector<Scope> scopes;
-    QVector<QString> statement;   // the tokens since the last ; { } or access label
     std::optional<Declared> candidate;
-    bool statementHasCall = false;
-    int angles = 0;
-    const auto inClass = [&] {
-        if (scopes.isEmpty() || scopes.last() != Scope::Class)
-            return false;
-        for (Scope s : scopes)
-            if (s == Scope::Other)
-                return false;
-        return true;
+    const auto call = [&](qsizetype i) {
+        if (w.inClass() && statement.contains(QStringLiteral("static")) == statics && statement.size() >= 2
+            && isIdentifier(statement.last()) && !keywords().contains(statement.last())
+            && !isMacroName(statement.last()) && !statement.contains(QStringLiteral("="))
+            && !statement.contains(QStringLiteral("operator")) && !statement.contains(QStringLiteral("friend"))
+            && !statement.contains(QStringLiteral("using")) && !statement.contains(QStringLiteral("typedef"))) {
+            const QString& before = statement.at(statement.size() - 2);
+            if ((isIdentifier(before) && !keywords().contains(before)) || before == QLatin1String("*")
+                || before == QLatin1String("&") || before == QLatin1String(">"))
+                candidate = Declared {statement.last(), t.at(i - 1).line};
+        }
     };
-    const auto endStatement = [&] {
+    const auto end = [&] {
         if (candidate
             && (statics
                 || (!statement.contains(QStringLiteral("override")) && !statement.contains(QStringLiteral("final"))
@@ -399,67 +498,8 @@ QVector<Declared> classFunctionsOf(const QVector<Token>& all, bool statics)
                     && !statement.contains(QStringLiteral("default")))))
             found.push_back(*candidate);
         candidate.reset();
-        statement.clear();
-        statementHasCall = false;
-        angles = 0;
     };
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QString& k = t.at(i).text;
-        if (k == QLatin1String("{")) {
-            Scope s = Scope::Other;
-            if (statement.contains(QStringLiteral("namespace"))
-                || (statement.size() == 1 && statement.first() == QLatin1String("extern")))
-                s = Scope::Namespace;
-            else if (!statementHasCall
-                     && (statement.contains(QStringLiteral("class")) || statement.contains(QStringLiteral("struct"))
-                         || statement.contains(QStringLiteral("union")))
-                     && !statement.contains(QStringLiteral("enum")) && !statement.contains(QStringLiteral("=")))
-                s = Scope::Class;
-            endStatement();
-            scopes.push_back(s);
-            continue;
-        }
-        if (k == QLatin1String("}") || k == QLatin1String(";")) {
-            endStatement();
-            if (k == QLatin1String("}") && !scopes.isEmpty())
-                scopes.removeLast();
-            continue;
-        }
-        static const QSet<QString> labels = {"public", "protected", "private", "signals",
-                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
-        if (k == QLatin1String(":") && inClass() && !statement.isEmpty() && labels.contains(statement.last())) {
-            endStatement();
-            continue;
-        }
-        if (statement.isEmpty() && isMacroName(k) && i + 1 < t.size() && t.at(i + 1).text == QLatin1String("(")) {
-            int depth = 0;
-            for (++i; i < t.size(); ++i) {
-                if (t.at(i).text == QLatin1String("("))
-                    ++depth;
-                else if (t.at(i).text == QLatin1String(")") && --depth == 0)
-                    break;
-            }
-            continue;
-        }
-        if (k == QLatin1String("<"))
-            ++angles;
-        else if (k == QLatin1String(">") && angles > 0)
-            --angles;
-        if (k == QLatin1String("(") && angles == 0 && !statementHasCall) {
-            statementHasCall = true;
-            if (inClass() && statement.contains(QStringLiteral("static")) == statics && statement.size() >= 2
-                && isIdentifier(statement.last()) && !keywords().contains(statement.last())
-                && !isMacroName(statement.last()) && !statement.contains(QStringLiteral("="))
-                && !statement.contains(QStringLiteral("operator")) && !statement.contains(QStringLiteral("friend"))
-                && !statement.contains(QStringLiteral("using")) && !statement.contains(QStringLiteral("typedef"))) {
-                const QString& before = statement.at(statement.size() - 2);
-                if ((isIdentifier(before) && !keywords().contains(before)) || before == QLatin1String("*")
-                    || before == QLatin1String("&") || before == QLatin1String(">"))
-                    candidate = Declared {statement.last(), t.at(i - 1).line};
-            }
-        }
-        statement.push_back(k);
-    }
+    w.walk([](qsizetype) {}, call, end);
     return found;
 }
 
@@ -476,33 +516,19 @@ QVector<Declared> memberFunctionsOf(const QVector<Token>& all) { return classFun
 // header gives it with "using"), in classes at namespace scope or nested in such classes.
 QVector<Declared> functionValuedMembersOf(const QVector<Token>& all)
 {
-    QVector<Token> t;
-    for (const Token& k : all)
-        if (!k.directive)
-            t.push_back(k);
+    ClassStatements w(all);
+    const QVector<Token>& t = w.tokens();
+    const QVector<QString>& statement = w.statement();
     QSet<QString> functionTypes = {QStringLiteral("function")};
     for (qsizetype i = 0; i + 6 < t.size(); ++i)
         if (t.at(i).text == QLatin1String("using") && t.at(i + 2).text == QLatin1String("=")
             && t.at(i + 3).text == QLatin1String("std") && t.at(i + 5).text == QLatin1String("function"))
             functionTypes.insert(t.at(i + 1).text);
-    enum class Scope { Namespace, Class, Other };
     QVector<Declared> found;
-    QVector<Scope> scopes;
-    QVector<QString> statement;
-    bool statementHasCall = false;
-    int angles = 0;
-    const auto inClass = [&] {
-        if (scopes.isEmpty() || scopes.last() != Scope::Class)
-            return false;
-        for (Scope s : scopes)
-            if (s == Scope::Other)
-                return false;
-        return true;
-    };
     // The statement so far declares a member of function type: its type, then its name.
     const auto declaresFunctionValue = [&] {
-        if (!inClass() || statement.size() < 2 || !isIdentifier(statement.last())
-            || keywords().contains(statement.last()) || statementHasCall || statement.contains(QStringLiteral("="))
+        if (!w.inClass() || statement.size() < 2 || !isIdentifier(statement.last())
+            || keywords().contains(statement.last()) || w.hasCall() || statement.contains(QStringLiteral("="))
             || statement.contains(QStringLiteral("static")) || statement.contains(QStringLiteral("using"))
             || statement.contains(QStringLiteral("typedef")) || statement.contains(QStringLiteral("friend")))
             return false;
@@ -516,63 +542,14 @@ QVector<Declared> functionValuedMembersOf(const QVector<Token>& all)
         const QString& before = statement.at(statement.size() - 2);
         return before == QLatin1String(">") || functionTypes.contains(before);
     };
-    for (qsizetype i = 0; i < t.size(); ++i) {
+    const auto before = [&](qsizetype i) {
         const QString& k = t.at(i).text;
-        if ((k == QLatin1String(";") || k == QLatin1String("=") || k == QLatin1String("{")) && angles == 0
+        if ((k == QLatin1String(";") || k == QLatin1String("=") || k == QLatin1String("{")) && w.outsideAngles()
             && declaresFunctionValue())
             found.push_back({statement.last(), t.at(i - 1).line});
-        if (k == QLatin1String("{")) {
-            Scope s = Scope::Other;
-            if (statement.contains(QStringLiteral("namespace"))
-                || (statement.size() == 1 && statement.first() == QLatin1String("extern")))
-                s = Scope::Namespace;
-            else if (!statementHasCall
-                     && (statement.contains(QStringLiteral("class")) || statement.contains(QStringLiteral("struct"))
-                         || statement.contains(QStringLiteral("union")))
-                     && !statement.contains(QStringLiteral("enum")) && !statement.contains(QStringLiteral("=")))
-                s = Scope::Class;
-            else if (declaresFunctionValue() || (!statement.isEmpty() && statement.contains(QStringLiteral("="))))
-                s = Scope::Other;   // an initialiser's braces
-            scopes.push_back(s);
-            statement.clear();
-            statementHasCall = false;
-            angles = 0;
-            continue;
-        }
-        if (k == QLatin1String("}") || k == QLatin1String(";")) {
-            if (k == QLatin1String("}") && !scopes.isEmpty())
-                scopes.removeLast();
-            statement.clear();
-            statementHasCall = false;
-            angles = 0;
-            continue;
-        }
-        static const QSet<QString> labels = {"public", "protected", "private", "signals",
-                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
-        if (k == QLatin1String(":") && inClass() && !statement.isEmpty() && labels.contains(statement.last())) {
-            statement.clear();
-            statementHasCall = false;
-            angles = 0;
-            continue;
-        }
-        if (statement.isEmpty() && isMacroName(k) && i + 1 < t.size() && t.at(i + 1).text == QLatin1String("(")) {
-            int depth = 0;
-            for (++i; i < t.size(); ++i) {
-                if (t.at(i).text == QLatin1String("("))
-                    ++depth;
-                else if (t.at(i).text == QLatin1String(")") && --depth == 0)
-                    break;
-            }
-            continue;
-        }
-        if (k == QLatin1String("<"))
-            ++angles;
-        else if (k == QLatin1String(">") && angles > 0)
-            --angles;
-        if (k == QLatin1String("(") && angles == 0)
-            statementHasCall = true;
-        statement.push_back(k);
-    }
+    };
+    w.walk(
+        before, [](qsizetype) {}, [] {});
     return found;
 }
 
