@@ -270,7 +270,7 @@ void DocumentListWindow::addKey(const QString& name, const QString& caption, con
     // A key of the list's own added before the family's key of that name takes its place.
     if (keys_.contains(name))
         return;
-    addListKey(*SzToolbar, keys_, name, caption, options_.keyTips.value(name, tip),
+    addListKey(*SzToolbar, keys_, name, caption, options_.noKeyTips ? QString() : options_.keyTips.value(name, tip),
                [this](const QString& key) { runKey(key); });
 }
 

@@ -285,6 +285,8 @@ struct DocumentListOptions
     bool columnKey = false;
     // The tooltips of family keys where the list's differ, by key (empty: the key shows none).
     QHash<QString, QString> keyTips;
+    // No key of the list shows a tooltip, neither the family's nor its own.
+    bool noKeyTips = false;
     // The toolbar's keys in their order, when the list's differ from the family's (the list's
     // own keys named among them, "|" a separator): a family key left out has neither button nor
     // shortcut.

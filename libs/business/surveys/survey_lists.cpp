@@ -107,6 +107,7 @@ DocumentListOptions surveyListOptions()
     o.openEntry = openEntryModally<Xs_Cus_Contentment>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteSurveyFromList(conn, id); };
     o.columnKey = true;
+    o.noKeyTips = true;
     return o;
 }
 
@@ -137,6 +138,7 @@ DocumentListOptions surveyStatisticsOptions()
                                           q->text(4));
     };
     o.columnKey = true;
+    o.noKeyTips = true;
     return o;
 }
 

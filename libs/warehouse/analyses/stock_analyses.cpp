@@ -355,6 +355,7 @@ DocumentListOptions currentStock()
 {
     DocumentListOptions o = report("现存量", "KF_NowQuan");
     o.view = QStringLiteral("KF_V_NowQuannew");
+    o.keyTips.insert(QStringLiteral("ymsz"), QStringLiteral("打印页面设置"));
     o.statement = [](const QueryConditions& c, QVariantList& p) {
         const QString priced =
             QStringLiteral("(SELECT t.*, t.EndQuan * t.UnitPrice AS Amount FROM (SELECT v.*, "

@@ -82,6 +82,8 @@ DocumentListOptions journalOptions()
     o.maxRows = 100000000;   // the journal reads every line of its conditions
     o.documentActions = false;
     o.showCount = false;
+    // The tip of 查询 ends in a blank, as the journal words it.
+    o.keyTips.insert(QStringLiteral("cx"), QStringLiteral("点击或按Ctrl+F查询 "));
     o.totalRow = TotalRow::Own;
     o.totalColour = QColor(236, 243, 247);
     o.cells = {{"001", "BillDate", CK::Date},

@@ -114,8 +114,8 @@ DocumentListOptions safeStock()
     // required kind); a changed row is checked for its required cells when it is left.
     o.cellEditor = true;
     o.saveRow = [](DocumentListWindow& list, int row) { return list.cellEditor()->checkRequiredCells(row); };
-    o.extraKeys = {
-        {QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("保存(F6)"), saveNewSafeQuantities, Qt::Key_F6}};
+    o.extraKeys = {{QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("点击或按F6保存"),
+                    saveNewSafeQuantities, Qt::Key_F6}};
     return o;
 }
 
@@ -292,6 +292,7 @@ DocumentListOptions planTrace()
 {
     DocumentListOptions o = reportBase("月物资需求计划追溯分析", "Mrp_OtherPlanExecuteList");
     o.reportCode = QStringLiteral("Kf_MthMatePlanAssay");   // its page setup under the report's code
+    o.noKeyTips = true;
     // Leaving it is logged under the plan list's function as well (log only).
     o.closing = [](DocumentListWindow& list) {
         list.frame().CheckFunctionRight(QStringLiteral("Mrp_OtherPlanExecuteList"), list.frame().login().OperatorCode,

@@ -305,6 +305,7 @@ DocumentListOptions monthReportOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = stockReport(frame, "统计分析_库存月报", "库存月报", monthReportSpan, true);
     o.reportCode = QStringLiteral("kf_MonthReport");
+    o.noKeyTips = true;
     // "日期范围:", a blank, the start date, "至" between three blanks each side, the end date.
     o.titleBand = {{0, QStringLiteral("日期范围: "), 1, 12}, {0, QStringLiteral("   至   "), 4, 12}};
     return o;

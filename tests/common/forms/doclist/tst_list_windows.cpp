@@ -61,6 +61,7 @@ struct ListTips
 };
 
 const QVector<ListTips>& listTips();
+QVector<ListTips> moreListTips();
 
 // ---- the query dialogs, by function key -----------------------------------------------------
 
@@ -1061,6 +1062,109 @@ const QVector<ListTips>& listTips()
         {"Kf_MaterialOutList", issues},
         {"Kf_OtherOutList", issues},
     };
+    static const QVector<ListTips> all = tips + moreListTips();
+    return all;
+}
+
+// ---- the tips of the other lists whose keys' tips are given ---------------------------------
+
+// A list's keys by its toolbar row: 打印, 查询, 新增, 删除, 帮助 and 退出 with the words naming
+// their shortcuts, every other key without a tip, but where `own` gives a key's tip ("" none).
+// A list `plain` shows no tip on any key.
+struct TipsRow
+{
+    const char* key;
+    QMap<QString, QString> own = {};
+    bool plain = false;
+};
+
+QMap<QString, QString> tipsOfRow(const TipsRow& row)
+{
+    const QMap<QString, QString> shortcuts {{"打印", "点击或按Ctrl+P打印"}, {"查询", "点击或按Ctrl+F查询"},
+                                            {"新增", "点击或按F5增加"},     {"删除", "点击或按Ctrl+D删除"},
+                                            {"帮助", "点击或按F1帮助"},     {"退出", "点击或按Ctrl+X退出"}};
+    QMap<QString, QString> tips;
+    for (const ListToolbar& t : listToolbars())
+        if (QLatin1String(t.key) == QLatin1String(row.key))
+            for (const QString& c : t.captions)
+                tips.insert(c, row.own.value(c, row.plain ? QString() : shortcuts.value(c)));
+    return tips;
+}
+
+// Left out, their keys' tips not given: the delivery notes, the sales returns, the feedback,
+// the outsourcing and the two production summaries.
+QVector<ListTips> moreListTips()
+{
+    const QString modify = QStringLiteral("点击或按F3修改");
+    const QVector<TipsRow> rows = {
+        {"ywgl_xxddlb", {{"修改", modify}}},
+        {"ywgl_wxcx", {{"修改", modify}}},
+        // The surveys' list and statistics: no key with a tip.
+        {"ywgl_Cus_ContentList", {}, true},
+        {"ywgl_Cus_ContentCount", {}, true},
+        {"scgl_cpbjlb"},
+        {"scgl_scrbcx"},
+        {"Cg_orderlist"},
+        {"Cg_xllb"},
+        {"Cg_thlb"},
+        {"Cg_slmxb"},
+        {"Cg_sltjb"},
+        {"Kf_StartInputList"},
+        {"Kf_StartStockInList"},
+        {"Kf_ConsignmentList"},
+        {"Kf_StockInList"},
+        {"Kf_ProductInList"},
+        {"Kf_OtherInList"},
+        {"Kf_MaterialInList"},
+        {"Kf_MRList"},
+        {"Kf_SellOutList"},
+        {"Kf_DbbList"},
+        {"Kf_PddList"},
+        // The current stock's 设置 names the page setup.
+        {"Kf_NowQuan", {{"设置", "打印页面设置"}}},
+        {"Kf_BanlanceList"},
+        {"Kf_BalanceMateIn"},
+        {"Kf_SafeAlart"},
+        {"Kf_LowerAlart"},
+        {"Kf_OverAlart"},
+        {"Kf_QualityAlart"},
+        {"Kf_DzjyAssay"},
+        {"Kf_AgeAssay"},
+        {"Kf_InOutSum"},
+        {"Kf_InOutTypeSum"},
+        {"Kf_TransactSum"},
+        {"Kf_MaterialSum"},
+        {"Kf_BatchSum"},
+        {"Kf_InSum"},
+        {"Kf_OutSum"},
+        {"Kf_MateMrea"},
+        {"Kf_MreaMate"},
+        {"KF_DayReport"},
+        // The monthly report and the plan trace: no key with a tip.
+        {"Kf_MonthReport", {}, true},
+        {"Kf_InOutAssay"},
+        {"Kf_StockForecastAssay"},
+        {"Kf_SafeQuanAssay", {{"保存", "点击或按F6保存"}}},
+        {"Kf_ProduceSellAssay"},
+        {"Kf_MthMatePlanAssay", {}, true},
+        // The journal's 查询 ends in a blank.
+        {"Kf_WaterLedger", {{"查询", "点击或按Ctrl+F查询 "}}},
+        {"Kf_Collate"},
+        {"CWGL_gdsk"},
+        {"CWGL_gdskhzb"},
+        {"CWGL_wxfkgl"},
+        {"CWGL_wxfkcx"},
+        {"CWGL_wxhzb"},
+        // The settlement's 付款 and 结账 carry the words of 新增 and 删除.
+        {"CWGL_cgfk", {{"付款", "点击或按F5增加"}, {"结账", "点击或按Ctrl+D删除"}}},
+        {"CWGL_cgfkcx"},
+        {"CWGL_cgfktj"},
+        {"CWGL_ywyyjkh"},
+        {"CWGL_lrfxb"},
+    };
+    QVector<ListTips> tips;
+    for (const TipsRow& r : rows)
+        tips.append({r.key, tipsOfRow(r)});
     return tips;
 }
 
