@@ -6,7 +6,8 @@
 //
 // The toolbar: the captions of the keys on the list's toolbar, in their order, are the table's for
 // that function; a list window the table does not know fails, and so does a row of the table no
-// function opens any more.
+// function opens any more. For the lists of the tips table, each key shows the tooltip the
+// table gives it when the mouse rests on it, and a key the table gives none shows none.
 //
 // The query dialogs: at load the option the dialog starts with is chosen (and the options stand
 // left to right where the table says so); another one chosen
