@@ -55,12 +55,20 @@
 // Each pair of programs runs twice: once OK is clicked the moment the window has painted,
 // with the password put in at once; once the password is typed first, a key every 60 ms as
 // a quick clerk types it (what the suite does while the clerk types shows there).
-// On SQLite and, when the environment names the test server, on PostgreSQL.
+// On SQLite and, when the environment names the test server, on PostgreSQL; there a second time
+// ("pg own") as Keepdesk's administrator login leaves an installation: the file names the
+// workstation's own lookup login, which reads the lists' views, and the operator has his own
+// server login. The bare then reads the same views as the lookup login and at OK opens the account
+// set as the operator's own login (the server checking his password, no stored hash read), and
+// works through it from there.
 #include "bench/common/replay.h"
 #include "database/account/account_template.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
+#include "database/account/login_lists.h"
+#include "database/account/operator_roles.h"
 #include "platform/db/engine_text.h"
+#include "platform/db/held_login.h"
 #include "platform/db/transaction.h"
 #include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
@@ -122,6 +130,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -386,7 +395,9 @@ public:
         : master_(std::move(masterFile)), prefix_(std::move(prefix))
     { }
 
-    QSqlDatabase open(const QString& database, bool sendSetting)
+    // `as`: the login it opens as on PostgreSQL (the name without the installation's prefix);
+    // none, the suite's.
+    QSqlDatabase open(const QString& database, bool sendSetting, const std::optional<InstallSettings::Login>& as = {})
     {
         const InstallSettings settings = InstallSettings::current();
         const QString name = QStringLiteral("%1-%2").arg(prefix_).arg(++opened_);
@@ -409,8 +420,10 @@ public:
         db.setHostName(address.host);
         db.setPort(address.port);
         db.setDatabaseName(database);
-        db.setUserName(settings.physicalRoleName(InstallSettings::suiteUser()));
-        db.setPassword(settings.suitePassword);
+        const InstallSettings::Login login =
+            as ? *as : InstallSettings::Login {InstallSettings::suiteUser(), settings.suitePassword};
+        db.setUserName(settings.physicalRoleName(login.user));
+        db.setPassword(login.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, settings.connectTimeout)));
         must(db.open(), db);
         if (sendSetting) {
@@ -540,7 +553,8 @@ class PlainLogin
 public:
     PlainLogin(PlainConnections& connections, PlainPasswords& passwords, QString masterFile)
         : connections_(connections), passwords_(passwords), master_(std::move(masterFile)),
-          settings_(InstallSettings::current()), sqlite_(settings_.engine == Engine::Sqlite)
+          settings_(InstallSettings::current()), sqlite_(settings_.engine == Engine::Sqlite),
+          ownLogins_(!sqlite_ && settings_.suiteLoginWithheld())
     { }
     ~PlainLogin()
     {
@@ -568,12 +582,14 @@ public:
         }
         folders_ = folders;
         {
-            QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders), !sqlite_);
+            QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders), !sqlite_, listLogin());
             {
                 QSqlQuery q(sys);
                 q.setForwardOnly(true);
                 PlainConnections::must(q.exec(QStringLiteral("SELECT Number, CountingRoomName, YNuse, DataBasesName "
-                                                             "FROM KeepSystem_DataBases ORDER BY Number")),
+                                                             "FROM %1 ORDER BY Number")
+                                                  .arg(ownLogins_ ? QStringLiteral("xt_login_account_sets")
+                                                                  : QStringLiteral("KeepSystem_DataBases"))),
                                        q);
                 out.sets = rows(q);
             }
@@ -586,9 +602,10 @@ public:
                 database = r.value(3).toString().trimmed();
         if (database.isEmpty())
             throw DbError(DbError::DatabaseMissing, QStringLiteral("no account set in use"));
-        account_ = connections_.open(where(database, folders), !sqlite_);
-        out.operators = read(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
-        out.years = read(QStringLiteral("SELECT DISTINCT KjYear FROM Gy_kjrlb ORDER BY KjYear"));
+        database_ = database;
+        account_ = connections_.open(where(database, folders), !sqlite_, listLogin());
+        out.operators = read(QStringLiteral("SELECT czybm, czymc FROM %1 ORDER BY czybm").arg(operators()));
+        out.years = read(QStringLiteral("SELECT DISTINCT KjYear FROM %1 ORDER BY KjYear").arg(calendar()));
         const QVector<QVariantList> now =
             read(sqlite_ ? QStringLiteral("SELECT datetime('now', 'localtime')")
                          : QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYY-MM-DD HH24:MI:SS')"));
@@ -599,7 +616,7 @@ public:
     // The first of the years whose books are still open, for a login whose last year is not there.
     int firstOpenYear()
     {
-        return read(QStringLiteral("SELECT MIN(KjYear) FROM Gy_kjrlb WHERE COALESCE(cwzzjzbz, 0) = 0"))
+        return read(QStringLiteral("SELECT MIN(KjYear) FROM %1 WHERE COALESCE(cwzzjzbz, 0) = 0").arg(calendar()))
             .value(0)
             .value(0)
             .toInt();
@@ -618,7 +635,7 @@ public:
                 throw DbError(DbError::ServerUnreachable, QStringLiteral("the server does not answer"));
             probe.abort();
         }
-        QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders_), !sqlite_);
+        QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders_), !sqlite_, listLogin());
         PlainConnections::close(sys);
     }
 
@@ -632,17 +649,29 @@ public:
                          const std::function<void()>& awaitLoginCheck)
     {
         const QVector<QVariantList> op =
-            read(QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName%1 FROM Gy_Czygl c "
-                                "JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = ?")
-                     .arg(sqlite_ ? QStringLiteral(", c.czmm") : QString()),
+            read(QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName%1 FROM %2 c "
+                                "JOIN %3 r ON r.RoleCode = c.RoleCode WHERE c.czybm = ?")
+                     .arg(sqlite_ ? QStringLiteral(", c.czmm") : QString(), operators(),
+                          ownLogins_ ? QStringLiteral("xt_login_roles") : QStringLiteral("Sys_Role")),
                  {code});
         if (op.isEmpty())
             throw DbError(DbError::LoginRefused, QStringLiteral("the operator is not in the account set"));
-        const QVariantList& row = op.first();
-        const QString hash = sqlite_
-            ? row.value(4).toString()
-            : read(QStringLiteral("SELECT czmm FROM xt_operator_password(?)"), {code}).value(0).value(0).toString();
-        PlainPasswords::verify(hash.trimmed(), password);
+        const QVariantList row = op.first();
+        if (ownLogins_) {
+            // His own login: the server checks his password as it opens; the lookup login's
+            // connection, which reads the lists only, goes.
+            QSqlDatabase own = connections_.open(
+                where(database_, folders_), true,
+                InstallSettings::Login {account::operatorRoleName(database_, code), ownLoginPassword(password)});
+            prepared_.clear();
+            PlainConnections::close(account_);
+            account_ = own;
+        } else {
+            const QString hash = sqlite_
+                ? row.value(4).toString()
+                : read(QStringLiteral("SELECT czmm FROM xt_operator_password(?)"), {code}).value(0).value(0).toString();
+            PlainPasswords::verify(hash.trimmed(), password);
+        }
         if (awaitLoginCheck)
             awaitLoginCheck();
         if (read(QStringLiteral("SELECT MAX(TemplateVersion) FROM qorv_template")).value(0).value(0).toInt()
@@ -676,6 +705,15 @@ public:
     }
 
 private:
+    // The login the lists are read with: the lookup login where the installation file names it.
+    std::optional<InstallSettings::Login> listLogin() const
+    {
+        return ownLogins_ ? std::optional<InstallSettings::Login>(settings_.listLogin()) : std::nullopt;
+    }
+    // The lists' sources: the lookup login reads the views of them only.
+    QString operators() const { return ownLogins_ ? QStringLiteral("xt_login_operators") : QStringLiteral("Gy_Czygl"); }
+    QString calendar() const { return ownLogins_ ? QStringLiteral("xt_login_calendar") : QStringLiteral("Gy_kjrlb"); }
+
     // Where the connection to `database` goes: on SQLite its file in the folder the master file
     // names for it (else in the data folder), on PostgreSQL its name on the server.
     QString where(const QString& database, const QHash<QString, QString>& folders) const
@@ -722,6 +760,8 @@ private:
     const QString master_;
     const InstallSettings settings_;
     const bool sqlite_;
+    const bool ownLogins_;   // PostgreSQL, the file naming the lookup login: each operator his own login
+    QString database_;
     QSqlDatabase account_;
     QHash<QString, QSqlQuery> prepared_;
     QHash<QString, QString> folders_;   // SQLite: the master file's folders of the databases
@@ -1243,9 +1283,25 @@ void compareShown(const char* engine, const QList<QStringList>& suite, const QLi
     }
 }
 
+// The installation as Keepdesk's administrator login leaves it (PostgreSQL): the file names the
+// workstation's own lookup login, which reads the lists, and the operator of the login has his
+// own server login with his password.
+void giveOwnLogins(test::Installation& inst, const QString& db)
+{
+    const QString lookup = InstallSettings::ownLookupStem() + QStringLiteral("bench0000000");
+    {
+        Connection sys = inst.openAsAdmin(test::Installation::systemDatabaseName());
+        account::keepOwnLookupLogin(sys, lookup, QStringLiteral("lookup-pw"), QStringLiteral("bench-wks"));
+        Connection admin = inst.openAsAdmin(db);
+        account::grantAccountSetLists(admin);
+        account::makeOperatorRole(admin, QStringLiteral("000"), QStringLiteral("admin"));
+    }
+    if (!InstallSettings::writeLookupLogin(inst.settingsFile(), lookup, QStringLiteral("lookup-pw")))
+        throw DbError(DbError::Other, QStringLiteral("the installation file could not be written"));
+}
+
 bool runWindows(test::Installation& inst, const char* engine, const QString& db)
 {
-    prepareLogin(inst, db);
     // The warm-up round: the first login also replaces the template operator's older digest by
     // a hash, as it does once in an installation; the recordings are made after it.
     const WindowTimes first = startProgram({QStringLiteral("--suite")});
@@ -1266,15 +1322,20 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
             < 0)
             return false;
         const Sending r = bench::readFile<Sending>(recording);
-        int statements = 0, connections = 0;
+        int statements = 0, connections = 0, afterOk = 0;
+        bool clicked = false;
         for (const Sent& e : r) {
+            if (e.serial == 0 && e.text == QLatin1String("OK"))
+                clicked = true;
             if (e.text == QLatin1String("OPEN"))
                 ++connections;
-            else if (e.serial != 0 && e.text != QLatin1String("CLOSE"))
+            else if (e.serial != 0 && e.text != QLatin1String("CLOSE")) {
                 ++statements;
+                afterOk += clicked ? 1 : 0;
+            }
         }
-        std::printf("%-10s recorded %s: %d connections, %d statements\n", engine,
-                    typed ? "password typed" : "password at once", connections, statements);
+        std::printf("%-10s recorded %s: %d connections, %d statements (%d from OK)\n", engine,
+                    typed ? "password typed" : "password at once", connections, statements, afterOk);
         // QORV_BENCH_SHOW_SENT set: what was recorded, an event a line.
         if (qEnvironmentVariableIsSet("QORV_BENCH_SHOW_SENT"))
             for (const Sent& e : r)
@@ -1337,7 +1398,14 @@ bool run(const char* engine)
     std::printf("%-10s first opening %7.1f ms, then %d openings %7.1f ms, bare %7.1f ms, ratio %5.2fx\n", engine, first,
                 kOpenings, suite, bare, bare > 0 ? suite / bare : 0.0);
     std::fflush(stdout);
-    return runWindows(inst, engine, db);
+    prepareLogin(inst, db);
+    if (!runWindows(inst, engine, db))
+        return false;
+    if (!inst.isPostgres())
+        return true;
+    // Then as the shell logs in once the operators have their own logins.
+    giveOwnLogins(inst, db);
+    return runWindows(inst, "pg own", db);
 }
 
 }   // namespace
