@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 
 #include <array>
+#include <optional>
 
 namespace qorv::account {
 
@@ -52,9 +53,12 @@ struct ListFacts
 
 const StatementCache<int, ListFacts, 1> listFacts;
 
-ListFacts& factsOf(Connection& conn)
+// `known`: what the caller knows of the connection already, kept without asking.
+ListFacts& factsOf(Connection& conn, const std::optional<ListFacts>& known = std::nullopt)
 {
-    return listFacts.of(conn, 0, [&conn] {
+    return listFacts.of(conn, 0, [&conn, &known] {
+        if (known)
+            return *known;
         QString sql = QStringLiteral("SELECT session_user");
         QVariantList names;
         for (const ListView& v : kViews) {
@@ -134,6 +138,15 @@ bool isLookupLogin(Connection& conn)
         return true;
     const QString prefix = InstallSettings::current().databasePrefix.toLower();
     return login.startsWith(prefix) && InstallSettings::isOwnLookupLogin(login.mid(prefix.size()));
+}
+
+void knowOpenedLogin(Connection& opened, Connection& lists, const QString& login)
+{
+    if (!isServerEngine(opened.engine()))
+        return;
+    ListFacts known = factsOf(lists);
+    known.sessionUser = login;
+    factsOf(opened, known);
 }
 
 bool listGranted(Connection& admin, LoginList list)

@@ -53,6 +53,9 @@ QString workstationNote(const QString& workstation);
 bool lookupLoginExists(Connection& admin);
 // Whether `conn` was opened with a lookup login (it reads the lists only).
 bool isLookupLogin(Connection& conn);
+// `opened` has just been opened as `login` (its name on the server) on the database `lists` is
+// open on: it is known to hold the views `lists` found there and to be that login, unasked.
+void knowOpenedLogin(Connection& opened, Connection& lists, const QString& login);
 
 // The workstation's own lookup login `login` (as the file names it, without
 // the prefix) made, or given `password` again, noted for `workstation`, a

@@ -156,7 +156,9 @@ DbError mapSqlError(Engine engine, const QSqlError& error, bool opening, const Q
         if (opening || native.startsWith(QLatin1String("08"))) {
             if (native == QLatin1String("28P01") || native == QLatin1String("28000")
                 || textHas(all, "password authentication failed") || textHas(all, "no password supplied")
-                || (textHas(all, "role \"") && textHas(all, "does not exist")) || textHas(all, "pg_hba.conf"))
+                || (textHas(all, "role \"") && textHas(all, "does not exist"))
+                || (textHas(all, "role \"") && textHas(all, "is not permitted to log in"))
+                || textHas(all, "pg_hba.conf"))
                 return DbError(DbError::LoginRefused, text, native);
             if (native == QLatin1String("3D000") || (textHas(all, "database \"") && textHas(all, "does not exist")))
                 return DbError(DbError::DatabaseMissing, text, native);

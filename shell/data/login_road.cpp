@@ -51,6 +51,28 @@ std::optional<Connection> ownLogin(Connection& conn, const QString& connectionTe
     return std::nullopt;
 }
 
+// As the lookup login `lists`, which reads the lists only, his own login is the one way in: it is
+// opened at once, without asking first whether it may log in, as the server's refusal answers
+// that too (a wrong password, a login that may not log in yet, or none: `refused`). What `lists`
+// knows of the database serves the new connection, which is known to be his login.
+std::optional<Connection> ownLoginOnly(Connection& lists, const QString& connectionText, const QString& code,
+                                       const QString& password, bool& refused)
+{
+    refused = false;
+    const ConnectionText text = ConnectionText::parse(connectionText);
+    const QString login = account::operatorRoleName(text.database, code);
+    try {
+        Connection own = Connection::open(text, login, ownLoginPassword(password));
+        account::knowOpenedLogin(own, lists, InstallSettings::current().physicalRoleName(login));
+        return own;
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::LoginRefused)
+            throw;
+        refused = true;
+    }
+    return std::nullopt;
+}
+
 bool listed(Connection& lists, const QString& code)
 {
     return !lists
@@ -144,13 +166,13 @@ std::optional<OperatorEntry> findOperator(Connection& lists, const QString& type
     return op;
 }
 
-PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode, const QString& password)
+PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode, const QString& password, bool found)
 {
     PasswordCheck check;
     // Read as the lookup login, the window sees no password hash: the server checks the
     // password when the operator's own login connects.
     if (account::isLookupLogin(lists)) {
-        if (!listed(lists, operatorCode))
+        if (!found && !listed(lists, operatorCode))
             check.refusal = Refusal::UnknownOperator;
         return check;
     }
@@ -168,10 +190,12 @@ LoginOutcome logIn(Connection& conn, const LoginRequest& request)
     // Where the account set keeps his own server login, the server checks his password too,
     // and the shell works as him from here on.
     bool refusedByServer = false;
-    out.own = ownLogin(conn, request.connectionText, request.operatorCode, request.password, refusedByServer);
     // The lookup login reads the lists and nothing else: an operator who has no login of his
     // own that may log in yet does not get in either.
     const bool listsOnly = account::isLookupLogin(conn);
+    out.own = listsOnly
+        ? ownLoginOnly(conn, request.connectionText, request.operatorCode, request.password, refusedByServer)
+        : ownLogin(conn, request.connectionText, request.operatorCode, request.password, refusedByServer);
     if (refusedByServer || (!out.own && listsOnly)) {
         out.refusal = Refusal::WrongPassword;
         return out;

@@ -83,14 +83,16 @@ struct OperatorEntry
 std::optional<OperatorEntry> findOperator(Connection& lists, const QString& typed, bool withRole);
 
 // The login's password check on the connection the window reads through: as the lookup login
-// only that the operator is there (the server checks the password when his login connects),
-// otherwise his stored hash (UnknownOperator, WrongPassword). `upgrade`: the hash matched is
-// the older digest, which the login replaces by a hash.
+// only that the operator is there (the server checks the password when his login connects;
+// `found`: the caller has just found him there, and nothing is asked again), otherwise his
+// stored hash (UnknownOperator, WrongPassword). `upgrade`: the hash matched is the older
+// digest, which the login replaces by a hash.
 struct PasswordCheck : Outcome
 {
     bool upgrade = false;
 };
-PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode, const QString& password);
+PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode, const QString& password,
+                                 bool found = false);
 
 // What the login needs once every check of the window has passed and the account set is open.
 struct LoginRequest

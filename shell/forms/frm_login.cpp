@@ -445,7 +445,7 @@ bool frmLogin::OpenAccountSet()
     return true;
 }
 
-bool frmLogin::CheckLogin()
+bool frmLogin::CheckLogin(bool found)
 {
     if (ZtCombo->Text().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("帐套不能为空,请创建帐套!"), kMsgOk, kIconError, this);
@@ -471,7 +471,7 @@ bool frmLogin::CheckLogin()
         return false;
     }
     const PasswordCheck check =
-        checkLoginPassword(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()), MmText->Text());
+        checkLoginPassword(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()), MmText->Text(), found);
     upgradePassword_ = check.upgrade;
     if (check.refusal == Refusal::UnknownOperator) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
@@ -541,7 +541,8 @@ void frmLogin::QdCommand_Click()
         CzyCombo->setTag(op->roleName + QLatin1Char('.') + op->name);
         CzyCombo->setText(op->code + QLatin1Char('-') + op->name);
 
-        if (!CheckLogin())
+        // The operator was just found on the window's connection: his check asks for him once.
+        if (!CheckLogin(true))
             return;
         // An account set that cannot be opened ends the login here: its values
         // would hand every library a connection that fails. The one the window

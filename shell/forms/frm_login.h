@@ -61,7 +61,8 @@ public:
     void FillAccountSets();
     void LoadSavedLogin();
     void LoadAccountSet();
-    bool CheckLogin();
+    // `found`: the operator typed was just found on the window's connection.
+    bool CheckLogin(bool found = false);
     void PickDate();
 
     // Button handlers, public so the main window and tests act as a user does.
