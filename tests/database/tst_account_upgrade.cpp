@@ -443,6 +443,31 @@ private slots:
     // column the clerk never dragged (its width its default width), a margin and a title left as
     // they were take the template's new ones (the title none: its print centres it); a width, a
     // margin or a title's place the clerk set stays.
+    // A set of an early build records no version (no table of it): the login's upgrade leaves
+    // it alone, and the connection, and a transaction it runs in, go on.
+    void setWithoutVersionTableIsLeft_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("outside a transaction") << false;
+        QTest::newRow("inside a transaction") << true;
+    }
+    void setWithoutVersionTableIsLeft()
+    {
+        QFETCH(bool, inTransaction);
+        ScratchDatabase set;
+        Connection& c = set.conn;
+        c.exec("CREATE TABLE Gy_Czygl (czybm VARCHAR(20) PRIMARY KEY)");
+        std::optional<Transaction> tx;
+        if (inTransaction)
+            tx.emplace(c);
+        QCOMPARE(account::upgradeAccountSet(c).added, 0);
+        c.exec("INSERT INTO Gy_Czygl (czybm) VALUES ('001')");
+        if (tx)
+            tx->commit();
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_Czygl").toInt(), 1);
+        QVERIFY(!c.tableExists(QStringLiteral("qorv_template")));
+    }
+
     void widensWhatTheClerkLeftAsItWas_data()
     {
         QTest::addColumn<QString>("column");
