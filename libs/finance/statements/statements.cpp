@@ -135,12 +135,36 @@ QString workOrderMoney(const QString& party)
     return QStringLiteral("(SELECT %1 FROM %2) v").arg(columns, workOrders);
 }
 
+// The statement of one customer's row when nothing but the customer's term narrows the work
+// orders (`base` the rows the summary always keeps): the customer's work orders added up at once,
+// each one's receipts summed by the receipts' index on the work order. No condition reads a work
+// order's received sum here, so the engines read it once in its sum and need not keep it as a
+// row of its own; what is outstanding is what was receivable less what was received and written
+// off. The customer's box names one customer by the whole name the rows are grouped by
+// (businessSummaryQueryOptions), so the statement has that customer's row alone: number 1.
+QString customerAloneStatement(const QString& party, const QString& base)
+{
+    static const QString head = QStringLiteral(
+        "SELECT 1 AS xh, khmc, ysk, yjsk, ysk - yjsk - jzje AS wsk, jzje FROM (SELECT o.khmc AS khmc, "
+        "SUM(COALESCE(o.yszj, 0)) AS ysk, SUM(COALESCE((SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m "
+        "WHERE m.gdh = o.scdh AND m.skbz = 'scd'), 0)) AS yjsk, "
+        "SUM(CASE WHEN o.ifJZ <> 0 THEN COALESCE(o.jzje, 0) ELSE 0 END) AS jzje FROM YW_printGD o "
+        "WHERE COALESCE(TRIM(o.Checker), '') <> '' AND ");
+    static const QString tail = QStringLiteral(" GROUP BY o.khmc) s");
+    return head + base + QStringLiteral(" AND (") + party + QLatin1Char(')') + tail;
+}
+
 }   // namespace
 
 QString businessSummaryStatement(const QueryConditions& conditions, bool invoicedOnly, QVariantList& params)
 {
+    const QString base = invoicedOnly ? kInvoiced : QStringLiteral("1 = 1");
+    if (!conditions.party.isEmpty() && conditions.where == conditions.party) {
+        params = conditions.partyParams;
+        return customerAloneStatement(conditions.party, base);
+    }
     const QString sql = summaryStatement(
-        workOrderMoney(conditions.party), invoicedOnly ? kInvoiced : QStringLiteral("1 = 1"), QStringLiteral("khmc"),
+        workOrderMoney(conditions.party), base, QStringLiteral("khmc"),
         QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"), conditions, params);
     // The party's values come first: its term stands in the statement's source.
     if (!conditions.party.isEmpty())
@@ -168,7 +192,8 @@ QueryDialogOptions businessSummaryQueryOptions()
                     {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "khmc", CO::Equal, CV::Text},
                     {3, CT::Text, "jbr", CO::Equal, CV::Text}};
-    // The customer's statement adds up the customer's work orders alone.
+    // The customer's statement adds up the customer's work orders alone; the name is compared
+    // whole, so that it names one customer (customerAloneStatement numbers its row 1).
     o.conditions[2].party = true;
     o.groups = {stateGroup("结算状态", "settled = 0", "settled = 1")};
     return o;
