@@ -21,7 +21,9 @@
 //     beside a plain statement of its own reading the customer's work orders and their receipts
 //     alone, with each side's rounds and their spread, the row and its four sums compared ("same"
 //     or WRONG); and the view of every work order's money narrowed to the customer (a figure
-//     alone: what the statement read before it added up the customer's receipts alone);
+//     alone: what the statement read before it added up the customer's receipts alone), and the
+//     suite's statement on a plain prepared query (a figure alone: its cost without the suite's
+//     connection layer; QORV_BENCH_PLAN set prints both statements' plans);
 //   - one customer's profit analysis (the list's statement under the dialog's customer term)
 //     beside a plain statement of its own under the same term (profit(); QORV_BENCH_PLAN set
 //     prints both statements' plans);
@@ -428,6 +430,32 @@ double spread(const std::vector<double>& v)
     return 100 * (*high - *low) / bench::medianOf(v);
 }
 
+// The engine's plan of each statement with its values (QORV_BENCH_PLAN set): EXPLAIN ANALYZE on
+// PostgreSQL with the values written in as texts, EXPLAIN QUERY PLAN with them bound on SQLite.
+void printPlans(Connection& c, const std::vector<std::pair<QString, QVariantList>>& statements)
+{
+    for (const auto& [sql, values] : statements) {
+        std::printf("---- %s\n", qPrintable(sql));
+        QSqlQuery q(c.qtDatabase());
+        if (c.isPostgres()) {
+            QString text = QStringLiteral("EXPLAIN ANALYZE ");
+            qsizetype next = 0;
+            for (const QChar ch : sql)
+                text += ch == u'?' && next < values.size()
+                    ? QStringLiteral("'%1'").arg(values.at(next++).toString().replace(u'\'', QStringLiteral("''")))
+                    : QString(ch);
+            q.exec(text);
+        } else {
+            q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            for (qsizetype i = 0; i < values.size(); ++i)
+                q.bindValue(int(i), values.at(i));
+            q.exec();
+        }
+        while (q.next())
+            std::printf("  %s\n", qPrintable(q.value(c.isPostgres() ? 0 : 3).toString()));
+    }
+}
+
 void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* engine, const Size& size)
 {
     const QString customer = QStringLiteral("客户3");
@@ -483,6 +511,31 @@ void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* 
     const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
     std::printf("%-10s %-4s   (the view of every work order's money narrowed to the customer: %.2f ms, due %.0f)\n",
                 engine, size.name, viewMs, viewDue);
+    // The suite's statement on a plain prepared query of the connection: its cost without the
+    // suite's connection layer.
+    QVariantList params;
+    const QString suiteSql = ledgervale::businessSummaryStatement({.where = QStringLiteral("khmc = ?"),
+                                                                   .params = {customer},
+                                                                   .party = QStringLiteral("khmc = ?"),
+                                                                   .partyParams = {customer}},
+                                                                  false, params);
+    double onPlainDue = 0;
+    const double onPlainMs = bench::medianOf(roundsRepeated(
+                                                 20,
+                                                 [&] {
+                                                     bare.rows(suiteSql, params, [&](QSqlQuery& q) {
+                                                         for (int i = 0; i < 6; ++i)
+                                                             (void)q.value(i);
+                                                         onPlainDue = q.value(2).toDouble();
+                                                     });
+                                                 },
+                                                 [] {})
+                                                 .suite);
+    std::printf("%-10s %-4s   (the statement on a plain prepared query: %.3f ms, due %.0f)\n", engine, size.name,
+                onPlainMs, onPlainDue);
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
+        printPlans(
+            c, {{suiteSql, params}, {QString::fromLatin1(bench::PlainBooks::customerSummaryStatement()), {customer}}});
 }
 
 // One customer's profit analysis: the statement the analysis's list sends when only the
@@ -585,20 +638,9 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
                 listOnPlainMs, plainRead);
     // QORV_BENCH_PLAN set prints the engine's plans of the list's statement and the plain one.
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
-        for (const QString& sql : {suiteSql, plainSql(QStringLiteral("g.khmc LIKE '%' || ? || '%' ESCAPE '!'"))}) {
-            std::printf("---- %s\n", qPrintable(sql));
-            const QString quoted = QStringLiteral("'%1'").arg(customer);
-            const QString text = c.isPostgres()
-                ? QStringLiteral("EXPLAIN ANALYZE ") + QString(sql).replace(u'?', quoted)
-                : QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
-            QSqlQuery q(c.qtDatabase());
-            if (!c.isPostgres())
-                q.prepare(text), q.bindValue(0, customer), q.exec();
-            else
-                q.exec(text);
-            while (q.next())
-                std::printf("  %s\n", qPrintable(q.value(c.isPostgres() ? 0 : 3).toString()));
-        }
+        printPlans(
+            c,
+            {{suiteSql, {customer}}, {plainSql(QStringLiteral("g.khmc LIKE '%' || ? || '%' ESCAPE '!'")), {customer}}});
     int viewRows = 0;
     const auto view = [&] {
         viewRows = 0;
