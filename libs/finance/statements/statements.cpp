@@ -240,24 +240,57 @@ QueryDialogOptions supplierStatementQueryOptions()
 
 // ------------------------------------------------------------------ supplier summary
 
+namespace {
+
+// The audited purchase receipts of the suppliers the party's term (`party`, on the suppliers'
+// columns) names, found by the suppliers' name and then by the receipts' index on their kind and
+// supplier, with the columns the summary's conditions and sums read as the settlement list shows
+// them (a red receipt's amounts negative). The supplier's name, the receipts' kind and their
+// supplier are all the rows need: no other code's name is looked up.
+QString supplierReceipts(const QString& party)
+{
+    // An amount as shown: a red receipt's negated, none for one neither red nor blue. (Written
+    // without a product: a "*" in the text would have the connection check the result's columns
+    // at each run.)
+    static const QString head = [] {
+        const auto shown = [](const QString& amount) {
+            return QStringLiteral("CASE COALESCE(h.RedBlueFlag, 0) WHEN 0 THEN %1 WHEN 1 THEN -(%1) END").arg(amount);
+        };
+        const QString rest = QStringLiteral("COALESCE(h.allMoney, 0) - COALESCE(h.jieqing, 0)");
+        return QStringLiteral("(SELECT h.BillDate, sp.suppliername, COALESCE(h.allMoney, 0) AS allMoney, "
+                              "COALESCE(h.jieqing, 0) AS jieqing, COALESCE(h.ifJZ, 0) AS ifJZ, %1 AS shownDue, "
+                              "%2 AS shownPaid, CASE WHEN COALESCE(h.ifJZ, 0) = 0 THEN %3 END AS shownOpen, "
+                              "CASE WHEN COALESCE(h.ifJZ, 0) <> 0 THEN %3 END AS shownLeft "
+                              "FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h WHERE (")
+            .arg(shown(QStringLiteral("COALESCE(h.allMoney, 0)")), shown(QStringLiteral("COALESCE(h.jieqing, 0)")),
+                 shown(rest));
+    }();
+    static const QString tail = QStringLiteral(
+        ") AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND COALESCE(h.KFChecker, '') <> '') v");
+    return head + party + tail;
+}
+
+const QString kSupplierSums = QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
+                                             "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje");
+
+}   // namespace
+
 QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList& params)
 {
-    // The audited purchase receipts as the settlement list shows them (a red one negative). With
-    // the supplier's box filled, the receipts of the suppliers of that name alone, found by the
-    // receipts' index on their kind and supplier.
-    QString receipts = QStringLiteral("BillCode = '1201' AND KFChecker <> ''");
-    if (!conditions.party.isEmpty())
-        receipts += QStringLiteral(" AND SupplierCode IN (SELECT suppliercode FROM Gy_Supplier WHERE %1)")
-                        .arg(conditions.party);
-    const QString sql =
-        summaryStatement(QStringLiteral("Kf_V_StockInww"), receipts, QStringLiteral("suppliername"),
-                         QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
-                                        "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje"),
-                         conditions, params);
-    // The party's values come first: its term stands before the dialog's conditions.
-    if (!conditions.party.isEmpty())
-        params = conditions.partyParams + params;
-    return sql;
+    // With the supplier's box filled, the receipts of the suppliers of that name alone (the
+    // dialog's other conditions on them, when there are any). The name is compared whole, so
+    // that it names one supplier's row: number 1.
+    if (!conditions.party.isEmpty()) {
+        const bool alone = conditions.where == conditions.party;
+        params = alone ? conditions.partyParams : conditions.partyParams + conditions.params;
+        return QStringLiteral("SELECT 1 AS xh, suppliername AS khmc, ") + kSupplierSums + QStringLiteral(" FROM ")
+            + supplierReceipts(conditions.party)
+            + (alone ? QString() : QStringLiteral(" WHERE (") + conditions.where + QLatin1Char(')'))
+            + QStringLiteral(" GROUP BY suppliername");
+    }
+    // The audited purchase receipts as the settlement list shows them (a red one negative).
+    return summaryStatement(QStringLiteral("Kf_V_StockInww"), QStringLiteral("BillCode = '1201' AND KFChecker <> ''"),
+                            QStringLiteral("suppliername"), kSupplierSums, conditions, params);
 }
 
 DocumentListOptions supplierSummaryOptions()
@@ -277,7 +310,8 @@ QueryDialogOptions supplierSummaryQueryOptions()
     o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "suppliername", CO::Equal, CV::Text}};
-    // The supplier's statement reads the supplier's receipts alone.
+    // The supplier's statement reads the supplier's receipts alone; the name is compared whole,
+    // so that it names one supplier (supplierSummaryStatement numbers its row 1).
     o.conditions[2].party = true;
     // Settled: by the settlement, or paid in full to within half a cent.
     o.groups = {stateGroup("付款状态", "ifJZ = 0 AND allMoney - jieqing >= 0.005",
