@@ -3,8 +3,10 @@
 // documents of 5-20 lines (purchase receipts, other receipts, material issues to the work
 // orders, product receipts) posted in May and June, 200 deliveries (sales issues of 5-20
 // lines) and 100 purchase invoices of 1-3 lines, each line matching one purchase receipt line;
-// 200 materials. The second size is ten times each (customers and materials too, so that one
-// customer's and one material's rows stay as many). At each size, on SQLite and, when the
+// 200 materials; 30 suppliers with ten purchase receipts of April each (heads alone, what they
+// came to and what was paid on them). The second size is ten times each (customers, suppliers
+// and materials too, so that one customer's, one supplier's and one material's rows stay as
+// many). At each size, on SQLite and, when the
 // environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
 // USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
 // medians printed with their ratio (the ledger and the statement, well under a millisecond, run
@@ -24,6 +26,9 @@
 //     alone: what the statement read before it added up the customer's receipts alone), and the
 //     suite's statement on a plain prepared query (a figure alone: its cost without the suite's
 //     connection layer; QORV_BENCH_PLAN set prints both statements' plans);
+//   - one supplier's statement (the supplier summary's for the supplier, as its dialog asks for
+//     it) beside a plain statement of its own reading the supplier's audited purchase receipts,
+//     the row and its four sums compared (supplierStatement());
 //   - one customer's profit analysis (the list's statement under the dialog's customer term)
 //     beside a plain statement of its own under the same term (profit(); QORV_BENCH_PLAN set
 //     prints both statements' plans);
@@ -44,7 +49,7 @@
 // own while the settlement run is under way, then while the plain settlement is: the clerk's
 // longest wait and the run's time beside the plain one's. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, profit, settlement,
+// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, profit, supplier, settlement,
 // samples, close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
 // for N calls a round instead of 20) times each call of the customer's statement alone, beside
 // the plain statement's and (on SQLite) a plain program's own connection's, with SQLite's and
@@ -245,6 +250,37 @@ struct Filler
             profit.add({QStringLiteral("SCD%1").arg(w), 20 + w % 7, w % 11});
     }
 
+    // Suppliers P0, P1 ... (one for every ten work orders, so that one supplier's rows stay as
+    // many at either size), each with ten purchase receipts of April (a closed month) as the
+    // supplier summary reads them: heads without lines, what each came to and what was paid on
+    // it; the fifth of them red, the seventh settled, the tenth not audited. Ids after the
+    // month's documents.
+    void suppliers()
+    {
+        {
+            bench::BulkInsert rows(c, "INSERT INTO Gy_Supplier (suppliercode, suppliername)", 2);
+            for (int p = 0; p < size.customers(); ++p)
+                rows.add({QStringLiteral("P%1").arg(p), QStringLiteral("供应商%1").arg(p)});
+        }
+        bench::BulkInsert heads(c,
+                                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
+                                "InOutFlag, SupplierCode, KFChecker, RedBlueFlag, allMoney, jieqing, ifJZ, kjYear, "
+                                "Period)",
+                                14);
+        for (int p = 0, id = size.documents + size.deliveries; p < size.customers(); ++p)
+            for (int k = 0; k < 10; ++k) {
+                const double due = 100 * (k + 1) + p % 7;
+                heads.add({++id, QStringLiteral("1201"), QStringLiteral("PR%1-%2").arg(p).arg(k), QDate(2026, 4, k + 1),
+                           QStringLiteral("W1"), 1, QStringLiteral("P%1").arg(p),
+                           k == 9 ? QString() : QStringLiteral("a"), k == 4 ? 1 : 0, due,
+                           k % 3 == 0       ? due
+                               : k % 3 == 1 ? due / 2
+                                            : 0.0,
+                           k == 6 ? 1 : 0, 2026, 4});
+            }
+    }
+    int supplierReceipts() const { return size.customers() * 10; }
+
     void all()
     {
         Transaction tx(c);
@@ -261,8 +297,10 @@ struct Filler
         documents();
         invoices();
         workOrders();
+        suppliers();
         // The stock documents' ids drawn as their saves would have drawn them.
-        c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE BillType = '12'", {size.documents + size.deliveries + 1});
+        c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE BillType = '12'",
+               {size.documents + size.deliveries + supplierReceipts() + 1});
         // What the audits posted.
         c.exec(
             "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
@@ -271,8 +309,8 @@ struct Filler
             "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
         tx.commit();
         bench::settleOnServer(c,
-                              {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
-                               "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony", "yw_lrtjHZ"});
+                              {"Gy_Material", "Gy_Supplier", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub",
+                               "Cg_InvoiceMain", "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony", "yw_lrtjHZ"});
     }
 };
 
@@ -536,6 +574,88 @@ void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* 
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
         printPlans(
             c, {{suiteSql, params}, {QString::fromLatin1(bench::PlainBooks::customerSummaryStatement()), {customer}}});
+}
+
+// One supplier's statement: the supplier summary's statement for the one supplier, with the
+// conditions its dialog hands over when only the supplier's box is filled, beside a plain
+// statement of its own reading the supplier by its name's index and then the supplier's audited
+// purchase receipts by the receipts' index on their kind and supplier (in that order: SQLite
+// keeps no statistics to choose it by); the row and its four sums compared ("same" or WRONG).
+void supplierStatement(Connection& c, Bare& bare, const char* engine, const Size& size)
+{
+    const QString supplier = QStringLiteral("供应商3");
+    const auto sums = [](double a, double b, double c, double d) {
+        return QStringLiteral("due %1 paid %2 open %3 left %4").arg(a).arg(b).arg(c).arg(d);
+    };
+    QVariantList params;
+    const QString suiteSql = ledgervale::supplierSummaryStatement({.where = QStringLiteral("suppliername = ?"),
+                                                                   .params = {supplier},
+                                                                   .party = QStringLiteral("suppliername = ?"),
+                                                                   .partyParams = {supplier}},
+                                                                  params);
+    QStringList suiteRows, plainRows;
+    const auto suite = [&] {
+        QVariantList values;
+        const QString sql = ledgervale::supplierSummaryStatement({.where = QStringLiteral("suppliername = ?"),
+                                                                  .params = {supplier},
+                                                                  .party = QStringLiteral("suppliername = ?"),
+                                                                  .partyParams = {supplier}},
+                                                                 values);
+        suiteRows.clear();
+        for (const Row& r : c.query(sql, values))
+            suiteRows << r.string("khmc").trimmed() + QLatin1Char(' ')
+                    + sums(r.toDouble("ysk"), r.toDouble("yjsk"), r.toDouble("wsk"), r.toDouble("jzje"));
+    };
+    // The receipt's sign: a red one negative, one neither red nor blue none.
+    const QString sign = QStringLiteral("CASE COALESCE(h.RedBlueFlag, 0) WHEN 0 THEN 1 WHEN 1 THEN -1 END");
+    const QString plainSql =
+        QStringLiteral(
+            "SELECT sp.suppliername, SUM(%1 * COALESCE(h.allMoney, 0)), SUM(%1 * COALESCE(h.jieqing, 0)), "
+            "SUM(CASE WHEN COALESCE(h.ifJZ, 0) = 0 THEN %1 * (COALESCE(h.allMoney, 0) - "
+            "COALESCE(h.jieqing, 0)) END), SUM(CASE WHEN COALESCE(h.ifJZ, 0) <> 0 THEN %1 * "
+            "(COALESCE(h.allMoney, 0) - COALESCE(h.jieqing, 0)) END) FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h "
+            "WHERE sp.suppliername = ? AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode "
+            "AND h.KFChecker <> '' GROUP BY sp.suppliername")
+            .arg(sign);
+    const auto plain = [&] {
+        plainRows.clear();
+        bare.rows(plainSql, {supplier}, [&](QSqlQuery& q) {
+            plainRows << q.value(0).toString().trimmed() + QLatin1Char(' ')
+                    + sums(q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble());
+        });
+    };
+    const Rounds r = roundsRepeated(20, suite, plain);
+    const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
+    std::printf("%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name,
+                "one supplier's statement", p.suite, p.bare, p.suite / p.bare,
+                qPrintable(QStringLiteral("rounds %1 spread %2% / %3%; %4: %5")
+                               .arg(r.suite.size())
+                               .arg(spread(r.suite), 0, 'f', 0)
+                               .arg(spread(r.bare), 0, 'f', 0)
+                               .arg(suiteRows.join(QLatin1Char('|')))
+                               .arg(suiteRows == plainRows ? QStringLiteral("same as the plain program's")
+                                                           : QStringLiteral("WRONG, the plain program's %1")
+                                                                 .arg(plainRows.join(QLatin1Char('|'))))));
+    // The suite's statement on a plain prepared query of the connection: its cost without the
+    // suite's connection layer.
+    QStringList onPlainRows;
+    const double onPlainMs = bench::medianOf(roundsRepeated(
+                                                 20,
+                                                 [&] {
+                                                     onPlainRows.clear();
+                                                     bare.rows(suiteSql, params, [&](QSqlQuery& q) {
+                                                         onPlainRows << q.value(1).toString().trimmed()
+                                                                 + QLatin1Char(' ')
+                                                                 + sums(q.value(2).toDouble(), q.value(3).toDouble(),
+                                                                        q.value(4).toDouble(), q.value(5).toDouble());
+                                                     });
+                                                 },
+                                                 [] {})
+                                                 .suite);
+    std::printf("%-10s %-4s   (the statement on a plain prepared query: %.3f ms, %s)\n", engine, size.name, onPlainMs,
+                onPlainRows == suiteRows ? "same rows" : "WRONG rows");
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
+        printPlans(c, {{suiteSql, params}, {plainSql, {supplier}}});
 }
 
 // One customer's profit analysis: the statement the analysis's list sends when only the
@@ -1465,6 +1585,8 @@ void run(const char* engine, const Size& size, bool larger)
         statement(c, bare, plain, engine, size);
     if (chosen(parts, "profit"))
         profit(c, bare, engine, size);
+    if (chosen(parts, "supplier"))
+        supplierStatement(c, bare, engine, size);
     for (const QString& part : std::as_const(parts))
         if (part == QLatin1String("calls") || part.startsWith(QLatin1String("calls:")))
             statementCalls(
