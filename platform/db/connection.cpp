@@ -632,12 +632,15 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
 }
 
 // True when the statement selects "*" (COUNT(*) aside): its number of result columns then
-// follows the tables it reads. Anything else that looks like it (a product, a "*" in a text)
-// only costs a check it did not need.
+// follows the tables it reads. A "*" after an operand (a name, a number, a closing bracket or
+// quote, but the words SELECT, DISTINCT, ALL and RETURNING) is a product: statements that
+// multiply are kept and found as any other. Anything else that looks like it (a "*" in a
+// text) only costs a check it did not need.
 bool selectsStar(const QString& sql)
 {
     const QChar* p = sql.constData();
     const qsizetype n = sql.size();
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] != QLatin1Char('*'))
             continue;
@@ -648,7 +651,22 @@ bool selectsStar(const QString& sql)
             ++after;
         if (before >= 0 && p[before] == QLatin1Char('(') && after < n && p[after] == QLatin1Char(')'))
             continue;
-        return true;
+        if (before < 0)
+            return true;
+        const QChar c = p[before];
+        if (c == u')' || c == u'"' || c == u'\'' || c == u']')
+            continue;
+        if (!wordChar(c))
+            return true;
+        qsizetype start = before;
+        while (start > 0 && wordChar(p[start - 1]))
+            --start;
+        const QStringView word(p + start, before - start + 1);
+        if (word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+            || word.compare(QLatin1String("DISTINCT"), Qt::CaseInsensitive) == 0
+            || word.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0
+            || word.compare(QLatin1String("RETURNING"), Qt::CaseInsensitive) == 0)
+            return true;
     }
     return false;
 }

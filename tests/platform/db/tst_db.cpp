@@ -915,11 +915,22 @@ private slots:
             QCOMPARE(rs.first().string("EXTRA11"), QStringLiteral("最后一列"));
             QCOMPARE(conn->query(named, {0}).first().string("code"), QStringLiteral("a"));
         }
+        // Every form of "*" follows the table, beside a product; a product alone reads on.
+        const QStringList stars = {"SELECT DISTINCT * FROM Ks_Shape", "SELECT Line * 2 AS Twice, s.* FROM Ks_Shape s",
+                                   "SELECT (Line + 1)*2 AS Twice, * FROM Ks_Shape"};
+        const QString product = "SELECT Line * 2 AS Twice, Code FROM Ks_Shape";
+        for (const QString& sql : stars)
+            QCOMPARE(conn->query(sql).columns().size(), sql.contains(QLatin1String("Twice")) ? 15 : 14);
+        QCOMPARE(conn->query(product).first().toInt("twice"), 2);
         {
             Connection other = server->open(QStringLiteral("ScratchDb"));
             other.exec("ALTER TABLE Ks_Shape ADD COLUMN Extra12 INT");
         }
         QCOMPARE(conn->query("SELECT s.* FROM Ks_Shape s").columns().size(), 15);
+        for (const QString& sql : stars)
+            QCOMPARE(conn->query(sql).columns().size(), sql.contains(QLatin1String("Twice")) ? 16 : 15);
+        QCOMPARE(conn->query(product).columns().size(), 2);
+        QCOMPARE(conn->query(product).first().toInt("twice"), 2);
         dropObject(*conn, "Ks_Shape");
     }
 
