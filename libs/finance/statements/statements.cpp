@@ -249,9 +249,7 @@ namespace {
 // supplier are all the rows need: no other code's name is looked up.
 QString supplierReceipts(const QString& party)
 {
-    // An amount as shown: a red receipt's negated, none for one neither red nor blue. (Written
-    // without a product: a "*" in the text would have the connection check the result's columns
-    // at each run.)
+    // An amount as shown: a red receipt's negated, none for one neither red nor blue.
     static const QString head = [] {
         const auto shown = [](const QString& amount) {
             return QStringLiteral("CASE COALESCE(h.RedBlueFlag, 0) WHEN 0 THEN %1 WHEN 1 THEN -(%1) END").arg(amount);
