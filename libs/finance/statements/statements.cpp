@@ -99,20 +99,12 @@ QueryDialogOptions receiptStatementQueryOptions()
 
 namespace {
 
-// More work orders than one party ever has.
-constexpr int kPartyOrders = 1000000000;
-
 // The money of each audited work order as the business summary adds it up: receivable, received
 // (its receipts), written off by discount, outstanding, and whether it is settled (discount-
-// settled, or received in full to within half a cent). With `party` (a term on the work orders,
-// "" for none), the work orders it selects alone, each with the sum of its own receipts found by
-// the receipts' index on the work order: one customer's figures read the customer's work orders
-// and their receipts, whatever the size of the books. Without, every work order's receipts are
-// grouped at once, as a summary of many work orders reads most receipts anyway. The party's work
-// orders are read under a cap no party reaches (kPartyOrders): the engines then take each one's
-// sum as a row of their own, added up once, instead of writing the sum again into every column
-// that shows it.
-QString workOrderMoney(const QString& party)
+// settled, or received in full to within half a cent). Every work order's receipts are grouped
+// at once, as a summary of many work orders reads most receipts anyway (one customer's row is
+// customerStatement's).
+QString workOrderMoney()
 {
     const QString receivable = QStringLiteral("COALESCE(g.yszj, 0)"),
                   received = QStringLiteral("COALESCE(g.received, 0)"),
@@ -121,37 +113,39 @@ QString workOrderMoney(const QString& party)
         QStringLiteral("g.scdh, g.khmc, g.kdrq, g.jbr, g.ifkp, %1 AS ysk, %2 AS yjsk, %3 AS jzje, %1 - %2 - %3 AS wsk, "
                        "CASE WHEN g.ifJZ <> 0 OR %2 >= %1 - 0.005 THEN 1 ELSE 0 END AS settled")
             .arg(receivable, received, discount);
-    const QString own = QStringLiteral("o.scdh, o.khmc, o.kdrq, o.jbr, o.ifkp, o.yszj, o.ifJZ, o.jzje"),
-                  audited = QStringLiteral("COALESCE(TRIM(o.Checker), '') <> ''");
-    const QString workOrders = party.isEmpty()
-        ? QStringLiteral("(SELECT %1, r.received FROM YW_printGD o LEFT JOIN (SELECT gdh, SUM(COALESCE(Dmoney, 0)) "
-                         "AS received FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh) r ON r.gdh = o.scdh "
-                         "WHERE %2) g")
-              .arg(own, audited)
-        : QStringLiteral("(SELECT %1, (SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m "
-                         "WHERE m.gdh = o.scdh AND m.skbz = 'scd') AS received FROM YW_printGD o WHERE %2 AND (%3) "
-                         "LIMIT %4) g")
-              .arg(own, audited, party, QString::number(kPartyOrders));
-    return QStringLiteral("(SELECT %1 FROM %2) v").arg(columns, workOrders);
+    return QStringLiteral("(SELECT %1 FROM (SELECT o.scdh, o.khmc, o.kdrq, o.jbr, o.ifkp, o.yszj, o.ifJZ, o.jzje, "
+                          "r.received FROM YW_printGD o LEFT JOIN (SELECT gdh, SUM(COALESCE(Dmoney, 0)) AS received "
+                          "FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh) r ON r.gdh = o.scdh "
+                          "WHERE COALESCE(TRIM(o.Checker), '') <> '') g) v")
+        .arg(columns);
 }
 
-// The statement of one customer's row when nothing but the customer's term narrows the work
-// orders (`base` the rows the summary always keeps): the customer's work orders added up at once,
-// each one's receipts summed by the receipts' index on the work order. No condition reads a work
-// order's received sum here, so the engines read it once in its sum and need not keep it as a
-// row of its own; what is outstanding is what was receivable less what was received and written
-// off. The customer's box names one customer by the whole name the rows are grouped by
-// (businessSummaryQueryOptions), so the statement has that customer's row alone: number 1.
-QString customerAloneStatement(const QString& party, const QString& base)
+// The statement of one customer's row (`party` the customer's term, `base` the rows the summary
+// always keeps, `where` the dialog's other conditions on the work orders' money, "" for none):
+// the customer's work orders, each with the sum of its own receipts found by the receipts' index
+// on the work order, added up at once. The work orders' money is not kept as rows of its own:
+// a work order's received sum is read in its sum, and again only by a condition that reads it
+// (the settlement state); what is outstanding is what was receivable less what was received
+// and written off. The customer's box names one customer by the whole name the rows are grouped
+// by (businessSummaryQueryOptions), so the statement has that customer's row alone: number 1.
+QString customerStatement(const QString& party, const QString& base, const QString& where)
 {
-    static const QString head = QStringLiteral(
-        "SELECT 1 AS xh, khmc, ysk, yjsk, ysk - yjsk - jzje AS wsk, jzje FROM (SELECT o.khmc AS khmc, "
-        "SUM(COALESCE(o.yszj, 0)) AS ysk, SUM(COALESCE((SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m "
-        "WHERE m.gdh = o.scdh AND m.skbz = 'scd'), 0)) AS yjsk, "
-        "SUM(CASE WHEN o.ifJZ <> 0 THEN COALESCE(o.jzje, 0) ELSE 0 END) AS jzje FROM YW_printGD o "
-        "WHERE COALESCE(TRIM(o.Checker), '') <> '' AND ");
-    static const QString tail = QStringLiteral(" GROUP BY o.khmc) s");
-    return head + base + QStringLiteral(" AND (") + party + QLatin1Char(')') + tail;
+    static const QString head = [] {
+        const QString receivable = QStringLiteral("COALESCE(o.yszj, 0)"),
+                      received = QStringLiteral("COALESCE((SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m "
+                                                "WHERE m.gdh = o.scdh AND m.skbz = 'scd'), 0)"),
+                      discount = QStringLiteral("CASE WHEN o.ifJZ <> 0 THEN COALESCE(o.jzje, 0) ELSE 0 END");
+        return QStringLiteral(
+                   "SELECT 1 AS xh, khmc, ysk, yjsk, ysk - yjsk - jzje AS wsk, jzje FROM (SELECT khmc, SUM(ysk) AS ysk, "
+                   "SUM(yjsk) AS yjsk, SUM(jzje) AS jzje FROM (SELECT o.scdh, o.khmc, o.kdrq, o.jbr, o.ifkp, %1 AS ysk, "
+                   "%2 AS yjsk, %3 AS jzje, %1 - %2 - %3 AS wsk, "
+                   "CASE WHEN o.ifJZ <> 0 OR %2 >= %1 - 0.005 THEN 1 ELSE 0 END AS settled FROM YW_printGD o "
+                   "WHERE COALESCE(TRIM(o.Checker), '') <> '' AND (")
+            .arg(receivable, received, discount);
+    }();
+    return head + party + QStringLiteral(")) v WHERE ") + base
+        + (where.isEmpty() ? QString() : QStringLiteral(" AND (") + where + QLatin1Char(')'))
+        + QStringLiteral(" GROUP BY khmc) s");
 }
 
 }   // namespace
@@ -159,17 +153,16 @@ QString customerAloneStatement(const QString& party, const QString& base)
 QString businessSummaryStatement(const QueryConditions& conditions, bool invoicedOnly, QVariantList& params)
 {
     const QString base = invoicedOnly ? kInvoiced : QStringLiteral("1 = 1");
-    if (!conditions.party.isEmpty() && conditions.where == conditions.party) {
-        params = conditions.partyParams;
-        return customerAloneStatement(conditions.party, base);
+    if (!conditions.party.isEmpty()) {
+        // The party's values come first: its term stands in the statement's source. The whole
+        // condition holds it again: when it is nothing else, it is not tested twice.
+        const bool alone = conditions.where == conditions.party;
+        params = alone ? conditions.partyParams : conditions.partyParams + conditions.params;
+        return customerStatement(conditions.party, base, alone ? QString() : conditions.where);
     }
-    const QString sql = summaryStatement(
-        workOrderMoney(conditions.party), base, QStringLiteral("khmc"),
-        QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"), conditions, params);
-    // The party's values come first: its term stands in the statement's source.
-    if (!conditions.party.isEmpty())
-        params = conditions.partyParams + params;
-    return sql;
+    return summaryStatement(workOrderMoney(), base, QStringLiteral("khmc"),
+                            QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"),
+                            conditions, params);
 }
 
 DocumentListOptions businessSummaryOptions(LibraryFrame& frame)
