@@ -1,6 +1,6 @@
 #include "database/account/login_lists.h"
 
-#include "database/system/company_row.h"
+#include "database/server/company_row_functions.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"

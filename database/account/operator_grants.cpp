@@ -2,7 +2,7 @@
 
 #include "database/account/guarded_writes.h"
 #include "database/account/login_session.h"
-#include "database/system/company_row.h"
+#include "database/server/company_row_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"

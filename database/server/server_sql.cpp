@@ -1,0 +1,17 @@
+#include "database/server/server_sql.h"
+
+#include <QtGlobal>
+
+// The resources of a static library are linked in only when something names them.
+static void initServerSql() { Q_INIT_RESOURCE(server_sql); }
+
+namespace qorv::server {
+
+QStringList serverSql(const QString& name, const std::vector<SqlBinding>& bindings)
+{
+    static const bool registered = (initServerSql(), true);
+    Q_UNUSED(registered);
+    return sqlStatements(QStringLiteral(":/database/server/") + name + QStringLiteral(".sql"), bindings);
+}
+
+}   // namespace qorv::server

@@ -1,0 +1,56 @@
+#pragma once
+// Statements kept in .sql files compiled into the program as Qt resources: the server's own
+// functions, triggers and grants (PostgreSQL), written as SQL rather than as C++ strings. The
+// folder that owns the files reads them through a small routine of its own, which makes sure
+// its resources are linked in and then calls sqlStatements():
+//
+//   const QStringList s = qorv::sqlStatements(QStringLiteral(":/database/server/ledger_guards.sql"),
+//                                             {qorv::SqlBinding::identifier("role", roleName)});
+//
+// A file holds statements, each ended by ";" (a ";" inside a quoted text or a dollar-quoted
+// body does not end it); a line comment ("--") outside them is dropped. "{{key}}" in a
+// statement stands for a binding's text: a name quoted by quoteIdentifier(), a text or a list
+// of texts quoted as literals; nothing else reaches a placeholder.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qorv {
+
+class SqlBinding
+{
+public:
+    // `name` in double quotes (quoteIdentifier()).
+    static SqlBinding identifier(const QString& key, const QString& name);
+    // `text` in single quotes, each quote in it doubled (quoteLiteral()).
+    static SqlBinding literal(const QString& key, const QString& text);
+    // Each of `texts` quoted as literal(), joined by ", " (empty for no texts): the items of
+    // an ARRAY[...] or an IN (...).
+    static SqlBinding literals(const QString& key, const QStringList& texts);
+
+    const QString& key() const { return key_; }
+    const QString& text() const { return text_; }
+
+private:
+    SqlBinding(const QString& key, const QString& text) : key_(key), text_(text) { }
+    QString key_;
+    QString text_;
+};
+
+// `text` as an SQL literal of PostgreSQL: in single quotes, each single quote doubled, and
+// where it holds a backslash as an escape string (E'...') with each backslash doubled, so that
+// it reads the same whatever standard_conforming_strings says.
+QString quoteLiteral(const QString& text);
+
+// The statements of `text`, split at each ";" that ends one, comments outside them dropped,
+// each trimmed, with its placeholders filled from `bindings`. Throws std::logic_error for a
+// placeholder no binding names, or a binding no statement uses.
+QStringList splitSqlStatements(const QString& text, const std::vector<SqlBinding>& bindings = {});
+
+// splitSqlStatements() of the resource at `path` (":/..."). Throws std::logic_error where the
+// build holds no such resource.
+QStringList sqlStatements(const QString& path, const std::vector<SqlBinding>& bindings = {});
+
+}   // namespace qorv
