@@ -22,7 +22,8 @@ void makeCompanyRowFunctions(Connection& adminSys)
         return;
     const QString prefix = InstallSettings::current().databasePrefix;
     Transaction tx(adminSys);
-    for (const QString& sql : server::serverSql(QStringLiteral("company_row"), {SqlBinding::literal(QStringLiteral("prefix"), prefix)}))
+    for (const QString& sql :
+         server::serverSql(QStringLiteral("company_row"), {SqlBinding::literal(QStringLiteral("prefix"), prefix)}))
         adminSys.exec(sql);
     // Executable by whoever may connect (PUBLIC keeps EXECUTE): the check inside is the gate.
     // CONNECT goes to the operators of this installation's account sets only: other

@@ -1,7 +1,7 @@
 #include "shell/data/login_road.h"
 
 #include "database/account/account_upgrade.h"
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "platform/compat/password_code.h"

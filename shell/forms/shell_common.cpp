@@ -1,6 +1,6 @@
 #include "shell/forms/shell_common.h"
 
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"

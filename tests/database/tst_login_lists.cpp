@@ -6,7 +6,7 @@
 // administrator's next login puts it back. On SQLite the lists are the tables.
 #include <QtTest>
 
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/system/system_database.h"
 #include "platform/admin/login_roles.h"

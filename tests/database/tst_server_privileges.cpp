@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "database/account/guarded_writes.h"
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_grants.h"
 #include "database/account/operator_roles.h"

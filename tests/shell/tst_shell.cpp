@@ -8,7 +8,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/rights/rights_store.h"
 #include "database/account/account_template.h"
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/password_code.h"

@@ -8,7 +8,7 @@
 //   qorv::test::makeSharedLookupLogin(sys, "lookup-pw");        // as the administrator
 //   InstallSettings::writeLookupLogin(file, QString(), "lookup-pw");
 
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

@@ -30,15 +30,15 @@ private slots:
             << QStringLiteral("DO $f$ BEGIN EXECUTE 'SELECT $$;$$'; END $f$;")
             << QStringList {QStringLiteral("DO $f$ BEGIN EXECUTE 'SELECT $$;$$'; END $f$")};
         QTest::newRow("quoted semicolon and dashes")
-            << QStringLiteral("SELECT 'a;b--c', \"x;y\";")
-            << QStringList {QStringLiteral("SELECT 'a;b--c', \"x;y\"")};
+            << QStringLiteral("SELECT 'a;b--c', \"x;y\";") << QStringList {QStringLiteral("SELECT 'a;b--c', \"x;y\"")};
         QTest::newRow("doubled quote") << QStringLiteral("SELECT 'it''s; fine';")
                                        << QStringList {QStringLiteral("SELECT 'it''s; fine'")};
         QTest::newRow("comments dropped")
             << QStringLiteral("-- the first; not a statement\nSELECT 1; -- after it\n-- SELECT 2;\n")
             << QStringList {QStringLiteral("SELECT 1")};
         QTest::newRow("positional parameter is no dollar quote")
-            << QStringLiteral("SELECT $1;SELECT 2;") << QStringList {QStringLiteral("SELECT $1"), QStringLiteral("SELECT 2")};
+            << QStringLiteral("SELECT $1;SELECT 2;")
+            << QStringList {QStringLiteral("SELECT $1"), QStringLiteral("SELECT 2")};
     }
     void splitsWhereAStatementEnds()
     {
@@ -59,8 +59,8 @@ private slots:
         QTest::newRow("backslash") << QStringLiteral("a\\'") << QStringLiteral("\"a\\'\"")
                                    << QStringLiteral("E'a\\\\'''");
         // A value that looks like a placeholder or ends a statement is only a value.
-        QTest::newRow("placeholder-like") << QStringLiteral("{{name}};") << QStringLiteral("\"{{name}};\"")
-                                          << QStringLiteral("'{{name}};'");
+        QTest::newRow("placeholder-like")
+            << QStringLiteral("{{name}};") << QStringLiteral("\"{{name}};\"") << QStringLiteral("'{{name}};'");
     }
     void placeholdersTakeQuotedValues()
     {
@@ -71,14 +71,17 @@ private slots:
             splitSqlStatements(QStringLiteral("GRANT x TO {{name}};\nCOMMENT ON ROLE {{name}} IS {{note}};"),
                                {SqlBinding::identifier(QStringLiteral("name"), value),
                                 SqlBinding::literal(QStringLiteral("note"), value)});
-        QCOMPARE(s, (QStringList {QStringLiteral("GRANT x TO ") + asIdentifier,
-                                  QStringLiteral("COMMENT ON ROLE ") + asIdentifier + QStringLiteral(" IS ") + asLiteral}));
+        QCOMPARE(
+            s,
+            (QStringList {QStringLiteral("GRANT x TO ") + asIdentifier,
+                          QStringLiteral("COMMENT ON ROLE ") + asIdentifier + QStringLiteral(" IS ") + asLiteral}));
     }
 
     void listOfLiterals()
     {
-        QCOMPARE(splitSqlStatements(QStringLiteral("SELECT ARRAY[{{t}}]::text[];"),
-                                    {SqlBinding::literals(QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("o'b")})}),
+        QCOMPARE(splitSqlStatements(
+                     QStringLiteral("SELECT ARRAY[{{t}}]::text[];"),
+                     {SqlBinding::literals(QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("o'b")})}),
                  QStringList {QStringLiteral("SELECT ARRAY['a', 'o''b']::text[]")});
         QCOMPARE(splitSqlStatements(QStringLiteral("SELECT ARRAY[{{t}}]::text[];"),
                                     {SqlBinding::literals(QStringLiteral("t"), {})}),

@@ -2,7 +2,7 @@
 // unreachable logins, and what the window remembers between starts.
 
 #include "database/account/account_template.h"
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"

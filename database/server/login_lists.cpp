@@ -1,6 +1,7 @@
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 
 #include "database/server/company_row_functions.h"
+#include "database/server/server_sql.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
@@ -18,17 +19,15 @@ namespace {
 struct ListView
 {
     LoginList list;
-    const char* view;
-    const char* table;
-    const char* select;   // the view's statement: the list's columns only
+    const char* view;    // made by sql/login_lists_system.sql or sql/login_lists_account_set.sql
+    const char* table;   // what the view lists its columns of
 };
 
 const ListView kViews[] = {
-    {LoginList::AccountSets, "xt_login_account_sets", "KeepSystem_DataBases",
-     "SELECT Number, CountingRoomName, YNuse, DataBasesName FROM KeepSystem_DataBases"},
-    {LoginList::Operators, "xt_login_operators", "Gy_Czygl", "SELECT czybm, czymc, RoleCode FROM Gy_Czygl"},
-    {LoginList::Roles, "xt_login_roles", "Sys_Role", "SELECT RoleCode, RoleName FROM Sys_Role"},
-    {LoginList::Calendar, "xt_login_calendar", "Gy_kjrlb", "SELECT KjYear, Period, cwzzjzbz FROM Gy_kjrlb"},
+    {LoginList::AccountSets, "xt_login_account_sets", "KeepSystem_DataBases"},
+    {LoginList::Operators, "xt_login_operators", "Gy_Czygl"},
+    {LoginList::Roles, "xt_login_roles", "Sys_Role"},
+    {LoginList::Calendar, "xt_login_calendar", "Gy_kjrlb"},
 };
 
 const ListView& viewOf(LoginList list)
@@ -83,29 +82,17 @@ std::size_t indexOf(LoginList list)
     return 0;
 }
 
-// A statement naming the lookup logins' group, quoted by the server.
-void grantToLookup(Connection& conn, const QString& formatText)
+// Makes the views of `lists` (the statements of sql/<file>.sql) and grants them, and CONNECT on
+// the database, to the lookup logins' group.
+void grantLists(Connection& admin, const QString& file, std::initializer_list<LoginList> lists)
 {
-    conn.exec(conn.scalar(QStringLiteral("SELECT format(?::text, ?::text, current_database()::text)"),
-                          {formatText, lookupGroupRole()})
-                  .toString());
-}
-
-// Makes the views of `lists` and grants them, and CONNECT on the database, to the lookup logins'
-// group.
-void grantLists(Connection& admin, std::initializer_list<LoginList> lists)
-{
-    grantToLookup(admin, QStringLiteral("GRANT CONNECT ON DATABASE %2$I TO %1$I"));
-    grantToLookup(admin, QStringLiteral("GRANT USAGE ON SCHEMA public TO %1$I"));
-    for (const LoginList list : lists) {
-        const ListView& v = viewOf(list);
-        admin.exec(QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2")
-                       .arg(QString::fromLatin1(v.view), QString::fromLatin1(v.select)));
-        admin.exec(QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(QString::fromLatin1(v.view)));
-        grantToLookup(admin,
-                      QStringLiteral("GRANT SELECT ON ") + QString::fromLatin1(v.view) + QStringLiteral(" TO %1$I"));
+    const QString database = admin.scalar(QStringLiteral("SELECT current_database()")).toString();
+    for (const QString& sql : server::serverSql(file,
+                                                {SqlBinding::identifier(QStringLiteral("database"), database),
+                                                 SqlBinding::identifier(QStringLiteral("group"), lookupGroupRole())}))
+        admin.exec(sql);
+    for (const LoginList list : lists)
         factsOf(admin).views[indexOf(list)] = true;
-    }
 }
 
 }   // namespace
@@ -164,7 +151,7 @@ void keepOwnLookupLogin(Connection& adminSys, const QString& login, const QStrin
     keepLookupLogin(adminSys, InstallSettings::current().physicalRoleName(login), password,
                     workstationNote(workstation));
     if (!listGranted(adminSys, LoginList::AccountSets))
-        grantLists(adminSys, {LoginList::AccountSets});
+        grantLists(adminSys, QStringLiteral("login_lists_system"), {LoginList::AccountSets});
     makeCompanyRowFunctions(adminSys);   // the company window's row, for the operators' own logins
     tx.commit();
 }
@@ -174,7 +161,8 @@ void grantAccountSetLists(Connection& admin)
     if (!lookupLoginExists(admin))
         return;
     Transaction tx(admin);
-    grantLists(admin, {LoginList::Operators, LoginList::Roles, LoginList::Calendar});
+    grantLists(admin, QStringLiteral("login_lists_account_set"),
+               {LoginList::Operators, LoginList::Roles, LoginList::Calendar});
     tx.commit();
 }
 
