@@ -1,7 +1,7 @@
 #include "database/account/login_session.h"
 
-#include "database/account/ledger_guards.h"
-#include "database/account/older_scheme_functions.h"
+#include "database/server/ledger_guards.h"
+#include "database/server/older_scheme_functions.h"
 #include "database/account/operator_grants.h"
 #include "database/account/stock_guards.h"
 #include "platform/db/connection.h"
