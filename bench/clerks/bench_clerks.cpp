@@ -71,7 +71,7 @@
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
 // workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
 // "--fsync off" no durable runs; "--postgres" the server only; "--guards" gives the account set
-// the server's functions and the guards of its stock tables (database/account/stock_guards.h),
+// the server's functions and the guards of its stock tables (database/server/stock_guards.h),
 // whose triggers both sides then meet as the owner's login; "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole

@@ -3,7 +3,7 @@
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/account/operator_grants.h"
-#include "database/account/stock_guards.h"
+#include "database/server/stock_guards.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"

@@ -2,7 +2,7 @@
 
 // A writer of current stock (Kf_NowQuan, Kf_NowQuanMove, Kf_NowQuanAdjust) outside a stock
 // document's audit or unaudit: on a server, whose triggers let an operator's own login write
-// those tables only in a transaction the server marked (database/account/stock_guards.h), the
+// those tables only in a transaction the server marked (database/server/stock_guards.h), the
 // transaction asks for its mark first; the server checks the operator's right for the writer
 // and refuses (SQLSTATE 42501) without it. The owner's logins and SQLite need none.
 //

@@ -26,6 +26,14 @@ SqlBinding SqlBinding::literals(const QString& key, const QStringList& texts)
     return SqlBinding(key, quoted.join(QStringLiteral(", ")));
 }
 
+SqlBinding SqlBinding::caseArms(const QString& key, const std::vector<std::pair<QString, QStringList>>& arms)
+{
+    QStringList whens;
+    for (const auto& [when, texts] : arms)
+        whens << QStringLiteral("WHEN %1 THEN ARRAY[%2]::text[]").arg(quoteLiteral(when), literals(key, texts).text());
+    return SqlBinding(key, whens.join(QLatin1Char(' ')));
+}
+
 QString quoteLiteral(const QString& text)
 {
     QString q = text;

@@ -9,12 +9,14 @@
 //
 // A file holds statements, each ended by ";" (a ";" inside a quoted text or a dollar-quoted
 // body does not end it); a line comment ("--") outside them is dropped. "{{key}}" in a
-// statement stands for a binding's text: a name quoted by quoteIdentifier(), a text or a list
-// of texts quoted as literals; nothing else reaches a placeholder.
+// statement stands for a binding's text: a name quoted by quoteIdentifier(), a text, a list
+// of texts or the arms of a CASE of texts, each quoted as a literal; nothing else reaches a
+// placeholder.
 
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace qorv {
@@ -29,6 +31,9 @@ public:
     // Each of `texts` quoted as literal(), joined by ", " (empty for no texts): the items of
     // an ARRAY[...] or an IN (...).
     static SqlBinding literals(const QString& key, const QStringList& texts);
+    // The arms of a CASE over texts, one for each entry: WHEN 'text' THEN ARRAY['a', 'b']::text[],
+    // every text quoted as literal(), the arms joined by a space.
+    static SqlBinding caseArms(const QString& key, const std::vector<std::pair<QString, QStringList>>& arms);
 
     const QString& key() const { return key_; }
     const QString& text() const { return text_; }

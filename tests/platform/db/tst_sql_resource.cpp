@@ -88,6 +88,16 @@ private slots:
                  QStringList {QStringLiteral("SELECT ARRAY[]::text[]")});
     }
 
+    void caseOfLiterals()
+    {
+        const std::vector<std::pair<QString, QStringList>> arms {
+            {QStringLiteral("1201"), {QStringLiteral("a"), QStringLiteral("b'c")}}, {QStringLiteral("x'y"), {}}};
+        QCOMPARE(splitSqlStatements(QStringLiteral("SELECT CASE k {{arms}} END;"),
+                                    {SqlBinding::caseArms(QStringLiteral("arms"), arms)}),
+                 QStringList {QStringLiteral("SELECT CASE k WHEN '1201' THEN ARRAY['a', 'b''c']::text[] "
+                                             "WHEN 'x''y' THEN ARRAY[]::text[] END")});
+    }
+
     void whatDoesNotFitFails_data()
     {
         QTest::addColumn<QString>("text");

@@ -6,7 +6,7 @@
 // the window says its failed save and nothing is stored. On SQLite there is no login of his
 // own: the documents save and audit as they always did.
 //
-// The books' stock tables are the server's to guard (database/account/stock_guards.h): as the
+// The books' stock tables are the server's to guard (database/server/stock_guards.h): as the
 // clerk's own login, with psql's statements, the audit mark of a stock document, current stock
 // and its moves, and a warehouse's count freeze are refused unless written as the programs
 // write them (an audit or unaudit of a document, a count's activation, posting or undo, a
