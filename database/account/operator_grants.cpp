@@ -1,6 +1,6 @@
 #include "database/account/operator_grants.h"
 
-#include "database/account/guarded_writes.h"
+#include "database/server/guarded_writes.h"
 #include "database/account/login_session.h"
 #include "database/server/company_row_functions.h"
 #include "platform/db/connection.h"

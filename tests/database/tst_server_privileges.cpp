@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QtTest>
 
-#include "database/account/guarded_writes.h"
+#include "database/server/guarded_writes.h"
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_grants.h"

@@ -1,4 +1,4 @@
-#include "database/account/guarded_writes.h"
+#include "database/server/guarded_writes.h"
 
 #include <algorithm>
 
