@@ -15,7 +15,7 @@
 //     operator's own role and as the suite's login (the server's privilege checks are the
 //     difference).
 #include "database/account/login_session.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/security/random_secret.h"
 #include "tests/support/bench_setup.h"

@@ -2,7 +2,7 @@
 
 #include "database/account/account_template.h"
 #include "database/account/login_session.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"

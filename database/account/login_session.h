@@ -16,7 +16,8 @@
 //   s.operatorCode; s.roleCode; s.operatorLabel;        // "会计.张三"
 //
 // An account set made by an older build has no session table: the login
-// creates it (ensureLoginSessionTable); until then a library finds no session.
+// creates it (ensureLoginSessionTable(), session_functions.h, which on a server installs the
+// functions below); until then a library finds no session.
 //
 // On a server (PostgreSQL) the session rows are written and read only through
 // functions the server runs as the account set's owner: the row names the
@@ -25,7 +26,7 @@
 // operator, and the owner's logins act for any. The operators' password
 // hashes are read and written through them too.
 
-#include "platform/db/schema.h"
+#include "database/server/session_functions.h"
 
 #include <QDate>
 #include <QString>
@@ -38,12 +39,6 @@ class Connection;
 }
 
 namespace qorv::account {
-
-// The session table as the template holds it.
-Table loginSessionTable();
-
-// Creates the session table when the account set lacks it. Throws DbError.
-void ensureLoginSessionTable(Connection& conn);
 
 // What a session row says about its login.
 struct LoginSession
@@ -94,12 +89,5 @@ void writeOperatorPassword(Connection& conn, const QString& operatorCode, const 
 // not come back to life for whatever gets its code later. Throws DbError.
 enum class SessionsOf { Operator, Role };
 void endSessions(Connection& conn, SessionsOf owner, const QString& code);
-
-// The server's functions an operator's own login may run (their signatures, as a GRANT
-// names them): his sessions and password, the writes of the warehouse rights, of the rights
-// windows and of the older user and group windows (older_scheme_functions.h), each of which
-// checks the caller itself. No other login runs them. Granted to the operators' logins of the account
-// set only (operator_grants.h).
-const QStringList& operatorCallableFunctions();
 
 }   // namespace qorv::account

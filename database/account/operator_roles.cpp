@@ -1,6 +1,6 @@
 #include "database/account/operator_roles.h"
 
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"

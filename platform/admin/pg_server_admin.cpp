@@ -389,7 +389,7 @@ void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, Re
     const QString scratch = leftoverName(kScratchKind);
     createPhysical(scratch);
     // An account set admits only its owner, the administrators and the login roles its
-    // operators are given (database/account/operator_grants.h), never every login.
+    // operators are given (database/server/operator_grants.h), never every login.
     conn_.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(quoteIdentifier(scratch)));
     QString aside;
     try {

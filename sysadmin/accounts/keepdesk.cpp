@@ -3,7 +3,7 @@
 #include "database/account/account_upgrade.h"
 #include "database/account/login_session.h"
 #include "database/server/login_lists.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"

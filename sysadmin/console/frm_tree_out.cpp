@@ -1,6 +1,6 @@
 #include "sysadmin/console/frm_tree_out.h"
 
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/base_data_copy.h"
 #include "platform/db/transaction.h"

@@ -10,7 +10,7 @@
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "database/account/login_session.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "libs/permissions/permission_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -11,7 +11,7 @@
 #include "common/documents/basedata/warehouse_power_store.h"
 #include "database/account/function_tree.h"
 #include "database/account/login_session.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

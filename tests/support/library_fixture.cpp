@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "database/account/login_session.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
 #include "platform/host/host.h"

@@ -2,7 +2,7 @@
 
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "platform/admin/scram.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"

@@ -12,7 +12,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/plain_save_answer.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_transfer_company.h"

@@ -17,7 +17,7 @@
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/windows/rights/older_scheme.h"
 #include "common/windows/rights/rights_forms.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
 #include "libs/permissions/qx_public.h"

@@ -24,7 +24,7 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/documents/stock/current_stock.h"
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/db_error.h"

@@ -1,7 +1,8 @@
-#include "database/account/operator_grants.h"
+#include "database/server/operator_grants.h"
 
 #include "database/server/guarded_writes.h"
-#include "database/account/login_session.h"
+#include "database/server/server_sql.h"
+#include "database/server/session_functions.h"
 #include "database/server/company_row_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
@@ -13,15 +14,6 @@ namespace {
 
 // The server's functions an operator's login runs, as one GRANT or REVOKE names them.
 QString callableFunctions() { return operatorCallableFunctions().join(QStringLiteral(", ")); }
-
-// A list of names as an SQL array of lower-case texts.
-QString textArray(const QStringList& names)
-{
-    QStringList quotedNames;
-    for (const QString& n : names)
-        quotedNames << QLatin1Char('\'') + n.toLower() + QLatin1Char('\'');
-    return QStringLiteral("ARRAY[") + quotedNames.join(QStringLiteral(", ")) + QStringLiteral("]::text[]");
-}
 
 }   // namespace
 
@@ -140,61 +132,42 @@ const QStringList& rightsTables()
 
 QString operatorTablesGrantFunction()
 {
-    // The map as rows (function key, table), both in lower case.
-    QStringList pairs;
+    auto lower = [](const QStringList& names) {
+        QStringList out;
+        for (const QString& n : names)
+            out << n.toLower();
+        return out;
+    };
+    // The map as two lists of one row each (function key, table), both in lower case.
+    QStringList keys;
+    QStringList tables;
     for (const FunctionTables& row : functionTables())
-        for (const QString& table : row.tables)
-            pairs
-                << QStringLiteral("('%1', '%2')").arg(QString::fromLatin1(row.functionKey).toLower(), table.toLower());
+        for (const QString& table : row.tables) {
+            keys << QString::fromLatin1(row.functionKey).toLower();
+            tables << table.toLower();
+        }
     // The tables the guarded list names, written as its entries say and not by the map's rule.
     QStringList guardedNames;
-    QStringList guarded;
+    QStringList guardedTables;
+    QStringList guardedWrites;
     for (const auto& [table, writes] : operatorTableWrites()) {
         guardedNames << table;
-        if (!writes.isEmpty())
-            guarded << QStringLiteral("('%1', '%2')").arg(table.toLower(), writes.join(QStringLiteral(", ")));
+        if (!writes.isEmpty()) {
+            guardedTables << table.toLower();
+            guardedWrites << writes.join(QStringLiteral(", "));
+        }
     }
-    const QString guardedRows = guarded.isEmpty() ? QStringLiteral("SELECT NULL::text, NULL::text WHERE false")
-                                                  : QStringLiteral("VALUES ") + guarded.join(QStringLiteral(", "));
-    // Revokes what the login held on the tables, then grants: SELECT on every table and
-    // view but the unread ones; on the rights' tables SELECT of their columns but the hidden
-    // ones; INSERT, UPDATE and DELETE on a table no row of the map names, or one a row of a
-    // function of his role names; then the guarded tables and the sequences as
-    // xt_grant_ledger_guards() leaves them (ledger_guards.h).
-    return QStringLiteral(
-               "CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text) RETURNS void "
-               "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
-               "DECLARE keys text[]; covered text[]; granted text[]; t record; cols text; reads text; writes text; BEGIN "
-               "SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') INTO keys FROM Gy_Czygl c "
-               "JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_czybm::citext; "
-               "EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role); "
-               "SELECT array_agg(m.tbl), coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}') "
-               "INTO covered, granted FROM (VALUES %1) AS m (fn, tbl); "
-               "covered := covered || %5; "
-               "SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname), "
-               "string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (WHERE c.relkind IN ('r', 'p') "
-               "AND (lower(c.relname) <> ALL (covered) OR lower(c.relname) = ANY (granted))) "
-               "INTO reads, writes FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-               "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm') "
-               "AND lower(c.relname) <> ALL (%2) "
-               "AND NOT (c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (%3)); "
-               "IF reads IS NOT NULL THEN EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role); END IF; "
-               "IF writes IS NOT NULL THEN "
-               "EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role); END IF; "
-               "FOR t IN SELECT c.relname, g.privs FROM (%6) AS g (tbl, privs) JOIN pg_class c "
-               "ON lower(c.relname) = g.tbl AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') "
-               "LOOP EXECUTE format('GRANT %s ON TABLE %I TO %I', t.privs, t.relname, p_role); END LOOP; "
-               "FOR t IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-               "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (%3) "
-               "AND lower(c.relname) <> ALL (%2) ORDER BY c.relname LOOP "
-               "SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a "
-               "WHERE a.attrelid = (SELECT oid FROM pg_class WHERE relname = t.relname AND relnamespace = "
-               "'public'::regnamespace) AND a.attnum > 0 AND NOT a.attisdropped AND lower(a.attname) <> ALL (%4); "
-               "IF cols IS NOT NULL THEN "
-               "EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role); END IF; "
-               "END LOOP; PERFORM xt_grant_ledger_guards(p_role); END $$")
-        .arg(pairs.join(QStringLiteral(", ")), textArray(unreadTables()), textArray(rightsTables()),
-             textArray(unreadColumns()), textArray(guardedNames), guardedRows);
+    const QStringList statements =
+        server::serverSql(QStringLiteral("operator_tables_grant"),
+                          {SqlBinding::literals(QStringLiteral("map_keys"), keys),
+                           SqlBinding::literals(QStringLiteral("map_tables"), tables),
+                           SqlBinding::literals(QStringLiteral("guarded_names"), lower(guardedNames)),
+                           SqlBinding::literals(QStringLiteral("guarded_tables"), guardedTables),
+                           SqlBinding::literals(QStringLiteral("guarded_writes"), guardedWrites),
+                           SqlBinding::literals(QStringLiteral("unread_tables"), lower(unreadTables())),
+                           SqlBinding::literals(QStringLiteral("rights_tables"), lower(rightsTables())),
+                           SqlBinding::literals(QStringLiteral("unread_columns"), lower(unreadColumns()))});
+    return statements.value(0);
 }
 
 void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,

@@ -1,0 +1,204 @@
+#include "database/server/session_functions.h"
+
+#include "database/server/ledger_guards.h"
+#include "database/server/older_scheme_functions.h"
+#include "database/server/operator_grants.h"
+#include "database/server/server_sql.h"
+#include "database/server/stock_guards.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/statement_cache.h"
+#include "platform/db/transaction.h"
+
+#include <QCryptographicHash>
+
+namespace qorv::account {
+
+namespace {
+
+const QString kTable = QStringLiteral("Xt_LoginSession");
+
+// On a server the sessions, and the bond of each operator's own login role to his operator
+// code, are written only by functions the server runs as the account set's owner (SECURITY
+// DEFINER, sql/session_functions.sql): they take the caller from session_user, never from what
+// the client passes. The owner's logins (the suite's login, the administrator) act for any
+// operator, as the programs did before each operator had a login of his own.
+bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
+
+// Every statement that makes the server's functions, in order: the session functions, the
+// guards, the table grants of an operator's login (made from the map of rights to tables), and
+// the grants of the functions an operator's login may run to the logins bound before.
+const QStringList& serverStatements()
+{
+    static const QStringList statements = [] {
+        QStringList s = server::serverSql(QStringLiteral("session_functions"));
+        s << ledgerGuardStatements();
+        s << olderSchemeStatements();
+        s << operatorTablesGrantFunction();
+        s << stockGuardStatements();
+        s << server::serverSql(QStringLiteral("session_grants"),
+                               {SqlBinding::literal(QStringLiteral("callable"),
+                                                    operatorCallableFunctions().join(QLatin1Char(';')))});
+        return s;
+    }();
+    return statements;
+}
+
+// The version of the functions an account set holds is the digest of the statements that
+// made them, kept as the comment of the bond's table: a build whose statements differ in
+// anything makes them again at the next login of the owner's.
+QString functionsVersion()
+{
+    static const QString version = [] {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QString& sql : serverStatements()) {
+            h.addData(sql.toUtf8());
+            h.addData(QByteArrayView("\n", 1));
+        }
+        return QStringLiteral("qorv-functions:") + QString::fromLatin1(h.result().toHex());
+    }();
+    return version;
+}
+
+// Installed: the account set holds this build's version, and every function an operator's
+// login runs exists (none was dropped since); as an expression of a select list whose one
+// parameter is functionsVersion().
+const QString& installedCondition()
+{
+    static const QString condition = [] {
+        QString q = QStringLiteral("coalesce(obj_description(to_regclass('xt_operatorlogin'), 'pg_class') = ?");
+        for (const QString& f : operatorCallableFunctions())
+            q += QStringLiteral(" AND to_regprocedure('%1') IS NOT NULL").arg(f);
+        return q + QStringLiteral(", false)");
+    }();
+    return condition;
+}
+
+bool installedHere(Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT ") + installedCondition(), {functionsVersion()}).toBool();
+}
+
+// Whether the session table, and on a server its functions, were found or made on a connection:
+// kept there, so that the login's several steps ask once (nothing drops them while it is open).
+const StatementCache<int, bool, 1> sessionsReady;
+
+bool knownReady(Connection& conn)
+{
+    return sessionsReady.of(conn, 0, [] { return false; });
+}
+
+void markReady(Connection& conn)
+{
+    sessionsReady.of(conn, 0, [] { return false; }) = true;
+}
+
+// `again`: the session table was just made anew, and its column of the login
+// role with it; every statement runs again (each keeps what exists).
+void install(Connection& conn, bool again = false)
+{
+    // A login of the owner's (or the server's superuser) makes the owner's functions. An
+    // operator's own login may not; on an account set whose newest functions are missing he
+    // works with those it has, until the administrator's next login or grant makes the rest.
+    if (!again && (installedHere(conn) || !mayChangeSchema(conn)))
+        return;
+    Transaction tx(conn);
+    // One workstation installs; another waits here and finds them made.
+    lockTableAgainstWriters(conn, kTable);
+    if (!again && installedHere(conn))
+        return;
+    for (const QString& sql : serverStatements())
+        conn.exec(sql);
+    conn.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS '%1'").arg(functionsVersion()));
+    tx.commit();
+}
+
+}   // namespace
+
+const QStringList& operatorCallableFunctions()
+{
+    static const QStringList sessionsAndRights {
+        QStringLiteral("xt_login_operator()"),
+        QStringLiteral("xt_open_login_session(text, text, text, text)"),
+        QStringLiteral("xt_login_session(text)"),
+        QStringLiteral("xt_close_login_session(text)"),
+        QStringLiteral("xt_operator_password(text)"),
+        QStringLiteral("xt_set_operator_password(text, text, timestamp without time zone)"),
+        QStringLiteral("xt_grant_warehouse(text, text)"),
+        QStringLiteral("xt_revoke_warehouse(text, text)"),
+        QStringLiteral("xt_set_operator_warehouses(text, text)"),
+        QStringLiteral("xt_save_group(boolean, text, text, text)"),
+        QStringLiteral("xt_delete_group(text)"),
+        QStringLiteral("xt_save_group_functions(text, text)"),
+        QStringLiteral("xt_save_role(boolean, text, text, text, text, text)"),
+        QStringLiteral("xt_delete_role(text)"),
+        QStringLiteral("xt_save_role_functions(text, text, text)"),
+        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text, text)"),
+        QStringLiteral("xt_delete_operator(text)"),
+        QStringLiteral("xt_delete_usage_log(text)"),
+        QStringLiteral("xt_stock_writer(text)"),
+    };
+    // The older user and group windows' own follow the rights windows'.
+    static const QStringList f = sessionsAndRights + olderSchemeFunctions();
+    return f;
+}
+
+Table loginSessionTable()
+{
+    // clang-format off
+    return Table(kTable)
+        .varchar("TokenHash", 64).notNull()
+        .varchar("czybm", 20).notNull()
+        .varchar("RoleCode", 20)
+        .nvarchar("Xtczy", 100)
+        .nvarchar("HostName", 100)
+        .datetime("LoginTime").defaultNow()
+        .primaryKey({"TokenHash"})
+        .index({"czybm"});
+    // clang-format on
+}
+
+void ensureLoginSessionTable(Connection& conn)
+{
+    if (knownReady(conn))
+        return;
+    // On a server the table and this build's functions are asked of at once: where both are
+    // there, as at every login but the first of an account set after a new build, nothing more
+    // is sent.
+    bool exists = false;
+    bool installed = false;
+    if (serverHoldsSessions(conn)) {
+        static const QString both = QStringLiteral("SELECT to_regclass(?) IS NOT NULL, ") + installedCondition();
+        const RecordSet found = conn.query(both, {kTable, functionsVersion()}, 1);
+        const Row r = found.first();
+        exists = r.toBool(0);
+        installed = exists && r.toBool(1);
+    } else {
+        exists = conn.tableExists(kTable);
+    }
+    bool made = false;
+    if (!exists) {
+        try {
+            createTable(conn, loginSessionTable());
+            made = true;
+        } catch (const DbError&) {
+            // Another workstation may have created it at the same moment.
+            if (!conn.tableExists(kTable))
+                throw;
+        }
+    }
+    if (serverHoldsSessions(conn) && !installed)
+        install(conn, made);
+    // What a transaction of the caller's made may still be rolled back with it.
+    if (!conn.inTransaction())
+        markReady(conn);
+}
+
+bool sessionsKnownReady(Connection& conn) { return knownReady(conn); }
+
+bool serverSessionsInstalled(Connection& conn) { return installedHere(conn); }
+
+void installServerSessions(Connection& conn) { install(conn); }
+
+}   // namespace qorv::account

@@ -1,0 +1,42 @@
+#pragma once
+
+// The session table and, on a server (PostgreSQL), the functions, guards and grants an account
+// set holds for its operators' own logins (login_session.h, operator_grants.h, stock_guards.h,
+// ledger_guards.h, older_scheme_functions.h), installed together by a login of the owner's.
+// Their version is the digest of every statement as installed, kept as the comment of the
+// bond's table (Xt_OperatorLogin): a build whose statements differ in anything makes them again
+// at the next login of the owner's, and a connection asks once whether they are there.
+
+#include "platform/db/schema.h"
+
+#include <QStringList>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// The session table as the template holds it.
+Table loginSessionTable();
+
+// Creates the session table when the account set lacks it, and on a server this build's
+// functions where the account set lacks them (or holds another build's) and the login may make
+// them. Throws DbError.
+void ensureLoginSessionTable(Connection& conn);
+
+// The server's functions an operator's own login may run (their signatures, as a GRANT
+// names them): his sessions and password, the writes of the warehouse rights, of the rights
+// windows and of the older user and group windows (older_scheme_functions.h), each of which
+// checks the caller itself. No other login runs them. Granted to the operators' logins of the account
+// set only (operator_grants.h).
+const QStringList& operatorCallableFunctions();
+
+// Whether this connection found or made the table and, on a server, its functions already.
+bool sessionsKnownReady(Connection& conn);
+// Whether the account set holds this build's functions, each an operator's login runs among them.
+bool serverSessionsInstalled(Connection& conn);
+// Makes this build's functions where they are missing and the login may make them.
+void installServerSessions(Connection& conn);
+
+}   // namespace qorv::account

@@ -1,0 +1,39 @@
+-- The table grants of an operator's own login (operator_grants.h), made with the session
+-- functions. Revokes what the login held on the tables, then grants: SELECT on every table and
+-- view but the unread ones; on the rights' tables SELECT of their columns but the hidden ones;
+-- INSERT, UPDATE and DELETE on a table no row of the map of rights names, or one a row of a
+-- function of his role names (the map bound as two lists of lower-case texts, key and table);
+-- then the tables the guarded list names, written as its entries say and not by the map's rule,
+-- and the sequences as xt_grant_ledger_guards() leaves them (ledger_guards.h).
+CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE keys text[]; covered text[]; granted text[]; t record; cols text; reads text; writes text; BEGIN
+SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') INTO keys FROM Gy_Czygl c
+JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_czybm::citext;
+EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role);
+SELECT array_agg(m.tbl), coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}')
+INTO covered, granted FROM unnest(ARRAY[{{map_keys}}]::text[], ARRAY[{{map_tables}}]::text[]) AS m (fn, tbl);
+covered := covered || ARRAY[{{guarded_names}}]::text[];
+SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname),
+string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (WHERE c.relkind IN ('r', 'p')
+AND (lower(c.relname) <> ALL (covered) OR lower(c.relname) = ANY (granted)))
+INTO reads, writes FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm')
+AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[])
+AND NOT (c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[]));
+IF reads IS NOT NULL THEN EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role); END IF;
+IF writes IS NOT NULL THEN
+EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role); END IF;
+FOR t IN SELECT c.relname, g.privs
+FROM unnest(ARRAY[{{guarded_tables}}]::text[], ARRAY[{{guarded_writes}}]::text[]) AS g (tbl, privs) JOIN pg_class c
+ON lower(c.relname) = g.tbl AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+LOOP EXECUTE format('GRANT %s ON TABLE %I TO %I', t.privs, t.relname, p_role); END LOOP;
+FOR t IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[])
+AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[]) ORDER BY c.relname LOOP
+SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
+WHERE a.attrelid = (SELECT oid FROM pg_class WHERE relname = t.relname AND relnamespace =
+'public'::regnamespace) AND a.attnum > 0 AND NOT a.attisdropped AND lower(a.attname) <> ALL (ARRAY[{{unread_columns}}]::text[]);
+IF cols IS NOT NULL THEN
+EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role); END IF;
+END LOOP; PERFORM xt_grant_ledger_guards(p_role); END $$;
