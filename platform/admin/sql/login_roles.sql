@@ -1,0 +1,167 @@
+-- The owner's functions, in the schema named as the owner (one per installation, so that
+-- two installations on one server keep theirs apart), made in each database of the installation
+-- (login_roles.h). Each runs as the owner with a fixed search path and takes who calls from
+-- session_user. Bound as literals: the installation's prefix, the owner, the suite's login, the
+-- administrators' note, the lookup login older files share, the lookup logins' group, and what a
+-- workstation's own lookup login is after the prefix (a regular expression).
+--
+-- A name of the installation: its prefix, then lower-case letters, digits, "_" and "$", never a
+-- predefined role's (pg_) nor the owner. A role the functions touch is such a name and holds no
+-- attribute beyond LOGIN and CREATEDB. An administrator is the superuser, or a login of the
+-- installation with CREATEDB that the owner noted as one (a role cannot write its own note
+-- without CREATEROLE); a login of an older build with CREATEDB and CREATEROLE still passes
+-- until its next administrator login takes CREATEROLE from it.
+
+CREATE OR REPLACE FUNCTION {{schema}}.named(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT coalesce(length(p_role) > length({{prefix}})
+AND octet_length(p_role) <= 63 AND substr(p_role, 1, length({{prefix}})) = {{prefix}} AND p_role ~ '^[a-z0-9_$]+$'
+AND p_role !~ '^pg_' AND p_role <> {{owner}}, false) $f$;
+
+-- A lookup login: the one older installation files share, or a workstation's own (the
+-- installation's prefix, then the stem and its random suffix).
+CREATE OR REPLACE FUNCTION {{schema}}.lookup_named(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.named(p_role) AND (p_role = {{shared_lookup}}
+OR substr(p_role, length({{prefix}}) + 1) ~ {{own_lookup_pattern}}) $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.held(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.named(p_role) AND EXISTS (SELECT 1 FROM pg_roles
+WHERE rolname = p_role AND NOT rolsuper AND NOT rolcreaterole AND NOT rolreplication AND NOT rolbypassrls) $f$;
+
+-- A login the installation made: its suite's login, its lookup login, a member of its suite's
+-- login (an administrator) or one its programs noted (operators, administrators). Where two
+-- installations share a server, one with no prefix takes nothing from the other's.
+CREATE OR REPLACE FUNCTION {{schema}}.ours(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.named(p_role) AND (p_role IN ({{suite}}, {{shared_lookup}}, {{lookup_group}})
+OR {{schema}}.lookup_named(p_role)
+OR EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles s ON s.oid = a.roleid
+JOIN pg_roles m ON m.oid = a.member WHERE s.rolname = {{suite}} AND m.rolname = p_role)
+OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = p_role
+AND (shobj_description(r.oid, 'pg_authid') = {{administrator_note}}
+OR shobj_description(r.oid, 'pg_authid') LIKE 'qorv-operator:' || {{prefix}} || '%'))) $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.may_manage() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT coalesce((SELECT r.rolsuper OR (r.rolcreatedb
+AND {{schema}}.named(r.rolname) AND (r.rolcreaterole OR shobj_description(r.oid, 'pg_authid') = {{administrator_note}}))
+FROM pg_roles r WHERE r.rolname = session_user), false) $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.require_manager() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ BEGIN IF NOT {{schema}}.may_manage() THEN
+RAISE EXCEPTION 'login % may not manage the logins of this installation', session_user
+USING ERRCODE = '42501'; END IF; END $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.require_held(p_role text) RETURNS void LANGUAGE plpgsql STABLE
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN IF NOT {{schema}}.held(p_role) THEN
+RAISE EXCEPTION 'role % is no login of this installation', p_role USING ERRCODE = '42501'; END IF; END $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.require_verifier(p_verifier text) RETURNS void LANGUAGE plpgsql IMMUTABLE
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
+IF p_verifier IS NULL OR p_verifier !~ '^SCRAM-SHA-256\$' THEN
+RAISE EXCEPTION 'not a SCRAM-SHA-256 verifier' USING ERRCODE = '22023'; END IF; END $f$;
+
+-- A login: none of the server's attributes, CREATEDB for an administrator, who becomes a
+-- member of the suite's login as well (he works on the suite's databases as their owner).
+-- p_verifier NULL: the login may not log in until it gets a password.
+CREATE OR REPLACE FUNCTION {{schema}}.create_login(p_role text, p_verifier text, p_note text, p_admin boolean)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
+PERFORM {{schema}}.require_manager();
+IF NOT {{schema}}.named(p_role) THEN RAISE EXCEPTION 'role % is no login of this installation', p_role
+USING ERRCODE = '42501'; END IF;
+IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN
+RAISE EXCEPTION 'role "%" already exists', p_role USING ERRCODE = '42710'; END IF;
+IF p_verifier IS NOT NULL THEN PERFORM {{schema}}.require_verifier(p_verifier); END IF;
+EXECUTE format('CREATE ROLE %I %s NOSUPERUSER %s NOCREATEROLE NOREPLICATION NOBYPASSRLS PASSWORD %L', p_role,
+CASE WHEN p_verifier IS NULL THEN 'NOLOGIN' ELSE 'LOGIN' END,
+CASE WHEN p_admin THEN 'CREATEDB' ELSE 'NOCREATEDB' END, p_verifier);
+EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, CASE WHEN p_admin THEN {{administrator_note}} ELSE p_note END);
+IF p_admin AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = {{suite}}) THEN
+EXECUTE format('GRANT %I TO %I', {{suite}}, p_role); END IF; END $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.set_password(p_role text, p_verifier text) RETURNS void LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
+PERFORM {{schema}}.require_manager(); PERFORM {{schema}}.require_held(p_role); PERFORM {{schema}}.require_verifier(p_verifier);
+EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', p_role, p_verifier); END $f$;
+
+CREATE OR REPLACE FUNCTION {{schema}}.drop_login(p_role text) RETURNS void LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
+PERFORM {{schema}}.require_manager(); PERFORM {{schema}}.require_held(p_role);
+EXECUTE format('DROP ROLE %I', p_role); END $f$;
+
+-- The one role the functions grant: the suite's login, to an administrator.
+CREATE OR REPLACE FUNCTION {{schema}}.grant_suite_login(p_member text) RETURNS void LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
+PERFORM {{schema}}.require_manager(); PERFORM {{schema}}.require_held(p_member);
+IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_member AND rolcreatedb
+AND shobj_description(oid, 'pg_authid') = {{administrator_note}}) THEN
+RAISE EXCEPTION 'login % is no administrator', p_member USING ERRCODE = '42501'; END IF;
+EXECUTE format('GRANT %I TO %I', {{suite}}, p_member); END $f$;
+
+-- Takes from every login of the installation its membership in a predefined role of the
+-- server (pg_*: reading its files, running its programs, ...) and CREATEROLE, which older
+-- builds gave the administrators (an administrator keeps his place through the note);
+-- answers what it took.
+CREATE OR REPLACE FUNCTION {{schema}}.secure_logins() RETURNS TABLE (login text, taken text) LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ DECLARE r record; BEGIN
+PERFORM {{schema}}.require_manager();
+FOR r IN SELECT m.rolname::text AS member, g.rolname::text AS granted FROM pg_auth_members a
+JOIN pg_roles m ON m.oid = a.member JOIN pg_roles g ON g.oid = a.roleid
+WHERE {{schema}}.ours(m.rolname) AND NOT m.rolsuper AND g.rolname ~ '^pg_' ORDER BY 1, 2 LOOP
+EXECUTE format('REVOKE %I FROM %I', r.granted, r.member); login := r.member; taken := r.granted;
+RETURN NEXT; END LOOP;
+FOR r IN SELECT rolname::text AS member, rolcreatedb FROM pg_roles WHERE {{schema}}.ours(rolname) AND NOT rolsuper
+AND rolcanlogin AND rolcreaterole ORDER BY 1 LOOP
+EXECUTE format('ALTER ROLE %I NOCREATEROLE', r.member);
+IF r.rolcreatedb THEN EXECUTE format('COMMENT ON ROLE %I IS %L', r.member, {{administrator_note}}); END IF;
+login := r.member; taken := 'CREATEROLE'; RETURN NEXT; END LOOP; END $f$;
+
+-- The lookup logins put back as the installation made them, whatever one of them changed for
+-- itself: the group that holds their privileges made where missing and unable to log in;
+-- no setting of their own (any database); no attribute but LOGIN and INHERIT; members of
+-- the group are the lookup logins, the shared login of older files among them, and no role
+-- is a member of a lookup login (a login may grant itself to others on this server).
+-- Two administrators' logins at once: one after the other (altering one role at once fails).
+CREATE OR REPLACE FUNCTION {{schema}}.secure_lookup_logins() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ DECLARE r record; BEGIN
+PERFORM {{schema}}.require_manager();
+PERFORM pg_advisory_xact_lock(hashtext({{lookup_group}}));
+IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = {{lookup_group}}) THEN
+EXECUTE format('CREATE ROLE %I NOLOGIN NOSUPERUSER INHERIT NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS', {{lookup_group}});
+EXECUTE format('COMMENT ON ROLE %I IS %L', {{lookup_group}}, 'qorv-lookup-group'); END IF;
+PERFORM {{schema}}.require_held({{lookup_group}});
+EXECUTE format('ALTER ROLE %I NOLOGIN NOCREATEDB NOCREATEROLE', {{lookup_group}});
+FOR r IN SELECT m.rolname::text AS member, d.datname::text AS db FROM pg_db_role_setting s
+JOIN pg_roles m ON m.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase
+WHERE (m.rolname = {{lookup_group}} OR {{schema}}.lookup_named(m.rolname)) AND {{schema}}.held(m.rolname)
+AND (s.setdatabase = 0 OR d.oid IS NOT NULL) LOOP
+IF r.db IS NULL THEN EXECUTE format('ALTER ROLE %I RESET ALL', r.member);
+ELSE EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.member, r.db); END IF; END LOOP;
+FOR r IN SELECT rolname::text AS member FROM pg_roles WHERE {{schema}}.lookup_named(rolname) AND {{schema}}.held(rolname)
+LOOP EXECUTE format('ALTER ROLE %I INHERIT NOCREATEDB NOCREATEROLE CONNECTION LIMIT -1 VALID UNTIL %L',
+r.member, 'infinity'); END LOOP;
+FOR r IN SELECT g.rolname::text AS granted, m.rolname::text AS member FROM pg_auth_members a
+JOIN pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE NOT m.rolsuper
+AND ({{schema}}.lookup_named(g.rolname) OR (g.rolname = {{lookup_group}} AND NOT {{schema}}.lookup_named(m.rolname))
+OR ({{schema}}.lookup_named(m.rolname) AND g.rolname <> {{lookup_group}})) LOOP
+EXECUTE format('REVOKE %I FROM %I', r.granted, r.member); END LOOP;
+IF {{schema}}.held({{shared_lookup}}) AND NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = {{lookup_group}} AND m.rolname = {{shared_lookup}}) THEN
+EXECUTE format('GRANT %I TO %I', {{lookup_group}}, {{shared_lookup}}); END IF; END $f$;
+
+-- A workstation's own lookup login, made or given its password again: LOGIN, the workstation
+-- in its note, a member of the group; never the shared login, never another name.
+CREATE OR REPLACE FUNCTION {{schema}}.keep_lookup_login(p_role text, p_verifier text, p_note text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
+PERFORM {{schema}}.require_manager();
+IF p_role = {{shared_lookup}} OR NOT {{schema}}.lookup_named(p_role) THEN
+RAISE EXCEPTION 'role % is no lookup login of this installation', p_role USING ERRCODE = '42501'; END IF;
+IF p_note IS NULL OR p_note !~ '^qorv-lookup:' THEN
+RAISE EXCEPTION 'not a lookup login''s note' USING ERRCODE = '22023'; END IF;
+PERFORM {{schema}}.require_verifier(p_verifier);
+PERFORM {{schema}}.secure_lookup_logins();
+IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN PERFORM {{schema}}.require_held(p_role);
+EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', p_role, p_verifier);
+ELSE EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER INHERIT NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS PASSWORD %L',
+p_role, p_verifier); END IF;
+EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, p_note);
+IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = {{lookup_group}} AND m.rolname = p_role) THEN
+EXECUTE format('GRANT %I TO %I', {{lookup_group}}, p_role); END IF; END $f$;
