@@ -1,6 +1,7 @@
 #include "platform/db/schema.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/text_index.h"
 
 #include <QCryptographicHash>
@@ -357,7 +358,7 @@ QString ident(const QString& name, bool postgres)
     for (const QChar c : name)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
             throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid name.").arg(name));
-    return QLatin1Char('"') + (postgres ? name.toLower() : name) + QLatin1Char('"');
+    return quoteIdentifier(postgres ? name.toLower() : name);
 }
 
 QString identList(const QStringList& names, bool postgres)

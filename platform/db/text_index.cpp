@@ -1,6 +1,7 @@
 #include "platform/db/text_index.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/names.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
@@ -22,7 +23,7 @@ namespace {
 QString quoted(const QString& name)
 {
     checkObjectName(name, QStringLiteral("index"));
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    return quoteIdentifier(name);
 }
 
 QString joined(const QStringList& columns, const QString& prefix)

@@ -4,6 +4,7 @@
 
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/held_login.h"
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
@@ -166,11 +167,6 @@ void emptyFolder(const QString& folder, const QString& skip)
 
 const QString kKeptFolder = QStringLiteral(".kept");
 
-QString quoted(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 }   // namespace
 
 // The operators' own logins of the installation's account sets: roles with
@@ -194,8 +190,8 @@ void Installation::dropOperatorLogins(const QStringList& kept)
     for (const QString& role : operatorLogins())
         if (!kept.contains(role)) {
             // What it holds on shared objects (CONNECT on the system database) goes first.
-            server.exec(QStringLiteral("DROP OWNED BY %1").arg(quoted(role)));
-            server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoted(role)));
+            server.exec(QStringLiteral("DROP OWNED BY %1").arg(quoteIdentifier(role)));
+            server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
         }
 }
 
@@ -211,12 +207,13 @@ void Installation::dropKeptDatabases()
         return;
     Connection server = Connection::openPostgres(superuserParams());
     if (templateKept_)
-        server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1")
-                        .arg(quoted(keptDatabase(settings_.databasePrefix.toLower() + QStringLiteral("template")))));
+        server.exec(
+            QStringLiteral("DROP DATABASE IF EXISTS %1")
+                .arg(quoteIdentifier(keptDatabase(settings_.databasePrefix.toLower() + QStringLiteral("template")))));
     templateKept_ = false;
     for (const QString& name : keptDatabases_)
         server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1")
-                        .arg(quoted(keptDatabase(settings_.physicalDatabaseName(name)))));
+                        .arg(quoteIdentifier(keptDatabase(settings_.physicalDatabaseName(name)))));
     keptDatabases_.clear();
 }
 
@@ -236,17 +233,20 @@ void Installation::restoreTemplate(const QString& file, const QString& name)
     const QString copy = keptDatabase(settings_.databasePrefix.toLower() + QStringLiteral("template"));
     if (!templateKept_ || templateWithSuiteLogin_ != suiteLogin) {
         admin_->restoreDatabase(file, name);
-        server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(copy)));
-        server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(copy), quoted(physical)));
+        server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(copy)));
+        server.exec(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoteIdentifier(copy), quoteIdentifier(physical)));
         templateKept_ = true;
         templateWithSuiteLogin_ = suiteLogin;
         return;
     }
     if (admin_->databaseExists(name))
         throw DbError(DbError::UniqueViolation, QStringLiteral("database %1 already exists").arg(name));
-    QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(physical), quoted(copy));
+    QString sql =
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoteIdentifier(physical), quoteIdentifier(copy));
     if (suiteLogin)
-        sql += QStringLiteral(" OWNER %1").arg(quoted(settings_.physicalRoleName(InstallSettings::suiteUser())));
+        sql +=
+            QStringLiteral(" OWNER %1").arg(quoteIdentifier(settings_.physicalRoleName(InstallSettings::suiteUser())));
     server.exec(sql);
 }
 
@@ -263,14 +263,14 @@ void Installation::keep()
     Connection server = Connection::openPostgres(superuserParams());
     for (const QString& name : keptDatabases_)
         server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1")
-                        .arg(quoted(keptDatabase(settings_.physicalDatabaseName(name)))));
+                        .arg(quoteIdentifier(keptDatabase(settings_.physicalDatabaseName(name)))));
     keptDatabases_ = admin_->databases();
     keptLogins_ = admin_->logins();
     keptOperatorLogins_ = operatorLogins();
     for (const QString& name : keptDatabases_) {
         const QString physical = settings_.physicalDatabaseName(name);
-        server.exec(
-            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(keptDatabase(physical)), quoted(physical)));
+        server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                        .arg(quoteIdentifier(keptDatabase(physical)), quoteIdentifier(physical)));
     }
 }
 
@@ -295,10 +295,10 @@ void Installation::rewind()
     Connection server = Connection::openPostgres(superuserParams());
     for (const QString& name : keptDatabases_) {
         const QString physical = settings_.physicalDatabaseName(name);
-        QString sql =
-            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(physical), quoted(keptDatabase(physical)));
+        QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                          .arg(quoteIdentifier(physical), quoteIdentifier(keptDatabase(physical)));
         if (ownerKept)
-            sql += QStringLiteral(" OWNER %1").arg(quoted(owner));
+            sql += QStringLiteral(" OWNER %1").arg(quoteIdentifier(owner));
         server.exec(sql);
     }
     // The suite's login gets back the password it had.
