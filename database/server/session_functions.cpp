@@ -37,9 +37,9 @@ const QStringList& serverStatements()
         s << olderSchemeStatements();
         s << operatorTablesGrantFunction();
         s << stockGuardStatements();
-        s << server::serverSql(QStringLiteral("session_grants"),
-                               {SqlBinding::literal(QStringLiteral("callable"),
-                                                    operatorCallableFunctions().join(QLatin1Char(';')))});
+        s << server::serverSql(
+            QStringLiteral("session_grants"),
+            {SqlBinding::literal(QStringLiteral("callable"), operatorCallableFunctions().join(QLatin1Char(';')))});
         return s;
     }();
     return statements;
