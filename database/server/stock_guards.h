@@ -17,7 +17,7 @@
 //     activated count of the warehouse exists, and cleared only with the count's rights.
 //
 // The owner's logins (the suite's login, the administrator's) pass, as in the other server
-// functions. The statements are made with the session functions (login_session.cpp) and
+// functions. The statements are made with the session functions (session_functions.h) and
 // versioned with them; SQLite has none of this.
 
 #include <QString>

@@ -238,6 +238,38 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // The floors under the suite, each using only those below it: platform/ nothing of the tree
+    // above it; the system database and the procedures only platform/; the server's own code
+    // (database/server/) the system database and platform/, never the account-set template or
+    // the procedures, which use it.
+    void floorsIncludeNothingAbove_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("above");
+        const QStringList programs {QStringLiteral("common/"), QStringLiteral("libs/"), QStringLiteral("shell/"),
+                                    QStringLiteral("sysadmin/"), QStringLiteral("tools/")};
+        QTest::newRow("platform") << QStringLiteral("platform") << programs + QStringList {QStringLiteral("database/")};
+        QTest::newRow("system database") << QStringLiteral("database/system")
+                                         << programs
+                + QStringList {QStringLiteral("database/account/"), QStringLiteral("database/procedures/"),
+                               QStringLiteral("database/server/"), QStringLiteral("database/tool/")};
+        QTest::newRow("procedures") << QStringLiteral("database/procedures")
+                                    << programs
+                + QStringList {QStringLiteral("database/account/"), QStringLiteral("database/tool/")};
+        QTest::newRow("server") << QStringLiteral("database/server")
+                                << programs
+                + QStringList {QStringLiteral("database/account/"), QStringLiteral("database/procedures/"),
+                               QStringLiteral("database/tool/")};
+    }
+    void floorsIncludeNothingAbove()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, above);
+        QVERIFY(!sourcesOf(folder).isEmpty());
+        const QStringList found = strayIncludes(folder, above, QString());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // The stock half of a document form is the stock entry form's (a window of the stock
     // documents): the generic family serves the surveys, orders and bills without the stock
     // and shipping code below it.
