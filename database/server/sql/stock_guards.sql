@@ -10,27 +10,34 @@ CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
 
-CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (pid integer PRIMARY KEY, txid bigint NOT NULL);
+CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (pid integer PRIMARY KEY, txid bigint NOT
+    NULL);
 
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid $$;
+CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp AS $$
+    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
+        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid $$;
 
 -- Whether the operator holds one of the rights (lower case).
-CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)) $$;
+CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETURNS boolean LANGUAGE
+    sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    SELECT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
+        WHERE c.czybm = p_who::citext AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)) $$;
 
 -- The audit mark: set where it was empty, emptied where it was set, by an operator
 -- whose role holds a right that audits the bill code; the payable amount the purchase
 -- receipt's mark writes stays as the mark left it while the document is audited.
 -- The owner's logins pass first, asked in the trigger itself rather than through the session
 -- functions (each a call with a search path of its own); any login but an operator's is refused.
-CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql SECURITY
+    DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
     was text;
     now text;
     bill text;
     BEGIN
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND pg_has_role(session_user, d.datdba, 'MEMBER')) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
+        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
     END IF;
@@ -42,13 +49,22 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
     now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
     END IF;
     SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501';
+    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
+        USING ERRCODE = '42501';
     END IF;
-    IF TG_OP = 'UPDATE' AND ((was <> '' AND now <> '') OR NEW.BillCode IS DISTINCT FROM OLD.BillCode) THEN RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit', OLD.InOutMainID USING ERRCODE = '42501';
+    IF TG_OP = 'UPDATE' AND ((was <> '' AND now <> '') OR NEW.BillCode IS DISTINCT FROM
+        OLD.BillCode) THEN RAISE EXCEPTION
+        'the audit mark of document % changes only by its audit or unaudit', OLD.InOutMainID USING
+        ERRCODE = '42501';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = who::citext AND lower(trim(f.FunctionCode::text)) = ANY (CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END)) THEN RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING ERRCODE = '42501';
+    IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
+        WHERE c.czybm = who::citext AND lower(trim(f.FunctionCode::text)) = ANY (CASE trim(bill)
+        {{audit_rights}} ELSE '{}'::text[] END)) THEN RAISE EXCEPTION
+        'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
+        ERRCODE = '42501';
     END IF;
-    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
+    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
+        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
     IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
@@ -60,81 +76,108 @@ DROP TRIGGER IF EXISTS xt_stock_mark_new ON Gy_InOutMain;
 
 DROP TRIGGER IF EXISTS xt_stock_mark_gone ON Gy_InOutMain;
 
-CREATE TRIGGER xt_stock_mark BEFORE UPDATE OF KFChecker, BillCode, allMoney ON Gy_InOutMain FOR EACH ROW WHEN (trim(coalesce(OLD.KFChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.KFChecker, '')) OR (trim(coalesce(OLD.KFChecker, '')) <> '' AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.allMoney IS DISTINCT FROM NEW.allMoney))) EXECUTE FUNCTION xt_guard.stock_mark_written();
+CREATE TRIGGER xt_stock_mark BEFORE UPDATE OF KFChecker, BillCode, allMoney ON Gy_InOutMain FOR
+    EACH ROW WHEN (trim(coalesce(OLD.KFChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.KFChecker,
+    '')) OR (trim(coalesce(OLD.KFChecker, '')) <> '' AND (OLD.BillCode IS DISTINCT FROM
+    NEW.BillCode OR OLD.allMoney IS DISTINCT FROM NEW.allMoney))) EXECUTE FUNCTION
+    xt_guard.stock_mark_written();
 
-CREATE TRIGGER xt_stock_mark_new BEFORE INSERT ON Gy_InOutMain FOR EACH ROW WHEN (trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();
+CREATE TRIGGER xt_stock_mark_new BEFORE INSERT ON Gy_InOutMain FOR EACH ROW WHEN
+    (trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();
 
-CREATE TRIGGER xt_stock_mark_gone BEFORE DELETE ON Gy_InOutMain FOR EACH ROW WHEN (trim(coalesce(OLD.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();
+CREATE TRIGGER xt_stock_mark_gone BEFORE DELETE ON Gy_InOutMain FOR EACH ROW WHEN
+    (trim(coalesce(OLD.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();
 
 -- Current stock and what it is rebuilt from: a statement that changed rows passes in a
 -- marked transaction, or for the owner's logins.
-CREATE OR REPLACE FUNCTION xt_guard.stock_made() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION xt_guard.stock_made() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = public, pg_temp AS $$
     BEGIN
     IF NOT EXISTS (SELECT 1 FROM made) THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
+    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
+        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid = txid_current()) THEN RETURN NULL;
+    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
+        txid_current()) THEN RETURN NULL;
     END IF;
-    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME USING ERRCODE = '42501';
+    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
+        USING ERRCODE = '42501';
     END $$;
 
-CREATE OR REPLACE FUNCTION xt_guard.stock_gone() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION xt_guard.stock_gone() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = public, pg_temp AS $$
     BEGIN
     IF NOT EXISTS (SELECT 1 FROM gone) THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
+    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
+        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid = txid_current()) THEN RETURN NULL;
+    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
+        txid_current()) THEN RETURN NULL;
     END IF;
-    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME USING ERRCODE = '42501';
+    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
+        USING ERRCODE = '42501';
     END $$;
 
 DROP TRIGGER IF EXISTS xt_stock_insert ON Kf_NowQuan;
 
-CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuan REFERENCING NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
+CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuan REFERENCING NEW TABLE AS made FOR EACH
+    STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
 
 DROP TRIGGER IF EXISTS xt_stock_update ON Kf_NowQuan;
 
-CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuan REFERENCING NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
+CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuan REFERENCING NEW TABLE AS made FOR EACH
+    STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
 
 DROP TRIGGER IF EXISTS xt_stock_delete ON Kf_NowQuan;
 
-CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuan REFERENCING OLD TABLE AS gone FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
+CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuan REFERENCING OLD TABLE AS gone FOR EACH
+    STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
 
 DROP TRIGGER IF EXISTS xt_stock_insert ON Kf_NowQuanMove;
 
-CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuanMove REFERENCING NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
+CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuanMove REFERENCING NEW TABLE AS made FOR
+    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
 
 DROP TRIGGER IF EXISTS xt_stock_update ON Kf_NowQuanMove;
 
-CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuanMove REFERENCING NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
+CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuanMove REFERENCING NEW TABLE AS made FOR
+    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
 
 DROP TRIGGER IF EXISTS xt_stock_delete ON Kf_NowQuanMove;
 
-CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuanMove REFERENCING OLD TABLE AS gone FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
+CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuanMove REFERENCING OLD TABLE AS gone FOR
+    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
 
 DROP TRIGGER IF EXISTS xt_stock_insert ON Kf_NowQuanAdjust;
 
-CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuanAdjust REFERENCING NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
+CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuanAdjust REFERENCING NEW TABLE AS made FOR
+    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
 
 DROP TRIGGER IF EXISTS xt_stock_update ON Kf_NowQuanAdjust;
 
-CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuanAdjust REFERENCING NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
+CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuanAdjust REFERENCING NEW TABLE AS made FOR
+    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
 
 DROP TRIGGER IF EXISTS xt_stock_delete ON Kf_NowQuanAdjust;
 
-CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuanAdjust REFERENCING OLD TABLE AS gone FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
+CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuanAdjust REFERENCING OLD TABLE AS gone FOR
+    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
 -- right and marks the transaction.
-CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text) RETURNS void LANGUAGE plpgsql SECURITY
+    DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
     keys text[];
     BEGIN
     who := xt_calling_operator();
     IF who IS NOT NULL THEN   keys := CASE p_writer {{writer_rights}} END;
-      IF keys IS NULL OR (p_writer = 'manager' AND NOT EXISTS (SELECT 1 FROM Gy_Czygl   WHERE czybm = who::citext AND ManagerFlag = 1))   OR (p_writer <> 'manager' AND NOT xt_guard.holds_right(who, keys)) THEN   RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer USING ERRCODE = '42501';
+      IF keys IS NULL OR (p_writer = 'manager' AND NOT EXISTS (SELECT 1 FROM Gy_Czygl   WHERE czybm
+          = who::citext AND ManagerFlag = 1))   OR (p_writer <> 'manager' AND NOT
+          xt_guard.holds_right(who, keys)) THEN   RAISE EXCEPTION
+          'operator % may not write stock as %', trim(who), p_writer USING ERRCODE = '42501';
       END IF;
       PERFORM xt_guard.mark_stock_write();
     END IF;
@@ -142,17 +185,25 @@ CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text) RETURNS void LANGUAGE 
 
 -- The count's freeze of its warehouse: set by the activation of a count of it, cleared
 -- by a count's posting, undo or delete.
-CREATE OR REPLACE FUNCTION xt_guard.freeze_written() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION xt_guard.freeze_written() RETURNS trigger LANGUAGE plpgsql SECURITY
+    DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
     BEGIN
     who := xt_calling_operator();
     IF who IS NULL THEN RETURN NEW;
     END IF;
-    IF coalesce(NEW.FreezeFlag, 0) <> 0 THEN   IF TG_OP = 'UPDATE' AND coalesce(OLD.FreezeFlag, 0) <> 0 THEN RETURN NEW;
+    IF coalesce(NEW.FreezeFlag, 0) <> 0 THEN   IF TG_OP = 'UPDATE' AND coalesce(OLD.FreezeFlag, 0)
+        <> 0 THEN RETURN NEW;
     END IF;
-      IF TG_OP = 'INSERT' OR NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit'])   OR NOT EXISTS (SELECT 1 FROM Kf_InventoryMain WHERE WhCode = NEW.WhCode AND coalesce(actstate, 0) <> 0   AND trim(coalesce(ChalkitupMan, '')) = '') THEN   RAISE EXCEPTION 'the freeze of warehouse % is set only by the activation of its count',   trim(NEW.WhCode) USING ERRCODE = '42501';
+      IF TG_OP = 'INSERT' OR NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit'])   OR NOT EXISTS
+          (SELECT 1 FROM Kf_InventoryMain WHERE WhCode = NEW.WhCode AND coalesce(actstate, 0) <> 0
+          AND trim(coalesce(ChalkitupMan, '')) = '') THEN   RAISE EXCEPTION
+          'the freeze of warehouse % is set only by the activation of its count',
+          trim(NEW.WhCode) USING ERRCODE = '42501';
     END IF;
-    ELSIF NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit', 'kf_pdd_chalk']) THEN   RAISE EXCEPTION 'the freeze of warehouse % is cleared only by its count', trim(NEW.WhCode)   USING ERRCODE = '42501';
+    ELSIF NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit', 'kf_pdd_chalk']) THEN   RAISE
+        EXCEPTION 'the freeze of warehouse % is cleared only by its count', trim(NEW.WhCode)
+        USING ERRCODE = '42501';
     END IF;
     RETURN NEW;
     END $$;
@@ -161,9 +212,12 @@ DROP TRIGGER IF EXISTS xt_freeze ON Gy_Warehouse;
 
 DROP TRIGGER IF EXISTS xt_freeze_new ON Gy_Warehouse;
 
-CREATE TRIGGER xt_freeze BEFORE UPDATE OF FreezeFlag ON Gy_Warehouse FOR EACH ROW WHEN (coalesce(OLD.FreezeFlag, 0) IS DISTINCT FROM coalesce(NEW.FreezeFlag, 0)) EXECUTE FUNCTION xt_guard.freeze_written();
+CREATE TRIGGER xt_freeze BEFORE UPDATE OF FreezeFlag ON Gy_Warehouse FOR EACH ROW WHEN
+    (coalesce(OLD.FreezeFlag, 0) IS DISTINCT FROM coalesce(NEW.FreezeFlag, 0)) EXECUTE FUNCTION
+    xt_guard.freeze_written();
 
-CREATE TRIGGER xt_freeze_new BEFORE INSERT ON Gy_Warehouse FOR EACH ROW WHEN (coalesce(NEW.FreezeFlag, 0) <> 0) EXECUTE FUNCTION xt_guard.freeze_written();
+CREATE TRIGGER xt_freeze_new BEFORE INSERT ON Gy_Warehouse FOR EACH ROW WHEN
+    (coalesce(NEW.FreezeFlag, 0) <> 0) EXECUTE FUNCTION xt_guard.freeze_written();
 
 -- Only the functions run these; the writer's right is the server's to check.
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA xt_guard FROM PUBLIC;
