@@ -65,7 +65,7 @@
 #include "database/account/account_template.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
-#include "database/account/login_lists.h"
+#include "database/server/login_lists.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/engine_text.h"
 #include "platform/db/held_login.h"
