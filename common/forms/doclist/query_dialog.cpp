@@ -447,6 +447,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
     QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
+    QdCommand->setObjectName(QStringLiteral("QdCommand"));
+    QxCommand->setObjectName(QStringLiteral("QxCommand"));
     UnloadCheck = new QCheckBox(QStringLiteral("卸载窗体"), this);
     UnloadCheck->setObjectName(QStringLiteral("UnloadCheck"));
     UnloadCheck->setChecked(options_.unloadOnClose);
@@ -474,6 +477,19 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         if (!Frame3)
             tickAllWarehouses(false);
     });
+    // The dialog's own Tab order; the first of it has the focus when the dialog first shows. A
+    // box is ordered by its field, which takes its focus.
+    QWidget* before = nullptr;
+    for (const QString& name : options_.tabOrder)
+        if (QWidget* w = findChild<QWidget*>(name)) {
+            if (w->focusProxy())
+                w = w->focusProxy();
+            if (before)
+                setTabOrder(before, w);
+            else
+                w->setFocus();
+            before = w;
+        }
     resetBoxes();
     if (options_.prepared)
         options_.prepared(*this, frame_);

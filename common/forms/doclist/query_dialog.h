@@ -305,6 +305,10 @@ struct QueryDialogOptions
     QueryWarehouseList warehouseList;
     // The drop-down rows above the boxes' rows (else below them).
     bool combosFirst = false;
+    // The controls in the Tab order the dialog has, by object name ("Combo2", "LrText0",
+    // "OptCheck1", "QdCommand", "QxCommand", "Cmd_Clear"); the first one has the focus at the
+    // first showing. Empty: the order the family makes them in.
+    QStringList tabOrder;
     // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
     // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".

@@ -139,6 +139,9 @@ QueryDialogOptions receiptTotalQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料统计表查询条件", "Cg_ReceiptTotalQuery");
     o.rows = {{"日期:", 0, 1}, {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4}, {"部门:", 7}, {"业务员:", 8}};
+    // Tab starts at the supplier, then the dates; the salesman before the department.
+    o.tabOrder = {"LrText2", "LrText0", "LrText1",   "LrText3",   "LrText4",
+                  "LrText8", "LrText7", "Cmd_Clear", "QdCommand", "QxCommand"};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
     o.conditions = {

@@ -124,19 +124,29 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
     o.warehouseBox = 0;
     o.areaBox = 1;
     o.nameBox = 3;   // the material's name under its code
+    // Tab goes from the period to (Combo2) to the period from, then through the boxes; the
+    // buttons each dialog orders its own way.
+    QStringList boxes, buttons = {"QxCommand", "QdCommand", "Cmd_Clear"};
     switch (kind) {
-    case LedgerKind::Material: o.rows = {{"仓库:", 0}, {"货区:", 1}, {"物料分类:", 2}, {"物料编码:", 3}}; break;
+    case LedgerKind::Material:
+        o.rows = {{"仓库:", 0}, {"货区:", 1}, {"物料分类:", 2}, {"物料编码:", 3}};
+        boxes = {"LrText0", "LrText2", "LrText3", "LrText1"};
+        break;
     case LedgerKind::Stock:
         o.rows = {{"仓库:", 0},     {"货区:", 1},     {"项目类型:", 4}, {"项目名称:", 5},
                   {"物料分类:", 2}, {"物料编码:", 3}, {"质量等级:", 6}};
         o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+        boxes = {"LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6"};
+        buttons = {"Cmd_Clear", "QdCommand", "QxCommand"};
         break;
     case LedgerKind::Batch:
         o.rows = {{"仓库:", 0},     {"货区:", 1},     {"项目类型:", 5}, {"项目名称:", 6},
                   {"物料分类:", 2}, {"物料编码:", 3}, {"批号:", 4}};
         o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+        boxes = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4"};
         break;
     }
+    o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
     return o;
 }
 

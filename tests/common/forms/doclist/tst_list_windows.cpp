@@ -103,6 +103,8 @@ struct DialogRules
     QStringList frames = {};
     QVector<int> loginDated = {};
     QVector<int> keptBoxes = {};
+    // Where given: the controls Tab goes through, in that order, by object name.
+    QStringList tabOrder = {};
 };
 
 const QVector<DialogRules>& dialogRules()
@@ -186,6 +188,61 @@ const QVector<DialogRules>& dialogRules()
          .caption = "退货通知单列表查询条件",
          .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
          .frames = {},
+         .loginDated = {0, 1}},
+        // The purchase receipt notices and reports, the delivery notes and the sales returns: their
+        // rows in order, the boxes out of sight left out.
+        {.key = "Cg_xllb",
+         .textGroup = "Cg_GoodsInputQuery",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{5, "Cg_SupplierHelp"}},
+         .caption = "收料通知单列表查询条件",
+         .rows = {"收料日期:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:", "采购类型:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "Cg_slmxb",
+         .textGroup = "Cg_PaymentQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Cg_SupplierHelp"}},
+         .caption = "采购收料明细表查询条件",
+         .rows = {"收料通知单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "收料日期:", "数量:", "金额:"},
+         .frames = {},
+         .loginDated = {5, 6}},
+        {.key = "Cg_sltjb",
+         .textGroup = "Cg_ReceiptTotalQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Cg_SupplierHelp"}, {4, "Cg_MaterialHelp"}, {8, "Cg_PersonHelp"}},
+         .caption = "采购收料统计表查询条件",
+         .rows = {"日期:", "供应商:", "采购物料分类:", "物料名称:", "部门:", "业务员:"},
+         .frames = {},
+         .loginDated = {0, 1},
+         // Tab from the supplier.
+         .tabOrder = {"LrText2", "LrText0", "LrText1", "LrText3", "LrText4", "LrText8", "LrText7", "Cmd_Clear",
+                      "QdCommand", "QxCommand"}},
+        {.key = "ywgl_sdbilllist",
+         .textGroup = "ywgl_ConsignList",
+         .options = {{0, 2, false}},
+         .locked = {},
+         .lookups = {},
+         .caption = "发货单列表查询条件",
+         .rows = {"单据日期:", "客户名称:", "仓    库:", "工 单 号:", "发货单号:", "货物名称:", "部门名称:",
+                  "销 售 员:", "审 核 人:", "制 单 人:", "送 货 人:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "Xs_Q_QuitWareList",
+         .textGroup = "Xs_Qcx_QuitWareList",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{2, "Xs_CZ_CustomerSCD"},
+                     {4, "Xs_SaleMaterialHelp"},
+                     {5, "Gy_Department_help"},
+                     {6, "gy_person"},
+                     {8, "Xs_CZ_CustomerSCD"}},
+         .caption = "退货单列表查询条件",
+         .rows = {"退货日期:", "客户名称:", "退货单号:", "货物名称:", "部门名称:", "销售员:", "销售类型:", "最终客户:"},
+         .frames = {"审核状态"},
          .loginDated = {0, 1}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
         {.key = "Kf_StockInList",
@@ -408,7 +465,10 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}},
          .caption = "帐簿分析_材料台帐查询条件",
          .rows = {"会计期间:", "仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:"},
-         .frames = {}},
+         .frames = {},
+         // The period to before the period from.
+         .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText2", "LrText3", "LrText1", "QxCommand", "QdCommand",
+                      "Cmd_Clear"}},
         {.key = "Kf_DeskLedger",
          .textGroup = "KF_StockAccCxtj",
          .options = {},
@@ -421,7 +481,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "帐簿分析_库存台帐查询条件",
          .rows = {"会计期间:", "仓库:", "货区:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:",
                   "质量等级:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
+                      "Cmd_Clear", "QdCommand", "QxCommand"}},
         {.key = "Kf_BatchLedger",
          .textGroup = "KF_BatchAccCxtj",
          .options = {},
@@ -431,7 +493,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "帐簿分析_批次台帐查询条件",
          .rows = {"会计期间:", "仓库:", "货区:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:",
                   "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
+                      "QxCommand", "QdCommand", "Cmd_Clear"}},
         // The area and batch summaries, all four laid out alike, the periods in one row.
         {.key = "Kf_MreaMate",
          .textGroup = "KF_MareaMatetab_Find",
@@ -627,6 +691,40 @@ QStringList frameCaptions(QWidget& dialog)
             frames.insert({at.y() / 8, at.x()}, g->title());
         }
     return frames.values();
+}
+
+// The object name of a control that takes the focus (a box by the name of the box whose field
+// takes it).
+QString controlName(QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("none");
+    QWidget* owner = w->parentWidget();
+    return owner && owner->focusProxy() == w ? owner->objectName() : w->objectName();
+}
+
+// The object names of the `count` controls Tab goes through from the control named `first` on.
+QStringList tabOrderFrom(QWidget& dialog, const QString& first, int count)
+{
+    QWidget* w = dialog.findChild<QWidget*>(first);
+    if (!w)
+        return {QStringLiteral("no ") + first};
+    if (w->focusProxy())
+        w = w->focusProxy();
+    QStringList names {controlName(w)};
+    while (names.size() < count) {
+        QWidget* next = w->nextInFocusChain();
+        // As Tab goes: a control that hands its focus to another is passed over.
+        while (
+            next != w
+            && !((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() && next->isVisible() && next->isEnabled()))
+            next = next->nextInFocusChain();
+        if (next == w)
+            break;
+        names << controlName(next);
+        w = next;
+    }
+    return names;
 }
 
 QLineEdit* boxField(QWidget& dialog, int box)
@@ -863,6 +961,11 @@ private:
         }
         if (!r.rows.isEmpty())
             QCOMPARE(rowCaptions(dialog), r.rows);
+        if (!r.tabOrder.isEmpty()) {
+            // The first of the order has the focus as the dialog shows.
+            QCOMPARE(controlName(dialog.focusWidget()), r.tabOrder.first());
+            QCOMPARE(tabOrderFrom(dialog, r.tabOrder.first(), int(r.tabOrder.size())), r.tabOrder);
+        }
         // The boxes that start at the login date.
         const QString loginDate = QStringLiteral("2026-05-20");   // the login's date (initTestCase)
         for (int box : r.loginDated)
