@@ -142,7 +142,7 @@ namespace {
 // A dialog whose option frames below its boxes would make it taller than the
 // screen lets a window be (its 确定 and 取消 under the screen's edge): the
 // frames stand beside the boxes instead, in the same order.
-void keepFramesOnScreen(QDialog& dialog, QVBoxLayout& outer, QWidget& boxes, QHBoxLayout& frames)
+void keepFramesOnScreen(QDialog& dialog, QVBoxLayout& outer, QWidget& boxes, QBoxLayout& frames)
 {
     if (frames.isEmpty() || dialog.sizeHint().height() <= windowRoom(dialog).height())
         return;
@@ -218,6 +218,35 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         grid->addWidget(button, r, col + 1);
         boxes_->bindBox(index, box, nullptr, button);
     };
+    // One drop-down row (n from 0, in the options' order).
+    combos_.resize(options_.combos.size());
+    const auto addCombo = [&](int n) {
+        const QueryCombo& c = options_.combos.at(n);
+        const bool beside = c.besidePrevious && n > 0 && r > 0;
+        if (beside) {
+            --r;
+            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+        } else {
+            grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+        }
+        auto* combo = new QComboBox(frame1);
+        combo->setObjectName(QStringLiteral("Combo%1").arg(n + 1));
+        combo->setEditable(false);
+        QStringList items;
+        if (!c.itemsSql.isEmpty())
+            items = readCodeNameItems(frame_.connection(), c.itemsSql);
+        if (c.loginPeriods) {
+            FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+        } else if (c.closedPeriods) {
+            combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
+            combo->setCurrentIndex(0);
+        } else {
+            combo->addItems(items.isEmpty() ? c.items : items);
+            combo->setCurrentIndex(c.initial);
+        }
+        grid->addWidget(combo, r++, beside ? 4 : 1);
+        combos_[n] = combo;
+    };
     const auto addRows = [&] {
         for (const QueryBoxRow& row : options_.rows) {
             auto* label = new QLabel(row.caption, frame1);
@@ -240,41 +269,20 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
                 Label2->setBackgroundRole(QPalette::Base);
                 grid->addWidget(Label2, r++, 1);
             }
+            for (int n = 0; n < options_.combos.size(); ++n)
+                if (options_.combos.at(n).afterBox == row.box)
+                    addCombo(n);
         }
     };
     if (!options_.combosFirst)
         addRows();
-    // The drop-down rows in the options' order, each kept at its place among them.
-    combos_.resize(options_.combos.size());
+    // The other drop-down rows in the options' order, each kept at its place among them.
     const auto addCombos = [&](bool underRows) {
         for (int n = 0; n < options_.combos.size(); ++n) {
             const QueryCombo& c = options_.combos.at(n);
-            if ((options_.combosFirst && c.afterRows) != underRows)
+            if ((options_.combosFirst && c.afterRows) != underRows || c.afterBox >= 0)
                 continue;
-            const bool beside = c.besidePrevious && n > 0 && r > 0;
-            if (beside) {
-                --r;
-                grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
-            } else {
-                grid->addWidget(new QLabel(c.caption, frame1), r, 0);
-            }
-            auto* combo = new QComboBox(frame1);
-            combo->setObjectName(QStringLiteral("Combo%1").arg(n + 1));
-            combo->setEditable(false);
-            QStringList items;
-            if (!c.itemsSql.isEmpty())
-                items = readCodeNameItems(frame_.connection(), c.itemsSql);
-            if (c.loginPeriods) {
-                FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
-            } else if (c.closedPeriods) {
-                combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
-                combo->setCurrentIndex(0);
-            } else {
-                combo->addItems(items.isEmpty() ? c.items : items);
-                combo->setCurrentIndex(c.initial);
-            }
-            grid->addWidget(combo, r++, beside ? 4 : 1);
-            combos_[n] = combo;
+            addCombo(n);
         }
     };
     addCombos(false);
@@ -368,7 +376,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             connect(b, &FTextBox::LostFocus, this,
                     [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
 
-    auto* groups = new QHBoxLayout;
+    QBoxLayout* groups = options_.groupsDown ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     for (const QueryOptionGroup& g : options_.groups) {
         QGroupBox* box = buttonFrame(this, g.caption, g.options, QStringLiteral("OptCheck%1"), opt_, g.across);
         auto* l = static_cast<QVBoxLayout*>(box->layout());

@@ -204,6 +204,8 @@ struct QueryCombo
     bool besidePrevious = false;
     // Under the box rows even where the drop-downs come first (combosFirst).
     bool afterRows = false;
+    // The row stands right under the row of this box (-1: with the other drop-downs).
+    int afterBox = -1;
 };
 
 // The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit, in code order),
@@ -268,6 +270,8 @@ struct QueryDialogOptions
     QVector<QPair<int, int>> moreWarehouseAreas;
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
+    // The option groups' frames one under another (else side by side).
+    bool groupsDown = false;
     QVector<QueryCombo> combos;
     QVector<QueryCheckSet> checkSets;
     // Cancel also switches off the list's page keys ("first" "prev" "next" "last").

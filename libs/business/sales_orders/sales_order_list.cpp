@@ -191,10 +191,14 @@ QueryDialogOptions salesOrderQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("销售订单查询条件", "frmXSDDCXTJ");
     // The order reference (box 9) is not offered: its condition never applies.
-    o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业 务 员:", 3}, {"制 单 人:", 4},
-              {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}};
+    o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业务员:", 3},   {"制单人:", 4},
+              {"客户名称:", 6},    {"产品名称:", 5}, {"产品编号:", 7}, {"联系人:", 8}};
+    // The product kind between the product code and the contact.
     o.combos = {productKindCombo()};
+    o.combos.first().afterBox = 7;
     o.loginDateBoxes = {0, 1};
+    // The dates come from the calendar only.
+    o.lockedBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     // The audit state from index 1, then 弃审: the orders unaudited since their last audit (the
     // unauditor in endCheck, which an audit empties).
@@ -203,6 +207,14 @@ QueryDialogOptions salesOrderQueryOptions()
                         {.firstIndex = 1, .more = {queryOption(0, "弃审", "TRIM(COALESCE(endCheck, '')) <> ''")}}),
         {QStringLiteral("是否加急"),
          {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
+    o.groupsDown = true;   // the urgency under the audit state
+    // "全清(&X)" keeps both states chosen.
+    for (QueryOptionGroup& g : o.groups)
+        g.keptOnClear = true;
+    // The dialog's own Tab order, from 取消(&C), which has the focus at the first showing.
+    o.tabOrder = {"QxCommand", "QdCommand", "OptCheck12", "OptCheck13", "OptCheck14", "LrText8",  "LrText2",
+                  "LrText5",   "LrText1",   "LrText0",    "LrText3",    "LrText4",    "LrText6",  "Combo1",
+                  "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "jbr", CO::Contains, CV::Text},

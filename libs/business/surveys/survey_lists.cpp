@@ -149,6 +149,7 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
                    QStringLiteral("调查日期(起)不能大于调查日期(止)"));
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
     o.groups = {checkerStateGroup()};
+    o.groups.first().across = true;   // the options in one row
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
     o.conditions = {
         {0, CT::Text, "InquiryDate", CO::AtLeast, CV::Date}, {1, CT::Text, "InquiryDate", CO::AtMost, CV::Date},

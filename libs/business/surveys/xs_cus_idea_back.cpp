@@ -258,6 +258,7 @@ QueryDialogOptions feedbackQueryOptions()
     o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3},
               {"产品编码:", 4},    {"工单号:", 5},   {"记录人:", 6}};
     o.groups = {checkerStateGroup()};
+    o.groups.first().across = true;   // the options in one row
     o.billNumberBoxes = {{2, QStringLiteral("1416")}};
     o.conditions = {
         {0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date}, {1, CT::Text, "IdeaBackDate", CO::AtMost, CV::Date},

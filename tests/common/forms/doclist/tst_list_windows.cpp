@@ -103,6 +103,8 @@ struct DialogRules
     QStringList frames = {};
     QVector<int> loginDated = {};
     QVector<int> keptBoxes = {};
+    // The frames of options one under another, at the same left edge.
+    bool framesDown = false;
     // Where given: the controls Tab goes through, in that order, by object name.
     QStringList tabOrder = {};
 };
@@ -189,8 +191,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
          .frames = {},
          .loginDated = {0, 1}},
-        // The purchase receipt notices and reports, the delivery notes and the sales returns: their
-        // rows in order, the boxes out of sight left out.
+        // The purchase receipt notices and reports, the sales orders, delivery notes and returns,
+        // the surveys and the feedback: their rows in order, the boxes out of sight left out.
         {.key = "Cg_xllb",
          .textGroup = "Cg_GoodsInputQuery",
          .options = {{0, 1, false}},
@@ -221,6 +223,23 @@ const QVector<DialogRules>& dialogRules()
          // Tab from the supplier.
          .tabOrder = {"LrText2", "LrText0", "LrText1", "LrText3", "LrText4", "LrText8", "LrText7", "Cmd_Clear",
                       "QdCommand", "QxCommand"}},
+        // The dates by calendar only; 全清(&X) empties the product kind and keeps both states; Tab
+        // from 取消(&C).
+        {.key = "ywgl_xxddlb",
+         .textGroup = "frmXSDDCXTJ",
+         .options = {{1, 0, true}, {12, 13, true}},
+         .locked = {0, 1},
+         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}},
+         .combos = {{1, -1, 0, false}},
+         .caption = "销售订单查询条件",
+         .rows = {"开单日期:", "订单编号:", "业务员:", "制单人:", "客户名称:", "产品名称:", "产品编号:", "产品种类:",
+                  "联系人:"},
+         .frames = {"审核状态", "是否加急"},
+         .loginDated = {0, 1},
+         .framesDown = true,
+         .tabOrder = {"QxCommand", "QdCommand", "OptCheck12", "OptCheck13", "OptCheck14", "LrText8",  "LrText2",
+                      "LrText5",   "LrText1",   "LrText0",    "LrText3",    "LrText4",    "LrText6",  "Combo1",
+                      "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"}},
         {.key = "ywgl_sdbilllist",
          .textGroup = "ywgl_ConsignList",
          .options = {{0, 2, false}},
@@ -242,6 +261,34 @@ const QVector<DialogRules>& dialogRules()
                      {8, "Xs_CZ_CustomerSCD"}},
          .caption = "退货单列表查询条件",
          .rows = {"退货日期:", "客户名称:", "退货单号:", "货物名称:", "部门名称:", "销售员:", "销售类型:", "最终客户:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        // The audit state's options in one row.
+        {.key = "ywgl_Cus_ContentList",
+         .textGroup = "Xs_Cus_ContentQuery",
+         .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
+         .locked = {},
+         .lookups = {{3, "Xs_CZ_CustomerSCD"}, {4, "Xs_ProductHelp"}, {5, "gy_person"}},
+         .caption = "客户满意度调查表查询条件",
+         .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "ywgl_Cus_ContentCount",
+         .textGroup = "Xs_Cus_ContentQuery",
+         .options = {{0, 2, false, {"全部", "未审核", "已审核"}}},
+         .locked = {},
+         .lookups = {{3, "Xs_CZ_CustomerSCD"}, {4, "Xs_ProductHelp"}, {5, "gy_person"}},
+         .caption = "客户满意度调查统计表查询条件",
+         .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "ywgl_Cus_IdeaBackList",
+         .textGroup = "Xs_Cus_IdeaBackQuery",
+         .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
+         .locked = {},
+         .lookups = {{3, "Xs_CZ_CustomerSCD"}, {6, "gy_person"}},
+         .caption = "客户意见反馈单查询条件",
+         .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
@@ -961,6 +1008,19 @@ private:
         }
         if (!r.rows.isEmpty())
             QCOMPARE(rowCaptions(dialog), r.rows);
+        if (r.framesDown) {
+            QVector<QGroupBox*> frames;
+            for (QGroupBox* g : dialog.findChildren<QGroupBox*>())
+                if (!g->isHidden() && !g->findChildren<QRadioButton*>().isEmpty()
+                    && g->objectName() != QLatin1String("Frame1"))
+                    frames << g;
+            QVERIFY(frames.size() > 1);
+            for (QGroupBox* g : frames) {
+                QCOMPARE(g->mapTo(&dialog, QPoint(0, 0)).x(), frames.first()->mapTo(&dialog, QPoint(0, 0)).x());
+                if (g != frames.first())
+                    QVERIFY(g->mapTo(&dialog, QPoint(0, 0)).y() != frames.first()->mapTo(&dialog, QPoint(0, 0)).y());
+            }
+        }
         if (!r.tabOrder.isEmpty()) {
             // The first of the order has the focus as the dialog shows.
             QCOMPARE(controlName(dialog.focusWidget()), r.tabOrder.first());
