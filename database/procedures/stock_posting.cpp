@@ -1,4 +1,5 @@
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_deletes.h"
 
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -261,7 +262,7 @@ int unaudit(Connection& conn, qint64 id, NegativeStock negative, const StockDocu
             throw StockShortfallError(short_.first().string("MNumber").trimmed(),
                                       short_.first().string("BatchNum").trimmed(), short_.first().toDouble("Held"));
     }
-    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"), {id});
+    deleteStockRows(conn, StockRows::DocumentMoves, id);
     return int(posted.count());
 }
 

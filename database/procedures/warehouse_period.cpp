@@ -2,6 +2,7 @@
 
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/stock_writer.h"
+#include "database/procedures/stock_deletes.h"
 #include "platform/db/connection.h"
 
 namespace qorv {
@@ -144,7 +145,7 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
     conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse") + filter + QStringLiteral(" ORDER BY WhCode"),
                        ofWarehouse);
     const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList {wh, wh, wh};
-    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, ofWarehouse);
+    deleteStockRows(conn, StockRows::WarehouseStock, wh);
     const int positions = conn.exec(rebuildStockStatement(filter), params);
     tx.commit();
     return positions;

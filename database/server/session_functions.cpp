@@ -4,6 +4,7 @@
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_grants.h"
 #include "database/server/server_sql.h"
+#include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -37,6 +38,7 @@ const QStringList& serverStatements()
         s << olderSchemeStatements();
         s << operatorTablesGrantFunction();
         s << stockGuardStatements();
+        s << stockDeleteStatements();
         s << server::serverSql(
             QStringLiteral("session_grants"),
             {SqlBinding::literal(QStringLiteral("callable"), operatorCallableFunctions().join(QLatin1Char(';')))});
@@ -138,6 +140,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_delete_operator(text)"),
         QStringLiteral("xt_delete_usage_log(text)"),
         QStringLiteral("xt_stock_writer(text)"),
+        stockDeleteFunction(),
     };
     // The older user and group windows' own follow the rights windows'.
     static const QStringList f = sessionsAndRights + olderSchemeFunctions();

@@ -5,6 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/masterdata/base_data_settings.h"
+#include "database/procedures/stock_deletes.h"
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -39,6 +40,7 @@ MasterDataSettings warehouseSettings()
     // The tables of the template that name a warehouse.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Material WHERE whcode = ?")};
     s.inUseProbe = true;
+    s.deleteRow = [](Connection& conn, const QString& code) { deleteStockRows(conn, StockRows::Warehouse, code); };
     return s;
 }
 

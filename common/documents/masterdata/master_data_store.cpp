@@ -134,12 +134,15 @@ RecordDelete deleteRecord(Connection& conn, const QStringList& statements, const
     return RecordDelete::Deleted;
 }
 
-bool recordInUse(Connection& conn, const QStringList& statements, const QStringList& probes, const QString& code)
+bool recordInUse(Connection& conn, const QStringList& statements, const QStringList& probes, const QString& code,
+                 const std::function<void()>& more)
 {
     try {
         Transaction tx(conn);
         for (const QString& sql : statements)
             conn.exec(sql, {code});
+        if (more)
+            more();
         const bool inUse = probesFind(conn, probes, code);
         tx.rollback();
         return inUse;

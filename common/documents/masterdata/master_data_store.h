@@ -66,8 +66,10 @@ enum class RecordDelete { Deleted, InUse };
 RecordDelete deleteRecord(Connection& conn, const QStringList& statements, const QStringList& probes,
                           const QString& code, const std::function<void()>& more);
 
-// Whether the record of `code` is in use: its delete statements and the probes run in a
-// transaction that is rolled back; a foreign key refusal means in use. Throws any other DbError.
-bool recordInUse(Connection& conn, const QStringList& statements, const QStringList& probes, const QString& code);
+// Whether the record of `code` is in use: its delete statements, then `more`, and the probes run
+// in a transaction that is rolled back; a foreign key refusal means in use. Throws any other
+// DbError.
+bool recordInUse(Connection& conn, const QStringList& statements, const QStringList& probes, const QString& code,
+                 const std::function<void()>& more = {});
 
 }   // namespace qorv

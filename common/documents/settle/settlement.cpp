@@ -7,6 +7,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_deletes.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -813,19 +814,18 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                 {id});
             for (const Row& r : redCopies) {
                 postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
-                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {r.toInt64(0)});
-                conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {r.toInt64(0)});
+                deleteStockRows(conn, StockRows::Document, r.toInt64(0));
             }
             conn.exec(QStringLiteral("DELETE FROM Chhs_AssiPrice WHERE listid IN (SELECT listid FROM Chhs_List WHERE "
                                      "BalanceID = ? AND billcode = '1305')"),
                       {id});
             conn.exec(QStringLiteral("DELETE FROM Chhs_List WHERE BalanceID = ? AND billcode = '1305'"), {id});
-            conn.exec(
-                QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (SELECT InOutMainID FROM Gy_InOutMain "
-                               "WHERE BillCode = '1212' AND BanlanceId = ?)"),
-                {billText});
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ?"),
-                      {billText});
+            // The material receipts the settlement made, each header locked before its lines.
+            for (const Row& r : conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE "
+                                                                  "BillCode = '1212' AND BanlanceId = ? "
+                                                                  "ORDER BY InOutMainID"),
+                                                   {billText}))
+                deleteStockRows(conn, StockRows::Document, r.toInt64(0));
             for (const char* table : {"Kf_BalanceInvoiceLine", "Kf_BalanceSub"})
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE BalanceMainId = ?").arg(QLatin1String(table)), {id});
             conn.exec(QStringLiteral("DELETE FROM Kf_BalanceRelation WHERE BalanceMainID = ?"), {id});

@@ -13,6 +13,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_deletes.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -282,8 +283,7 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
         const qint64 id = r.toInt64("StockINID");
         if (unpost)
             postStockDocument(conn, id, StockPosting::Unaudit);
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        deleteStockRows(conn, StockRows::Document, id);
     }
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
 }

@@ -15,6 +15,7 @@
 #include "common/documents/stock/unit_conversions.h"
 #include "common/documents/stock/other_stock.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_deletes.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
@@ -554,8 +555,7 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first.
             postStockDocument(conn, doc, StockPosting::Unaudit);
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {doc});
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc});
+            deleteStockRows(conn, StockRows::Document, doc);
         }
         conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = 0, OutMainId = 0, ChalkitupMan = NULL, "
                                  "actstate = 0, investate = 'N' WHERE InventoryMainId = ?"),

@@ -13,6 +13,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_deletes.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
@@ -725,8 +726,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
             lockChangeable(conn, kind, id);
             if (kind.onDelete)
                 kind.onDelete(conn, id);
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+            deleteStockRows(conn, StockRows::Document, id);
             tx.commit();
         });
     } catch (const Refusal& r) {

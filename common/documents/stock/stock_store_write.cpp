@@ -11,6 +11,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/values/document_words.h"
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/stock_deletes.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -348,7 +349,7 @@ void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocume
         QVariantList v = headerValues(kind, h, ctx, year, period);
         v << id;
         conn.exec(headerUpdate(kind, h), v);
-        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+        deleteStockRows(conn, StockRows::DocumentLines, id);
     }
     writeLines(conn, kind, id, doc, ctx);
     if (kind.onSave)

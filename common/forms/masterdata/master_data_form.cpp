@@ -71,7 +71,7 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
 {
     if (s_.editRightKey.isEmpty())
         s_.editRightKey = s_.formKey + QStringLiteral("_Edit");
-    if (s_.deleteStatements.isEmpty())
+    if (s_.deleteStatements.isEmpty() && !s_.deleteRow)
         s_.deleteStatements << recordDeleteStatement(table());
     setWindowTitle(s_.reportTitle.simplified().remove(QLatin1Char(' ')));
     buildWindow();
@@ -628,7 +628,10 @@ bool MasterDataForm::FillCard(int mode)
     if (s_.inUseProbe) {
         bool inUse = false;
         try {
-            inUse = recordInUse(db(), s_.deleteStatements, s_.inUseQueries, code);
+            inUse = recordInUse(db(), s_.deleteStatements, s_.inUseQueries, code, [&] {
+                if (s_.deleteRow)
+                    s_.deleteRow(db(), code);
+            });
         } catch (const DbError&) {
             message(kProbeError, 4);
             CancelEdit();
@@ -847,7 +850,12 @@ void MasterDataForm::DeleteRecord()
     if (!s_.testDeleteBeforeAsking && !mayDelete(code))
         return;
     try {
-        if (deleteRecord(db(), s_.deleteStatements, s_.inUseQueries, code, [&] { deleteMore(code); })
+        if (deleteRecord(db(), s_.deleteStatements, s_.inUseQueries, code,
+                         [&] {
+                             if (s_.deleteRow)
+                                 s_.deleteRow(db(), code);
+                             deleteMore(code);
+                         })
             == RecordDelete::InUse) {
             message(s_.inUseMessage, 1);
             return;

@@ -117,6 +117,10 @@ struct MasterDataSettings
     // Statements of a delete, each with one "?" for the code; empty: the
     // table's row of the code.
     QStringList deleteStatements;
+    // Where the table's rows are deleted by a routine of its data layer
+    // instead: the record of the code, in the delete's transaction (the
+    // statements above then run none of their own).
+    std::function<void(Connection&, const QString& code)> deleteRow;
     // Queries with one "?" for the code that find a row when others refer
     // to the record (besides the database's own references).
     QStringList inUseQueries;
