@@ -40,9 +40,18 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         // The books' shared tables, written on the server only as the programs write them. A table
         // named here gets the writes its entries say and no other, whatever the map
         // (operatorTableWrites()).
-        {kOperators, "<account set> table kf_nowquan | <account set> table kf_nowquanmove | <account set> table kf_nowquanadjust", "INSERT, UPDATE, DELETE", "statement triggers (stock_guards.h): a statement that changes rows passes only in a transaction an audit mark or a writer of current stock with its right (xt_stock_writer) marked"},
-        {kOperators, "<account set> table gy_inoutmain", "INSERT, UPDATE, DELETE", "row triggers (stock_guards.h): the audit mark KFChecker goes from empty to set or back only for a role holding a right that audits the bill code; an audited row's kind and amount stay; LOCK TABLE stays open (README)"},
-        {kOperators, "<account set> table gy_warehouse", "INSERT, UPDATE, DELETE", "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is activated, cleared only with the count's rights"},
+        // Their UPDATE is a grant of every column but the identity key and their deletes go
+        // through the owner's function xt_delete_stock_rows (stock_delete_guards.h): without a
+        // table-wide UPDATE, DELETE or TRUNCATE the server lets a login lock them in no mode
+        // above ROW EXCLUSIVE, which blocks no save.
+        {kOperators, "<account set> table kf_nowquan | <account set> table kf_nowquanmove | <account set> table kf_nowquanadjust", "INSERT", "statement triggers (stock_guards.h): a statement that changes rows passes only in a transaction an audit mark or a writer of current stock with its right (xt_stock_writer) marked"},
+        {kOperators, "<account set> column kf_nowquan.* | <account set> column kf_nowquanmove.* | <account set> column kf_nowquanadjust.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
+        {kOperators, "<account set> table gy_inoutmain", "INSERT", "row triggers (stock_guards.h): the audit mark KFChecker goes from empty to set or back only for a role holding a right that audits the bill code; an audited row's kind and amount stay"},
+        {kOperators, "<account set> column gy_inoutmain.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
+        {kOperators, "<account set> table gy_inoutsub", "INSERT", "the lines the stock windows write; their delete through xt_delete_stock_rows, which keeps an audited document's lines outside a marked transaction"},
+        {kOperators, "<account set> column gy_inoutsub.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save"},
+        {kOperators, "<account set> table gy_warehouse", "INSERT", "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is activated, cleared only with the count's rights"},
+        {kOperators, "<account set> column gy_warehouse.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
         {kOperators, "<account set> column gy_kjrlb.kfjzbz", "UPDATE", "column grant (ledger_guards.h), so that every stock save locks its period; the trigger xt_guard_periods lets it change only with Kf_MonthCheck and refuses every other write of a period"},
         {kOperators, "<account set> column system_log.*", "INSERT", "column grant of every column but ID (ledger_guards.h); the trigger xt_guard_usage_log writes his operator and the server's time, refuses an update and lets a delete through only with OPACC_xjrz_edit (xt_delete_usage_log)"},
         {kLookup, "<server> role *qorv$lookup", "MEMBER", "the group of the workstations' own lookup logins, which holds the login lists' SELECT and the CONNECTs (login_lists.h)"},
@@ -53,25 +62,38 @@ const std::vector<GuardedPrivilege>& guardedWrites()
 
 std::vector<std::pair<QString, QStringList>> operatorTableWrites()
 {
-    static const QString prefix = QStringLiteral("<account set> table ");
+    static const QString tablePrefix = QStringLiteral("<account set> table ");
+    static const QString columnPrefix = QStringLiteral("<account set> column ");
+    static const QString everyColumn = QStringLiteral(".*");
     std::vector<std::pair<QString, QStringList>> tables;
     for (const GuardedPrivilege& g : guardedWrites()) {
         if (!(g.holders & kOperators))
             continue;
         for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | "))) {
             const QString object = o.trimmed().toLower();
-            if (!object.startsWith(prefix) || object.contains(QLatin1Char('*')))
+            // A table, or every column of one: its writes on the table, or on its columns.
+            QString table;
+            bool columns = false;
+            if (object.startsWith(tablePrefix) && !object.contains(QLatin1Char('*'))) {
+                table = object.mid(tablePrefix.size());
+            } else if (object.startsWith(columnPrefix) && object.endsWith(everyColumn)) {
+                table = object.mid(columnPrefix.size(), object.size() - columnPrefix.size() - everyColumn.size());
+                columns = !table.contains(QLatin1Char('*'));
+                if (!columns)
+                    continue;
+            } else {
                 continue;
-            const QString table = object.mid(prefix.size());
+            }
             auto it = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == table; });
             if (it == tables.end())
                 it = tables.insert(tables.end(), {table, {}});
             for (const QString& p : QString::fromUtf8(g.privileges).split(QLatin1Char(','))) {
                 const QString privilege = p.trimmed().toUpper();
-                if ((privilege == QLatin1String("INSERT") || privilege == QLatin1String("UPDATE")
-                     || privilege == QLatin1String("DELETE"))
-                    && !it->second.contains(privilege))
-                    it->second << privilege;
+                const bool write = privilege == QLatin1String("INSERT") || privilege == QLatin1String("UPDATE")
+                    || (!columns && privilege == QLatin1String("DELETE"));
+                const QString granted = columns ? privilege + QStringLiteral(" (*)") : privilege;
+                if (write && !it->second.contains(granted))
+                    it->second << granted;
             }
         }
     }

@@ -45,8 +45,10 @@ struct GuardedPrivilege
 const std::vector<GuardedPrivilege>& guardedWrites();
 
 // The account set's tables the list names one by one for the operators' logins (lower case),
-// each with the writes (INSERT, UPDATE, DELETE) its entries give them: an operator's grants
-// give such a table those writes and no other, whatever the map of rights (operator_grants.h).
+// each with the writes its entries give them: "INSERT", "UPDATE", "DELETE" on the table, or
+// "INSERT (*)", "UPDATE (*)" on every column but the identity key (an entry of the object
+// "<account set> column <table>.*"). An operator's grants give such a table those writes and no
+// other, whatever the map of rights (operator_grants.h).
 std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 
 }   // namespace qorv::account

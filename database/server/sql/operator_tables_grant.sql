@@ -24,10 +24,15 @@ AND NOT (c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tabl
 IF reads IS NOT NULL THEN EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role); END IF;
 IF writes IS NOT NULL THEN
 EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role); END IF;
-FOR t IN SELECT c.relname, g.privs
+FOR t IN SELECT c.oid, c.relname, g.privs
 FROM unnest(ARRAY[{{guarded_tables}}]::text[], ARRAY[{{guarded_writes}}]::text[]) AS g (tbl, privs) JOIN pg_class c
 ON lower(c.relname) = g.tbl AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
-LOOP EXECUTE format('GRANT %s ON TABLE %I TO %I', t.privs, t.relname, p_role); END LOOP;
+LOOP
+-- "(*)": every column but the identity key, named one by one.
+SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
+WHERE a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity = '';
+EXECUTE format('GRANT %s ON TABLE %I TO %I', replace(t.privs, '(*)', '(' || cols || ')'), t.relname, p_role);
+END LOOP;
 FOR t IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
 WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[])
 AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[]) ORDER BY c.relname LOOP

@@ -10,8 +10,10 @@
 // clerk's own login, with psql's statements, the audit mark of a stock document, current stock
 // and its moves, and a warehouse's count freeze are refused unless written as the programs
 // write them (an audit or unaudit of a document, a count's activation, posting or undo, a
-// writer of stock the server let in), each with the right its window checks; the windows'
-// audits, unaudits and the count's states still work as his login.
+// writer of stock the server let in), each with the right its window checks, and the tables
+// every stock save writes are not his to lock against the others' saves (LOCK TABLE); the
+// windows' saves, changes, deletes, audits, unaudits and the count's states still work as his
+// login.
 
 #include <QTest>
 
@@ -183,6 +185,7 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         QStringList rows;
         for (const char* sql :
              {"SELECT InOutMainID, BillCode, TRIM(COALESCE(KFChecker, '')), allMoney FROM Gy_InOutMain ORDER BY 1",
+              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt FROM Gy_InOutSub ORDER BY 1, 2",
               "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
               "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
               "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
@@ -196,13 +199,15 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         return rows.join(QLatin1Char('\n'));
     }
 
-    // An unaudited other receipt (1) and an audited one (2) of warehouse 01, the audited one
-    // posted; the other warehouse frozen.
+    // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
+    // audited one posted; the other warehouse frozen.
     void addStockBooks()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
                    "(1, '1203', 'G1', '01', '', 0), (2, '1203', 'G2', '01', ?, 5)",
                    {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
+                   "(1, 1, 'M1', 4), (1, 2, 'M1', 3)");
         conn->exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
                    "AssiUnitCode, Quan, AssiQuan) VALUES (2, 'M1', '01', '', '', '', '', '', 3, 0)");
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '02'");
@@ -343,6 +348,17 @@ private slots:
             << all << "DO $$ BEGIN PERFORM xt_stock_writer('manager'); UPDATE Kf_NowQuan SET EndQuan = 99; END $$";
         QTest::newRow("no such writer")
             << all << "DO $$ BEGIN PERFORM xt_stock_writer('audit'); UPDATE Kf_NowQuan SET EndQuan = 99; END $$";
+        QTest::newRow("audited deleted through the function, no right")
+            << none << "SELECT xt_delete_stock_rows('document', '2')";
+        QTest::newRow("audited document's lines deleted outside a mark")
+            << all << "SELECT xt_delete_stock_rows('lines', '2')";
+        QTest::newRow("lines deleted") << all << "DELETE FROM Gy_InOutSub WHERE InOutMainID = 1";
+        QTest::newRow("stock cleared through the function outside a mark")
+            << all << "SELECT xt_delete_stock_rows('stock', '01')";
+        QTest::newRow("posted moves deleted through the function outside a mark")
+            << all << "SELECT xt_delete_stock_rows('moves', '2')";
+        QTest::newRow("warehouse deleted") << all << "DELETE FROM Gy_Warehouse WHERE WhCode = '02'";
+        QTest::newRow("stock truncated") << all << "TRUNCATE Kf_NowQuan";
         QTest::newRow("the mark's table written")
             << all << "INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current())";
         QTest::newRow("freeze set, no activated count")
@@ -364,6 +380,28 @@ private slots:
         QCOMPARE(books(), before);
     }
 
+    // As the clerk's own login, LOCK TABLE in a mode that would stop the stock saves of every
+    // workstation (SHARE and above conflict with the ROW EXCLUSIVE lock every write takes), on
+    // each of the tables every stock save writes: refused, whatever rights his role holds.
+    void stockTablesNotLocked_data()
+    {
+        QTest::addColumn<QString>("sql");
+        for (const char* table :
+             {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Gy_Warehouse"})
+            for (const char* mode : {"SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(table), QLatin1String(mode))))
+                    << QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(QLatin1String(table), QLatin1String(mode));
+    }
+    void stockTablesNotLocked()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QString, sql);
+        roleHolds({QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_PDD_edit"), QStringLiteral("Kf_PDD_chalk"),
+                   QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("Gy_Warehouse_Edit")});
+        QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+    }
+
     // What the programs write, written so by the clerk's own login with the right: the audit
     // and unaudit marks of his kind (the trigger's conditions are not stricter than the
     // programs'), and the stock of a writer the server let in.
@@ -377,12 +415,18 @@ private slots:
         QTest::newRow("unaudit, then the posting taken back")
             << otherIn
             << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "DELETE FROM Kf_NowQuanMove WHERE InOutMainID = 2; UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3; END $$";
+               "PERFORM xt_delete_stock_rows('moves', '2'); UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3; END $$";
         QTest::newRow("a count's shortage deleted with its undo")
-            << QStringList {QStringLiteral("Kf_PDD_chalk")} << "DELETE FROM Gy_InOutMain WHERE InOutMainID = 2";
+            << QStringList {QStringLiteral("Kf_PDD_chalk")} << "SELECT xt_delete_stock_rows('document', '2')";
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")}
-            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); DELETE FROM Kf_NowQuan; END $$";
+            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); END $$";
+        QTest::newRow("an unaudited document deleted")
+            << QStringList {} << "SELECT xt_delete_stock_rows('document', '1')";
+        QTest::newRow("an audited document's lines rewritten by its unaudit")
+            << otherIn
+            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
+               "PERFORM xt_delete_stock_rows('lines', '2'); END $$";
         QTest::newRow("a saved document's header rewritten")
             << QStringList {} << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
         QTest::newRow("freeze cleared by a count's posting")
@@ -482,6 +526,37 @@ private slots:
         else
             pressSaying(*f, "shqs", {});
         QCOMPARE(value(k.audited), before);
+        QCOMPARE(value(kStockOfM1), 10.0);
+        QVERIFY(f->close());
+    }
+
+    // Saved through the window as his own login, modified (its lines written anew) and saved
+    // again, then deleted: the lines and the header go, the stock stays.
+    void modifiedAndDeletedAsOwnLogin_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* name : {"purchase receipt", "material issue", "other receipt", "other issue"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void modifiedAndDeletedAsOwnLogin()
+    {
+        QFETCH(QString, kind);
+        const Kind& k = kinds().value(kind);
+        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
+        startStockFrame();
+        frame->stockOptions().KF_Check = 1;
+        auto f = k.open(*frame);
+        k.fill(*f, f->lines().fixedRows());
+        pressSaying(*f, "bc", {kSaved});
+        const char* const lines = "SELECT COUNT(*) FROM Gy_InOutSub";
+        QCOMPARE(value(lines), 1.0);
+        pressSaying(*f, "xg", {});
+        pressSaying(*f, "bc", {kSaved});
+        QCOMPARE(value(k.stored), 1.0);
+        QCOMPARE(value(lines), 1.0);
+        pressSaying(*f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        QCOMPARE(value(k.stored), 0.0);
+        QCOMPARE(value(lines), 0.0);
         QCOMPARE(value(kStockOfM1), 10.0);
         QVERIFY(f->close());
     }
