@@ -34,6 +34,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/common/documents/settle/settlement_rows.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_window_fixture.h"
@@ -559,6 +560,43 @@ private slots:
         QCOMPARE(value(lines), 0.0);
         QCOMPARE(value(kStockOfM1), 10.0);
         QVERIFY(f->close());
+    }
+
+    // A settlement run as his own login writes the material receipt of its difference (1212),
+    // audited; the settlement's delete takes it back, header and lines, with the settlement.
+    void settlementAsOwnLogin()
+    {
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+        conn->exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, invsortcode = '0101', speakquan = 100 "
+                   "WHERE MNumber = 'M1'");
+        test::addReceipts(
+            *conn,
+            {{1, QStringLiteral("M1"), 5, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("01")}});
+        test::addInvoices(*conn, {{10, QStringLiteral("M1"), 5}});
+        roleHolds({QStringLiteral("Kf_AutoBanlance")});
+        const char* const made = "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'";
+        const char* const madeLines =
+            "SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+            "WHERE h.BillCode = '1212'";
+        const auto settleAndDelete = [&](Connection& own) {
+            const AutoSettleOutcome r = runAutoSettlement(own, {}, test::login());
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(value(made), 1.0);
+            QVERIFY(value(madeLines) > 0);
+            const BillOutcome d = deleteSettlementBill(own, r.settlementIds.first());
+            QVERIFY2(d.ok(), qPrintable(d.message));
+        };
+        if (inst->isPostgres()) {
+            Connection own = ownLogin();
+            settleAndDelete(own);
+        } else {
+            settleAndDelete(*conn);   // no login of his own: the account set's file
+        }
+        QCOMPARE(value(made), 0.0);
+        QCOMPARE(value(madeLines), 0.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
+        test::clearSettlements(*conn);
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
     }
 
     // A count of a warehouse kept frozen while counted (KF_Forbid): its activation freezes the
