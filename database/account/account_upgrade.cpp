@@ -291,22 +291,12 @@ void centreUntouchedTitles(Connection& conn, Connection& source)
 namespace {
 
 // Whether the account set records a version older than the template's; false where it records
-// none (no table of it). A step of every login: on a server, outside a transaction, the version
-// is asked at once, the engine's code telling a missing table; elsewhere the table is asked of
-// first (a failed statement would end a transaction).
+// none (no table of it). A step of every login.
 bool olderThanTemplate(Connection& conn)
 {
-    static const QString version = QStringLiteral("SELECT MAX(TemplateVersion) FROM qorv_template");
-    if (conn.isPostgres() && !conn.inTransaction()) {
-        try {
-            return conn.scalar(version).toInt() < kTemplateVersion;
-        } catch (const DbError& e) {
-            if (e.nativeCode() != QLatin1String("42P01"))   // undefined_table
-                throw;
-            return false;
-        }
-    }
-    return conn.tableExists(QStringLiteral("qorv_template")) && conn.scalar(version).toInt() < kTemplateVersion;
+    const std::optional<QVariant> version = scalarOfTable(
+        conn, QStringLiteral("qorv_template"), QStringLiteral("SELECT MAX(TemplateVersion) FROM qorv_template"));
+    return version && version->toInt() < kTemplateVersion;
 }
 
 }   // namespace

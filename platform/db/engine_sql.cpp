@@ -1,6 +1,7 @@
 #include "platform/db/engine_sql.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 namespace qorv {
 
@@ -37,6 +38,22 @@ void lockTableAgainstWriters(Connection& conn, const QString& table)
 {
     if (conn.inTransaction() && conn.isPostgres())
         conn.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+std::optional<QVariant> scalarOfTable(Connection& conn, const QString& table, const QString& sql)
+{
+    if (conn.isPostgres() && !conn.inTransaction()) {
+        try {
+            return conn.scalar(sql);
+        } catch (const DbError& e) {
+            if (e.nativeCode() != QLatin1String("42P01"))   // undefined_table
+                throw;
+            return std::nullopt;
+        }
+    }
+    if (!conn.tableExists(table))
+        return std::nullopt;
+    return conn.scalar(sql);
 }
 
 void readOneSnapshot(Connection& conn)

@@ -12,6 +12,9 @@
 #include "platform/db/install_settings.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace qorv {
 
@@ -58,6 +61,12 @@ QString keyedLeftJoin(const Connection& conn, const QString& table, const QStrin
 // open transaction ends: for read-then-write over a whole table, such as its highest number or
 // its every row. Nothing outside a transaction, nothing on SQLite.
 void lockTableAgainstWriters(Connection& conn, const QString& table);
+
+// The value `sql` reads from `table`, or nothing where the account set has no such table. On a
+// server outside a transaction it is asked at once and a missing table told by the engine's
+// code (one round trip where a login counts them); elsewhere the table is asked of first, as a
+// failed statement would end the open transaction.
+std::optional<QVariant> scalarOfTable(Connection& conn, const QString& table, const QString& sql);
 
 // Makes the open read transaction, just begun as the outermost one, read one snapshot through
 // all its statements (PostgreSQL: REPEATABLE READ), so that another workstation's commit lands
