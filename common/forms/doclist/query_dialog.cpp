@@ -571,10 +571,14 @@ void QueryDialog::clearBoxes(bool atLoad)
             QRadioButton* chosen = g.initial >= 0 ? opt_.value(g.initial) : nullptr;
             (chosen ? chosen : opt_.value(g.options.first().index))->setChecked(true);
         }
-    for (QCheckBox* c : std::as_const(checks_))
-        c->setChecked(true);
-    if (ChkItem)
-        ChkItem->setChecked(true);
+    for (const QueryCheckSet& set : options_.checkSets) {
+        if (!atLoad && set.keptOnClear)
+            continue;
+        for (const QueryCheck& c : set.checks)
+            checks_.value(c.index)->setChecked(true);
+        if (ChkItem && !set.allCaption.isEmpty())
+            ChkItem->setChecked(true);
+    }
 }
 
 void QueryDialog::resetBoxes()

@@ -228,8 +228,9 @@ struct QueryWarehouseList
     bool asValues = false;
 };
 
-// A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
-// tags of the ticked ones form `column` IN (...), bound; none ticked selects nothing.
+// A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)" (unless
+// kept on clear): the tags of the ticked ones form `column` IN (...), bound; none ticked selects
+// nothing.
 struct QueryCheck
 {
     int index = 0;
@@ -244,6 +245,8 @@ struct QueryCheckSet
     // A select-all box (ChkItem) under the members, ticked with them; a click on it gives every
     // member its state. Empty: none.
     QString allCaption = {};
+    // "全清(&X)" leaves the ticks as they are (they are still all ticked at load).
+    bool keptOnClear = false;
 };
 
 // The product kind row of the work order and sales order dialogs: the material classes under

@@ -133,6 +133,7 @@ QueryDialogOptions journalQueryOptions()
               {"物料编码:", 6}, {"项目类型:", 14}, {"项目名称:", 15}, {"收发类别:", 7},
               {"客户:", 8},     {"供应商:", 9},    {"部门:", 10},     {"业务员:", 11},
               {"批号:", 12},    {"货区:", 13},     {"制单人:", 16},   {"审核人:", 17}};
+    o.nameBox = 6;   // the material's name under its code
     o.loginDateBoxes = {3, 4};
     o.warehouseBox = 0;
     o.areaBox = 13;
@@ -149,7 +150,8 @@ QueryDialogOptions journalQueryOptions()
                      {3, QStringLiteral("销售出库"), QStringLiteral("1205")},
                      {5, QStringLiteral("其它出库"), QStringLiteral("1206")},
                      {1, QStringLiteral("材料出库"), QStringLiteral("1204")}},
-                    QStringLiteral("全    选")}};
+                    QStringLiteral("全    选"),
+                    true}};   // 全清(&X) leaves the document kinds as they are
     o.conditions = {{0, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                     {3, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {4, CT::Text, "BillDate", CO::AtMost, CV::Date},

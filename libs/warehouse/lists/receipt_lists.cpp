@@ -301,8 +301,9 @@ DocumentListOptions sellOutListOptions()
 QueryDialogOptions sellOutQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("销售出库单列表查询条件", "KF_SellOutQuery", 13);
-    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"发货单号:", 5},
-              {"客户:", 6},        {"物料分类:", 7},  {"物料编码:", 8},  {"工单号:", 15},
+    // The work order under the numbers, the old issue's number under the material.
+    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"工单号:", 15},   {"仓库:", 4},
+              {"发货单号:", 5},    {"客户:", 6},      {"物料分类:", 7},  {"物料编码:", 8},
               {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
     o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
     o.conditions = dateNumberWarehouse();

@@ -17,6 +17,7 @@
 // function shows (at its opening, or at its list's 查询) fails.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -87,6 +88,14 @@ struct ComboRule
     bool kept;
 };
 
+// A tick box of a frame of them (Check1 n): ticked at load; unticked before "全清(&X)", which
+// leaves it so when `kept`.
+struct CheckRule
+{
+    int check;
+    bool kept;
+};
+
 struct DialogRules
 {
     const char* key;
@@ -107,6 +116,7 @@ struct DialogRules
     bool framesDown = false;
     // Where given: the controls Tab goes through, in that order, by object name.
     QStringList tabOrder = {};
+    QVector<CheckRule> checks = {};
 };
 
 const QVector<DialogRules>& dialogRules()
@@ -580,6 +590,82 @@ const QVector<DialogRules>& dialogRules()
          .caption = "物料批次汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
          .frames = {}},
+        // The transfer, count and issue request lists: the family's 全部 again at 全清(&X).
+        {.key = "Kf_DbbList",
+         .textGroup = "KF_DBDCxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {5, "Gy_material_wh"}, {6, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}},
+         .caption = "调拨单列表查询条件",
+         .rows = {"日期:", "单据号:", "转出仓库:", "转入仓库:", "物料分类:", "物料编码:", "金额:", "数量:", "转出货区:",
+                  "转入货区:", "项目类型:", "项目名称:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "Kf_PddList",
+         .textGroup = "KF_PDDCxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {5, "Gy_Department_help"}, {6, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}},
+         .caption = "盘点单列表查询条件",
+         .rows = {"日期:", "单据号:", "仓库:", "部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:", "金额:",
+                  "数量:", "货区:"},
+         .frames = {"记帐状态"},
+         .loginDated = {0, 1}},
+        // The work order under the numbers; 全清(&X) chooses 全部 again in both frames.
+        {.key = "Kf_SellOutList",
+         .textGroup = "KF_SellOutQuery",
+         .options = {{0, 1, false}, {5, 4, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {7, "Kf_InvSortHelp"}},
+         .caption = "销售出库单列表查询条件",
+         .rows = {"出库日期:", "单据号:", "工单号:", "仓库:", "发货单号:", "客户:", "物料分类:", "物料编码:",
+                  "原出库单号:", "金额:", "数量:", "货区:"},
+         .frames = {"审核状态", "单据状态"},
+         .loginDated = {0, 1}},
+        // The issue purpose box out of sight.
+        {.key = "Kf_MRList",
+         .textGroup = "KF_IssueApplyCxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}},
+         .caption = "领料申请单列表查询条件",
+         .rows = {"单据日期:", "单据号:", "仓库:", "领料部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:",
+                  "金额:", "数量:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        {.key = "Kf_BalanceMateIn",
+         .textGroup = "Balance_KF_MateInQuery",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {5, "Gy_Department_help"}},
+         .caption = "材料入库单列表查询条件",
+         .rows = {"单据日期:", "单据号:", "仓库:", "部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:", "金额:",
+                  "数量:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
+        // The journal: the material's name under its code; 全清(&X) leaves the document kinds.
+        {.key = "Kf_WaterLedger",
+         .textGroup = "KF_GliadCxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {9, "Gy_material_supplier"}, {10, "Gy_Department_help"}},
+         .caption = "帐簿分析_库存流水帐查询条件",
+         .rows = {"仓库:", "单据号:", "日期:", "物料分类:", "物料编码:", "物料名称:", "项目类型:", "项目名称:",
+                  "收发类别:", "客户:", "供应商:", "部门:", "业务员:", "批号:", "货区:", "制单人:", "审核人:"},
+         .frames = {"审核状态"},
+         .loginDated = {3, 4},
+         .checks = {{0, true}, {1, true}}},
+        {.key = "scgl_cpbjlb",
+         .textGroup = "Mrp_SolidListQuery",
+         .options = {{0, 1, false, {}, {"全部", "未审核", "审核"}}},
+         .locked = {},
+         .lookups = {{5, "Mrp_DeptHelp"}},
+         .caption = "产品报检单列表查询条件",
+         .rows = {"报检日期:", "单据号:", "产品编码:", "报检部门:"},
+         .frames = {"审核状态"},
+         .loginDated = {0, 1}},
     };
     return rules;
 }
@@ -1083,6 +1169,14 @@ private:
             combo->setCurrentIndex(c.other);
             clear->click();
             QCOMPARE(combo->currentIndex(), c.kept ? c.other : c.initial);
+        }
+        for (const CheckRule& c : r.checks) {
+            auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("Check1%1").arg(c.check));
+            QVERIFY(check);
+            QVERIFY2(check->isChecked(), "the dialog does not start with the box ticked");
+            check->setChecked(false);
+            clear->click();
+            QCOMPARE(check->isChecked(), !c.kept);
         }
         QMap<int, QString> keptTexts;
         for (int box : r.keptBoxes)
