@@ -145,8 +145,10 @@ struct EmptyCaption
 };
 
 const EmptyCaption kEmptyCaptions[] = {
-    {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger Kf_MaterialSum Kf_BatchSum Kf_MateMrea Kf_MreaMate",
-     "^(帐簿分析_(库存|批次|材料)台帐|(货区物料|物料货区|物料批次|批次物料)汇总表)查询条件$", "物料名称:",
+    {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger Kf_MaterialSum Kf_BatchSum Kf_MateMrea Kf_MreaMate "
+     "Kf_WaterLedger",
+     "^(帐簿分析_(库存|批次|材料)台帐|帐簿分析_库存流水帐|(货区物料|物料货区|物料批次|批次物料)汇总表)查询条件$",
+     "物料名称:",
      "the bordered label beside the caption shows the name of the material typed in 物料编码, empty while none is"},
     {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger", "^帐簿分析_(库存|批次|材料)台帐$",
      "物料分类:", "the page's material class name follows the caption: the long material's class code names no class"},
