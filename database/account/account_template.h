@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 20;
+constexpr int kTemplateVersion = 21;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "20:b9d87d79df154de46bd95bdaf7dc26db1f639ff8d22e5a2a31237ac226c695a7";
+constexpr const char* kTemplateDigest = "21:9167e5855d28206cd37e02dda5df9860f73a233b33ffc55884a0ce2d088627d9";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -2,6 +2,7 @@
 // header and invoice, the purchase invoices' lines for the receipt's fill, and the layouts of
 // the receipt windows, their lists, query dialogs and the purchase receipt chooser.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
@@ -372,7 +373,7 @@ void balanceQueryBoxes(Connection& conn)
              "DeptName", "此部门不存在!", "Gy_Department_help"},
             {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
              "InvSortCode", "InvSortName", "此物料分类不存在!"},
-            {7, 0, 0},
+            {7, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
             {8, 5, 0},
             {9, 5, 0},
             {10, 5, 0},
@@ -380,7 +381,7 @@ void balanceQueryBoxes(Connection& conn)
             {12, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
              "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
             {13, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!"},
+             "此项目不存在!", kStockProjectLookup},
         });
 }
 

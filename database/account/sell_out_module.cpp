@@ -4,6 +4,7 @@
 // module's (Kf_V_SellOut).
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
@@ -130,12 +131,12 @@ void seed(Connection& conn, const TemplateOptions&)
                 {6, B::Code, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode",
                  "CusName", "此客户不存在!"},
                 classBox(7),
-                {8},
+                {8, B::Plain, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
                 {9, B::Amount},
                 {10, B::Amount},
                 {11, B::Quantity},
                 {12, B::Quantity},
-                areaBox(13),
+                withLookup(areaBox(13), "KF_MAreaHelp"),
                 {14},
                 {15}});
 }

@@ -4,6 +4,7 @@
 // material chooser's list, and the quality grades their lines name.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -504,6 +505,11 @@ QueryBox projectBox(int i)
     return {i,         QueryBox::Code, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
             "PrjCode", "PrjName",      "此项目不存在!"};
 }
+QueryBox withLookup(QueryBox b, const char* lookup)
+{
+    b.lookup = lookup;
+    return b;
+}
 QueryBox projectSortBox(int i)
 {
     return {i,
@@ -679,13 +685,13 @@ void seedStockLists(Connection& conn)
                 warehouseBox(4),
                 deptBox(5),
                 classBox(6),
-                {7},
+                {7, B::Plain, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
                 {8, B::Amount},
                 {9, B::Amount},
                 {10, B::Quantity},
                 {11, B::Quantity},
-                areaBox(12),
-                projectBox(13),
+                withLookup(areaBox(12), "KF_MAreaHelp"),
+                withLookup(projectBox(13), kStockProjectLookup),
                 projectSortBox(14)});
 }
 

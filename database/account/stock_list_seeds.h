@@ -31,6 +31,8 @@ QueryBox deptBox(int i);
 QueryBox classBox(int i);
 QueryBox projectBox(int i);
 QueryBox projectSortBox(int i);
+// The box `b` with the lookup `lookup` (F2 and its button).
+QueryBox withLookup(QueryBox b, const char* lookup);
 
 // A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key (a
 // figure column at the login's decimals of its kind);

@@ -11,4 +11,11 @@ namespace qorv::account {
 QueryBox stockMaterialBox(int i);
 QueryBox stockGradeBox(int i);
 
+// The lookups of a list dialog's boxes that its warehouse narrows (column whcode, every row once
+// for each warehouse and once with an empty whcode): the materials (the box keeps the code
+// chosen, no check) and the projects (their code and name, as the list dialogs' project check
+// finds them).
+extern const char* const kStockMaterialLookup;
+extern const char* const kStockProjectLookup;
+
 }   // namespace qorv::account

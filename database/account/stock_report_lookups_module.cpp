@@ -15,6 +15,7 @@ namespace {
 
 const char* const kMaterialHelp = "KF_StockMaterialHelp";
 const char* const kGradeHelp = "KF_StockGradeHelp";
+const char* const kProjectHelp = "KF_StockProjectHelp";
 
 const QString kEveryWarehouse = QStringLiteral("(SELECT '' AS whcode UNION SELECT TRIM(WhCode) FROM Gy_Warehouse) w");
 
@@ -29,9 +30,16 @@ void seed(Connection& conn, const TemplateOptions&)
                QStringLiteral("SELECT g.gradecode, g.gradename, w.whcode FROM qc_grade g CROSS JOIN ") + kEveryWarehouse
                    + QStringLiteral(" WHERE g.gradecode LIKE @ OR g.gradename LIKE @ ORDER BY g.gradecode"),
                {{"001", "等级编码", "gradecode", 1500}, {"002", "等级名称", "gradename", 2000}});
+    lookupOnce(conn, kProjectHelp, "项目参照",
+               QStringLiteral("SELECT p.PrjCode, p.PrjName, w.whcode FROM Gy_Project p CROSS JOIN ") + kEveryWarehouse
+                   + QStringLiteral(" WHERE p.PrjCode LIKE @ OR p.PrjName LIKE @ ORDER BY p.PrjCode"),
+               {{"001", "项目编码", "PrjCode", 1500}, {"002", "项目名称", "PrjName", 2500}});
 }
 
 }   // namespace
+
+const char* const kStockMaterialLookup = kMaterialHelp;
+const char* const kStockProjectLookup = kProjectHelp;
 
 QueryBox stockMaterialBox(int i)
 {

@@ -3,6 +3,7 @@
 // views the windows and lists read.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -410,17 +411,17 @@ void transferListLayout(Connection& conn)
         {5, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
         {6, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
          "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
-        {7, 0},
+        {7, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
         {8, 8},
         {9, 8},
         {10, 9},
         {11, 9},
-        {12, 0, area, "MArea", "MAreaName", "此货区不存在!"},
-        {13, 0, area, "MArea", "MAreaName", "此货区不存在!"},
+        {12, 0, area, "MArea", "MAreaName", "此货区不存在!", "KF_MAreaHelp"},
+        {13, 0, area, "MArea", "MAreaName", "此货区不存在!", "KF_MAreaHelp"},
         {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
          "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
         {15, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
+         "此项目不存在!", kStockProjectLookup},
     };
     int tab = 0;
     for (const auto& b : boxes) {
@@ -561,13 +562,13 @@ void issueRequestListLayout(Connection& conn)
          "DeptName", "此部门不存在!", "Gy_Department_help"},
         {7, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
          "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
-        {8, 0},
+        {8, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
         {9, 8},
         {10, 8},
         {11, 9},
         {12, 9},
         {13, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
+         "此项目不存在!", kStockProjectLookup},
         {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
          "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
     };

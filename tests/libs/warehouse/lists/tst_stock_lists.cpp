@@ -10,6 +10,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/other_stock.h"
@@ -579,6 +580,62 @@ private slots:
         QCOMPARE(listedIds(*o.list), QSet<qint64> {32});
         c.exec("DELETE FROM KF_MoveSub");
         c.exec("DELETE FROM KF_MoveMain");
+    }
+
+    // The transfer dialog's lookups: each area box lists the areas of its own side's warehouse,
+    // the material and project boxes every material and project; the choice shows the name of
+    // an area or project and keeps its code, and the material's code.
+    void transferLookups_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("outgoing area") << 12 << QStringList {"A1", "A2"} << "一号货区"
+                                       << "A1";
+        QTest::newRow("incoming area") << 13 << QStringList {"B1"} << "二号货区"
+                                       << "B1";
+        QTest::newRow("material") << 7 << QStringList {"M1", "M2", "M9 OR 1=1--"} << "M1"
+                                  << "物料";
+        QTest::newRow("project") << 15 << QStringList {"P1"} << "印刷项目"
+                                 << "P1";
+    }
+    void transferLookups()
+    {
+        QFETCH(int, box);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, text);
+        QFETCH(QString, tag);
+        Connection& c = *conn;
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A1', '一号货区', '01', 1), "
+               "('A2', '三号货区', '01', 1), ('B1', '二号货区', '02', 1)");
+        c.exec("INSERT INTO Gy_Project (PrjCode, PrjName) VALUES ('P1', '印刷项目')");
+        auto o = openList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>();
+        QueryDialog& d = *o.query;
+        d.show();
+        // The warehouses as their checks leave them: the name shown, the code kept.
+        for (const auto& [warehouse, code] : {std::pair {4, "01"}, std::pair {5, "02"}}) {
+            d.setText(warehouse, QString::fromLatin1(code));
+            QVERIFY(d.boxes().checkAll());
+            QCOMPARE(d.tag(warehouse), QString::fromLatin1(code));
+        }
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+            Grid* g = f.CzxsGrid();
+            const int col = f.layout().findColumn(QStringLiteral("001"));
+            QStringList codes;
+            for (int r = g->fixedRows(); r < g->rows(); ++r)
+                codes << g->textMatrix(r, col);
+            QCOMPARE(codes, listed);
+            g->select(g->fixedRows(), col);
+            f.ChooseRow();
+        });
+        d.boxes().openLookup(box);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(d.text(box), text);
+        QCOMPARE(d.tag(box), tag);
+        c.exec("DELETE FROM Gy_Project");
+        c.exec("DELETE FROM KF_MArea");
     }
 
     // The amount and quantity boxes of the transfer and issue request dialogs: a document is
