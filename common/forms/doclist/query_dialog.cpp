@@ -384,7 +384,21 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         // (beside a longer group): not spread over the group's height.
         l->addStretch();
         box->setHidden(g.hidden);
-        groups->addWidget(box);
+        QLayoutItem* last = groups->count() > 0 ? groups->itemAt(groups->count() - 1) : nullptr;
+        if (!g.belowPrevious || !last) {
+            groups->addWidget(box);
+            continue;
+        }
+        // Under the frame before: the two in one column.
+        auto* column = qobject_cast<QVBoxLayout*>(last->layout());
+        if (!column) {
+            QWidget* above = last->widget();
+            groups->removeWidget(above);
+            column = new QVBoxLayout;
+            column->addWidget(above);
+            groups->addLayout(column);
+        }
+        column->addWidget(box);
     }
     for (const QueryCheckSet& set : options_.checkSets) {
         QGroupBox* box = buttonFrame(this, set.caption, set.checks, QStringLiteral("Check1%1"), checks_);

@@ -132,6 +132,8 @@ struct QueryOptionGroup
     bool across = false;
     // The frame is out of the clerk's sight; its choice (the initial one) still sets its term.
     bool hidden = false;
+    // The frame stands under the one before (else beside it).
+    bool belowPrevious = false;
 };
 
 // What a list's "审核状态" group has of its own beside the family's three options.

@@ -306,6 +306,7 @@ QueryDialogOptions sellOutQueryOptions()
               {"发货单号:", 5},    {"客户:", 6},      {"物料分类:", 7},  {"物料编码:", 8},
               {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
     o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    o.groups.last().belowPrevious = true;   // the red or blue frame under the audit state
     o.conditions = dateNumberWarehouse();
     // The delivery note by its id (the tag the box's check wrote), the customer by its code.
     o.conditions << ConditionRow {5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}

@@ -24,6 +24,7 @@
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/stock_fixture.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
 
 using namespace qorv;
@@ -355,6 +356,22 @@ private slots:
         QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("011"))), QStringLiteral("4"));
         QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("013"))), QString());
         QCOMPARE(g.textMatrix(r, o.list->column(QStringLiteral("027"))), QStringLiteral("XC0"));
+    }
+
+    // The finished-goods issue dialog's red or blue frame stands under its audit state frame,
+    // each with 全部 chosen.
+    void sellOutFramesStacked()
+    {
+        auto o = openList<KF_FrmSellOutList, KF_FrmSellOutQuery>();
+        o.query->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.query));
+        QWidget* audit = o.query->OptCheck(0)->parentWidget();
+        QWidget* colour = o.query->OptCheck(5)->parentWidget();
+        QCOMPARE(qobject_cast<QGroupBox*>(audit)->title(), QStringLiteral("审核状态"));
+        QCOMPARE(qobject_cast<QGroupBox*>(colour)->title(), QStringLiteral("单据状态"));
+        QVERIFY(o.query->OptCheck(0)->isChecked() && o.query->OptCheck(5)->isChecked());
+        QCOMPARE(colour->x(), audit->x());
+        QVERIFY(colour->y() >= audit->y() + audit->height());
     }
 
     // The finished-goods issue list deletes through the store (an audited issue refused, its
