@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 21;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "21:9167e5855d28206cd37e02dda5df9860f73a233b33ffc55884a0ce2d088627d9";
+constexpr const char* kTemplateDigest = "21:4434b3d596c306c82482abee613c3c665b5272cd70575d12828fb72372c74a68";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -84,7 +84,7 @@ QVector<ViewDef> views()
 const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
 const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
 
-enum Kind { Plain, Date, Dept, Person, Locked };
+enum Kind { Plain, Date, Dept, Person, Locked, Product };
 
 struct Box
 {
@@ -257,17 +257,18 @@ void seedList(Connection& conn)
                     .alignment = c.number ? kAlignRight : kAlignLeft});
     pageSetup(conn, "Mrp_SolidProductListnew", "产品报检单列表");
 
-    // The conditions: dates, numbers, product code and department (its code in the tag).
+    // The conditions: dates, numbers, product code (looked up among the products) and department
+    // (its code in the tag).
     const QString group = QStringLiteral("Mrp_SolidListQuery");
     const struct
     {
         const char* caption;
         Kind kind;
-    } boxes[] = {{"报检日期", Date}, {"至", Date},        {"单据号", Plain},
-                 {"至", Plain},      {"产品编码", Plain}, {"报检部门", Dept}};
+    } boxes[] = {{"报检日期", Date}, {"至", Date},          {"单据号", Plain},
+                 {"至", Plain},      {"产品编码", Product}, {"报检部门", Dept}};
     int index = 0;
     for (const auto& b : boxes) {
-        const bool date = b.kind == Date, dept = b.kind == Dept;
+        const bool date = b.kind == Date, dept = b.kind == Dept, product = b.kind == Product;
         textBox(conn, group,
                 {.index = index,
                  .caption = QString::fromUtf8(b.caption),
@@ -275,9 +276,11 @@ void seedList(Connection& conn)
                  .height = 300,
                  .dataType = date ? 7 : 0,
                  .length = date ? 10 : 30,
-                 .helpFlag = date || dept,
+                 .helpFlag = date || dept || product,
                  .helpType = date,
-                 .helpCode = dept ? QVariant(QStringLiteral("Mrp_DeptHelp")) : QVariant(),
+                 .helpCode = dept ? QVariant(QStringLiteral("Mrp_DeptHelp"))
+                     : product    ? QVariant(QStringLiteral("Mrp_ProductHelp"))
+                                  : QVariant(),
                  .judgeType = dept ? 1
                      : date        ? 2
                                    : 0,

@@ -129,7 +129,7 @@ void seed(Connection& conn, const TemplateOptions&)
                 {5, B::Code, "SELECT ConsignBillMainID, ConsignCode FROM Xs_ConsignBillMain WHERE ConsignCode = @",
                  "ConsignBillMainID", "ConsignCode", "此发货单不存在!"},
                 {6, B::Code, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode",
-                 "CusName", "此客户不存在!"},
+                 "CusName", "此客户不存在!", "Gy_material_customer"},
                 classBox(7),
                 {8, B::Plain, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
                 {9, B::Amount},

@@ -322,7 +322,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     auto serveLookup = boxes_->lookup;
     boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup& ask, QString& code,
                                                                        QString& name) {
-        if (ask.helpType != 1) {
+        if (ask.helpType != 1 && !options_.lookupsUnnarrowed) {
             if (isWarehouse(box)) {
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
                     .applyTo(frame_.handOver());

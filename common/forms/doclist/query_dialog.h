@@ -322,6 +322,9 @@ struct QueryDialogOptions
     // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".
     int nameBox = -1;
+    // The lookups open their own definition's query: no narrowing by the warehouse or the
+    // operator is asked for first.
+    bool lookupsUnnarrowed = false;
 };
 
 // The options of a dialog known by its caption and its text group (the boxes of Xt_text_input),

@@ -665,6 +665,48 @@ private slots:
         l.close();
     }
 
+    // The conditions' product code looks up the products in use, the code chosen standing in the
+    // box and selecting the requests of that product; the department's lookup lists the
+    // departments. Neither asks a narrowing first (its query finds no warehouse to narrow by).
+    void productLookupOfTheConditions()
+    {
+        stored("BJ00000001", QString(), {{"P1", 5}});
+        stored("BJ00000002", QString(), {{"P2", 5}});
+        WS_SolidProductList l(*frame);
+        l.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* q = new WS_SolidProductQuery(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        QStringList listed;
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
+            Grid& g = *d.CzxsGrid();
+            for (int r = g.fixedRows(); r < g.rows(); ++r)
+                listed << g.textMatrix(r, 1);
+            g.select(g.fixedRows() + 1, 1);
+            d.ChooseRow();
+        });
+        q->boxes().openLookup(4);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(listed, (QStringList {"P1", "P2"}));
+        QCOMPARE(q->text(4), QStringLiteral("P2"));
+        // The department's lookup alike: its name shown, its code kept.
+        TestDialogScript dept;
+        dept.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
+            d.CzxsGrid()->select(d.CzxsGrid()->fixedRows(), 1);
+            d.ChooseRow();
+        });
+        q->boxes().openLookup(5);
+        QVERIFY2(dept.finished(), qPrintable(dept.report()));
+        QCOMPARE(q->text(5), QStringLiteral("印刷车间"));
+        QCOMPARE(q->tag(5), QStringLiteral("D1"));
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        QCOMPARE(test::listedColumn(l, "002"), QStringList {"BJ00000002"});
+        l.close();
+    }
+
     // Each choice of the audit state lists its requests: a Checker NULL, empty or blank is not
     // audited. The frame holds the choices top to bottom from OptCheck0, the audited one "审核".
     void auditStates_data()
