@@ -292,10 +292,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     }
     boxes_->load(options_.textGroup);
     // A box with a lookup or the calendar shows its button beside it (a box of a hidden row none).
-    for (int b = 0; b <= boxes_->boxCount(); ++b)
-        if (QAbstractButton* button = boxes_->lookupButton(b);
-            button && boxes_->layout().box(b).HelpFlag && LrText(b) && !LrText(b)->isHidden())
-            button->show();
+    boxes_->showLookupButtons();
     for (int b : options_.lockedBoxes)
         if (FTextBox* box = LrText(b))
             box->setLocked(true);

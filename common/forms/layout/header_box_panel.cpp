@@ -250,6 +250,16 @@ QAbstractButton* HeaderBoxPanel::lookupButton(int i) const
     return i >= 0 && i < boxes_.size() && boxes_[i] ? boxes_[i]->button.data() : nullptr;
 }
 
+void HeaderBoxPanel::showLookupButtons()
+{
+    if (options_.sharedLookupButton)
+        return;   // the one button follows the focus
+    for (int i = 0; i <= layout_.boxCount; ++i)
+        if (QAbstractButton* button = lookupButton(i);
+            button && hasBox(i) && layout_.box(i).HelpFlag && !box(i)->isHidden())
+            button->show();
+}
+
 QString HeaderBoxPanel::text(int i) const
 {
     FTextBox* b = box(i);

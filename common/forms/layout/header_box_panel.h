@@ -146,6 +146,10 @@ public:
     FTextBox* box(int i) const;
     QLabel* label(int i) const;
     QAbstractButton* lookupButton(int i) const;
+    // Shows the lookup button of each box whose row has a lookup or the calendar (the buttons a
+    // form bound stay hidden until then); a box out of sight keeps its button hidden. Nothing with
+    // a shared lookup button.
+    void showLookupButtons();
     // The boxes in Tab order.
     QVector<int> tabOrder() const { return tabOrder_; }
 

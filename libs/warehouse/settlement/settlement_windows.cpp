@@ -97,6 +97,7 @@ void Balance_KF_Autobalance::buildConditions()
         panel_->bindBox(i, boxes_[i], nullptr, button);
     }
     panel_->load(QStringLiteral("Kf_Autobalance"));
+    panel_->showLookupButtons();
     // The lookups of these boxes list suppliers, classes, materials and projects, none of which
     // belongs to an operator: what the operator may settle is limited by the run's warehouses.
     lookups_ = std::make_unique<LookupService>(frame_, this);

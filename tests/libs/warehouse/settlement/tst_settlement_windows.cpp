@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,35 @@ private slots:
         w.QdCommand->click();
         QVERIFY2(reversed.finished(), qPrintable(reversed.report()));
         QCOMPARE(settlements(), 0);
+    }
+
+    // Titled "自动结算": the dates in the first row, one row for each other condition in its order,
+    // and every box with its lookup button (the calendar's for the dates) at its right.
+    void conditionRows()
+    {
+        Balance_KF_Autobalance w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("自动结算"));
+        QMap<int, QString> rows;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            if (l->text().endsWith(QLatin1Char(':')) && l->isVisible())
+                rows.insert(l->mapTo(&w, QPoint()).y(), l->text());
+        QCOMPARE(rows.values(), (QStringList {"日期:", "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"}));
+        const FTextBox* from = w.box(Balance_KF_Autobalance::DateFrom);
+        const FTextBox* to = w.box(Balance_KF_Autobalance::DateTo);
+        QCOMPARE(to->mapTo(&w, QPoint()).y(), from->mapTo(&w, QPoint()).y());
+        QVERIFY(to->mapTo(&w, QPoint()).x() > from->mapTo(&w, QPoint()).x());
+        for (int i = 0; i < Balance_KF_Autobalance::BoxCount; ++i) {
+            const FTextBox* box = w.box(Balance_KF_Autobalance::Box(i));
+            auto* button = w.findChild<QPushButton*>(QStringLiteral("Kvcommand1_%1").arg(i));
+            QVERIFY2(button && button->isVisible(), qPrintable(QStringLiteral("box %1 shows no button").arg(i)));
+            // In the box's row, at its right.
+            const QRect at(box->mapTo(&w, QPoint()), box->size());
+            const QPoint middle = button->mapTo(&w, button->rect().center());
+            QVERIFY(middle.y() >= at.top() && middle.y() <= at.bottom());
+            QVERIFY(button->mapTo(&w, QPoint()).x() >= at.right());
+        }
     }
 
     // The keys stand as in every conditions dialog: 全清 at the left, then 确定 and 取消.
