@@ -52,6 +52,10 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kOperators, "<account set> column gy_inoutsub.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save"},
         {kOperators, "<account set> table gy_warehouse", "INSERT", "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is activated, cleared only with the count's rights"},
         {kOperators, "<account set> column gy_warehouse.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
+        // The counters every save draws its ids and numbers from: no program deletes their rows,
+        // so without DELETE and a table-wide UPDATE no login locks them against the others.
+        {kOperators, "<account set> table gy_maxnum | <account set> table gy_billnumber | <account set> table gy_monthlycounter", "INSERT", "the counters' rows a first draw of a kind or month adds (numbering.h)"},
+        {kOperators, "<account set> column gy_maxnum.* | <account set> column gy_billnumber.* | <account set> column gy_monthlycounter.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; no program deletes a counter"},
         {kOperators, "<account set> column gy_kjrlb.kfjzbz", "UPDATE", "column grant (ledger_guards.h), so that every stock save locks its period; the trigger xt_guard_periods lets it change only with Kf_MonthCheck and refuses every other write of a period"},
         {kOperators, "<account set> column system_log.*", "INSERT", "column grant of every column but ID (ledger_guards.h); the trigger xt_guard_usage_log writes his operator and the server's time, refuses an update and lets a delete through only with OPACC_xjrz_edit (xt_delete_usage_log)"},
         {kLookup, "<server> role *qorv$lookup", "MEMBER", "the group of the workstations' own lookup logins, which holds the login lists' SELECT and the CONNECTs (login_lists.h)"},

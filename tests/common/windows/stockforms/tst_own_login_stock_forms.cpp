@@ -387,8 +387,8 @@ private slots:
     void stockTablesNotLocked_data()
     {
         QTest::addColumn<QString>("sql");
-        for (const char* table :
-             {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Gy_Warehouse"})
+        for (const char* table : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust",
+                                  "Gy_Warehouse", "Gy_Maxnum", "Gy_BillNumber", "Gy_MonthlyCounter"})
             for (const char* mode : {"SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(table), QLatin1String(mode))))
                     << QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(QLatin1String(table), QLatin1String(mode));
