@@ -26,6 +26,11 @@ enum class NoRefusalKind { None };
 // again.
 enum class RefusalShows { Typed, Stored };
 
+// The icon an answer is said with where the layer chooses it: the error's, or the information's
+// (a refusal of what may not be done now, a notice of what another workstation did). The form
+// turns it into its message box's icon.
+enum class OutcomeIcon { Error, Information };
+
 template <class Why = NoRefusalKind> struct Outcome
 {
     enum Kind { Done, Refused, Missing, Already, Failed } kind = Done;

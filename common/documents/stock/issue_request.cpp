@@ -143,7 +143,7 @@ StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueReq
     if (auto why = documentPeriodRefusal(conn, r.header.date, year, period))
         return stockRefusal(*why);
     if (auto why = warehouseClosedRefusal(conn, r.header.warehouse.trimmed(), r.header.date))
-        return stockRefusal(*why, true);
+        return stockRefusal(*why, OutcomeIcon::Information);
     for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
         if (const auto rule = ctx.lineRules(r.lines.at(i)))
             return stockCellRefusal(i + 1, rule->first, refusedLinePrefix(i + 1) + rule->second);
@@ -221,7 +221,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, issueRequestTables(), id, steps);
         if (r.kind == OwnDeleteResult::Refused) {
-            StockOutcome o = stockRefusal(r.message, true);
+            StockOutcome o = stockRefusal(r.message, OutcomeIcon::Information);
             // The state columns refuse an audited or posted request; the step one the system made.
             o.why = r.why == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
                 : r.why == OwnRefusalSource::Step    ? StockRefusalReason::Generated
@@ -244,7 +244,7 @@ StockOutcome changeRequestState(Connection& conn, const StateTransition& change,
 {
     OwnStockStateChange how;
     how.already = already;
-    how.information = true;
+    how.icon = OutcomeIcon::Information;
     how.failedText = failedText;
     return changeOwnStockDocumentState(conn, requestTable, change, id, how);
 }

@@ -63,7 +63,7 @@ void takeInvoice(Connection& conn, qint64 id, const StockDocument& doc)
     const QVariant number =
         conn.scalar(QStringLiteral("SELECT InvoiceNum FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {named.id});
     if (!number.isValid() || number.toString().trimmed() != named.number)
-        throw StockRefusal {{{StockOutcome::Refused, invoiceMissingText}, false}};
+        throw StockRefusal {stockRefusal(invoiceMissingText)};
     const int others =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = ? AND InvoiceID = ? "
                                    "AND InOutMainID <> ?"),
@@ -76,9 +76,9 @@ void takeInvoice(Connection& conn, qint64 id, const StockDocument& doc)
             .toInt()
         > 0;
     if (byBills)
-        throw StockRefusal {{{StockOutcome::Refused, invoiceSettledText}, true}};
+        throw StockRefusal {stockRefusal(invoiceSettledText, OutcomeIcon::Information)};
     if (!invoice.open() || others > 0)
-        throw StockRefusal {{{StockOutcome::Refused, invoiceTakenText}, true}};
+        throw StockRefusal {stockRefusal(invoiceTakenText, OutcomeIcon::Information)};
     int year = 0, period = 0;
     documentPeriodRefusal(conn, doc.header.date, year, period);
     conn.exec(QStringLiteral("UPDATE Cg_InvoiceMain SET BanlanceDate = ?, BanlanPeriod = ?, BanlanKjYear = ? "

@@ -68,15 +68,6 @@ struct Refused
     StockOutcome outcome;
 };
 
-StockOutcome refusal(const QString& message, bool information = false)
-{
-    StockOutcome r;
-    r.kind = StockOutcome::Refused;
-    r.message = message;
-    r.information = information;
-    return r;
-}
-
 std::optional<StockOutcome> openingLineRefusal(const StockLine& l, int n, const StockContext& ctx,
                                                const QDate& loginDate)
 {
@@ -100,7 +91,7 @@ std::optional<StockOutcome> openingLineRefusal(const StockLine& l, int n, const 
     }
     if (!why)
         return std::nullopt;
-    StockOutcome r = refusal(refusedLinePrefix(n) + why->second);
+    StockOutcome r = stockRefusal(refusedLinePrefix(n) + why->second);
     r.line = n;
     r.column = why->first;
     return r;
@@ -161,7 +152,7 @@ OwnDocumentSteps openingStockSteps(const QString& warehouse)
     const auto entryAllowed = [warehouse](Connection& c) {
         // Of the warehouse's opening, not of the document: the document stays as typed.
         if (const QString why = openingEntryRefusal(c, warehouse); !why.isEmpty())
-            throw StockRefusal {refusal(why)};
+            throw StockRefusal {stockRefusal(why)};
     };
     s.beforeLinesRemoved = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0"), {id});
@@ -355,7 +346,7 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         if (auto r = openingLineRefusal(doc.lines.at(i), i + 1, ctx, loginDate))
             return *r;
     if (doc.lines.isEmpty())
-        return refusal(QStringLiteral("单据分录行数不能为零!"));
+        return stockRefusal(QStringLiteral("单据分录行数不能为零!"));
     OwnDocument own = ownOf(doc, ctx);
     const StockOutcome r = saveOwnStockDocument(conn, openingStockTables(), own,
                                                 openingStockSteps(doc.header.warehouse), entryLineTooLongText);
@@ -379,9 +370,11 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
     try {
         const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
         if (r.kind == OwnDeleteResult::Refused)
-            return refusal(r.message, r.why == OwnRefusalSource::State);
+            // The stored state (audited, posted) is said as information, a step's refusal as an error.
+            return stockRefusal(r.message,
+                                r.why == OwnRefusalSource::State ? OutcomeIcon::Information : OutcomeIcon::Error);
     } catch (const DbError&) {
-        return refusal(documentDeleteFailedText);
+        return stockRefusal(documentDeleteFailedText);
     }
     return {};
 }

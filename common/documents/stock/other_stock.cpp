@@ -79,7 +79,7 @@ const StockPolicy& otherReceiptPolicy()
         // A transfer's receipt waits for its issue.
         k.onAudit = [](Connection& c, const AuditedDocument& d, const StockContext&) -> QStringList {
             if (const QString why = transferReceiptAuditRefusal(c, d.id); !why.isEmpty())
-                throw StockRefusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
+                throw StockRefusal {stockRefusal(StockRefusalReason::KindGuard, why, OutcomeIcon::Information)};
             return {};
         };
         k.lockFirst = [](Connection& c, qint64 id, StockPosting direction) {

@@ -28,8 +28,9 @@ StockOutcome refusalOf(const OwnSaveResult& r)
     case OwnRefusalSource::Step:
     case OwnRefusalSource::Guard: break;
     }
-    const bool stored = r.shows == RefusalShows::Stored;
-    StockOutcome o = stockRefusal(StockRefusalReason::KindGuard, r.message, stored);
+    // A guard that shows the stored document again says what another workstation did.
+    const OutcomeIcon icon = r.shows == RefusalShows::Stored ? OutcomeIcon::Information : OutcomeIcon::Error;
+    StockOutcome o = stockRefusal(StockRefusalReason::KindGuard, r.message, icon);
     o.shows = r.shows;
     o.line = r.line;
     return o;
@@ -61,7 +62,7 @@ StockOutcome stateAnswerOf(const StateResult& r, const OwnStockStateChange& how)
     case StateResult::Refused: break;
     case StateResult::Failed: return stockRefusal(StockRefusalReason::Failed, r.message);
     }
-    StockOutcome o = stockRefusal(how.refused, r.message, how.information);
+    StockOutcome o = stockRefusal(how.refused, r.message, how.icon);
     o.shows = r.shows;
     return o;
 }

@@ -50,8 +50,8 @@ struct OwnStockStateChange
     StockRefusalReason already = StockRefusalReason::None;
     // The kind of a refusal of a state condition or of a later document.
     StockRefusalReason refused = StockRefusalReason::None;
-    // Such a refusal is said with the information icon; else the error icon.
-    bool information = false;
+    // The icon such a refusal is said with.
+    OutcomeIcon icon = OutcomeIcon::Error;
     // A failure of the database, rolled back, is answered with this text (why Failed); empty:
     // the DbError goes on to the caller, whose window names the error in its own message.
     QString failedText;
@@ -64,7 +64,7 @@ struct OwnStockStateChange
 //   why Gone); either way the document is to be shown again as stored, information icon;
 // - a StockRefusal a step threw: its outcome, as the step made it;
 // - a state condition or a later document refuses: its message, why `how.refused`, the icon
-//   `how.information` says, shown again as stored where the condition says so (else as it is);
+//   `how.icon` says, shown again as stored where the condition says so (else as it is);
 // - a failure of the database: `how.failedText` (why Failed), or the DbError thrown on.
 StockOutcome changeOwnStockDocumentState(Connection& conn, const DocumentStateTable& table,
                                          const StateTransition& change, qint64 id, const OwnStockStateChange& how);

@@ -43,7 +43,7 @@ void moveRequestQuantities(Connection& conn, qint64 id, int direction)
     const LinkKind& link = inspectionReceiptLink();
     SourceLines source(conn, link, requestId);
     if (direction > 0 && !source.open())
-        throw StockRefusal {stockRefusal(link.closedMessage, true)};
+        throw StockRefusal {stockRefusal(link.closedMessage, OutcomeIcon::Information)};
     // One spread per material, at its first line: a red receipt's quantity is tested against
     // what the request's lines of the material received, before anything of it changed.
     for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "

@@ -390,7 +390,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         if (auto r = documentPeriodRefusal(c, h.date, year, period))
             throw StockRefusal {stockRefusal(*r)};
         if (auto r = warehouseClosedRefusal(c, h.warehouse, h.date))
-            throw StockRefusal {stockRefusal(StockRefusalReason::ClosedMonth, *r, true)};
+            throw StockRefusal {stockRefusal(StockRefusalReason::ClosedMonth, *r, OutcomeIcon::Information)};
         if (auto r = lineRefusal())
             throw StockRefusal {*r};
         d.header = headerValues(h, year, period, ctx);

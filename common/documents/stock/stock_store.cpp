@@ -330,7 +330,7 @@ StockOutcome postingOutcome(Connection& conn, const StockPolicy& kind, qint64 id
     } catch (const StockShortfallError& e) {
         if (audit)
             return failed(e);
-        return stockRefusal(StockRefusalReason::OverStock, e.text(), true);
+        return stockRefusal(StockRefusalReason::OverStock, e.text(), OutcomeIcon::Information);
     } catch (const PostingRefusedError& e) {
         return postingRefusal(conn, kind, id, direction, e, failedText);
     } catch (const DbError& e) {
@@ -359,18 +359,18 @@ const char* assiQuantityColumn(const StockPolicy& kind)
 
 }   // namespace stock_store_parts
 
-StockOutcome stockRefusal(const QString& message, bool information)
+StockOutcome stockRefusal(const QString& message, OutcomeIcon icon)
 {
     StockOutcome r;
     r.kind = StockOutcome::Refused;
     r.message = message;
-    r.information = information;
+    r.icon = icon;
     return r;
 }
 
-StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, bool information)
+StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, OutcomeIcon icon)
 {
-    StockOutcome r = stockRefusal(message, information);
+    StockOutcome r = stockRefusal(message, icon);
     r.why = reason;
     return r;
 }
@@ -408,7 +408,7 @@ StockOutcome stockSaved(const QString& billNum)
 {
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + billNum.trimmed();
-    done.information = true;
+    done.icon = OutcomeIcon::Information;
     return done;
 }
 
@@ -442,7 +442,7 @@ StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message, Sto
     StockOutcome r;
     r.kind = kind;
     r.message = message;
-    r.information = true;
+    r.icon = OutcomeIcon::Information;
     r.shows = RefusalShows::Stored;
     r.why = kind == StockOutcome::Missing ? StockRefusalReason::Gone : why;
     return r;
@@ -593,7 +593,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
             return stockRefusal(StockRefusalReason::Period, *r);
         if (auto r = read ? warehouseClosedRefusal(*read, h.date, kind.takes.warehouseClosing)
                           : warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
-            return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
+            return stockRefusal(StockRefusalReason::ClosedMonth, *r, OutcomeIcon::Information);
         if (auto r = read ? frozenWarehouseRefusal(*read) : frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
             return stockRefusal(StockRefusalReason::FrozenWarehouse, *r);
     }
@@ -847,7 +847,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
-            return stockRefusal(why->reason, why->text, true);
+            return stockRefusal(why->reason, why->text, OutcomeIcon::Information);
         return std::nullopt;
     };
     try {

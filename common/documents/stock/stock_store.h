@@ -12,7 +12,7 @@
 //   doc.header.warehouse = "01"; doc.header.date = QDate(2026, 3, 5); doc.lines = ...;
 //   qorv::StockContext ctx{frame.stockOptions(), login.operatorName, login.AccYear, login.Period};
 //   qorv::StockOutcome r = qorv::saveStockDocument(conn, kind, doc, ctx);   // id and number set
-//   if (!r.ok()) frame.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError);
+//   if (!r.ok()) frame.ShowMsg(r.message, kMsgOk, msgIcon(r.icon));   // outcome_answer.h
 //   r = qorv::auditStockDocument(conn, kind, doc.header.id, ctx);
 //
 // The audit of an issue reads stored stock inside its transaction with the stock rows of its
@@ -181,9 +181,9 @@ QVariant extraValue(const StockHeader& h, const QString& column);
 // another workstation). The message as the window shows it, the save's confirmation on success.
 struct StockOutcome : Outcome<StockRefusalReason>
 {
-    bool information = false;   // information icon; else the error icon
-    double stock = 0;           // the stock found when an issue quantity was refused
-    QStringList warnings {};    // shown and gone past
+    OutcomeIcon icon = OutcomeIcon::Error;   // the message's icon
+    double stock = 0;                        // the stock found when an issue quantity was refused
+    QStringList warnings {};                 // shown and gone past
 };
 
 struct StockContext
@@ -473,8 +473,8 @@ struct StockRefusal
 // the layout code `column` to correct and `message` as the window shows it, the same as the
 // save says it ("(第 n 行分录)-" + message), another workstation first (the document to be
 // shown again; Missing: it was deleted).
-StockOutcome stockRefusal(const QString& message, bool information = false);
-StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, bool information = false);
+StockOutcome stockRefusal(const QString& message, OutcomeIcon icon = OutcomeIcon::Error);
+StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, OutcomeIcon icon = OutcomeIcon::Error);
 StockOutcome stockCellRefusal(int line, const QString& column, const QString& message);
 StockOutcome stockLineRefused(int line, const QString& column, const QString& message);
 StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message,

@@ -438,7 +438,7 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
         throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
     const qint64 receipt = rs.first().toInt64("InMainId"), issue = rs.first().toInt64("OutMainId");
     if (generatedAudited(c, receipt, issue, true)) {
-        StockOutcome r = stockRefusal(StockRefusalReason::Generated, generatedUnauditText, true);
+        StockOutcome r = stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
         throw Refusal {r};
     }
     if (!generatedBySave(ctx))
@@ -455,7 +455,7 @@ StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition ch
     OwnStockStateChange how;
     how.already = already;
     how.refused = StockRefusalReason::AuditedOrPosted;
-    how.information = true;
+    how.icon = OutcomeIcon::Information;
     how.failedText = failedText;
     return changeOwnStockDocumentState(conn, transferTable, change, id, how);
 }
@@ -520,9 +520,9 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return stockRefusal(StockRefusalReason::Period, *r);
     if (auto r = sideClosedRefusal(conn, h.whOut.trimmed(), h.date, true))
-        return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
+        return stockRefusal(StockRefusalReason::ClosedMonth, *r, OutcomeIcon::Information);
     if (auto r = sideClosedRefusal(conn, h.whIn.trimmed(), h.date, false))
-        return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
+        return stockRefusal(StockRefusalReason::ClosedMonth, *r, OutcomeIcon::Information);
     for (int i = 0; i < t.lines.size(); ++i)
         if (auto r = lineRefusal(conn, t, t.lines[i], i + 1, ctx))
             return *r;

@@ -27,6 +27,16 @@
 
 namespace qorv {
 
+// The message box's icon of the icon a data layer chose.
+constexpr MsgIcon msgIcon(OutcomeIcon icon)
+{
+    switch (icon) {
+    case OutcomeIcon::Error: return kIconError;
+    case OutcomeIcon::Information: return kIconInformation;
+    }
+    return kIconError;
+}
+
 // `refused`: what every plain refusal leaves on the form, besides those the outcome itself says
 // show the stored document.
 template <class Why>
@@ -100,9 +110,8 @@ DocumentResult outcomeAnswer(DocumentEntryForm& form, const Of& r, qint64 id = 0
                              : QStringLiteral("表头录入数据超出允许范围!");
     }
     MsgIcon icon = kIconError;
-    if constexpr (requires { r.information; })
-        if (r.information)
-            icon = kIconInformation;
+    if constexpr (requires { msgIcon(r.icon); })
+        icon = msgIcon(r.icon);
     if (!said.isEmpty())
         form.frame().ShowMsg(said, kMsgOk, icon, &form);
     form.pointAtLine(r.line, r.column, how.editsRefusedCell);

@@ -313,7 +313,7 @@ DocumentListOptions transferListOptions()
         return stockDeleteAnswer(
             deleteTransfer(conn, id),
             {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("该调拨单已审核或记帐,不能删除!")}},
-             [](const StockOutcome& r) { return r.showsStored() || r.information; }});
+             [](const StockOutcome& r) { return r.showsStored() || r.icon == OutcomeIcon::Information; }});
     };
     o.columnKey = true;
     return o;
@@ -373,7 +373,7 @@ DocumentListOptions issueRequestListOptions()
             deleteIssueRequest(conn, id),
             {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("领料申请单已审核或记帐,不能删除!")},
               {StockRefusalReason::Generated, QStringLiteral("该单据是系统传递单据,不能删除!")}},
-             [](const StockOutcome& r) { return r.information; }});
+             [](const StockOutcome& r) { return r.icon == OutcomeIcon::Information; }});
     };
     return o;
 }

@@ -462,7 +462,7 @@ private slots:
         r.header.date = date;
         const StockOutcome o = saveIssueRequest(*conn_, r, {auditor});
         QCOMPARE(o.message, message.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + r.header.billNum : message);
-        QCOMPARE(o.information, true);
+        QCOMPARE(o.icon, OutcomeIcon::Information);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), message.isEmpty() ? 1 : 0);
     }
 

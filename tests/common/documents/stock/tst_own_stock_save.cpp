@@ -228,7 +228,7 @@ private slots:
         const bool gone = first == "delete";
         test::checkOvertaken(act, first, "save", gone ? documentDeletedText : documentChangedText, gone);
         QCOMPARE(last.why, gone ? StockRefusalReason::Gone : StockRefusalReason::Changed);
-        QVERIFY(last.information);
+        QCOMPARE(last.icon, OutcomeIcon::Information);
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(0).isEmpty(), gone);
         QCOMPARE(stored.at(1), stored.at(0));   // the refused save wrote nothing
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(second.showsStored());
         QCOMPARE(second.message, message);
         QCOMPARE(second.why, why);
-        QVERIFY(second.information);
+        QCOMPARE(second.icon, OutcomeIcon::Information);
         QCOMPARE(shown.stored(), stored);   // nothing written
     }
 };

@@ -963,7 +963,7 @@ private slots:
         const StockOutcome r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx);
         QVERIFY(!r.ok());
         QCOMPARE(r.message, message);
-        QVERIFY(r.information);
+        QCOMPARE(r.icon, OutcomeIcon::Information);
         QCOMPARE(stock("M2"), 10.0);
         QVERIFY(
             !value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
@@ -1118,7 +1118,7 @@ private slots:
             QCOMPARE(r.why, StockRefusalReason::OverStock);
             QCOMPARE(r.message,
                      QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
-            QVERIFY(r.information);
+            QCOMPARE(r.icon, OutcomeIcon::Information);
             QCOMPARE(stock(material), 3.0);
             QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id})
                          .toString()

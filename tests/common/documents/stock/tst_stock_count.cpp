@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(r.ok() ? QString() : r.message, message);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) {
-            QVERIFY(r.information);
+            QCOMPARE(r.icon, OutcomeIcon::Information);
             QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
         }
     }

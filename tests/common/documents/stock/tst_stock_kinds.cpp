@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(documents(), message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) {
             QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
-            QVERIFY(r.information);
+            QCOMPARE(r.icon, OutcomeIcon::Information);
         }
     }
 

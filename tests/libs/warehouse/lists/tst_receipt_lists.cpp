@@ -550,15 +550,15 @@ private slots:
     {
         using R = StockRefusalReason;
         using L = ListDeleteOutcome;
-        const auto outcome = [](StockOutcome::Kind kind, R why, bool information = false,
+        const auto outcome = [](StockOutcome::Kind kind, R why, OutcomeIcon icon = OutcomeIcon::Error,
                                 RefusalShows shows = RefusalShows::Typed) {
-            return StockOutcome {{kind, QStringLiteral("仓库的话"), 0, {}, why, shows}, information};
+            return StockOutcome {{kind, QStringLiteral("仓库的话"), 0, {}, why, shows}, icon};
         };
         const StockDeleteWords byDefault;
         const StockDeleteWords twoReasons {{{R::AuditedOrPosted, QStringLiteral("已审核")},
                                             {R::Generated, QStringLiteral("系统传递")},
                                             {R::AuditedOrPosted, QStringLiteral("第二个")}},
-                                           [](const StockOutcome& r) { return r.information; }};
+                                           [](const StockOutcome& r) { return r.icon == OutcomeIcon::Information; }};
         const StockDeleteWords everyOther {{{R::Posted, QStringLiteral("已记帐")}}, &StockDeleteWords::always};
         const struct
         {
@@ -572,13 +572,14 @@ private slots:
             {"gone before its reason", outcome(StockOutcome::Missing, R::AuditedOrPosted), twoReasons, L::Missing, {}},
             {"first reason", outcome(StockOutcome::Refused, R::AuditedOrPosted), twoReasons, L::Refused,
              QStringLiteral("已审核")},
-            {"second reason", outcome(StockOutcome::Refused, R::Generated, true), twoReasons, L::Refused,
-             QStringLiteral("系统传递")},
-            {"said by the store", outcome(StockOutcome::Refused, R::KindGuard, true), twoReasons, L::Refused,
-             QStringLiteral("仓库的话")},
+            {"second reason", outcome(StockOutcome::Refused, R::Generated, OutcomeIcon::Information), twoReasons,
+             L::Refused, QStringLiteral("系统传递")},
+            {"said by the store", outcome(StockOutcome::Refused, R::KindGuard, OutcomeIcon::Information), twoReasons,
+             L::Refused, QStringLiteral("仓库的话")},
             {"not said: failed", outcome(StockOutcome::Refused, R::KindGuard), twoReasons, L::Failed, {}},
-            {"shown again as stored", outcome(StockOutcome::Refused, R::Audited, false, RefusalShows::Stored),
-             byDefault, L::Refused, QStringLiteral("仓库的话")},
+            {"shown again as stored",
+             outcome(StockOutcome::Refused, R::Audited, OutcomeIcon::Error, RefusalShows::Stored), byDefault,
+             L::Refused, QStringLiteral("仓库的话")},
             {"another workstation first", outcome(StockOutcome::Already, R::AlreadyAudited), byDefault, L::Refused,
              QStringLiteral("仓库的话")},
             {"typed refusal by default", outcome(StockOutcome::Refused, R::Posted), byDefault, L::Failed, {}},
