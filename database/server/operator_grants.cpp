@@ -115,6 +115,10 @@ const std::vector<FunctionTables>& functionTables()
         {"Kf_StartInput", {QStringLiteral("KF_StartMain")}},
         {"Kf_StartStockIn", {QStringLiteral("KF_StartMain")}},
         {"Kf_SysDefine", {QStringLiteral("KF_StartMain")}},
+        // The departments each operator of the planning functions works for: rights over
+        // operators, kept by whoever keeps the operators and gives them their roles. No
+        // function opens the department rights window (libs/business/base_dept_admin.h).
+        {"OpAcc_BS_Operator", {QStringLiteral("MRP_DeptAdmin")}},
     };
     return rows;
 }
