@@ -595,6 +595,10 @@ private slots:
         QTest::newRow("login bond") << QStringLiteral("UPDATE Xt_OperatorLogin SET czybm = '002'");
         QTest::newRow("password hashes") << QStringLiteral("SELECT czmm FROM Gy_Czygl");
         QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM KF_MateLedger");
+        QTest::newRow("settlement lines") << QStringLiteral("DELETE FROM Kf_BalanceSub");
+        QTest::newRow("settled invoice lines") << QStringLiteral("DELETE FROM Kf_BalanceInvoiceLine");
+        QTest::newRow("department rights") << QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) "
+                                                             "VALUES ('001', '', 1)");
         QTest::newRow("a new table") << QStringLiteral("CREATE TABLE forged (a int)");
     }
     void refusesTheRightsTables()
