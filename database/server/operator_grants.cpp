@@ -126,6 +126,8 @@ const std::vector<FunctionTables>& functionTables()
         // operators, kept by whoever keeps the operators and gives them their roles. No
         // function opens the department rights window (libs/business/base_dept_admin.h).
         {"OpAcc_BS_Operator", {QStringLiteral("MRP_DeptAdmin")}},
+        // The code kinds' schemes, which every base-data window's codes are checked against.
+        {"Gy_CodeScheme", {QStringLiteral("Gy_CodeScheme")}},
     };
     return rows;
 }

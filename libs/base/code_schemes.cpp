@@ -2,7 +2,6 @@
 
 #include "common/documents/accountset/hierarchical_code.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 
 #include <optional>
 
@@ -20,13 +19,6 @@ RecordSet codeSchemeRows(Connection& conn)
 {
     return conn.query(QStringLiteral(
         "SELECT ItemCode, itemname, maxlevel, maxlength, codescheme FROM Gy_CodeScheme ORDER BY ItemCode"));
-}
-
-void saveCodeScheme(Connection& conn, const QString& kind, const QString& scheme)
-{
-    Transaction tx(conn);
-    conn.exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, kind});
-    tx.commit();
 }
 
 }   // namespace qorv::rootvale

@@ -1,7 +1,9 @@
 #pragma once
 
 // The coding schemes of the code kinds (Gy_CodeScheme): the one a base-data
-// window cannot do without, the list the scheme window edits, and its save.
+// window cannot do without and the list the scheme window edits. Their save
+// is the scheme window's alone (code_scheme_save.h): on a server only the
+// scheme window's function writes the table.
 
 #include "platform/db/connection.h"
 
@@ -15,8 +17,5 @@ QString RequireCodeScheme(Connection& conn, const QString& kind);
 
 // Every kind (ItemCode, itemname, maxlevel, maxlength, codescheme) by its code.
 RecordSet codeSchemeRows(Connection& conn);
-// Stores the kind's scheme in one transaction; a kind that has gone is not
-// written. Throws DbError, nothing written.
-void saveCodeScheme(Connection& conn, const QString& kind, const QString& scheme);
 
 }   // namespace qorv::rootvale

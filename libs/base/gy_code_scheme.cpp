@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/controls/tool_keys.h"
+#include "libs/base/code_scheme_save.h"
 #include "libs/base/code_schemes.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"

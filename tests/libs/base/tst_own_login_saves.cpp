@@ -6,13 +6,16 @@
 // which check his role's right for themselves. On SQLite there is no login of
 // his own and the windows save as they always did.
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/values/failure_texts.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "database/server/operator_grants.h"
+#include "libs/base/gy_code_scheme.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_transfer_company.h"
@@ -217,6 +220,50 @@ private slots:
         });
         w.key("PersonLimit")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The schemes every base-data code is checked against: a row left in the scheme window is
+    // written with the window's function; without it the server refuses, the window says its
+    // save failed and the scheme stays, and given back the same row is written when left.
+    void codeSchemeWrittenWithItsFunction()
+    {
+        conn->exec("UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode = 'Gy_Depar'");
+        const QString stored = QStringLiteral("SELECT codescheme FROM Gy_CodeScheme WHERE ItemCode = 'Gy_Depar'");
+        Gy_CodeScheme f(*frame);
+        f.show();
+        const int col = f.WglrGrid.findColumn("005");
+        const int row = f.WglrGrid.findRow(QStringLiteral("Gy_Depar"), f.WglrGrid.findColumn("001"));
+        const int other = f.WglrGrid.findRow(QStringLiteral("KF_MArea"), f.WglrGrid.findColumn("001"));
+        // Types `scheme` into the row and leaves it for the other one, expecting `message`.
+        const auto typeAndLeave = [&](const QString& scheme, const QString& message) {
+            f.WglrGrid.select(row, col);
+            f.WglrGrid.editCell();
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : f.WglrGrid.findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            QTest::keyClicks(editor, scheme);
+            QVERIFY(f.WglrGrid.finishEditing());
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            f.WglrGrid.select(other, col);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        roleHolds(kRights + QStringList {QStringLiteral("Gy_CodeScheme")});
+        typeAndLeave(QStringLiteral("223"), {});
+        QCOMPARE(conn->scalar(stored).toString().trimmed(), QStringLiteral("223"));
+        if (!inst->isPostgres())
+            return;
+        roleHolds(kRights);
+        typeAndLeave(QStringLiteral("2222"), saveFailedText);
+        QCOMPARE(conn->scalar(stored).toString().trimmed(), QStringLiteral("223"));
+        roleHolds(kRights + QStringList {QStringLiteral("Gy_CodeScheme")});
+        typeAndLeave(QStringLiteral("2222"), {});
+        QCOMPARE(conn->scalar(stored).toString().trimmed(), QStringLiteral("2222"));
     }
 };
 
