@@ -41,8 +41,7 @@ class TstOwnLoginDeptAdmin : public QObject, public test::LibraryFixture
     {
         Base_DeptAdmin w(*frame);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
-        const QList<QTreeWidgetItem*> rows =
-            w.ListView1->findItems(QStringLiteral("李四"), Qt::MatchExactly, 0);
+        const QList<QTreeWidgetItem*> rows = w.ListView1->findItems(QStringLiteral("李四"), Qt::MatchExactly, 0);
         QCOMPARE(rows.size(), 1);
         emit w.ListView1->itemClicked(rows.first(), 0);
         QCOMPARE(w.currentOperator(), QStringLiteral("002"));
@@ -118,9 +117,9 @@ private slots:
             QSKIP("the operator's own login: PostgreSQL");
         roleHolds({QStringLiteral("Gy_Department")});
         Connection& own = *frame->sharedConnection();
-        for (const char* sql : {"INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) VALUES ('001', '', 1)",
-                                "UPDATE MRP_DeptAdmin SET Czybm = '001', DeptCode = '', Admin = 1",
-                                "DELETE FROM MRP_DeptAdmin"})
+        for (const char* sql :
+             {"INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) VALUES ('001', '', 1)",
+              "UPDATE MRP_DeptAdmin SET Czybm = '001', DeptCode = '', Admin = 1", "DELETE FROM MRP_DeptAdmin"})
             QVERIFY2(own.tryExec(QString::fromLatin1(sql)).has_value(), sql);
         QCOMPARE(grantsOf002(), QStringList {"01|0"});
         QCOMPARE(own.scalar(QStringLiteral("SELECT COUNT(*) FROM MRP_DeptAdmin")).toInt(), 1);
