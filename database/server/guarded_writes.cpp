@@ -58,6 +58,10 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kOperators, "<account set> column gy_maxnum.* | <account set> column gy_billnumber.* | <account set> column gy_monthlycounter.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; no program deletes a counter"},
         {kOperators, "<account set> column gy_kjrlb.kfjzbz", "UPDATE", "column grant (ledger_guards.h), so that every stock save locks its period; the trigger xt_guard_periods lets it change only with Kf_MonthCheck and refuses every other write of a period"},
         {kOperators, "<account set> column system_log.*", "INSERT", "column grant of every column but ID (ledger_guards.h); the trigger xt_guard_usage_log writes his operator and the server's time, refuses an update and lets a delete through only with OPACC_xjrz_edit (xt_delete_usage_log)"},
+        // Read, never written, by the operators: tables no program an operator runs writes, which
+        // only the template, an upgrade or the base-data import (the owner's logins) fill.
+        {kOperators, "<account set> table xt_xtgnb | <account set> table gy_syscode | <account set> table kf_operation", "SELECT", "read only: the function tree the rights, the shell's tree and the older positional rights stand on, the systems in use, and which stock operations are allowed"},
+        {kOperators, "<account set> table chhs_mate | <account set> table chhs_macc | <account set> table chhs_dfacc | <account set> table cwzz_userdefinefn | <account set> table xt_gridchart | <account set> table xt_storedreport | <account set> table xt_storedreportcontrol", "SELECT", "read only: the costing's totals and accounts, the formulas' functions, the charts and stored reports the programs only read"},
         {kLookup, "<server> role *qorv$lookup", "MEMBER", "the group of the workstations' own lookup logins, which holds the login lists' SELECT and the CONNECTs (login_lists.h)"},
     };
     // clang-format on

@@ -595,6 +595,10 @@ private slots:
         QTest::newRow("login bond") << QStringLiteral("UPDATE Xt_OperatorLogin SET czybm = '002'");
         QTest::newRow("password hashes") << QStringLiteral("SELECT czmm FROM Gy_Czygl");
         QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM KF_MateLedger");
+        QTest::newRow("function tree") << QStringLiteral("UPDATE Xt_xtgnb SET IsUse = 0");
+        QTest::newRow("systems in use") << QStringLiteral("UPDATE gy_syscode SET isuse = 0");
+        QTest::newRow("stock operations") << QStringLiteral("DELETE FROM KF_Operation");
+        QTest::newRow("costing totals") << QStringLiteral("DELETE FROM Chhs_Mate");
         QTest::newRow("settlement lines") << QStringLiteral("DELETE FROM Kf_BalanceSub");
         QTest::newRow("settled invoice lines") << QStringLiteral("DELETE FROM Kf_BalanceInvoiceLine");
         QTest::newRow("department rights") << QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) "
@@ -620,6 +624,7 @@ private slots:
         QCOMPARE(clerk.scalar(QStringLiteral("SELECT czymc FROM Gy_Czygl WHERE czybm = '002'")).toString(),
                  QStringLiteral("李四"));
         QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction")).toInt() > 0);
+        QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_xtgnb")).toInt() > 0);
         QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
                  std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
