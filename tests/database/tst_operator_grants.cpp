@@ -599,6 +599,8 @@ private slots:
         QTest::newRow("systems in use") << QStringLiteral("UPDATE gy_syscode SET isuse = 0");
         QTest::newRow("stock operations") << QStringLiteral("DELETE FROM KF_Operation");
         QTest::newRow("costing totals") << QStringLiteral("DELETE FROM Chhs_Mate");
+        QTest::newRow("invoiced delivery notes") << QStringLiteral("DELETE FROM Xs_Invoice_Consign");
+        QTest::newRow("chart of accounts") << QStringLiteral("UPDATE Cwzz_AccCode SET Cname = Cname");
         QTest::newRow("settlement lines") << QStringLiteral("DELETE FROM Kf_BalanceSub");
         QTest::newRow("settled invoice lines") << QStringLiteral("DELETE FROM Kf_BalanceInvoiceLine");
         QTest::newRow("department rights") << QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) "
