@@ -128,6 +128,8 @@ const std::vector<FunctionTables>& functionTables()
         {"OpAcc_BS_Operator", {QStringLiteral("MRP_DeptAdmin")}},
         // The code kinds' schemes, which every base-data window's codes are checked against.
         {"Gy_CodeScheme", {QStringLiteral("Gy_CodeScheme")}},
+        {"Gy_DiffSort", {QStringLiteral("GY_jiagongjixing")}},
+        {"Gy_baozhuangfs", {QStringLiteral("GY_baozhuangFS")}},
     };
     return rows;
 }

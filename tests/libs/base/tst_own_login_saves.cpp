@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/forms/frame/plain_save_answer.h"
@@ -21,6 +23,8 @@
 #include "libs/base/gy_transfer_company.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/gy_warehouse_power.h"
+#include "libs/base/printparams/frm_bzfs.h"
+#include "libs/base/printparams/gy_jgjx.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
@@ -220,6 +224,45 @@ private slots:
         });
         w.key("PersonLimit")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The print parameters a work order is typed with: a new one is saved with the window's
+    // function beside its edit right; with the edit right alone the server refuses the write
+    // and the window says its save failed, nothing written.
+    void printParameterSaves_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("machine types") << QStringLiteral("Gy_DiffSort") << QStringLiteral("Gy_DiffSort_Edit")
+                                       << QStringLiteral("GY_jiagongjixing");
+        QTest::newRow("packing") << QStringLiteral("Gy_baozhuangfs") << QStringLiteral("Gy_baozhuangEdit")
+                                 << QStringLiteral("GY_baozhuangFS");
+    }
+    void printParameterSaves()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, edit);
+        QFETCH(QString, table);
+        conn->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const auto add = [&](const QString& code, const QString& expect) {
+            std::unique_ptr<MasterDataForm> w;
+            if (function == QLatin1String("Gy_DiffSort"))
+                w = std::make_unique<GY_jgjx>(*frame);
+            else
+                w = std::make_unique<frmBZFS>(*frame);
+            w->show();
+            addCard(*w, code, QStringLiteral("名") + code, expect);
+        };
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE InOutClassCode = '%2'");
+        roleHolds(kRights + QStringList {function, edit});
+        add(QStringLiteral("J1"), QStringLiteral("保存完毕!"));
+        QCOMPARE(count(stored.arg(table, QStringLiteral("J1"))), 1);
+        if (!inst->isPostgres())
+            return;
+        roleHolds(kRights + QStringList {edit});
+        add(QStringLiteral("J2"), plainSaveFailedText);
+        QCOMPARE(count(stored.arg(table, QStringLiteral("J2"))), 0);
     }
 
     // The schemes every base-data code is checked against: a row left in the scheme window is
