@@ -96,8 +96,10 @@ QString documentsOf(DocumentBook book)
 // one when it is empty), in that order: a report reads only what it groups, sums and tests, so
 // that a million lines are not trimmed and carried in columns nobody reads. Without `withText`
 // only the values are added to `params` (the text is known already) and the text is empty.
+// The header's texts named in `asStored` (a code a reader trims itself and nothing tests) come
+// on the document lines as stored, NULL for none, not trimmed once more by the engine.
 QString movementSource(const BalanceSpan& span, const QStringList& columns, const BalanceFilter& f,
-                       QVariantList& params, bool withText = true)
+                       QVariantList& params, bool withText = true, const QStringList& asStored = {})
 {
     // A document line by its header's period and date, a correction by the period of its time.
     const SpanBounds d = spanBounds(span, QStringLiteral("h.kjYear * 100 + h.Period"), QStringLiteral("h.BillDate"));
@@ -134,7 +136,8 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
             continue;
         const QString as = QStringLiteral(" AS ") + name;
         const bool phase = name == QLatin1String("Ph");
-        line << (phase ? d.phase : QLatin1String(col.line)) + as;
+        const bool stored = asStored.contains(name, Qt::CaseInsensitive);
+        line << (phase ? d.phase : stored ? QStringLiteral("h.") + name : QLatin1String(col.line)) + as;
         correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
         opening << QLatin1String(col.opening) + as;
     }
@@ -239,9 +242,9 @@ QStringList ledgerColumns(const QVector<BalanceKey>& page, const BalanceFilter& 
 // the rows as well. Without `withText` only the values are added to `params`, as movementSource's.
 QString filteredSource(const BalanceSpan& span, const BalanceFilter& f, bool withClass, QVariantList& params,
                        const QString& extra = QString(), const QStringList& columns = {}, bool trimmedMaterial = true,
-                       bool withText = true)
+                       bool withText = true, const QStringList& asStored = {})
 {
-    const QString source = movementSource(span, columns, f, params, withText);
+    const QString source = movementSource(span, columns, f, params, withText, asStored);
     QStringList where;
     if (!extra.isEmpty())
         where << extra;
@@ -612,9 +615,18 @@ QString ledgerStatement(const LedgerQuery& q, bool estimatesRows, QVariantList& 
         BalanceFilter tested = q.filter;
         if (!estimatesRows)
             tested.material.clear();
+        // The header's codes a line only shows come as stored: the reader trims them, and the
+        // engine's trimming of every line cost a tenth of the ledger's time.
+        QStringList shownOnly;
+        if (withText) {
+            const QStringList read = groupedColumns(rowKeys, std::nullopt, tested, withClass);
+            for (const char* c : {"BillCode", "InOutClassCode", "OperType"})
+                if (!read.contains(QLatin1String(c), Qt::CaseInsensitive))
+                    shownOnly << QLatin1String(c);
+        }
         const QString source = filteredSource(q.span, q.filter, withClass, params, QString(),
                                               withText ? ledgerColumns(rowKeys, tested, withClass) : QStringList(),
-                                              estimatesRows, withText);
+                                              estimatesRows, withText, shownOnly);
         // Pages of the material alone are one page with the material's names: they come in the
         // same statement, as a row of their own ahead of the lines (Kind -1), and not in a
         // statement after it (a round trip more than a plain reading of the lines and names).

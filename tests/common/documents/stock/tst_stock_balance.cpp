@@ -558,6 +558,61 @@ private slots:
         q.filter.warehouses.clear();
         conn_->exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
     }
+
+    // One material's ledger with a document's codes stored with blanks after them: its line
+    // shows them trimmed, and a condition on any of them still finds it.
+    void ledgerCodesStoredWithBlanks_data()
+    {
+        QTest::addColumn<QString>("billCode");
+        QTest::addColumn<QString>("inOutClass");
+        QTest::addColumn<QString>("operType");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("no condition") << ""
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("bill code") << "1202"
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("in/out class") << ""
+                                      << "R2"
+                                      << ""
+                                      << "";
+        QTest::newRow("operation") << ""
+                                   << ""
+                                   << "其它入库"
+                                   << "";
+        QTest::newRow("condition's text") << ""
+                                          << ""
+                                          << ""
+                                          << "x.BillCode = '1202'";
+    }
+    void ledgerCodesStoredWithBlanks()
+    {
+        QFETCH(QString, billCode);
+        QFETCH(QString, inOutClass);
+        QFETCH(QString, operType);
+        QFETCH(QString, where);
+        conn_->exec("UPDATE Gy_InOutMain SET BillCode = BillCode || '  ', InOutClassCode = InOutClassCode || ' ', "
+                    "OperType = OperType || '   ' WHERE InOutMainID = 3");
+        LedgerQuery q;
+        q.span = BalanceSpan::periods(2026, 2, 3);
+        q.filter.material = QStringLiteral("M1");
+        q.filter.billCode = billCode;
+        q.filter.inOutClass = inOutClass;
+        q.filter.operType = operType;
+        q.filter.where = where;
+        const auto pages = stockLedger(*conn_, q);
+        conn_->exec("UPDATE Gy_InOutMain SET BillCode = TRIM(BillCode), InOutClassCode = TRIM(InOutClassCode), "
+                    "OperType = TRIM(OperType) WHERE InOutMainID = 3");
+        QCOMPARE(pages.size(), 1);
+        QStringList shown;
+        for (const LedgerLine& l : pages.first().lines)
+            if (l.kind == LedgerLine::Movement && l.documentId == 3)
+                shown << QStringLiteral("%1|%2|%3|%4").arg(l.billCode, l.billNum, l.inOutClass, l.operType);
+        QCOMPARE(shown, QStringList {QStringLiteral("1202|N3|R2|其它入库")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStockBalance)
