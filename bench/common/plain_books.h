@@ -29,8 +29,9 @@ public:
     {
         QDate date;
         qint64 document = 0, line = 0;
-        QString billCode, billNum;
-        double receipt = 0, issue = 0, balance = 0;
+        int period = 0;   // year * 100 + period, which the ledger's month totals go by
+        QString billCode, billNum, inOutClass, operType;
+        double receipt = 0, issue = 0, balance = 0, assiReceipt = 0, assiIssue = 0;
     };
     struct Ledger
     {
@@ -63,17 +64,7 @@ public:
             "AND ItemValue = '1')");
         l.opening += sum(opening, {warehouse, material});
 
-        QSqlQuery& moves =
-            prepared(moves_,
-                     "SELECT h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
-                     "COALESCE(s.FactReceiptQuan, 0), COALESCE(s.FactIssueQuan, 0) "
-                     "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-                     "WHERE h.WhCode = ? AND s.MNumber = ? AND h.BillDate < ? "
-                     "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
-                     "UNION ALL SELECT AdjustTime, 0, AdjustID, '', '', CASE WHEN Quan > 0 THEN Quan ELSE 0 END, "
-                     "CASE WHEN Quan < 0 THEN -Quan ELSE 0 END FROM Kf_NowQuanAdjust "
-                     "WHERE WhCode = ? AND MNumber = ? AND AdjustTime < ? "
-                     "ORDER BY 1, 2, 3");
+        QSqlQuery& moves = prepared(moves_, ledgerMovesStatement());
         // Every move up to the span's end in one pass, in date order: those before the span
         // make its opening balance.
         run(moves, {warehouse, material, end, warehouse, material, end});
@@ -92,12 +83,36 @@ public:
             line.billNum = moves.value(4).toString().trimmed();
             line.receipt = moves.value(5).toDouble();
             line.issue = moves.value(6).toDouble();
+            line.period = moves.value(7).toInt();
+            line.inOutClass = moves.value(8).toString().trimmed();
+            line.operType = moves.value(9).toString().trimmed();
+            line.assiReceipt = moves.value(10).toDouble();
+            line.assiIssue = moves.value(11).toDouble();
             balance += line.receipt - line.issue;
             line.balance = balance;
             l.lines.push_back(line);
         }
         moves.finish();
         return l;
+    }
+
+    // The statement of a ledger's moves: the warehouse, material and end day, twice. Each move
+    // with what a ledger's line shows: its period (a correction's the period its day falls in),
+    // the document's in/out class and operation and the assistant quantities.
+    static const char* ledgerMovesStatement()
+    {
+        return "SELECT h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
+               "COALESCE(s.FactReceiptQuan, 0), COALESCE(s.FactIssueQuan, 0), h.kjYear * 100 + h.Period, "
+               "h.InOutClassCode, h.OperType, COALESCE(s.AssiReceiptQuan, 0), COALESCE(s.AssiIssueQuan, 0) "
+               "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+               "WHERE h.WhCode = ? AND s.MNumber = ? AND h.BillDate < ? "
+               "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+               "UNION ALL SELECT AdjustTime, 0, AdjustID, '', '', CASE WHEN Quan > 0 THEN Quan ELSE 0 END, "
+               "CASE WHEN Quan < 0 THEN -Quan ELSE 0 END, COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) "
+               "FROM Gy_kjrlb k WHERE k.qsrq <= AdjustTime), 0), '', '', "
+               "CASE WHEN AssiQuan > 0 THEN AssiQuan ELSE 0 END, CASE WHEN AssiQuan < 0 THEN -AssiQuan ELSE 0 END "
+               "FROM Kf_NowQuanAdjust WHERE WhCode = ? AND MNumber = ? AND AdjustTime < ? "
+               "ORDER BY 1, 2, 3";
     }
 
     struct ReportRow

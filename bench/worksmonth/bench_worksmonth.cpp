@@ -85,6 +85,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlDriver>
 #include <QThread>
 
@@ -406,33 +407,6 @@ bench::Recording recorded(Connection& c, const char* what, const std::function<b
     return r;
 }
 
-void ledger(Connection& c, bench::PlainBooks& plain, const char* engine, const Size& size)
-{
-    const QString material = QStringLiteral("M7");
-    LedgerQuery q;
-    q.span = BalanceSpan::days(june, juneEnd);
-    q.filter.warehouses = {QStringLiteral("W1")};
-    q.filter.material = material;
-    int lines = 0;
-    double closing = 0;
-    const auto suite = [&] {
-        const QVector<LedgerPage> pages = stockLedger(c, q);
-        lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
-        closing = pages.isEmpty() ? 0 : pages.first().closing();
-    };
-    bench::PlainBooks::Ledger bare;
-    // A hundred ledgers a round: a round of twenty took a few milliseconds, and one moment of
-    // the loaded machine's made its median.
-    const Pair p =
-        interleavedRepeated(100, suite, [&] { bare = plain.ledger(QStringLiteral("W1"), material, june, juneEnd); });
-    print(engine, size, "ledger of one material, June", p,
-          QStringLiteral("%1 lines closing %2; the plain program's %3 moves closing %4")
-              .arg(lines)
-              .arg(closing)
-              .arg(bare.lines.size())
-              .arg(bare.closing()));
-}
-
 // Each round's time of a call (the round's `times` calls divided), the suite's and the bare's,
 // the two taking turns as in interleaved().
 struct Rounds
@@ -466,6 +440,93 @@ double spread(const std::vector<double>& v)
 {
     const auto [low, high] = std::minmax_element(v.begin(), v.end());
     return 100 * (*high - *low) / bench::medianOf(v);
+}
+
+void printPlans(Connection& c, const std::vector<std::pair<QString, QVariantList>>& statements);
+
+void ledger(Connection& c, Bare& plainQuery, bench::PlainBooks& plain, const char* engine, const Size& size)
+{
+    const QString material = QStringLiteral("M7");
+    LedgerQuery q;
+    q.span = BalanceSpan::days(june, juneEnd);
+    q.filter.warehouses = {QStringLiteral("W1")};
+    q.filter.material = material;
+    int lines = 0;
+    double closing = 0;
+    QVector<LedgerPage> pages;
+    const auto suite = [&] {
+        pages = stockLedger(c, q);
+        lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
+        closing = pages.isEmpty() ? 0 : pages.first().closing();
+    };
+    bench::PlainBooks::Ledger bare;
+    // A hundred ledgers a round: a round of twenty took a few milliseconds, and one moment of
+    // the loaded machine's made its median.
+    const Pair p =
+        interleavedRepeated(100, suite, [&] { bare = plain.ledger(QStringLiteral("W1"), material, june, juneEnd); });
+    // The moves of either side as texts, compared.
+    QStringList suiteMoves;
+    if (!pages.isEmpty())
+        for (const LedgerLine& l : pages.first().lines)
+            if (l.kind == LedgerLine::Movement)
+                suiteMoves << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                                  .arg(l.year * 100 + l.period)
+                                  .arg(l.lineId)
+                                  .arg(l.billCode, l.billNum, l.inOutClass, l.operType)
+                                  .arg(l.receipt - l.issue)
+                                  .arg(l.assiReceipt - l.assiIssue)
+                                  .arg(l.balance);
+    QStringList plainMoves;
+    for (const bench::PlainBooks::LedgerLine& l : bare.lines)
+        plainMoves << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                          .arg(l.period)
+                          .arg(l.line)
+                          .arg(l.billCode, l.billNum, l.inOutClass, l.operType)
+                          .arg(l.receipt - l.issue)
+                          .arg(l.assiReceipt - l.assiIssue)
+                          .arg(l.balance);
+    print(engine, size, "ledger of one material, June", p,
+          QStringLiteral("%1 lines closing %2; the plain program's %3 moves closing %4: %5")
+              .arg(lines)
+              .arg(closing)
+              .arg(bare.lines.size())
+              .arg(bare.closing())
+              .arg(suiteMoves == plainMoves ? QStringLiteral("same moves") : QStringLiteral("WRONG moves")));
+    // The suite's statement on a plain prepared query of the connection (a figure alone): its
+    // cost without the suite's connection layer and the pages' making.
+    const bench::Recording sent = recorded(c, "ledger", [&] {
+        stockLedger(c, q);
+        return true;
+    });
+    for (const bench::Statement& st : sent) {
+        int rows = 0;
+        const double ms = bench::medianOf(roundsRepeated(
+                                              100,
+                                              [&] {
+                                                  rows = 0;
+                                                  int n = -1;
+                                                  plainQuery.rows(st.text, st.values, [&](QSqlQuery& r) {
+                                                      if (n < 0)
+                                                          n = r.record().count();
+                                                      for (int i = 0; i < n; ++i)
+                                                          (void)r.value(i);
+                                                      ++rows;
+                                                  });
+                                              },
+                                              [] {})
+                                              .suite);
+        std::printf("%-10s %-4s   (the ledger's statement on a plain prepared query: %.3f ms, %d rows)\n", engine,
+                    size.name, ms, rows);
+    }
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
+        std::vector<std::pair<QString, QVariantList>> plans;
+        for (const bench::Statement& st : sent)
+            plans.push_back({st.text, st.values});
+        plans.push_back(
+            {QString::fromLatin1(bench::PlainBooks::ledgerMovesStatement()),
+             {QStringLiteral("W1"), material, juneEnd.addDays(1), QStringLiteral("W1"), material, juneEnd.addDays(1)}});
+        printPlans(c, plans);
+    }
 }
 
 // The engine's plan of each statement with its values (QORV_BENCH_PLAN set): EXPLAIN ANALYZE on
@@ -1580,7 +1641,7 @@ void run(const char* engine, const Size& size, bool larger)
     // The ledger's and the statement's plain programs, on the same connection.
     bench::PlainBooks plain(c.qtDatabase());
     if (chosen(parts, "ledger"))
-        ledger(c, plain, engine, size);
+        ledger(c, bare, plain, engine, size);
     if (chosen(parts, "statement"))
         statement(c, bare, plain, engine, size);
     if (chosen(parts, "profit"))
