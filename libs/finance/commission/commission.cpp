@@ -110,6 +110,14 @@ DocumentListOptions commissionListOptions()
     o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("|"),
                      QStringLiteral("cx"),   QStringLiteral("sx"), QStringLiteral("|"),  QStringLiteral("fh")};
     o.view = QStringLiteral("yw_PeronAndReceMony");
+    // One customer's rows (his box filled): the columns of the view, from the work orders the
+    // condition keeps with each one's receipts found by the receipts' index on the work order,
+    // not from every receipt with its work order looked up.
+    o.partySource = QStringLiteral(
+        "(SELECT m.ID, g.jbr, m.gdh, g.khmc, g.yjmc, g.jhrq, g.yjsl, g.yjsla, g.yjslb, "
+        "COALESCE(g.yjsl, 0) + COALESCE(g.yjsla, 0) + COALESCE(g.yjslb, 0) AS yjslhj, g.yjdw, g.yszj, m.Fdate, "
+        "m.Dmoney, m.hkzq, m.tcbl, m.tc, g.kdrq FROM YW_printGD g CROSS JOIN YW_receiveMeony m "
+        "WHERE m.gdh = g.scdh AND m.skbz = 'scd') v WHERE (%1)");
     o.orderBy = QStringLiteral("jbr, ID");
     o.cells = {{"001", "jbr"},
                {"002", "gdh"},
@@ -139,6 +147,8 @@ QueryDialogOptions commissionListQueryOptions()
                     {4, CT::Text, "khmc", CO::Contains, CV::Text}, {5, CT::Text, "yjmc", CO::Contains, CV::Text},
                     {6, CT::Text, "jhrq", CO::AtLeast, CV::Date},  {7, CT::Text, "jhrq", CO::AtMost, CV::Date},
                     {8, CT::Text, "Fdate", CO::AtLeast, CV::Text}, {9, CT::Text, "Fdate", CO::AtMost, CV::Text}};
+    // The customer's box names the list's party: his receipts are read alone.
+    o.conditions[4].party = true;
     return o;
 }
 

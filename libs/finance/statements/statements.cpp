@@ -62,10 +62,26 @@ QueryDialogOptions statementQuery(const char* caption, const char* textGroup)
 
 // ------------------------------------------------------------------ work-order receipts
 
+namespace {
+
+// The receipt statement's rows of one customer (its customer's box filled): the columns of the
+// view, from the work orders the condition ("%1") keeps with each one's receipts found by the
+// receipts' index on the work order, not from every receipt with its work order looked up. A
+// receipt whose work order is gone has no customer, which the customer's term never keeps.
+const QString kCustomerReceipts = QStringLiteral(
+    "(SELECT m.ID, m.receiveID, m.gdh AS scdh, m.Fdate, m.Dmoney, m.Sman, m.skbz, m.by1, g.khmc, g.yjmc, g.yjsl, "
+    "g.yjdw, g.yszj, g.ifkp, g.jbr FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE m.gdh = g.scdh) v "
+    "WHERE (%1)");
+
+}   // namespace
+
+QString receiptStatementPartySource() { return kCustomerReceipts; }
+
 DocumentListOptions receiptStatementOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = statementListOptions("工单收款报表", "工单收款情况表", "CWGL_gdskcx", "CWGL_gdjsqx");
     o.view = QStringLiteral("yw_receiveMenyCX");
+    o.partySource = receiptStatementPartySource();
     o.baseCondition = QStringLiteral("skbz = 'scd'");
     if (frame.login().InvoicedOrdersOnly != 0)
         o.baseCondition += QStringLiteral(" AND ") + kInvoiced;
@@ -92,6 +108,8 @@ QueryDialogOptions receiptStatementQueryOptions()
                     {2, CT::Text, "scdh", CO::Contains, CV::Text},
                     {3, CT::Text, "Sman", CO::Contains, CV::Text},
                     {4, CT::Text, "khmc", CO::Contains, CV::Text}};
+    // The customer's box names the statement's party: its receipts are read alone.
+    o.conditions[4].party = true;
     return o;
 }
 
@@ -194,11 +212,28 @@ QueryDialogOptions businessSummaryQueryOptions()
 
 // ------------------------------------------------------------------ supplier payments
 
+namespace {
+
+// The payment statement's rows of one supplier (its supplier's box filled): the columns of the
+// view, from the suppliers the condition ("%1") keeps, their purchase receipts by the receipts'
+// index on their kind and supplier and each one's payments by their index on its number, not
+// from every payment with its receipt and supplier looked up. A payment without its receipt or
+// supplier has no supplier's name, which the supplier's term never keeps.
+const QString kSupplierPayments = QStringLiteral(
+    "(SELECT m.ID, m.receiveID, m.gdh, m.Fdate, m.Dmoney, m.Sman, sp.suppliername, "
+    "COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, COALESCE(h.allMoney, 0) AS allMoney, "
+    "CASE WHEN h.RedBlueFlag = 1 THEN -COALESCE(m.Dmoney, 0) ELSE COALESCE(m.Dmoney, 0) END AS shownMoney "
+    "FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h CROSS JOIN YW_supReceiveMeony m "
+    "WHERE h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND m.gdh = h.BillNum) v WHERE (%1)");
+
+}   // namespace
+
 DocumentListOptions supplierStatementOptions()
 {
     DocumentListOptions o = statementListOptions("供应商结算报表", "供应商结算报表", "CWGL_gysskcx", "CWGL_gysjsycxqx");
     o.reportCode = QStringLiteral("CWGL_gysjsbb");
     o.view = QStringLiteral("CWGL_V_SupplierPayment");
+    o.partySource = kSupplierPayments;
     o.orderBy = QStringLiteral("gdh, ID");
     o.cells = {{"001", "gdh"},
                {"002", "Fdate"},
@@ -224,6 +259,8 @@ QueryDialogOptions supplierStatementQueryOptions()
                     {2, CT::Text, "gdh", CO::Contains, CV::Text},
                     {3, CT::Text, "Sman", CO::Contains, CV::Text},
                     {4, CT::Text, "suppliername", CO::Contains, CV::Text}};
+    // The supplier's box names the statement's party: his payments are read alone.
+    o.conditions[4].party = true;
     o.groups = {
         {QStringLiteral("单据状态"),
          {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")},

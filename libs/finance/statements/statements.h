@@ -24,6 +24,9 @@
 namespace qorv::ledgervale {
 
 DocumentListOptions receiptStatementOptions(LibraryFrame& frame);
+// The receipt statement's rows of one customer (its list's party source): "%1" takes the list's
+// condition on the view's columns.
+QString receiptStatementPartySource();
 QueryDialogOptions receiptStatementQueryOptions();
 DocumentListOptions businessSummaryOptions(LibraryFrame& frame);
 QueryDialogOptions businessSummaryQueryOptions();

@@ -139,6 +139,29 @@ class TstStatements : public QObject, public test::AccountSetFixture
         }
         return out;
     }
+    // A list's rows ("<number> <amount>", the total row left out) with its party's box holding
+    // `party` and box `other` (-1 none) holding `text`; the statement must not read `view`,
+    // whose rows are every party's.
+    template <class List, class Query>
+    QStringList partyListRows(int partyBox, const char* party, int other, const char* text, const char* number,
+                              const char* amount, const char* view)
+    {
+        auto o = opened<List, Query>();
+        o.query->clearBoxes();
+        o.query->setText(partyBox, QString::fromUtf8(party));
+        if (other >= 0)
+            o.query->setText(other, QString::fromUtf8(text));
+        test::runListQuery(o);
+        QVariantList params;
+        const QString sql = o.list->listStatement(params);
+        if (sql.contains(QLatin1String(view), Qt::CaseInsensitive))
+            return {QStringLiteral("read ") + QLatin1String(view)};
+        QStringList out;
+        for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
+            if (o.list->cellText(r, "001") != QStringLiteral("合计"))
+                out << o.list->cellText(r, number) + QLatin1Char(' ') + o.list->cellText(r, amount);
+        return out;
+    }
     // A summary's data rows (the total row left out) without their row numbers, under the
     // dates, the settlement state and the party's name in box 2 (`name`, "" for every party);
     // those of `only` alone when given.
@@ -416,6 +439,62 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("供应商结算报表")), qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("RK83")), qPrintable(all));
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // A customer's receipts and commission, a supplier's payments: the party's box filled, the
+    // rows are the party's alone, read without the view of every party's, with the dialog's
+    // other boxes on them (a payment against a red receipt shown negative).
+    void partyRowsAlone_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("receipts of a customer") << "receipts"
+                                                << "华光" << -1 << "" << QStringList {"GD01 600", "GD02 200"};
+        QTest::newRow("receipts, a number part") << "receipts"
+                                                 << "华光" << 2 << "02" << QStringList {"GD02 200"};
+        QTest::newRow("receipts, another receiver") << "receipts"
+                                                    << "华光" << 3 << "出纳" << QStringList {};
+        QTest::newRow("receipts, to a day before") << "receipts"
+                                                   << "星辰" << 1 << "2031-07-09" << QStringList {};
+        QTest::newRow("receipts, to their day") << "receipts"
+                                                << "星辰" << 1 << "2031-07-10" << QStringList {"GD03 300"};
+        QTest::newRow("receipts, no such customer") << "receipts"
+                                                    << "华光出版社X" << -1 << "" << QStringList {};
+        QTest::newRow("payments of a supplier")
+            << "payments"
+            << "纸业" << -1 << "" << QStringList {"RK81 400", "RK81 600", "RK82 -200"};
+        QTest::newRow("payments, a number part") << "payments"
+                                                 << "纸业" << 2 << "82" << QStringList {"RK82 -200"};
+        QTest::newRow("payments, another supplier") << "payments"
+                                                    << "油墨" << -1 << "" << QStringList {"RK83 100"};
+        QTest::newRow("commission of a customer") << "commission"
+                                                  << "华光" << -1 << "" << QStringList {"GD01 600", "GD02 200"};
+        QTest::newRow("commission, a salesman") << "commission"
+                                                << "华光" << 3 << "李四" << QStringList {"GD02 200"};
+    }
+    void partyRowsAlone()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, party);
+        QFETCH(int, other);
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        const QByteArray p = party.toUtf8(), t = text.toUtf8();
+        if (list == QLatin1String("receipts"))
+            QCOMPARE((partyListRows<frmGDskSelect, frmGDskCXTJ>(4, p.constData(), other, t.constData(), "001", "008",
+                                                                "yw_receiveMenyCX")),
+                     rows);
+        else if (list == QLatin1String("payments"))
+            QCOMPARE((partyListRows<frmGYSskSelect, frmGYSskCXTJ>(4, p.constData(), other, t.constData(), "001", "005",
+                                                                  "CWGL_V_SupplierPayment")),
+                     rows);
+        else
+            QCOMPARE((partyListRows<frmYWYYJKHLB, frmYWYKHCXTJ>(4, p.constData(), other, t.constData(), "002", "010",
+                                                                "yw_PeronAndReceMony")),
+                     rows);
     }
 
     // Per supplier its audited purchase receipts: payable, paid, unpaid and the rest settled.
