@@ -279,6 +279,14 @@ struct Filler
                                             : 0.0,
                            k == 6 ? 1 : 0, 2026, 4});
             }
+        // What was paid on each receipt that was paid anything, one payment each.
+        bench::BulkInsert payments(c, "INSERT INTO YW_supReceiveMeony (receiveID, gdh, Dmoney, Fdate, Sman)", 5);
+        for (int p = 0; p < size.customers(); ++p)
+            for (int k = 0; k < 10; ++k)
+                if (k % 3 != 2)
+                    payments.add({QStringLiteral("FK%1-%2").arg(p).arg(k), QStringLiteral("PR%1-%2").arg(p).arg(k),
+                                  (100 * (k + 1) + p % 7) / (k % 3 == 0 ? 1.0 : 2.0),
+                                  QStringLiteral("2026-04-%1").arg(k + 11), QStringLiteral("出纳")});
     }
     int supplierReceipts() const { return size.customers() * 10; }
 
@@ -311,7 +319,8 @@ struct Filler
         tx.commit();
         bench::settleOnServer(c,
                               {"Gy_Material", "Gy_Supplier", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub",
-                               "Cg_InvoiceMain", "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony", "yw_lrtjHZ"});
+                               "Cg_InvoiceMain", "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony", "yw_lrtjHZ",
+                               "YW_supReceiveMeony"});
     }
 };
 
@@ -561,7 +570,9 @@ void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* 
     CustomerStatement b;
     bench::PlainBooks::CustomerSummary own;
     const auto suite = [&] { b = customerStatement(c, customer); };
-    const Rounds r = roundsRepeated(20, suite, [&] { own = plain.customerSummary(customer); });
+    // Four hundred calls a round: a statement of some hundredths of a millisecond run twenty
+    // times a round spread its rounds by their whole median on the loaded machine.
+    const Rounds r = roundsRepeated(400, suite, [&] { own = plain.customerSummary(customer); });
     const auto same = [](double x, double y) { return std::abs(x - y) < 0.005; };
     const auto agrees = [&](const bench::PlainBooks::CustomerSummary& p) {
         return b.rows == p.rows && b.name == p.name && same(b.due, p.due) && same(b.settled, p.received)
@@ -685,7 +696,7 @@ void supplierStatement(Connection& c, Bare& bare, const char* engine, const Size
                     + sums(q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble());
         });
     };
-    const Rounds r = roundsRepeated(20, suite, plain);
+    const Rounds r = roundsRepeated(400, suite, plain);   // as the customer's statement's rounds
     const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
     std::printf("%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name,
                 "one supplier's statement", p.suite, p.bare, p.suite / p.bare,
@@ -717,6 +728,158 @@ void supplierStatement(Connection& c, Bare& bare, const char* engine, const Size
                 onPlainRows == suiteRows ? "same rows" : "WRONG rows");
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
         printPlans(c, {{suiteSql, params}, {plainSql, {supplier}}});
+}
+
+// One party's rows of a list under its dialog's "contains" box (the list's statement as the
+// window sends it for that box alone: its view, its base term and the box's term, its order and
+// cap, its cells' columns), beside a plain statement of its own reading the party's rows by the
+// indexes a careful engineer would use; each side reads every column of every row, and the rows
+// (the key and amount columns named) are compared.
+struct PartyList
+{
+    const char* what;
+    QString columns, view, base, term, order;
+    QString plain;
+    int key = 0, amount = 0;
+    QString partySource = {};   // the list's source for its party's box, when it has one
+};
+void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, const PartyList& l,
+               const QString& value)
+{
+    const QString where = l.base.isEmpty() ? l.term : l.base + QStringLiteral(") AND (") + l.term;
+    const QString suiteSql = l.partySource.isEmpty()
+        ? documentListSelect(l.columns, l.view, where, l.order, 10000)
+        : conditionedListSelect(l.columns, l.partySource, where, l.order, 10000);
+    QStringList suiteRows, plainRows;
+    const auto suite = [&] {
+        suiteRows.clear();
+        c.eachRow(suiteSql, {value}, [&](const Row& r) {
+            for (int i = 0; i < r.columnCount(); ++i)
+                (void)r.value(i);
+            suiteRows << r.string(l.key).trimmed() + QLatin1Char(' ') + QString::number(r.toDouble(l.amount));
+        });
+    };
+    const auto plain = [&] {
+        plainRows.clear();
+        int n = -1;
+        bare.rows(l.plain, {value}, [&](QSqlQuery& q) {
+            if (n < 0)
+                n = q.record().count();
+            for (int i = 0; i < n; ++i)
+                (void)q.value(i);
+            plainRows << q.value(l.key).toString().trimmed() + QLatin1Char(' ')
+                    + QString::number(q.value(l.amount).toDouble());
+        });
+    };
+    const Rounds r = roundsRepeated(50, suite, plain);
+    const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
+    std::printf("%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name, l.what, p.suite,
+                p.bare, p.suite / p.bare,
+                qPrintable(QStringLiteral("rounds %1 spread %2% / %3%; %4 rows: %5")
+                               .arg(r.suite.size())
+                               .arg(spread(r.suite), 0, 'f', 0)
+                               .arg(spread(r.bare), 0, 'f', 0)
+                               .arg(suiteRows.size())
+                               .arg(suiteRows == plainRows && !suiteRows.isEmpty()
+                                        ? QStringLiteral("same as the plain program's")
+                                        : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
+        printPlans(c, {{suiteSql, {value}}, {l.plain, {value}}});
+}
+
+// The longest value of `column` of `table` that `having` keeps (the least of them): a name or
+// number no other contains, so that its "contains" box names one party at either size.
+QString onlyParty(Connection& c, const char* table, const char* column, const char* having)
+{
+    return c
+        .scalar(
+            QStringLiteral("SELECT MIN(t.%2) FROM %1 t WHERE LENGTH(t.%2) = (SELECT MAX(LENGTH(%2)) FROM %1) AND %3")
+                .arg(QLatin1String(table), QLatin1String(column), QLatin1String(having)))
+        .toString();
+}
+
+const QString kContains = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+
+// The work-order receipt statement of one customer and of one work order (its customer's and
+// its work order's boxes): the plain program reads the customer's work orders and then their
+// receipts by the receipts' index on the work order, and a work order's receipts by their
+// number with each one's work order by its key.
+void receiptStatement(Connection& c, Bare& bare, const char* engine, const Size& size)
+{
+    const QString columns = QStringLiteral("scdh, Fdate, khmc, yjmc, yjsl, yjdw, yszj, Dmoney, Sman");
+    const char* received = "EXISTS (SELECT 1 FROM YW_receiveMeony m WHERE m.gdh = t.scdh AND m.skbz = 'scd')";
+    PartyList l {"one customer's receipt statement",
+                 columns,
+                 QStringLiteral("yw_receiveMenyCX"),
+                 QStringLiteral("skbz = 'scd'"),
+                 QStringLiteral("khmc") + kContains,
+                 QStringLiteral("scdh, ID"),
+                 QStringLiteral("SELECT g.scdh, m.Fdate, g.khmc, g.yjmc, g.yjsl, g.yjdw, g.yszj, m.Dmoney, m.Sman "
+                                "FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE g.khmc")
+                     + kContains + QStringLiteral(" AND m.gdh = g.scdh AND m.skbz = 'scd' ORDER BY m.gdh, m.ID"),
+                 0,
+                 7,
+                 ledgervale::receiptStatementPartySource()};
+    partyList(c, bare, engine, size, l, onlyParty(c, "YW_printGD", "khmc", received));
+    // The work order's box is no party's: the view under its term.
+    l.partySource.clear();
+    l.what = "one work order's receipt statement";
+    l.term = QStringLiteral("scdh") + kContains;
+    l.plain = QStringLiteral("SELECT m.gdh, m.Fdate, g.khmc, g.yjmc, g.yjsl, g.yjdw, g.yszj, m.Dmoney, m.Sman "
+                             "FROM YW_receiveMeony m LEFT JOIN YW_printGD g ON g.scdh = m.gdh WHERE m.gdh")
+        + kContains + QStringLiteral(" AND m.skbz = 'scd' ORDER BY m.gdh, m.ID");
+    partyList(c, bare, engine, size, l, onlyParty(c, "YW_printGD", "scdh", received));
+}
+
+// The supplier payment statement of one supplier (its supplier's box): the plain program reads
+// the suppliers of the name, their purchase receipts by the receipts' index on their kind and
+// supplier, and each receipt's payments by their index on the receipt's number.
+void paymentStatement(Connection& c, Bare& bare, const char* engine, const Size& size)
+{
+    const PartyList l {
+        "one supplier's payment statement",
+        QStringLiteral("gdh, Fdate, suppliername, allMoney, shownMoney, Sman, RedBlueFlag"),
+        QStringLiteral("CWGL_V_SupplierPayment"),
+        QString(),
+        QStringLiteral("suppliername") + kContains,
+        QStringLiteral("gdh, ID"),
+        QStringLiteral("SELECT m.gdh, m.Fdate, sp.suppliername, COALESCE(h.allMoney, 0), CASE WHEN h.RedBlueFlag = 1 "
+                       "THEN -COALESCE(m.Dmoney, 0) ELSE COALESCE(m.Dmoney, 0) END, m.Sman, "
+                       "COALESCE(h.RedBlueFlag, 0) FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h "
+                       "CROSS JOIN YW_supReceiveMeony m WHERE sp.suppliername")
+            + kContains
+            + QStringLiteral(" AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND m.gdh = h.BillNum "
+                             "ORDER BY m.gdh, m.ID"),
+        0,
+        4,
+        ledgervale::supplierStatementOptions().partySource};
+    partyList(c, bare, engine, size, l,
+              onlyParty(c, "Gy_Supplier", "suppliername",
+                        "EXISTS (SELECT 1 FROM Gy_InOutMain h JOIN YW_supReceiveMeony m ON m.gdh = h.BillNum "
+                        "WHERE h.BillCode = '1201' AND h.SupplierCode = t.suppliercode)"));
+}
+
+// The commission list of one customer (its customer's box): the plain program reads the
+// customer's work orders and then their receipts by the receipts' index on the work order.
+void commissionList(Connection& c, Bare& bare, const char* engine, const Size& size)
+{
+    const PartyList l {
+        "one customer's commission list",
+        QStringLiteral("jbr, gdh, khmc, yjmc, jhrq, yjslhj, yjdw, yszj, Fdate, Dmoney, hkzq, tcbl, tc, kdrq"),
+        QStringLiteral("yw_PeronAndReceMony"),
+        QString(),
+        QStringLiteral("khmc") + kContains,
+        QStringLiteral("jbr, ID"),
+        QStringLiteral("SELECT g.jbr, m.gdh, g.khmc, g.yjmc, g.jhrq, COALESCE(g.yjsl, 0) + COALESCE(g.yjsla, 0) "
+                       "+ COALESCE(g.yjslb, 0), g.yjdw, g.yszj, m.Fdate, m.Dmoney, m.hkzq, m.tcbl, m.tc, g.kdrq "
+                       "FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE g.khmc")
+            + kContains + QStringLiteral(" AND m.gdh = g.scdh AND m.skbz = 'scd' ORDER BY g.jbr, m.ID"),
+        1,
+        9,
+        ledgervale::commissionListOptions().partySource};
+    partyList(c, bare, engine, size, l,
+              onlyParty(c, "YW_printGD", "khmc",
+                        "EXISTS (SELECT 1 FROM YW_receiveMeony m WHERE m.gdh = t.scdh AND m.skbz = 'scd')"));
 }
 
 // One customer's profit analysis: the statement the analysis's list sends when only the
@@ -1648,6 +1811,12 @@ void run(const char* engine, const Size& size, bool larger)
         profit(c, bare, engine, size);
     if (chosen(parts, "supplier"))
         supplierStatement(c, bare, engine, size);
+    if (chosen(parts, "receipts"))
+        receiptStatement(c, bare, engine, size);
+    if (chosen(parts, "payments"))
+        paymentStatement(c, bare, engine, size);
+    if (chosen(parts, "commission"))
+        commissionList(c, bare, engine, size);
     for (const QString& part : std::as_const(parts))
         if (part == QLatin1String("calls") || part.startsWith(QLatin1String("calls:")))
             statementCalls(
