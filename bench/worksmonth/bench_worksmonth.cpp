@@ -4,7 +4,7 @@
 // orders, product receipts) posted in May and June, 200 deliveries (sales issues of 5-20
 // lines) and 100 purchase invoices of 1-3 lines, each line matching one purchase receipt line;
 // 200 materials; 30 suppliers with ten purchase receipts of April each (heads alone, what they
-// came to and what was paid on them). The second size is ten times each (customers, suppliers
+// came to and what was paid on them, a payment on each one paid anything). The second size is ten times each (customers, suppliers
 // and materials too, so that one customer's, one supplier's and one material's rows stay as
 // many). At each size, on SQLite and, when the
 // environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
@@ -18,7 +18,10 @@
 // settlement's bare is the plain settlement (bench/common/plain_settlement.h): statements of its
 // own, the same rows written under the same locks in one transaction, its books compared with
 // those of the suite's run after every run. The parts:
-//   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
+//   - the stock ledger of one material in June (stockLedger) beside the plain ledger, which reads
+//     what each of the ledger's lines shows (its period, in/out class, operation, assistant
+//     quantities), the moves compared line by line ("same moves" or WRONG); and the ledger's
+//     statement on a plain prepared query (a figure alone; QORV_BENCH_PLAN set prints the plans);
 //   - one customer's statement (the business summary's for the customer, as its dialog asks for it)
 //     beside a plain statement of its own reading the customer's work orders and their receipts
 //     alone, with each side's rounds and their spread, the row and its four sums compared ("same"
@@ -29,6 +32,12 @@
 //   - one supplier's statement (the supplier summary's for the supplier, as its dialog asks for
 //     it) beside a plain statement of its own reading the supplier's audited purchase receipts,
 //     the row and its four sums compared (supplierStatement());
+//   - the work-order receipt statement of one customer and of one work order, the supplier
+//     payment statement of one supplier and the commission list of one customer (each list's
+//     statement under its dialog's "contains" box, from the list's party source where the box
+//     names its party) beside a plain statement of its own reading the party's rows by their
+//     indexes, the rows compared (partyList()), and the list's statement on a plain prepared
+//     query (a figure alone);
 //   - one customer's profit analysis (the list's statement under the dialog's customer term)
 //     beside a plain statement of its own under the same term (profit(); QORV_BENCH_PLAN set
 //     prints both statements' plans);
@@ -49,8 +58,8 @@
 // own while the settlement run is under way, then while the plain settlement is: the clerk's
 // longest wait and the run's time beside the plain one's. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, profit, supplier, settlement,
-// samples, close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
+// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, profit, supplier, receipts,
+// payments, commission, settlement, samples, close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
 // for N calls a round instead of 20) times each call of the customer's statement alone, beside
 // the plain statement's and (on SQLite) a plain program's own connection's, with SQLite's and
 // the kernel's counters around it, under a few conditions (statementCalls()).
@@ -783,6 +792,26 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
                                .arg(suiteRows == plainRows && !suiteRows.isEmpty()
                                         ? QStringLiteral("same as the plain program's")
                                         : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
+    // The list's statement on a plain prepared query of the connection (a figure alone): its
+    // cost without the suite's connection layer.
+    int read = 0;
+    const double onPlainMs = bench::medianOf(roundsRepeated(
+                                                 50,
+                                                 [&] {
+                                                     read = 0;
+                                                     int n = -1;
+                                                     bare.rows(suiteSql, {value}, [&](QSqlQuery& q) {
+                                                         if (n < 0)
+                                                             n = q.record().count();
+                                                         for (int i = 0; i < n; ++i)
+                                                             (void)q.value(i);
+                                                         ++read;
+                                                     });
+                                                 },
+                                                 [] {})
+                                                 .suite);
+    std::printf("%-10s %-4s   (the list's statement on a plain prepared query: %.3f ms, %d rows)\n", engine, size.name,
+                onPlainMs, read);
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
         printPlans(c, {{suiteSql, {value}}, {l.plain, {value}}});
 }
