@@ -402,20 +402,6 @@ void print(const char* engine, const Size& size, const char* what, const Pair& p
                 p.bare, p.suite / p.bare, qPrintable(check));
 }
 
-// A body of well under a millisecond run `times` over in each timed round, so that the round's
-// time is the body's and not the clock's or a moment's load; the pair per run.
-Pair interleavedRepeated(int times, const std::function<void()>& suite, const std::function<void()>& bare)
-{
-    const auto repeat = [times](const std::function<void()>& body) {
-        return [times, &body] {
-            for (int i = 0; i < times; ++i)
-                body();
-        };
-    };
-    const Pair p = interleaved(repeat(suite), repeat(bare));
-    return {p.suite / times, p.bare / times};
-}
-
 // The statements `work` sends on `c`, recorded; throws when the work says it failed.
 bench::Recording recorded(Connection& c, const char* what, const std::function<bool()>& work)
 {
@@ -480,8 +466,9 @@ void ledger(Connection& c, Bare& plainQuery, bench::PlainBooks& plain, const cha
     bench::PlainBooks::Ledger bare;
     // A hundred ledgers a round: a round of twenty took a few milliseconds, and one moment of
     // the loaded machine's made its median.
-    const Pair p =
-        interleavedRepeated(100, suite, [&] { bare = plain.ledger(QStringLiteral("W1"), material, june, juneEnd); });
+    const Rounds r =
+        roundsRepeated(100, suite, [&] { bare = plain.ledger(QStringLiteral("W1"), material, june, juneEnd); });
+    const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
     // The moves of either side as texts, compared.
     QStringList suiteMoves;
     if (!pages.isEmpty())
@@ -504,12 +491,16 @@ void ledger(Connection& c, Bare& plainQuery, bench::PlainBooks& plain, const cha
                           .arg(l.assiReceipt - l.assiIssue)
                           .arg(l.balance);
     print(engine, size, "ledger of one material, June", p,
-          QStringLiteral("%1 lines closing %2; the plain program's %3 moves closing %4: %5")
+          QStringLiteral("rounds %6 spread %7% / %8%; %1 lines closing %2; the plain program's %3 moves closing "
+                         "%4: %5")
               .arg(lines)
               .arg(closing)
               .arg(bare.lines.size())
               .arg(bare.closing())
-              .arg(suiteMoves == plainMoves ? QStringLiteral("same moves") : QStringLiteral("WRONG moves")));
+              .arg(suiteMoves == plainMoves ? QStringLiteral("same moves") : QStringLiteral("WRONG moves"))
+              .arg(r.suite.size())
+              .arg(spread(r.suite), 0, 'f', 0)
+              .arg(spread(r.bare), 0, 'f', 0));
     // The suite's statement on a plain prepared query of the connection (a figure alone): its
     // cost without the suite's connection layer and the pages' making.
     const bench::Recording sent = recorded(c, "ledger", [&] {
