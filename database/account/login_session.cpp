@@ -29,18 +29,21 @@ bool sessionTableExists(Connection& conn) { return sessionsKnownReady(conn) || c
 QString openLoginSession(Connection& conn, const QString& operatorCode, const QString& hostName,
                          const QString& previousToken)
 {
-    ensureLoginSessionTable(conn);
     const QString token = randomSecret(kTokenBytes);
     const QString previous = previousToken.trimmed().isEmpty() ? QString() : secretDigest(previousToken.trimmed());
-    Transaction tx(conn);
     if (serverHoldsSessions(conn)) {
         // The server's function reads his operator and role rows itself, and refuses where
         // either is missing.
-        conn.scalar(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, ?)"),
-                    {secretDigest(token), operatorCode.trimmed(), hostName.trimmed(), previous});
-        tx.commit();
+        withSessionFunctions(conn, [&] {
+            Transaction tx(conn);
+            conn.scalar(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, ?)"),
+                        {secretDigest(token), operatorCode.trimmed(), hostName.trimmed(), previous});
+            tx.commit();
+        });
         return token;
     }
+    ensureLoginSessionTable(conn);
+    Transaction tx(conn);
     const RecordSet op = conn.query(QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM Gy_Czygl c "
                                                    "JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = ?"),
                                     {operatorCode.trimmed()}, 1);

@@ -96,6 +96,14 @@ void markReady(Connection& conn)
     sessionsReady.of(conn, 0, [] { return false; }) = true;
 }
 
+// Whether the connection is known to be an operator's own login (knowOperatorsOwnLogin()).
+const StatementCache<int, bool, 1> operatorsOwnLogin;
+
+bool knownOwnLogin(Connection& conn)
+{
+    return operatorsOwnLogin.of(conn, 0, [] { return false; });
+}
+
 // `again`: the session table was just made anew, and its column of the login
 // role with it; every statement runs again (each keeps what exists).
 void install(Connection& conn, bool again = false)
@@ -203,5 +211,32 @@ bool sessionsKnownReady(Connection& conn) { return knownReady(conn); }
 bool serverSessionsInstalled(Connection& conn) { return installedHere(conn); }
 
 void installServerSessions(Connection& conn) { install(conn); }
+
+void knowOperatorsOwnLogin(Connection& conn)
+{
+    if (serverHoldsSessions(conn))
+        operatorsOwnLogin.of(conn, 0, [] { return false; }) = true;
+}
+
+void withSessionFunctions(Connection& conn, const std::function<void()>& call)
+{
+    // The version check serves the owner's logins, which bring older functions up; an
+    // operator's own login works with those the account set holds whatever it finds.
+    if (knownReady(conn) || !knownOwnLogin(conn)) {
+        ensureLoginSessionTable(conn);
+        call();
+        return;
+    }
+    try {
+        call();
+    } catch (const DbError&) {
+        ensureLoginSessionTable(conn);
+        call();
+        return;
+    }
+    // The call found the table and its functions.
+    if (!conn.inTransaction())
+        markReady(conn);
+}
 
 }   // namespace qorv::account

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace qorv {
 class Connection;
 }
@@ -38,5 +40,14 @@ bool sessionsKnownReady(Connection& conn);
 bool serverSessionsInstalled(Connection& conn);
 // Makes this build's functions where they are missing and the login may make them.
 void installServerSessions(Connection& conn);
+
+// `conn` is an operator's own login, which never makes the server's functions (only the owner's
+// logins may): withSessionFunctions() runs its session calls without asking first.
+void knowOperatorsOwnLogin(Connection& conn);
+// Runs `call`, a call of the session functions on a server connection, once the table and its
+// functions are there (ensureLoginSessionTable()). On an operator's own login it runs at once;
+// only where it fails (an account set without them, or holding an older build's) are they looked
+// at as on any other login and the call made once more, so it works or fails as it would have.
+void withSessionFunctions(Connection& conn, const std::function<void()>& call);
 
 }   // namespace qorv::account

@@ -42,7 +42,10 @@ std::optional<Connection> ownLogin(Connection& conn, const QString& connectionTe
 {
     refused = false;
     try {
-        return account::openOwnLogin(conn, connectionText, code, password);
+        std::optional<Connection> own = account::openOwnLogin(conn, connectionText, code, password);
+        if (own)
+            account::knowOperatorsOwnLogin(*own);
+        return own;
     } catch (const DbError& e) {
         if (e.kind() != DbError::LoginRefused)
             throw;
@@ -64,6 +67,7 @@ std::optional<Connection> ownLoginOnly(Connection& lists, const QString& connect
     try {
         Connection own = Connection::open(text, login, ownLoginPassword(password));
         account::knowOpenedLogin(own, lists, InstallSettings::current().physicalRoleName(login));
+        account::knowOperatorsOwnLogin(own);
         return own;
     } catch (const DbError& e) {
         if (e.kind() != DbError::LoginRefused)

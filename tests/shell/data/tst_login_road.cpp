@@ -3,7 +3,9 @@
 // handed over before. On SQLite and, with a test server named, PostgreSQL.
 
 #include "database/account/login_session.h"
+#include "database/account/operator_roles.h"
 #include "platform/compat/password_code.h"
+#include "platform/db/held_login.h"
 #include "platform/host/host.h"
 #include "shell/data/login_road.h"
 #include "tests/support/account_set_fixture.h"
@@ -153,6 +155,67 @@ private slots:
         QVERIFY(account::findLoginSession(working, second.token));
         shell::endLogin(working, second.token);
         QVERIFY(!account::findLoginSession(working, second.token));
+    }
+
+    // His own login calls the session functions the account set holds without asking their
+    // version first: on a set holding an older build's he logs in and the owner's next login
+    // brings them up; where the call is missing his login fails as one that asks first does.
+    void ownLoginTakesTheFunctionsTheSetHolds_data()
+    {
+        QTest::addColumn<QString>("older");   // what the owner's statement makes of the set
+        QTest::addColumn<bool>("logsIn");
+        QTest::newRow("an older build's")
+            << QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'") << true;
+        QTest::newRow("the session call missing")
+            << QStringLiteral("DROP FUNCTION xt_open_login_session(text, text, text, text)") << false;
+    }
+    void ownLoginTakesTheFunctionsTheSetHolds()
+    {
+        if (!inst_->isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL");
+        QFETCH(QString, older);
+        QFETCH(bool, logsIn);
+        {
+            Connection admin = inst_->openAsAdmin(db_);
+            account::ensureLoginSessionTable(admin);
+            account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
+            admin.exec(older);
+            QVERIFY(!account::serverSessionsInstalled(admin));
+        }
+        Connection c = open();
+        shell::LoginRequest request;
+        request.connectionText = inst_->connectionText(db_);
+        request.database = db_;
+        request.operatorCode = QStringLiteral("003");
+        request.password = QStringLiteral("w5");
+        request.hostName = localHostName();
+        if (logsIn) {
+            shell::LoginOutcome out = shell::logIn(c, request);
+            QCOMPARE(out.refusal, Refusal::None);
+            QVERIFY(out.own);
+            QVERIFY(account::findLoginSession(*out.own, out.token));
+            Connection admin = inst_->openAsAdmin(db_);
+            QVERIFY(!account::serverSessionsInstalled(admin));
+            account::ensureLoginSessionTable(admin);
+            QVERIFY(account::serverSessionsInstalled(admin));
+            return;
+        }
+        QString asked;
+        try {
+            Connection own =
+                Connection::open(request.connectionText, account::operatorRoleName(db_, request.operatorCode),
+                                 ownLoginPassword(request.password), inst_->settings());
+            account::openLoginSession(own, request.operatorCode, request.hostName);
+        } catch (const DbError& e) {
+            asked = e.text().section(QLatin1Char('\n'), 0, 0);   // the statement's name aside
+        }
+        QVERIFY(!asked.isEmpty());
+        try {
+            shell::logIn(c, request);
+            QFAIL("logged in without the session call");
+        } catch (const DbError& e) {
+            QCOMPARE(e.text().section(QLatin1Char('\n'), 0, 0), asked);
+        }
     }
 };
 
