@@ -201,6 +201,15 @@ void Connection::Private::closeAll()
         return;
     if (watched && observer)
         observer(QStringLiteral("CLOSE"), {});
+    // A server frees what a session prepared when it ends: on PostgreSQL the statements (the
+    // cursors' among them) are let go once the driver has gone with its connection, so none
+    // sends a DEALLOCATE of its own.
+    QList<std::shared_ptr<Statement>> afterTheDriver;
+    if (engine == Engine::PostgreSql) {
+        afterTheDriver << prepared.values() << customPlanned.values() << retired;
+        for (const RowStream* s : std::as_const(streams))
+            afterTheDriver << s->statement;
+    }
     detachStreams();
     byStorage.fill(nullptr);
     for (const std::shared_ptr<Statement>& st : std::as_const(prepared))
@@ -221,6 +230,7 @@ void Connection::Private::closeAll()
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
     connectionName.clear();
+    afterTheDriver.clear();
 }
 
 namespace {

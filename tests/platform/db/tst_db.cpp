@@ -2,11 +2,13 @@
 #include "scratch_db.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/cursor.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/engine_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
+#include "tests/support/test_server.h"
 #include "tests/support/worker_main.h"
 
 #include <QElapsedTimer>
@@ -830,6 +832,42 @@ private slots:
                                   {QStringLiteral("%+ 1 AS v FROM Gy_Department%")})
                          .toInt(),
                      1);
+    }
+
+    // Closing a server connection ends its session, which frees what it prepared: no DEALLOCATE
+    // goes for each kept statement, nor for one an open cursor still reads, and the driver warns
+    // of nothing.
+    void closingSendsNoDeallocate()
+    {
+        if (!conn->isPostgres())
+            QSKIP("PostgreSQL's prepared statements");
+        const QString log = qEnvironmentVariable("QORV_TEST_PG_LOG");
+        if (log.isEmpty())
+            QSKIP("the server's log is unknown (QORV_TEST_PG_LOG)");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        Connection c = Connection::openPostgres(test::superuserParams());
+        c.exec("SET log_statement = 'all'");
+        const QString pid = c.scalar("SELECT pg_backend_pid()").toString();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(c.scalar(QStringLiteral("SELECT CAST(? AS INTEGER) + %1").arg(i), {1}).toInt(), i + 1);
+        Cursor rows = c.openCursor("SELECT generate_series(1, CAST(? AS INTEGER))", {5});
+        QVERIFY(rows.next());
+        QVERIFY(c.scalar("SELECT COUNT(*) FROM pg_prepared_statements").toInt() >= 3);
+        c.close();
+        rows = Cursor();
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString mark = QStringLiteral("[%1]").arg(pid);
+        int sent = 0, deallocated = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString l = QString::fromUtf8(line);
+            if (!l.contains(mark))
+                continue;
+            sent += l.contains(QLatin1String("pg_backend_pid")) ? 1 : 0;
+            deallocated += l.contains(QLatin1String("DEALLOCATE")) ? 1 : 0;
+        }
+        QCOMPARE(sent, 1);   // the log names the session's statements
+        QCOMPARE(deallocated, 0);
     }
 
     void deferredForeignKeys()
