@@ -51,7 +51,8 @@
 // each program writes the texts its windows showed, and the bench prints how many of the suite's
 // texts the bare's windows lack and how many they show beyond them ("same", or WRONG). Before
 // each bare run the sessions of the runs before are deleted. The two programs take turns, one
-// warm-up round each, then seven rounds; the medians and their ratio are printed.
+// warm-up round each, then seven rounds (QORV_BENCH_ROUNDS another number); the medians and
+// their ratio are printed, and the median of each round's own ratio.
 // Each pair of programs runs twice: once OK is clicked the moment the window has painted,
 // with the password put in at once; once the password is typed first, a key every 60 ms as
 // a quick clerk types it (what the suite does while the clerk types shows there).
@@ -60,7 +61,7 @@
 // workstation's own lookup login, which reads the lists' views, and the operator has his own
 // server login. The bare then reads the same views as the lookup login and at OK opens the account
 // set as the operator's own login (the server checking his password, no stored hash read), and
-// works through it from there.
+// works through it from there. QORV_BENCH_ROAD=own measures that road alone.
 #include "bench/common/replay.h"
 #include "database/account/account_template.h"
 #include "database/system/system_database.h"
@@ -139,7 +140,13 @@ using namespace qorv;
 namespace {
 
 constexpr int kOpenings = 8;
-constexpr int kRounds = 7;
+constexpr int kRounds = 7;   // QORV_BENCH_ROUNDS sets another number
+
+int rounds()
+{
+    const int asked = qEnvironmentVariableIntValue("QORV_BENCH_ROUNDS");
+    return asked > 0 ? asked : kRounds;
+}
 
 double millisecondsOf(const std::function<void()>& body)
 {
@@ -1237,7 +1244,7 @@ bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringLi
                const std::function<void()>& takeBack)
 {
     std::vector<double> suiteWindow, suiteMain, bareWindow, bareMain;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0, last = rounds(); round < last; ++round) {
         const WindowTimes s = startProgram(suiteArgs);
         takeBack();
         const WindowTimes b = startProgram(bareArgs);
@@ -1248,15 +1255,21 @@ bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringLi
         bareWindow.push_back(b.window);
         bareMain.push_back(b.main);
     }
-    // The medians, their ratio, and each side's spread over the rounds (fastest to slowest).
+    // The medians, their ratio, and each side's spread over the rounds (fastest to slowest);
+    // then the median of each round's own ratio (its suite run beside the bare run right after,
+    // which met much the same load of the machine).
     const auto line = [engine](const char* what, const std::vector<double>& suite, const std::vector<double>& bare) {
         const double s = median(suite), b = median(bare);
         const auto [suiteLow, suiteHigh] = std::minmax_element(suite.begin(), suite.end());
         const auto [bareLow, bareHigh] = std::minmax_element(bare.begin(), bare.end());
+        std::vector<double> paired;
+        for (std::size_t i = 0; i < suite.size() && i < bare.size(); ++i)
+            if (bare[i] > 0)
+                paired.push_back(suite[i] / bare[i]);
         std::printf("%-10s %-28s suite %7.1f ms  bare %7.1f ms  ratio %5.2fx  (%d rounds; suite %.1f-%.1f, bare "
-                    "%.1f-%.1f ms)\n",
+                    "%.1f-%.1f ms; rounds' own ratios, median %.2fx)\n",
                     engine, what, s, b, b > 0 ? s / b : 0.0, int(suite.size()), *suiteLow, *suiteHigh, *bareLow,
-                    *bareHigh);
+                    *bareHigh, median(paired));
     };
     line("start to login window", suiteWindow, bareWindow);
     line(typed ? "OK to main, password typed" : "OK to main window", suiteMain, bareMain);
@@ -1379,6 +1392,10 @@ void bareOpening(const test::Installation& inst, PlainConnections& connections, 
 
 bool run(const char* engine)
 {
+    // QORV_BENCH_ROAD=own: the own-login road alone (PostgreSQL), for rounds of it in a row.
+    const bool ownAlone = qEnvironmentVariable("QORV_BENCH_ROAD") == QLatin1String("own");
+    if (ownAlone && qstrcmp(engine, "postgresql") != 0)
+        return true;
     test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
@@ -1399,7 +1416,7 @@ bool run(const char* engine)
                 kOpenings, suite, bare, bare > 0 ? suite / bare : 0.0);
     std::fflush(stdout);
     prepareLogin(inst, db);
-    if (!runWindows(inst, engine, db))
+    if (!ownAlone && !runWindows(inst, engine, db))
         return false;
     if (!inst.isPostgres())
         return true;
