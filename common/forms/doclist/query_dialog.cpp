@@ -297,8 +297,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         if (FTextBox* box = LrText(b))
             box->setLocked(true);
 
-    // Lookups: the warehouse box offers the operator's warehouses, every other box what the
-    // warehouse chosen allows.
+    // Lookups: in a dialog with a warehouse box, that box offers the operator's warehouses and
+    // every other box what the warehouse chosen allows; a dialog without one lists what each
+    // lookup's own query finds.
     lookups_ = std::make_unique<LookupService>(frame_, this);
     lookups_->serve(*boxes_);
     // Each warehouse box with its area box: the main pair, then the further ones.
@@ -319,7 +320,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     auto serveLookup = boxes_->lookup;
     boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup& ask, QString& code,
                                                                        QString& name) {
-        if (ask.helpType != 1 && !options_.lookupsUnnarrowed) {
+        if (ask.helpType != 1 && (options_.warehouseBox >= 0 || !options_.moreWarehouseAreas.isEmpty())) {
             if (isWarehouse(box)) {
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
                     .applyTo(frame_.handOver());

@@ -265,8 +265,10 @@ struct QueryDialogOptions
     QVector<int> keptOnClear;             // boxes "全清(&X)" leaves as they are
     // Boxes that take no typing: only their calendar or lookup fills them (or nothing does).
     QVector<int> lockedBoxes;
-    int warehouseBox = -1;   // lookups offer the operator's warehouses;
-    int areaBox = -1;        // a new warehouse empties the area box
+    // The warehouse box's lookup offers the operator's warehouses, every other box's lookup
+    // what the warehouse chosen allows (none: each lookup lists its own query).
+    int warehouseBox = -1;
+    int areaBox = -1;   // a new warehouse empties the area box
     // The area box's lookup button refuses with this while the warehouse box is blank (empty:
     // it looks up every area then); F2 in the area box still looks up.
     QString areaNeedsWarehouseText;
@@ -322,9 +324,6 @@ struct QueryDialogOptions
     // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".
     int nameBox = -1;
-    // The lookups open their own definition's query: no narrowing by the warehouse or the
-    // operator is asked for first.
-    bool lookupsUnnarrowed = false;
 };
 
 // The options of a dialog known by its caption and its text group (the boxes of Xt_text_input),

@@ -84,7 +84,6 @@ QueryDialogOptions inspectionQueryOptions()
               {QStringLiteral("报检部门:"), 5}};
     o.loginDateBoxes = {0, 1};
     o.warehouses = WarehouseRestriction::None;
-    o.lookupsUnnarrowed = true;   // the product and department lookups list what their own query finds
     o.groups = {
         auditStateGroup(QStringLiteral("TRIM(COALESCE(Checker, ''))"), {.auditedCaption = QStringLiteral("审核")})};
     o.conditions = {{0, CT::Text, QStringLiteral("billdate"), CO::AtLeast, CV::Date},

@@ -35,6 +35,8 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "platform/grid/grid.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/function_walk.h"
 #include "tests/support/stock_window_fixture.h"
@@ -757,10 +759,21 @@ class WalkScript : public WalkAnswers
 {
 public:
     std::function<void(QWidget&)> onModal;
+    // While set, what a query dialog's box opens goes here instead (a lookup, the calendar or
+    // any other window), shown; it is closed after unless the handler closed it.
+    std::function<void(QWidget&)> onLookup;
 
 private:
     int modal(QWidget& form, bool isDialog) override
     {
+        if (onLookup && !closing) {
+            form.show();
+            settle();
+            onLookup(form);
+            if (form.isVisible())
+                form.hide();
+            return isDialog ? static_cast<QDialog&>(form).result() : 0;
+        }
         // A modal list's own dialog comes as a modal window within it.
         return shownThenRejected(form, isDialog, 2, onModal ? [this](QWidget& w) {
             settle();
@@ -808,6 +821,8 @@ struct FoundDialog
     QVector<int> boxes, buttons;
     QString caption;
     QStringList rows, frames;
+    // What each box's lookup button did when pressed (see pressLookups).
+    QMap<int, QString> opened = {};
 };
 
 QVector<FoundDialog>& foundDialogs()
@@ -910,8 +925,8 @@ class TstListWindows : public QObject, public test::StockWindowFixture
 
     static FoundDialog dialogFound(const QString& key, QueryDialog& d)
     {
-        FoundDialog f {key, d.objectName(),  d.options().textGroup, {},
-                       {},  d.windowTitle(), rowCaptions(d),        frameCaptions(d)};
+        FoundDialog f {
+            key, d.objectName(), d.options().textGroup, {}, {}, d.windowTitle(), rowCaptions(d), frameCaptions(d), {}};
         for (int box = 0; box < 40; ++box) {
             // A box out of sight (a hidden row) counts as none.
             auto* b = d.findChild<QWidget*>(QStringLiteral("LrText%1").arg(box));
@@ -923,6 +938,50 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 f.buttons << box;
         }
         return f;
+    }
+
+    // Presses the lookup button of each box of `d` in turn, the boxes in their order, and notes
+    // what it did: "calendar" (the calendar opened), "picked" (the code lookup opened and its
+    // first row was chosen), "empty" (it opened listing nothing, cancelled), "window <class>"
+    // (another window), "said <text>" (a message box), "threw <what>", or "nothing".
+    static void pressLookups(WalkScript& script, QWidget& dialog, FoundDialog& d)
+    {
+        for (int box : d.buttons) {
+            auto* button = dialog.findChild<QPushButton*>(QStringLiteral("Kvcommand1_%1").arg(box));
+            const qsizetype said = script.said.size();
+            QString opened;
+            script.onLookup = [&](QWidget& w) {
+                if (!opened.isEmpty()) {
+                    opened += QStringLiteral(", then window ") + QString::fromLatin1(w.metaObject()->className());
+                } else if (w.inherits("qorv::XT_calendar")) {
+                    opened = QStringLiteral("calendar");
+                } else if (w.inherits("qorv::XT_TybmczFrm")) {
+                    auto& f = static_cast<XT_TybmczFrm&>(w);
+                    Grid& g = *f.CzxsGrid();
+                    if (g.rows() > g.fixedRows()) {
+                        opened = QStringLiteral("picked");
+                        g.setRow(g.fixedRows());
+                        f.ChooseRow();
+                    } else {
+                        opened = QStringLiteral("empty");
+                        f.cancel();
+                    }
+                } else {
+                    opened = QStringLiteral("window ") + QString::fromLatin1(w.metaObject()->className());
+                }
+            };
+            try {
+                button->click();
+            } catch (const std::exception& e) {
+                opened = QStringLiteral("threw ") + QString::fromUtf8(e.what());
+            }
+            script.onLookup = {};
+            settle();
+            for (qsizetype i = said; i < script.said.size(); ++i)
+                opened += (opened.isEmpty() ? QString() : QStringLiteral(", then ")) + QStringLiteral("said ")
+                    + script.said.at(i);
+            d.opened.insert(box, opened.isEmpty() ? QStringLiteral("nothing") : opened);
+        }
     }
 
     // Every function of the tree opened once: the list windows it shows and their toolbars, and
@@ -946,8 +1005,10 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 script.onModal = [&](QWidget& w) {
                     if (isList(w))
                         found(w);
-                    if (w.inherits("qorv::QueryDialog"))
+                    if (w.inherits("qorv::QueryDialog")) {
                         foundDialogs().append(dialogFound(k.key, static_cast<QueryDialog&>(w)));
+                        pressLookups(script, w, foundDialogs().last());
+                    }
                 };
                 walkFunction(script, library, k.key, found);
             }
@@ -1055,6 +1116,28 @@ private slots:
                 looked << box;
         }
         QCOMPARE(d.buttons, looked);
+    }
+
+    // Every query dialog the tree shows over a list: each lookup button opens its window, the
+    // calendar where the box's row gives it, else the code lookup (its first row chosen, or
+    // cancelled where it lists nothing), with no message and no exception.
+    void lookupsOpen_data() { lookupButtons_data(); }
+    void lookupsOpen()
+    {
+        QFETCH(int, found);
+        const FoundDialog& d = foundDialogs()[found];
+        QStringList opened, expected;
+        for (auto it = d.opened.cbegin(); it != d.opened.cend(); ++it) {
+            const RecordSet rs = conn->query(
+                QStringLiteral("SELECT help_type FROM Xt_text_input WHERE Text_Group_Code = ? AND text_index = ?"),
+                {d.textGroup, it.key()});
+            const bool calendar = !rs.isEmpty() && rs.first().toInt("help_type") == 1;
+            // Whether it listed rows depends on the account set; either way the window opened.
+            const QString box = QStringLiteral("box %1: ").arg(it.key());
+            opened << box + (it.value() == QLatin1String("empty") ? QStringLiteral("picked") : it.value());
+            expected << box + (calendar ? QStringLiteral("calendar") : QStringLiteral("picked"));
+        }
+        QCOMPARE(opened, expected);
     }
 
     void queryDialog_data()

@@ -1181,6 +1181,73 @@ private slots:
             DbError,
             frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm = czybm --"), QStringLiteral("1")));
     }
+
+    // KF_SP_Xthelp narrows a lookup only by what its rows carry: a warehouse lookup asked for an
+    // operator's share lists the warehouses granted to the operator, a lookup whose rows carry
+    // no such column is left to its own query (none given back) instead of a query that cannot run.
+    void queryXtHelpByWhatTheRowsCarry_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("listed");   // the codes the lookup lists ("own": no query given)
+        const QStringList own {QStringLiteral("own")};
+        QTest::newRow("warehouses by operator") << "T_wh"
+                                                << "czybm"
+                                                << "001" << QStringList {"TW1", "TW3"};
+        QTest::newRow("warehouses by operator, none granted") << "T_wh"
+                                                              << "czybm"
+                                                              << "T8" << QStringList();
+        QTest::newRow("warehouses by their own column") << "T_wh"
+                                                        << "WHCODE"
+                                                        << "TW2" << QStringList {"TW2"};
+        QTest::newRow("warehouses by a column they lack") << "T_wh"
+                                                          << "mnumber"
+                                                          << "M1" << own;
+        QTest::newRow("departments by warehouse") << "T_dept"
+                                                  << "whcode"
+                                                  << "TW1" << own;
+        QTest::newRow("departments by warehouse, none chosen") << "T_dept"
+                                                               << "whcode"
+                                                               << "" << own;
+        QTest::newRow("departments by operator") << "T_dept"
+                                                 << "czybm"
+                                                 << "001" << own;
+    }
+    void queryXtHelpByWhatTheRowsCarry()
+    {
+        QFETCH(QString, lookup);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QStringList, listed);
+        Connection& c = *conn;
+        c.exec(QStringLiteral("DELETE FROM xt_tyhelp WHERE help_code IN ('T_wh', 'T_dept')"));
+        c.exec(QStringLiteral("INSERT INTO xt_tyhelp (help_code, sql_string) VALUES ('T_wh', ?)"),
+               {QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode LIKE @ AND WhCode LIKE 'TW%' "
+                               "ORDER BY WhCode")});
+        c.exec(
+            QStringLiteral("INSERT INTO xt_tyhelp (help_code, sql_string) VALUES ('T_dept', ?)"),
+            {QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ ORDER BY DeptCode")});
+        c.exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode LIKE 'TW%'"));
+        c.exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode LIKE 'TW%'"));
+        for (const char* wh : {"TW1", "TW2", "TW3"})
+            c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)"),
+                   {QString::fromLatin1(wh), QStringLiteral("仓库") + QString::fromLatin1(wh)});
+        c.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'TW1'), ('001', 'TW3')"));
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        const XtHelpQuery q = frame.QueryXtHelp(lookup, column, value);
+        if (listed == QStringList {QStringLiteral("own")}) {
+            QVERIFY2(q.isEmpty(), qPrintable(q.query));
+            return;
+        }
+        QVERIFY(!q.isEmpty());
+        const BoundQuery b = bindLookupQuery(q.query, QString(), q.condition);
+        QStringList codes;
+        for (const Row& r : frame.connection().runStoredSelect(b.sql, b.params))
+            codes << r.string(0).trimmed();
+        QCOMPARE(codes, listed);
+    }
 };
 
 QTEST_MAIN(TstFrame)
