@@ -72,7 +72,11 @@
 // workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
 // "--fsync off" no durable runs; "--postgres" the server only; "--guards" gives the account set
 // the server's functions and the guards of its stock tables (database/server/stock_guards.h),
-// whose triggers both sides then meet as the owner's login; "--profile" runs the suite's
+// whose triggers both sides then meet as the owner's login; "--own-logins" (PostgreSQL, the
+// guards with it) makes every workstation a clerk of his own, an operator in a role holding the
+// four windows' rights, his server login made as the rights console makes it, and every side's
+// workers connect as their clerk's login, whom the triggers check, rather than as the owner's;
+// "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole
 // (its time, the client's processor time, and on a server of this machine its backend's);
@@ -99,8 +103,11 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "database/account/login_session.h"
+#include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_login.h"
+#include "platform/db/install_settings.h"
 #include "platform/db/retry.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/finished_goods_rows.h"
@@ -115,6 +122,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -593,15 +601,60 @@ bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording
 enum class Side { Suite, Plain, Replay };
 const char* sideName(Side s) { return s == Side::Suite ? "--suite" : s == Side::Plain ? "--plain" : "--replay"; }
 
-// "--suite <database> <dir> <case> <first> <count>", "--plain ..." and "--replay ...": the
-// documents first to first + count - 1 of the case (counting from 1), each timed.
+// The clerks of "--own-logins", one a workstation: operators K01, K02 … of role CK, each with
+// his own server login and this password.
+const QString clerkRole = QStringLiteral("CK");
+const QString clerkPassword = QStringLiteral("clerk-pw");
+QString clerkCode(int workstation) { return QStringLiteral("K%1").arg(workstation + 1, 2, 10, QLatin1Char('0')); }
+
+// The rights of the clerks' role: each kind's window, its save and its audit (the purchase
+// receipt, the material issue, the finished-goods issue and the transfer).
+const char* const clerkRights[] = {"Kf_StockIn",     "Kf_StockIn_edit",     "Kf_StockIn_check",
+                                   "Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check",
+                                   "Kf_SellOut",     "Kf_SellOut_edit",     "Kf_SellOut_check",
+                                   "Kf_DBD",         "Kf_DBD_edit",         "Kf_DBD_check"};
+
+// The clerks of `workstations` workstations, made as the rights console makes an operator over
+// the administrator's connection: his row, then his login with its password and the grants of
+// his role. Made once; the rows of a larger number keep those of a smaller one.
+void addClerks(test::Installation& inst, Connection& c, const QString& db, int workstations)
+{
+    if (c.query("SELECT 1 FROM Sys_Role WHERE RoleCode = ?", {clerkRole}).isEmpty()) {
+        test::Installation::addRole(c, clerkRole, QStringLiteral("仓管"));
+        for (const char* key : clerkRights)
+            test::Installation::grantRight(c, clerkRole, QLatin1String(key));
+    }
+    Connection admin = inst.openAsAdmin(db);
+    for (int w = 0; w < workstations; ++w) {
+        const QString code = clerkCode(w);
+        if (!c.query("SELECT 1 FROM Gy_Czygl WHERE czybm = ?", {code}).isEmpty())
+            continue;
+        test::Installation::addOperator(c, code, QStringLiteral("仓管%1").arg(w + 1), clerkPassword, clerkRole, false);
+        account::makeOperatorRole(admin, code, clerkPassword);
+    }
+}
+
+// A worker's connection: the suite's login (the account set's owner), or with "own" the login of
+// the workstation's clerk, as his shell opens it with the password he typed.
+Connection openClerkConnection(const QString& db, const QString& logins, int workstation)
+{
+    if (logins != QLatin1String("own"))
+        return bench::openWorkerConnection(db);
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db),
+                            account::operatorRoleName(db, clerkCode(workstation)), ownLoginPassword(clerkPassword),
+                            InstallSettings::current());
+}
+
+// "--suite <database> <dir> <case> <logins> <first> <count>", "--plain ..." and "--replay ...":
+// the documents first to first + count - 1 of the case (counting from 1), each timed, as the
+// owner's login ("owner") or as the workstation's clerk's own ("own").
 int worker(Side side, const QStringList& args)
 {
     // Named by its side, so that a profiler of the whole run tells the sides' workers apart.
     ::prctl(PR_SET_NAME, sideName(side));
-    Connection c = bench::openWorkerConnection(args.at(0));
     const QString dir = args.at(1), name = args.at(2);
-    const int first = args.at(3).toInt(), count = args.at(4).toInt();
+    const int first = args.at(4).toInt(), count = args.at(5).toInt();
+    Connection c = openClerkConnection(args.at(0), args.at(3), count > 0 ? (first - 1) / count : 0);
     const QVector<Document> documents = bench::readFile<QVector<Document>>(caseFile(dir, name, "documents"));
     QVector<Recording> recordings;
     if (side == Side::Replay)
@@ -694,6 +747,8 @@ void settleBeforeRun(Connection& c)
 int rounds = 3;
 QVector<int> clerkCounts = {8, 32};
 bool durableRuns = true;
+// Every workstation connects as its clerk's own login ("--own-logins"), not as the owner's.
+bool ownLogins = false;
 
 // One line of the closing table: a case's figures at one size.
 struct Figures
@@ -728,8 +783,10 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
                 // which every audit updates) vacuumed away, the written pages flushed.
                 settleBeforeRun(c);
                 const qint64 undoneBefore = rolledBack(c);
-                const bench::WorkerRun r = bench::runWorkers({QLatin1String(sideName(side)), db, dir, cs.name},
-                                                             processes, int(cs.documents.size()));
+                const bench::WorkerRun r =
+                    bench::runWorkers({QLatin1String(sideName(side)), db, dir, cs.name,
+                                       ownLogins ? QStringLiteral("own") : QStringLiteral("owner")},
+                                      processes, int(cs.documents.size()));
                 SideFigures& f = sides[side];
                 f.undone.push_back(double(rolledBack(c) - undoneBefore));
                 ok = ok && r.perSecond > 0 && auditedCount(c, cs.documents) == cs.documents.size();
@@ -984,14 +1041,24 @@ bool recordMonthClose(Connection& c, QVector<Recording>& recordings)
 
 QVector<Kind> kinds;
 bool mixed = false;
+
+// A run's durability, and with "--own-logins" the clerks' own logins after it.
+const char* label(const char* durability)
+{
+    if (!ownLogins)
+        return durability;
+    return std::strcmp(durability, "durable") == 0 ? "durable own" : "fsync off own";
+}
 bool profile = false, plansOnly = false, guards = false;
 
 bool runSize(const char* engine, int documents)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS%1").arg(materials));
     Connection c = set.open();
-    if (guards && c.isPostgres())
+    if ((guards || ownLogins) && c.isPostgres())
         account::ensureLoginSessionTable(c);
+    if (ownLogins && c.isPostgres())
+        addClerks(set.installation(), c, set.database(), *std::max_element(clerkCounts.begin(), clerkCounts.end()));
     bench::timedFill(engine,
                      QStringLiteral("%1 materials, %2 customers, %1 work orders, %3 stock rows, %1 earlier documents")
                          .arg(materials)
@@ -1002,8 +1069,9 @@ bool runSize(const char* engine, int documents)
                           {"Gy_Material", "Gy_Customer", "Gy_Supplier", "YW_printGD", "Kf_NowQuan", "Kf_NowQuanMove",
                            "Gy_InOutMain", "Gy_InOutSub"});
     QTemporaryDir dir;
-    std::printf("engine: %s, %d materials, %d documents of %d lines a kind, shared out among the processes\n", engine,
-                materials, documents, linesPerDocument);
+    std::printf("engine: %s, %d materials, %d documents of %d lines a kind, shared out among the processes, %s\n",
+                engine, materials, documents, linesPerDocument,
+                ownLogins && c.isPostgres() ? "each as its clerk's own login" : "as the owner's login");
     std::map<Kind, QVector<qint64>> ids;
     std::map<Kind, QVector<Recording>> recorded;
     for (const Kind k : kinds) {
@@ -1084,7 +1152,14 @@ bool runSize(const char* engine, int documents)
     bool ok = true;
     for (const Case& cs : cases) {
         if (profile) {
-            ok = profileCase(c, cs) && ok;
+            // As the first clerk's own login with "--own-logins": his audits and unaudits, the
+            // triggers checking him.
+            if (ownLogins && c.isPostgres()) {
+                Connection own = openClerkConnection(set.database(), QStringLiteral("own"), 0);
+                ok = profileCase(own, cs) && ok;
+            } else {
+                ok = profileCase(c, cs) && ok;
+            }
             continue;
         }
         bench::writeFile(caseFile(dir.path(), cs.name, "documents"), cs.documents);
@@ -1093,12 +1168,12 @@ bool runSize(const char* engine, int documents)
         // the runs labelled "fsync off" are made so.
         if (c.isPostgres() && !setFsync(false) && c.scalar("SHOW fsync").toString() == QLatin1String("on")) {
             std::printf("  fsync cannot be turned off: every run is durable\n");
-            ok = runCase(c, set.database(), dir.path(), cs, "durable") && ok;
+            ok = runCase(c, set.database(), dir.path(), cs, label("durable")) && ok;
             continue;
         }
-        ok = runCase(c, set.database(), dir.path(), cs, c.isPostgres() ? "fsync off" : "") && ok;
+        ok = runCase(c, set.database(), dir.path(), cs, c.isPostgres() ? label("fsync off") : "") && ok;
         if (c.isPostgres() && durableRuns && setFsync(true))
-            ok = runCase(c, set.database(), dir.path(), cs, "durable") && ok;
+            ok = runCase(c, set.database(), dir.path(), cs, label("durable")) && ok;
     }
     return ok;
 }
@@ -1151,6 +1226,7 @@ int main(int argc, char** argv)
     profile = rest.removeAll(QStringLiteral("--profile")) > 0;
     plansOnly = rest.removeAll(QStringLiteral("--plans")) > 0;
     guards = rest.removeAll(QStringLiteral("--guards")) > 0;
+    ownLogins = rest.removeAll(QStringLiteral("--own-logins")) > 0;
     const bool postgresOnly = rest.removeAll(QStringLiteral("--postgres")) > 0;
     rounds = std::max(1, listOption(rest, QStringLiteral("--rounds"), {3}).value(0, 3));
     clerkCounts = listOption(rest, QStringLiteral("--clerks"), {8, 32});

@@ -106,6 +106,10 @@ struct PlainClerk::Header
 
 PlainClerk::PlainClerk(Connection& c, RetryPolicy retry, PlainLogin login)
     : c_(c), retry_(std::move(retry)), login_(std::move(login)), serverLocks_(!writeLocksWholeDatabase(c)),
+      serverDeletes_(
+          c.isPostgres()
+          && c.scalar(QStringLiteral("SELECT to_regprocedure('xt_delete_stock_rows(text, text)') IS NOT NULL"))
+                 .toBool()),
       rowsPerStatement_(serverLocks_ ? 1000 : 100)
 { }
 
@@ -631,8 +635,9 @@ void PlainClerk::unpostStockDocument(PlainKind kind, qint64 id)
         // What a receipt brought in may not leave a position below zero (the bench's warehouse
         // options); an issue's unaudit only gives stock back.
         changeStock(id, true, kind == PlainKind::Receipt);
-        QSqlQuery& q = prepared(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"));
-        execWith(q, id);
+        QSqlQuery& q = prepared(serverDeletes_ ? QStringLiteral("SELECT xt_delete_stock_rows('moves', ?)")
+                                               : QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"));
+        execWith(q, serverDeletes_ ? QVariant(QString::number(id)) : QVariant(id));
     }
     if (kind == PlainKind::Receipt) {
         // Opening stock's batch rows carry opening documents' ids in the same column.

@@ -142,6 +142,9 @@ private:
     RetryPolicy retry_;
     PlainLogin login_;
     bool serverLocks_;   // rows are locked one by one (PostgreSQL), not the whole database
+    // The posted moves are deleted by the server's function (its books guarded, as an operator's
+    // own login holds no DELETE there), not by a DELETE of the program's own.
+    bool serverDeletes_;
     // The rows of values a statement of many rows takes: a thousand on the server, which takes
     // them in one round trip; a hundred on SQLite, whose client library looks each placeholder
     // up through the statement's whole list, a time that grows with the square of their number.
