@@ -37,21 +37,30 @@ bool passwordMatches(const QString& storedCzmm, const QString& typed, bool* upgr
 
 // The operator's own login opened with `password`; nothing where the account set keeps none
 // that may log in. `refused`: the server refused the password.
-std::optional<Connection> ownLogin(Connection& conn, const QString& connectionText, const QString& code,
-                                   const QString& password, bool& refused)
+// What `open` opens, or nothing where the server refused the login (`refused`); any other
+// failure goes on to the caller.
+template <typename Open> std::optional<Connection> unlessRefused(bool& refused, Open open)
 {
     refused = false;
     try {
-        std::optional<Connection> own = account::openOwnLogin(conn, connectionText, code, password);
-        if (own)
-            account::knowOperatorsOwnLogin(*own);
-        return own;
+        return open();
     } catch (const DbError& e) {
         if (e.kind() != DbError::LoginRefused)
             throw;
         refused = true;
     }
     return std::nullopt;
+}
+
+std::optional<Connection> ownLogin(Connection& conn, const QString& connectionText, const QString& code,
+                                   const QString& password, bool& refused)
+{
+    return unlessRefused(refused, [&]() -> std::optional<Connection> {
+        std::optional<Connection> own = account::openOwnLogin(conn, connectionText, code, password);
+        if (own)
+            account::knowOperatorsOwnLogin(*own);
+        return own;
+    });
 }
 
 // As the lookup login `lists`, which reads the lists only, his own login is the one way in: it is
@@ -61,20 +70,14 @@ std::optional<Connection> ownLogin(Connection& conn, const QString& connectionTe
 std::optional<Connection> ownLoginOnly(Connection& lists, const QString& connectionText, const QString& code,
                                        const QString& password, bool& refused)
 {
-    refused = false;
     const ConnectionText text = ConnectionText::parse(connectionText);
     const QString login = account::operatorRoleName(text.database, code);
-    try {
+    return unlessRefused(refused, [&]() -> std::optional<Connection> {
         Connection own = Connection::open(text, login, ownLoginPassword(password));
         account::knowOpenedLogin(own, lists, InstallSettings::current().physicalRoleName(login));
         account::knowOperatorsOwnLogin(own);
         return own;
-    } catch (const DbError& e) {
-        if (e.kind() != DbError::LoginRefused)
-            throw;
-        refused = true;
-    }
-    return std::nullopt;
+    });
 }
 
 bool listed(Connection& lists, const QString& code)

@@ -59,7 +59,8 @@ std::vector<Writer> writers()
          KF_FrmMateOut::issueKind().options.checkRightKey},
         // The transfer's audit writes its issue and receipt; the count's posting its shortage
         // and surplus.
-        {QStringLiteral("transfer's issue"), transferIssuePolicy().billCode, KF_FrmDBD::transferOptions().checkRightKey},
+        {QStringLiteral("transfer's issue"), transferIssuePolicy().billCode,
+         KF_FrmDBD::transferOptions().checkRightKey},
         {QStringLiteral("transfer's receipt"), transferReceiptPolicy().billCode,
          KF_FrmDBD::transferOptions().checkRightKey},
         {QStringLiteral("count's shortage"), otherIssuePolicy().billCode, KF_FrmPDD::countOptions().checkRightKey},
@@ -67,8 +68,7 @@ std::vector<Writer> writers()
         // The settlements write material receipts, and the settlement bill's delete takes them
         // with it; the settlement windows and the bill's list are reached through their keys.
         {QStringLiteral("settlement bill"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_BanlanceList")},
-        {QStringLiteral("automatic settlement"), settlementReceiptPolicy().billCode,
-         QStringLiteral("Kf_AutoBanlance")},
+        {QStringLiteral("automatic settlement"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_AutoBanlance")},
         {QStringLiteral("manual settlement"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_HandBalance")},
         {QStringLiteral("settlement's receipts list"), settlementReceiptPolicy().billCode,
          QStringLiteral("Kf_BalanceMateIn")},
@@ -116,9 +116,8 @@ private slots:
         const std::vector<Writer> known = writers();
         for (const auto& [code, rights] : account::stockAuditRights())
             for (const QString& right : rights) {
-                const bool held = std::any_of(known.begin(), known.end(), [&](const Writer& w) {
-                    return w.billCode == code && w.right == right;
-                });
+                const bool held = std::any_of(known.begin(), known.end(),
+                                              [&](const Writer& w) { return w.billCode == code && w.right == right; });
                 QVERIFY2(held, qPrintable(QStringLiteral("no window audits bill code %1 with %2").arg(code, right)));
             }
     }
