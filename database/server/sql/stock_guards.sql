@@ -120,50 +120,19 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_gone() RETURNS trigger LANGUAGE plpgsq
         USING ERRCODE = '42501';
     END $$;
 
-DROP TRIGGER IF EXISTS xt_stock_insert ON Kf_NowQuan;
-
-CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuan REFERENCING NEW TABLE AS made FOR EACH
-    STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
-
-DROP TRIGGER IF EXISTS xt_stock_update ON Kf_NowQuan;
-
-CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuan REFERENCING NEW TABLE AS made FOR EACH
-    STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
-
-DROP TRIGGER IF EXISTS xt_stock_delete ON Kf_NowQuan;
-
-CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuan REFERENCING OLD TABLE AS gone FOR EACH
-    STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
-
-DROP TRIGGER IF EXISTS xt_stock_insert ON Kf_NowQuanMove;
-
-CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuanMove REFERENCING NEW TABLE AS made FOR
-    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
-
-DROP TRIGGER IF EXISTS xt_stock_update ON Kf_NowQuanMove;
-
-CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuanMove REFERENCING NEW TABLE AS made FOR
-    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
-
-DROP TRIGGER IF EXISTS xt_stock_delete ON Kf_NowQuanMove;
-
-CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuanMove REFERENCING OLD TABLE AS gone FOR
-    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
-
-DROP TRIGGER IF EXISTS xt_stock_insert ON Kf_NowQuanAdjust;
-
-CREATE TRIGGER xt_stock_insert AFTER INSERT ON Kf_NowQuanAdjust REFERENCING NEW TABLE AS made FOR
-    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
-
-DROP TRIGGER IF EXISTS xt_stock_update ON Kf_NowQuanAdjust;
-
-CREATE TRIGGER xt_stock_update AFTER UPDATE ON Kf_NowQuanAdjust REFERENCING NEW TABLE AS made FOR
-    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made();
-
-DROP TRIGGER IF EXISTS xt_stock_delete ON Kf_NowQuanAdjust;
-
-CREATE TRIGGER xt_stock_delete AFTER DELETE ON Kf_NowQuanAdjust REFERENCING OLD TABLE AS gone FOR
-    EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone();
+-- The same three statement triggers on current stock, its moves and its corrections.
+DO $$ DECLARE t text; BEGIN
+FOREACH t IN ARRAY ARRAY['Kf_NowQuan', 'Kf_NowQuanMove', 'Kf_NowQuanAdjust'] LOOP
+    EXECUTE format('DROP TRIGGER IF EXISTS xt_stock_insert ON %I', lower(t));
+    EXECUTE format('CREATE TRIGGER xt_stock_insert AFTER INSERT ON %I REFERENCING NEW TABLE AS made '
+        'FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made()', lower(t));
+    EXECUTE format('DROP TRIGGER IF EXISTS xt_stock_update ON %I', lower(t));
+    EXECUTE format('CREATE TRIGGER xt_stock_update AFTER UPDATE ON %I REFERENCING NEW TABLE AS made '
+        'FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_made()', lower(t));
+    EXECUTE format('DROP TRIGGER IF EXISTS xt_stock_delete ON %I', lower(t));
+    EXECUTE format('CREATE TRIGGER xt_stock_delete AFTER DELETE ON %I REFERENCING OLD TABLE AS gone '
+        'FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_gone()', lower(t));
+END LOOP; END $$;
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
 -- right and marks the transaction.
