@@ -49,6 +49,8 @@ State& state()
 const QString kSettingServer = QStringLiteral("ServerName");
 const QString kSettingUser = QStringLiteral("UserId");
 const QString kSettingPassword = QStringLiteral("Password");
+// The engine the remembered login logged in to: a login of another engine is not proposed.
+const QString kSettingEngine = QStringLiteral("Engine");
 
 // Room for a salted hash in KeepSystem_Password.Password.
 constexpr int kPasswordColumnWidth = 200;
@@ -296,6 +298,12 @@ QString defaultServerPassword() { return InstallSettings::current().adminPasswor
 RememberedLogin loadRememberedLogin()
 {
     RememberedLogin r;
+    // A login remembered on the other engine (SQLite's "sa", a server's superuser) does not log
+    // in to this one: the engine's own proposal stands. A login remembered without its engine
+    // (an older build's) is proposed as before.
+    const QString engine = readSetting(kLoginApplication, kLoginSection, kSettingEngine).trimmed();
+    if (!engine.isEmpty() && engine.compare(engineName(InstallSettings::current().engine), Qt::CaseInsensitive) != 0)
+        return r;
     r.server = readSetting(kLoginApplication, kLoginSection, kSettingServer).trimmed();
     r.user = readSetting(kLoginApplication, kLoginSection, kSettingUser).trimmed();
 
@@ -318,7 +326,10 @@ RememberedLogin loadRememberedLogin()
 
 bool saveRememberedLogin(const QString& server, const QString& user, const QString& password)
 {
-    writeSettings(kLoginApplication, kLoginSection, {{kSettingServer, server}, {kSettingUser, user}});
+    writeSettings(kLoginApplication, kLoginSection,
+                  {{kSettingServer, server},
+                   {kSettingUser, user},
+                   {kSettingEngine, engineName(InstallSettings::current().engine)}});
     removeSetting(kLoginApplication, kLoginSection, kSettingPassword);
     return secrets().remember(serverPasswordSecretKey(), password);
 }

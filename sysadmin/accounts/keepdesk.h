@@ -165,9 +165,10 @@ void setAccountListReloader(std::function<void()> reloader);
 // ---------------------------------------------------------------- remembered login
 
 // The server login remembered for the current user: the server and user in the
-// per-user settings ("qorvERP"/"qorvERPR8": ServerName, UserId), the password
-// in the desktop's secret store only. Without a secret store the password is
-// not remembered.
+// per-user settings ("qorvERP"/"qorvERPR8": ServerName, UserId, and the Engine it
+// logged in to), the password in the desktop's secret store only. Without a
+// secret store the password is not remembered; a login remembered on another
+// engine than the installation's is not read.
 struct RememberedLogin
 {
     QString server;                    // trimmed ServerName, may be empty

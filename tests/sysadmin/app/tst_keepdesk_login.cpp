@@ -396,6 +396,30 @@ private slots:
         }
     }
 
+    // A login remembered on the other engine is not proposed: the engine's own proposal
+    // stands (after a change of engine the window did propose SQLite's "sa" to a server).
+    void loginOfTheOtherEngineNotProposed()
+    {
+        test::Installation inst;
+        Logout logout;
+        storeWorks = true;
+        secretStore.insert(serverPasswordSecretKey(), QStringLiteral("other-engine-secret"));
+        writeSettings(kLoginApplication, kLoginSection,
+                      {{"ServerName", "otherhost"},
+                       {"UserId", inst.isPostgres() ? "sa" : "postgres"},
+                       {"Engine", inst.isPostgres() ? "sqlite" : "postgresql"}});
+        Form_user form;
+        QCOMPARE(form.txtSqlUser->text(), inst.isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sa"));
+        QCOMPARE(form.txtSqlPassword->text(), inst.isPostgres() ? QString() : defaultServerPassword());
+        QVERIFY(form.cboServer->currentText() != QStringLiteral("otherhost"));
+        // Remembered on this engine, it is proposed.
+        writeSettings(kLoginApplication, kLoginSection,
+                      {{"Engine", inst.isPostgres() ? "postgresql" : "sqlite"}, {"UserId", "admin2"}});
+        Form_user again;
+        QCOMPARE(again.txtSqlUser->text(), QStringLiteral("admin2"));
+        QCOMPARE(again.txtSqlPassword->text(), QStringLiteral("other-engine-secret"));
+    }
+
     // The login proposes what works on the engine in use and names the
     // server as it is: SQLite's own "sa" logs in with what is proposed; on
     // PostgreSQL the server's superuser is proposed and the version of the
