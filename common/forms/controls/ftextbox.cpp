@@ -242,11 +242,17 @@ QString FTextBox::Text() const { return edit_->text(); }
 // types, not the text the program puts in: a computed total longer than the box's limit is shown
 // whole (and read back whole), never cut. The field's own limit widens to such a text and
 // narrows again once the text fits the box's limit.
+//
+// A text put into a box the user is not in shows from its start, as those boxes show it: a
+// making time wider than its locked box reads "2027-01-02 16:0", not "027-01-02 16:07". The
+// box the user is in keeps the field's own caret.
 void FTextBox::setText(const QString& text)
 {
     if (maxLength_ > 0 && text.size() > maxLength_)
         edit_->setMaxLength(int(text.size()));
     edit_->setText(text);
+    if (!edit_->hasFocus())
+        edit_->setCursorPosition(0);
 }
 
 int FTextBox::SelStart() const { return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition(); }

@@ -87,6 +87,23 @@ private slots:
 
     // The limit binds typing only: the program's text stands whole, and once the user has
     // shortened it below the limit, typing stops at the limit again.
+    // A text wider than the box shows from its start where the user is not in the box, and
+    // the box he is in keeps the caret at the text's end, where typing goes on.
+    void programTextShownFromItsStart()
+    {
+        Fixture f;
+        f.box->setFixedWidth(60);
+        const QString time = QStringLiteral("2027-01-02 16:07");
+        f.box->setText(time);
+        QCOMPARE(f.field->cursorPosition(), int(time.size()));
+        auto* other = f.window.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(other && other != f.field);
+        other->setFocus();
+        QTRY_VERIFY(!f.field->hasFocus());
+        f.box->setText(time);
+        QCOMPARE(f.field->cursorPosition(), 0);
+        QCOMPARE(f.box->Text(), time);
+    }
     void limitBindsTypingNotTheProgram()
     {
         Fixture f;
