@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -203,6 +204,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     form.placeBoxes = false;
     form.checkOnLeave = false;   // the boxes are checked on OK
     form.caretAtEndOnFocus = true;
+    // Enter moves on only from the controls named, none of them a box.
+    if (!options_.enterMovesFrom.isEmpty())
+        form.enterLimit = 0;
     boxes_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
     int r = 0;
     auto addBox = [&](int index, int col, bool hidden) {
@@ -413,7 +417,16 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         l->addStretch();
         groups->addWidget(box);
     }
-    outer->addLayout(groups);
+    if (options_.groupsInBoxFrame && !groups->isEmpty()) {
+        auto* line = new QFrame(frame1);
+        line->setObjectName(QStringLiteral("Line1"));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        grid->addWidget(line, r++, 0, 1, -1);
+        grid->addLayout(groups, r++, 0, 1, -1);
+    } else {
+        outer->addLayout(groups);
+    }
     for (int i = 0; i < options_.ticks.size(); ++i) {
         auto* b = new QCheckBox(options_.ticks.at(i), this);
         b->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
@@ -489,7 +502,8 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     buttons->addWidget(QdCommand);
     buttons->addWidget(QxCommand);
     outer->addLayout(buttons);
-    keepFramesOnScreen(*this, *outer, *frame1, *groups);
+    if (!options_.groupsInBoxFrame)
+        keepFramesOnScreen(*this, *outer, *frame1, *groups);
     connect(QdCommand, &QPushButton::clicked, this, &QueryDialog::accept);
     connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
@@ -510,9 +524,26 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
                 w->setFocus();
             before = w;
         }
+    for (const QString& name : options_.enterMovesFrom)
+        if (QWidget* w = findChild<QWidget*>(name))
+            w->installEventFilter(this);
     resetBoxes();
     if (options_.prepared)
         options_.prepared(*this, frame_);
+}
+
+bool QueryDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    // Enter on a control of enterMovesFrom moves the focus on as Tab does, and goes no further.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType()
+            && options_.enterMovesFrom.contains(watched->objectName())) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void QueryDialog::tickAllWarehouses(bool ticked)

@@ -279,6 +279,9 @@ struct QueryDialogOptions
     QVector<QueryOptionGroup> groups;
     // The option groups' frames one under another (else side by side).
     bool groupsDown = false;
+    // The option groups' frames stand in the frame of the boxes, under its rows and a separator
+    // line (else under that frame).
+    bool groupsInBoxFrame = false;
     QVector<QueryCombo> combos;
     QVector<QueryCheckSet> checkSets;
     // Cancel also switches off the list's page keys ("first" "prev" "next" "last").
@@ -320,6 +323,9 @@ struct QueryDialogOptions
     // "OptCheck1", "QdCommand", "QxCommand", "Cmd_Clear"); the first one has the focus at the
     // first showing. Empty: the order the family makes them in.
     QStringList tabOrder;
+    // The controls (by object name) from which Enter moves the focus on as Tab does; in every
+    // other control Enter is discarded. Empty: Enter moves on from every box.
+    QStringList enterMovesFrom;
     // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
     // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".
@@ -399,6 +405,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool checkRanges();

@@ -208,6 +208,8 @@ QueryDialogOptions salesOrderQueryOptions()
         {QStringLiteral("是否加急"),
          {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
     o.groupsDown = true;   // the urgency under the audit state
+    // Both under the boxes in their frame, after a separator line.
+    o.groupsInBoxFrame = true;
     // "全清(&X)" keeps both states chosen.
     for (QueryOptionGroup& g : o.groups)
         g.keptOnClear = true;
@@ -215,6 +217,9 @@ QueryDialogOptions salesOrderQueryOptions()
     o.tabOrder = {"QxCommand", "QdCommand", "OptCheck12", "OptCheck13", "OptCheck14", "LrText8",  "LrText2",
                   "LrText5",   "LrText1",   "LrText0",    "LrText3",    "LrText4",    "LrText6",  "Combo1",
                   "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"};
+    // Enter moves on from 取消(&C) and 确定(&O) only: in the boxes, the drop-down and the options
+    // it does nothing.
+    o.enterMovesFrom = {"QxCommand", "QdCommand"};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "jbr", CO::Contains, CV::Text},

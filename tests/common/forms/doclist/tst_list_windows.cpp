@@ -119,6 +119,11 @@ struct DialogRules
     // Where given: the controls Tab goes through, in that order, by object name.
     QStringList tabOrder = {};
     QVector<CheckRule> checks = {};
+    // Where given: the controls of the Tab order from which Enter moves the focus on as Tab does;
+    // from every other control of the order Enter moves nothing.
+    QStringList enterMoves = {};
+    // The frames of options stand in the frame of the boxes, under a separator line.
+    bool framesInBoxFrame = false;
 };
 
 const QVector<DialogRules>& dialogRules()
@@ -251,7 +256,9 @@ const QVector<DialogRules>& dialogRules()
          .framesDown = true,
          .tabOrder = {"QxCommand", "QdCommand", "OptCheck12", "OptCheck13", "OptCheck14", "LrText8",  "LrText2",
                       "LrText5",   "LrText1",   "LrText0",    "LrText3",    "LrText4",    "LrText6",  "Combo1",
-                      "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"}},
+                      "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"},
+         .enterMoves = {"QxCommand", "QdCommand"},
+         .framesInBoxFrame = true},
         {.key = "ywgl_sdbilllist",
          .textGroup = "ywgl_ConsignList",
          .options = {{0, 2, false}},
@@ -1219,6 +1226,42 @@ private:
             // The first of the order has the focus as the dialog shows.
             QCOMPARE(controlName(dialog.focusWidget()), r.tabOrder.first());
             QCOMPARE(tabOrderFrom(dialog, r.tabOrder.first(), int(r.tabOrder.size())), r.tabOrder);
+        }
+        if (!r.enterMoves.isEmpty()) {
+            for (int i = 0; i < r.tabOrder.size(); ++i) {
+                QWidget* w = dialog.findChild<QWidget*>(r.tabOrder.at(i));
+                QVERIFY(w);
+                if (w->focusProxy())
+                    w = w->focusProxy();
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Return);
+                QVERIFY(dialog.isVisible());
+                const bool moves = r.enterMoves.contains(r.tabOrder.at(i));
+                QVERIFY2(controlName(dialog.focusWidget()) == (moves ? r.tabOrder.value(i + 1) : r.tabOrder.at(i)),
+                         qPrintable(QStringLiteral("Enter on %1 leaves the focus on %2")
+                                        .arg(r.tabOrder.at(i), controlName(dialog.focusWidget()))));
+            }
+        }
+        if (r.framesInBoxFrame) {
+            auto* boxFrame = dialog.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+            QVERIFY(boxFrame);
+            QFrame* line = nullptr;
+            for (QFrame* f : boxFrame->findChildren<QFrame*>())
+                if (f->frameShape() == QFrame::HLine && !f->isHidden())
+                    line = f;
+            QVERIFY2(line, "no separator line in the frame of the boxes");
+            int frames = 0;
+            for (QGroupBox* g : dialog.findChildren<QGroupBox*>())
+                if (!g->isHidden() && !g->findChildren<QRadioButton*>().isEmpty() && g != boxFrame) {
+                    ++frames;
+                    QVERIFY2(boxFrame->isAncestorOf(g), qPrintable(g->title()));
+                    QVERIFY(g->mapTo(&dialog, QPoint(0, 0)).y() > line->mapTo(&dialog, QPoint(0, 0)).y());
+                }
+            QVERIFY(frames > 0);
+            // The line under the last row of boxes.
+            for (int box = 0; box < 40; ++box)
+                if (QLineEdit* field = boxField(dialog, box); field && field->isVisible())
+                    QVERIFY(field->mapTo(&dialog, QPoint(0, 0)).y() < line->mapTo(&dialog, QPoint(0, 0)).y());
         }
         // The boxes that start at the login date.
         const QString loginDate = QStringLiteral("2026-05-20");   // the login's date (initTestCase)
