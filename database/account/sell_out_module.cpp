@@ -119,6 +119,16 @@ void seed(Connection& conn, const TemplateOptions&)
                       {"016", "记帐人", nullptr, 800},
                       {"027", "原出库单号", nullptr, kDocumentNumberWidth}},
                      true);
+    // The list's delivery notes, every one of them: the box shows the number chosen and keeps the
+    // note's id, which the list compares.
+    lookupOnce(conn, "KF_SellOutConsignHelp", "发货单参照",
+               QStringLiteral("SELECT m.ConsignBillMainID, m.ConsignCode, m.ConsignDate, c.CusName "
+                              "FROM Xs_ConsignBillMain m LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
+                              "WHERE m.ConsignCode LIKE @ ORDER BY m.ConsignCode"),
+               {{"002", "发货单号", "ConsignCode", kDocumentNumberWidth},
+                {"003", "发货日期", "ConsignDate", 1200},
+                {"004", "客户", "CusName", 2000},
+                {"001", "发货单ID", "ConsignBillMainID", 900}});
     using B = QueryBox;
     queryBoxes(conn, "KF_SellOutQuery",
                {{0, B::Date},
@@ -127,7 +137,7 @@ void seed(Connection& conn, const TemplateOptions&)
                 {3},
                 warehouseBox(4),
                 {5, B::Code, "SELECT ConsignBillMainID, ConsignCode FROM Xs_ConsignBillMain WHERE ConsignCode = @",
-                 "ConsignBillMainID", "ConsignCode", "此发货单不存在!"},
+                 "ConsignBillMainID", "ConsignCode", "此发货单不存在!", "KF_SellOutConsignHelp"},
                 {6, B::Code, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode",
                  "CusName", "此客户不存在!", "Gy_material_customer"},
                 classBox(7),
@@ -138,7 +148,8 @@ void seed(Connection& conn, const TemplateOptions&)
                 {12, B::Quantity},
                 withLookup(areaBox(13), "KF_MAreaHelp"),
                 {14},
-                {15}});
+                // The work order's number, as the lookup gives it.
+                {15, B::Plain, nullptr, nullptr, nullptr, nullptr, "Mrp_WorkOrderHelp"}});
 }
 
 }   // namespace

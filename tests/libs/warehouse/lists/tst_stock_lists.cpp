@@ -15,6 +15,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/other_stock.h"
 #include "libs/warehouse/settings/issue_uses.h"
+#include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -636,6 +637,48 @@ private slots:
         QCOMPARE(d.tag(box), tag);
         c.exec("DELETE FROM Gy_Project");
         c.exec("DELETE FROM KF_MArea");
+    }
+
+    // The sales issue dialog's delivery note and work order boxes: the note chosen shows its
+    // number and keeps its id, which the list compares; the work order shows its number, which
+    // the list compares.
+    void sellOutLookups_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("delivery note") << 5 << "FH71"
+                                       << "71";
+        QTest::newRow("work order") << 15 << "WO71"
+                                    << "印件";
+    }
+    void sellOutLookups()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, tag);
+        Connection& c = *conn;
+        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType, ConsignDate) "
+               "VALUES (71, 'FH71', 0, ?)",
+               {QDate(2026, 5, 17)});
+        c.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('WO71', ?, ?)",
+               {QStringLiteral("印件"), QStringLiteral("王五")});
+        auto o = openList<KF_FrmSellOutList, KF_FrmSellOutQuery>();
+        QueryDialog& d = *o.query;
+        d.show();
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+            Grid* g = f.CzxsGrid();
+            QVERIFY(g->rows() > g->fixedRows());
+            g->select(g->fixedRows(), f.layout().findColumn(QStringLiteral("002")));
+            f.ChooseRow();
+        });
+        d.boxes().openLookup(box);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(d.text(box), text);
+        QCOMPARE(d.tag(box), tag);
+        c.exec("DELETE FROM YW_printGD");
+        c.exec("DELETE FROM Xs_ConsignBillMain");
     }
 
     // The amount and quantity boxes of the transfer and issue request dialogs: a document is
