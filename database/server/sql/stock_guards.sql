@@ -89,11 +89,15 @@ CREATE TRIGGER xt_stock_mark_gone BEFORE DELETE ON Gy_InOutMain FOR EACH ROW WHE
     (trim(coalesce(OLD.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();
 
 -- Current stock and what it is rebuilt from: a statement that changed rows passes in a
--- marked transaction, or for the owner's logins.
-CREATE OR REPLACE FUNCTION xt_guard.stock_made() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = public, pg_temp AS $$
+-- marked transaction, or for the owner's logins. One body for both sides: `made` (the rows an
+-- insert or update left) and `gone` (the rows a delete took), the transition table each
+-- trigger names.
+DO $do$ DECLARE side text; BEGIN
+FOREACH side IN ARRAY ARRAY['made', 'gone'] LOOP
+    EXECUTE format($f$CREATE OR REPLACE FUNCTION xt_guard.stock_%1$s() RETURNS trigger LANGUAGE plpgsql
+    SECURITY DEFINER SET search_path = public, pg_temp AS $body$
     BEGIN
-    IF NOT EXISTS (SELECT 1 FROM made) THEN RETURN NULL;
+    IF NOT EXISTS (SELECT 1 FROM %1$s) THEN RETURN NULL;
     END IF;
     IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
         pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
@@ -101,24 +105,10 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_made() RETURNS trigger LANGUAGE plpgsq
     IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
         txid_current()) THEN RETURN NULL;
     END IF;
-    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
+    RAISE EXCEPTION '%% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
         USING ERRCODE = '42501';
-    END $$;
-
-CREATE OR REPLACE FUNCTION xt_guard.stock_gone() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = public, pg_temp AS $$
-    BEGIN
-    IF NOT EXISTS (SELECT 1 FROM gone) THEN RETURN NULL;
-    END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
-    END IF;
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
-        txid_current()) THEN RETURN NULL;
-    END IF;
-    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
-        USING ERRCODE = '42501';
-    END $$;
+    END $body$$f$, side);
+END LOOP; END $do$;
 
 -- The same three statement triggers on current stock, its moves and its corrections.
 DO $$ DECLARE t text; BEGIN
