@@ -114,12 +114,14 @@ private slots:
     void everyGuardedRightHasItsWindow()
     {
         const std::vector<Writer> known = writers();
-        for (const auto& [code, rights] : account::stockAuditRights())
-            for (const QString& right : rights) {
+        for (const auto& entry : account::stockAuditRights()) {
+            const QString code = entry.first;
+            for (const QString& right : entry.second) {
                 const bool held = std::any_of(known.begin(), known.end(),
                                               [&](const Writer& w) { return w.billCode == code && w.right == right; });
                 QVERIFY2(held, qPrintable(QStringLiteral("no window audits bill code %1 with %2").arg(code, right)));
             }
+        }
     }
 };
 
