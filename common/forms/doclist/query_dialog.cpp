@@ -302,8 +302,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             box->setLocked(true);
 
     // Lookups: in a dialog with a warehouse box, that box offers the operator's warehouses and
-    // every other box what the warehouse chosen allows; a dialog without one lists what each
-    // lookup's own query finds.
+    // every other box what the warehouse chosen allows; a dialog narrowing by the operator asks
+    // each lookup for what the operator may see; any other lists what each lookup's own query
+    // finds.
     lookups_ = std::make_unique<LookupService>(frame_, this);
     lookups_->serve(*boxes_);
     // Each warehouse box with its area box: the main pair, then the further ones.
@@ -324,7 +325,14 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     auto serveLookup = boxes_->lookup;
     boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup& ask, QString& code,
                                                                        QString& name) {
-        if (ask.helpType != 1 && (options_.warehouseBox >= 0 || !options_.moreWarehouseAreas.isEmpty())) {
+        if (ask.helpType != 1 && options_.lookupsByOperator) {
+            if (box == options_.billCodeBox)
+                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("billcode"), frame_.HelpBillCode)
+                    .applyTo(frame_.handOver());
+            else
+                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
+                    .applyTo(frame_.handOver());
+        } else if (ask.helpType != 1 && (options_.warehouseBox >= 0 || !options_.moreWarehouseAreas.isEmpty())) {
             if (isWarehouse(box)) {
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
                     .applyTo(frame_.handOver());

@@ -275,6 +275,11 @@ struct QueryDialogOptions
     // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
     // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
     QVector<QPair<int, int>> moreWarehouseAreas;
+    // Without a warehouse box: every lookup is narrowed by the operator ("czybm"), but the
+    // bill-code box's by the library's HelpBillCode ("billcode"); off, each lookup lists its own
+    // query.
+    bool lookupsByOperator = false;
+    int billCodeBox = -1;
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
     // The option groups' frames one under another (else side by side).

@@ -126,6 +126,9 @@ public:
     LoginContext& login() { return login_; }
     const LoginContext& login() const { return login_; }
     HandOver& handOver() { return handOver_; }
+    // The bill code a document form of the library sets before its lookups, which a query
+    // dialog's lookup may be narrowed by ("billcode"); empty while no form has set one.
+    QString HelpBillCode;
     // The warehouse options (LoadStockOptions); all 0 in a library that does
     // not load them.
     StockOptions& stockOptions() { return stockOptions_; }

@@ -223,6 +223,8 @@ QueryDialogOptions billQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
     o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
+    o.lookupsByOperator = true;
+    o.billCodeBox = 0;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
         return billWarehouseTerm(frame.connection(), ReceiptByWarehouseOn(frame.connection()),
                                  frame.login().OperatorCode, params);

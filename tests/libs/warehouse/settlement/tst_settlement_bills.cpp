@@ -5,6 +5,7 @@
 // audited and done after the unaudit; the list's delete under the bill's guards; a bill whose id
 // does not fit 32 bits opened and deleted.
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "libs/warehouse/settlement/settlement_bills.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -329,6 +330,35 @@ private slots:
             o.list->finishLoad();
             QVERIFY(!test::listedDocumentIds(*o.list).contains(id));
         }
+    }
+
+    // The dialog's lookups ask for what the operator may see: a box given the warehouse lookup
+    // offers the operator's granted warehouses (W1, not W2).
+    void lookupsNarrowedByTheOperator()
+    {
+        Connection& c = *conn;
+        const QString before = c.scalar("SELECT help_code FROM Xt_text_input WHERE Text_Group_Code = "
+                                        "'Kf_BalanceBillQuery' AND text_index = 3")
+                                   .toString();
+        c.exec("UPDATE Xt_text_input SET help_code = 'Gy_material_wh' WHERE Text_Group_Code = 'Kf_BalanceBillQuery' "
+               "AND text_index = 3");
+        Opened o = test::openDocumentList<Balance_KF_BillList, Balance_KF_BillQuery>(*frame);
+        o.query->show();
+        QStringList codes;
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+            Grid* g = f.CzxsGrid();
+            const int col = f.layout().findColumn(QStringLiteral("001"));
+            for (int r = g->fixedRows(); r < g->rows(); ++r)
+                codes << g->textMatrix(r, col);
+            f.close();
+        });
+        o.query->boxes().openLookup(3);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        c.exec("UPDATE Xt_text_input SET help_code = ? WHERE Text_Group_Code = 'Kf_BalanceBillQuery' "
+               "AND text_index = 3",
+               {before});
+        QCOMPARE(codes, QStringList {QStringLiteral("W1")});
     }
 };
 
