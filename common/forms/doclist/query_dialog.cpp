@@ -345,9 +345,14 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             }
         }
         const bool chosen = serveLookup ? serveLookup(box, ask, code, name) : false;
-        // The name box's label shows what the choice puts into the box's tag.
-        if (chosen && !code.isEmpty() && Label2 && box == options_.nameBox)
-            Label2->setText(boxes_->layout().box(box).ShowCodeName == 1 ? code : name);
+        // After a lookup of the name box its label shows the box's tag: what the choice puts
+        // there, or, when nothing was chosen, the tag the box holds.
+        if (Label2 && box == options_.nameBox) {
+            if (chosen && !code.isEmpty())
+                Label2->setText(boxes_->layout().box(box).ShowCodeName == 1 ? code : name);
+            else
+                Label2->setText(tag(box).trimmed());
+        }
         return chosen;
     };
     if (!options_.areaNeedsWarehouseText.isEmpty())

@@ -521,6 +521,16 @@ private slots:
             }
             d.setText(materialBox, QString());
             QVERIFY(d.Label2->text().isEmpty());
+            {
+                // A lookup closed without a choice: the label shows the tag the box holds.
+                d.setTag(materialBox, QStringLiteral("胶版纸"));
+                TestDialogScript script;
+                script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) { f.close(); });
+                d.boxes().openLookup(materialBox);
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                QCOMPARE(d.Label2->text(), QStringLiteral("胶版纸"));
+                d.setTag(materialBox, QString());
+            }
             if (dialog <= 1) {
                 // The area dialogs: the area's lookup button asks for a warehouse first.
                 QAbstractButton* areaButton = d.boxes().lookupButton(3);
