@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 22;
+constexpr int kTemplateVersion = 23;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "22:58572869c90f9eb7ae3b8fffc8a466f45f8a5f1f53a43ecc0946e73001b9d8a5";
+constexpr const char* kTemplateDigest = "23:260546c0448f8126208c798e01f1d42d187b1c01d462dfa0e33eb8615b0b2369";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -286,6 +286,20 @@ void centreUntouchedTitles(Connection& conn, Connection& source)
                   {r.value(0), r.value(1), kOlderTitleLeft});
 }
 
+// Header-box groups whose name an older template spelt otherwise: their rows, with what a clerk
+// set in them, take the name the windows read, unless rows of that name are there already.
+void renameTextGroups(Connection& conn)
+{
+    static const std::pair<const char*, const char*> renamed[] = {
+        {"Balance_KF_MateInQuery", "KF_BalanceMateInQuery"},
+    };
+    for (const auto& [older, name] : renamed)
+        conn.exec(
+            QStringLiteral("UPDATE Xt_text_input SET Text_Group_Code = ? WHERE Text_Group_Code = ? AND NOT EXISTS "
+                           "(SELECT 1 FROM Xt_text_input n WHERE n.Text_Group_Code = ?)"),
+            {QString::fromLatin1(name), QString::fromLatin1(older), QString::fromLatin1(name)});
+}
+
 }   // namespace
 
 namespace {
@@ -319,6 +333,7 @@ UpgradeCount upgradeAccountSet(Connection& conn)
         UpgradeCount count;
         if (storedTemplateVersion(conn) >= kTemplateVersion)
             return count;
+        renameTextGroups(conn);
         widenUntouchedColumns(conn, source);
         moveUntouchedMargins(conn, source);
         centreUntouchedTitles(conn, source);

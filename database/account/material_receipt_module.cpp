@@ -361,7 +361,7 @@ void receiptQueryBoxes(Connection& conn, const char* group)
 void balanceQueryBoxes(Connection& conn)
 {
     queryWindowBoxes(
-        conn, QStringLiteral("Balance_KF_MateInQuery"),
+        conn, QStringLiteral("KF_BalanceMateInQuery"),
         {
             {0, 7, 2},
             {1, 7, 2},

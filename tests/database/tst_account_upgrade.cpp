@@ -535,6 +535,31 @@ private slots:
         QCOMPARE(rowText(c, "Xt_text_input", where, {}), moved);
     }
 
+    // A header-box group an older template named otherwise: its rows take the name the window
+    // reads, with the place a clerk gave a box; none is left under the older name.
+    void renamesAnOlderTextGroup()
+    {
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        c.exec("UPDATE Xt_text_input SET Text_Group_Code = 'Balance_KF_MateInQuery', TextLeft = 4321 "
+               "WHERE Text_Group_Code = 'KF_BalanceMateInQuery'");
+        const int boxes = c.scalar("SELECT COUNT(*) FROM Xt_text_input WHERE Text_Group_Code = "
+                                   "'Balance_KF_MateInQuery'")
+                              .toInt();
+        QVERIFY(boxes >= 10);
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        account::upgradeAccountSet(c);
+        QCOMPARE(
+            c.scalar("SELECT COUNT(*) FROM Xt_text_input WHERE Text_Group_Code = 'Balance_KF_MateInQuery'").toInt(), 0);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_text_input WHERE Text_Group_Code = 'KF_BalanceMateInQuery' "
+                          "AND TextLeft = 4321")
+                     .toInt(),
+                 boxes);
+    }
+
     // A view the template changed since the set was made: the material issue's lines once gave
     // the purpose's code as its name. The upgrade makes that view again from the template, and
     // only that one; the issue then shows the purpose's name, and a purpose typed without a code

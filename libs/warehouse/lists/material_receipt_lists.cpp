@@ -285,7 +285,7 @@ DocumentListOptions balanceMateInListOptions()
 
 QueryDialogOptions balanceMateInQueryOptions()
 {
-    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", "Balance_KF_MateInQuery");
+    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", "KF_BalanceMateInQuery");
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
               {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
     o.loginDateBoxes = {0, 1};

@@ -667,7 +667,7 @@ const QVector<DialogRules>& dialogRules()
          .frames = {"审核状态"},
          .loginDated = {0, 1}},
         {.key = "Kf_BalanceMateIn",
-         .textGroup = "Balance_KF_MateInQuery",
+         .textGroup = "KF_BalanceMateInQuery",
          .options = {{0, 1, false}},
          .locked = {},
          .lookups = {{4, "Gy_material_wh"},
