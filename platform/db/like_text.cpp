@@ -118,6 +118,17 @@ bool keepsItsCase(const Token& t)
         && t.value.toUpper() == t.value;
 }
 
+bool isText(const Token& t, const char* value) { return t.kind == TokenKind::Text && t.value == QLatin1String(value); }
+
+// Whether the tokens from `at` are '%' || ? || '%': a text anywhere in the value.
+bool isAnywherePattern(const QVector<Token>& tokens, qsizetype at)
+{
+    return at + 6 < tokens.size() && isText(tokens.at(at), "%") && isSymbol(tokens.at(at + 1), '|')
+        && isSymbol(tokens.at(at + 2), '|') && tokens.at(at + 3).kind == TokenKind::Parameter
+        && isSymbol(tokens.at(at + 4), '|') && isSymbol(tokens.at(at + 5), '|') && isText(tokens.at(at + 6), "%")
+        && tokens.at(at + 1).end == tokens.at(at + 2).begin && tokens.at(at + 4).end == tokens.at(at + 5).begin;
+}
+
 // Whether `sql` holds "like" in any case: asked of every statement a connection prepares or
 // runs unprepared, so one pass over its ASCII characters; a text with others (which may fold
 // to these letters) is searched as Qt compares without case.
@@ -163,7 +174,10 @@ QString likeForPostgres(const QString& sql, bool* patternParameter)
         if (pattern >= tokens.size()
             || (tokens.at(pattern).kind != TokenKind::Parameter && tokens.at(pattern).kind != TokenKind::Text))
             continue;
-        qsizetype after = pattern + 1;
+        // A text anywhere: '%' || ? || '%', whose value is lowered inside the pattern.
+        const bool anywhere = isAnywherePattern(tokens, pattern);
+        const qsizetype parameter = anywhere ? pattern + 3 : pattern;
+        qsizetype after = anywhere ? pattern + 7 : pattern + 1;
         if (after < tokens.size() && tokens.at(after).kind == TokenKind::Word
             && tokens.at(after).value == QLatin1String("escape")) {
             if (after + 1 >= tokens.size() || !keepsItsCase(tokens.at(after + 1)))
@@ -175,7 +189,7 @@ QString likeForPostgres(const QString& sql, bool* patternParameter)
 
         const Token& first = tokens.at(columnFirst);
         const Token& last = tokens.at(columnLast);
-        const Token& p = tokens.at(pattern);
+        const Token& p = tokens.at(parameter);
         out += QStringView(sql).mid(copied, first.begin - copied);
         out += QLatin1String("lower(");
         out += QStringView(sql).mid(first.begin, last.end - first.begin);
@@ -185,7 +199,8 @@ QString likeForPostgres(const QString& sql, bool* patternParameter)
         out += QStringView(sql).mid(p.begin, p.end - p.begin);
         out += QLatin1Char(')');
         copied = p.end;
-        if (patternParameter && p.kind == TokenKind::Parameter)
+        // A pattern opening with '%' has no prefix for a plan to know: any plan serves its values.
+        if (patternParameter && p.kind == TokenKind::Parameter && !anywhere)
             *patternParameter = true;
     }
     if (copied == 0)

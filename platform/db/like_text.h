@@ -7,7 +7,9 @@
 //     <column> [NOT] LIKE <? or 'text'> [ESCAPE 'c']
 // of a plain column reference ("MNumber", "m.MNumber", "\"MNumber\"") as
 //     lower(<column>::text) [NOT] LIKE lower(<? or 'text'>) [ESCAPE 'c']
-// which matches the same rows (ILIKE compares the lower-case forms too) and which the search
+// and each <column> [NOT] LIKE '%' || ? || '%' [ESCAPE 'c'] (a text anywhere in the value) as
+//     lower(<column>::text) [NOT] LIKE '%' || lower(?) || '%' [ESCAPE 'c']
+// which match the same rows (ILIKE compares the lower-case forms too) and which the search
 // indexes of the schema builder serve: lower(col::text) text_pattern_ops for a prefix, and a
 // pg_trgm index on the same expression for a text anywhere in the value (schema.h).
 //
@@ -16,8 +18,8 @@
 //       == "SELECT x FROM t WHERE lower(a.x::text) LIKE lower(?) ESCAPE '!'"
 //
 // Left as written (matching as before, without the index): a LIKE whose left side is an
-// expression ("UPPER(x) LIKE ?", "a || b LIKE ?") or a literal, whose pattern is an expression
-// ("x LIKE '%' || ? || '%'") or a column, ILIKE, and an ESCAPE character that has a lower-case
+// expression ("UPPER(x) LIKE ?", "a || b LIKE ?") or a literal, whose pattern is another
+// expression ("x LIKE ? || '%'") or a column, ILIKE, and an ESCAPE character that has a lower-case
 // form of its own (lower() would change it in the pattern). Texts, quoted names and comments
 // are read as PostgreSQL reads them, so a "LIKE" inside them is never touched; text that does
 // not read as SQL at all comes back unchanged.
@@ -29,7 +31,9 @@ namespace qorv {
 
 // `patternParameter`, when given, is set to whether a LIKE rewritten takes its pattern from a
 // parameter: a plan made for any value of it would not know its prefix, so such a statement is
-// planned for its values at each run (connection.cpp).
+// planned for its values at each run (connection.cpp). A text anywhere ('%' || ? || '%') has no
+// prefix to know: the trigram index serves it in a plan made for any value, so its statement is
+// left to the server's own choice of plans.
 QString likeForPostgres(const QString& sql, bool* patternParameter = nullptr);
 
 }   // namespace qorv

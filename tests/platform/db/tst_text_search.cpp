@@ -151,6 +151,12 @@ private slots:
             << "SELECT a FROM t WHERE ((yjmc LIKE ?) IS TRUE AND yjmc LIKE ?) ORDER BY a"
             << "SELECT a FROM t WHERE ((lower(yjmc::text) LIKE lower(?)) IS TRUE AND lower(yjmc::text) LIKE lower(?)) "
                "ORDER BY a";
+        QTest::newRow("a text anywhere, its value lowered inside the pattern")
+            << "SELECT 1 FROM t g WHERE g.khmc LIKE '%' || ? || '%' ESCAPE '!' AND x = ?"
+            << "SELECT 1 FROM t g WHERE lower(g.khmc::text) LIKE '%' || lower(?) || '%' ESCAPE '!' AND x = ?";
+        QTest::newRow("a text anywhere, NOT LIKE")
+            << "SELECT 1 FROM t WHERE a NOT LIKE '%' || ? || '%'"
+            << "SELECT 1 FROM t WHERE lower(a::text) NOT LIKE '%' || lower(?) || '%'";
         const QStringList unchanged = {
             "SELECT 'a LIKE ?' FROM t WHERE b = ?",                  // inside a text
             "SELECT \"x LIKE y\" FROM t -- c LIKE ?\nWHERE d = ?",   // quoted name, comment
@@ -158,7 +164,10 @@ private slots:
             "SELECT 1 FROM t WHERE UPPER(CAST(q.f AS VARCHAR(400))) LIKE ?",
             "SELECT 1 FROM t WHERE a || b LIKE ?",
             "SELECT 1 FROM t WHERE a::text LIKE ?",
-            "SELECT 1 FROM t WHERE a LIKE '%' || ? || '%'",
+            "SELECT 1 FROM t WHERE a LIKE ? || '%'",
+            "SELECT 1 FROM t WHERE a LIKE '%' || ?",
+            "SELECT 1 FROM t WHERE a LIKE 'x' || ? || '%'",
+            "SELECT 1 FROM t WHERE a LIKE '%' || ? || '%' || b",
             "SELECT 1 FROM t WHERE a LIKE b",   // pattern from a column
             "SELECT 1 FROM t WHERE a ILIKE ?",
             "SELECT 1 FROM t WHERE a LIKE ? ESCAPE 'x'",   // lower() would change it
@@ -248,6 +257,12 @@ private slots:
         QTest::newRow("escaped prefix") << "code LIKE ? ESCAPE '!'" << QVariantList {"b!%%"} << QStringList {"B%04"};
         QTest::newRow("NOT LIKE") << "code NOT LIKE ?" << QVariantList {"A%"} << QStringList {"B%04", "C-05", "c-06"};
         QTest::newRow("literal pattern") << "t.code LIKE 'C%'" << QVariantList {} << QStringList {"C-05", "c-06"};
+        QTest::newRow("text anywhere, mixed case")
+            << "name LIKE '%' || ? || '%'" << QVariantList {"PaPeR"} << QStringList {"AB-01", "ab_02"};
+        QTest::newRow("text anywhere, escaped percent")
+            << "t.name LIKE '%' || ? || '%' ESCAPE '!'" << QVariantList {"0!% R"} << QStringList {"B%04"};
+        QTest::newRow("text anywhere, escaped underscore")
+            << "code LIKE '%' || ? || '%' ESCAPE '!'" << QVariantList {"!_"} << QStringList {"AX_03", "ab_02"};
     }
 
     void sameRows()
@@ -342,6 +357,18 @@ private slots:
         }
         QCOMPARE(sorted(conn->query(plain, {QStringLiteral("%o%")})), QStringList({"AB-01", "AX_03", "ab_02", "c-06"}));
         QCOMPARE(plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1) ORDER BY code")).count(), 1);
+
+        // A text anywhere has no prefix to plan for: its statement stays prepared, the server
+        // keeping a plan for any value after its first runs.
+        const QString anywhere =
+            QStringLiteral("SELECT code FROM Tx_Item WHERE name LIKE '%' || ? || '%' ORDER BY code");
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(sorted(conn->query(anywhere, {i % 2 ? QStringLiteral("PAPER") : QStringLiteral("版纸")})),
+                     i % 2 ? QStringList({"AB-01", "ab_02"}) : QStringList({"AB-01", "C-05"}));
+        const RecordSet generic =
+            plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE '%' || lower($1) || '%' ORDER BY code"));
+        QCOMPARE(generic.count(), 1);
+        QVERIFY(generic.first().value(0).toInt() > 0);
     }
 
     // PostgreSQL: the lookup index in the code's order with the lower-case forms the LIKEs
