@@ -1,6 +1,7 @@
 #include "common/documents/list/list_statements.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/text_index.h"
 
 namespace qorv {
 
@@ -42,6 +43,41 @@ QString codeOrNameTermOpening(const QString& column, const QString& test, const 
 {
     return QStringLiteral("(%1%2 OR %1 IN (SELECT %3 FROM %4 WHERE %5%2) OR %1 IN (SELECT %5 FROM %4 WHERE %3%2)")
         .arg(column, test, code, table, name);
+}
+
+QString containsTest() { return QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'"); }
+
+QString containsValue(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+}
+
+QString containsTermFoundIn(const QString& column, const SearchColumn& in, const QString& text, QVariantList& params)
+{
+    if (trigramLength(text) <= kGramLength)
+        return {};
+    const QString value = containsValue(text);
+    QStringList narrowing;
+    QVariantList narrowingParams;
+    for (const IndexedRows& rows : textIndexRows(in.table, {in.column}, {text})) {
+        narrowing << rows.condition();
+        narrowingParams << rows.params;
+    }
+    params << value << narrowingParams << value;
+    return QStringLiteral("(%1%2 AND %1 IN (SELECT %3 FROM %4 WHERE %5 AND %3%2))")
+        .arg(column, containsTest(), in.column, in.table, narrowing.join(QStringLiteral(" AND ")));
+}
+
+QStringList textIndexedTables(Connection& conn, const QStringList& tables)
+{
+    QStringList indexed;
+    for (const QString& t : tables)
+        if (!indexed.contains(t, Qt::CaseInsensitive) && ensureTextIndex(conn, t))
+            indexed << t;
+    return indexed;
 }
 
 QStringList closedWarehousePeriods(Connection& conn, int year)

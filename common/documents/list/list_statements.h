@@ -36,6 +36,36 @@ bool documentStillThere(Connection& conn, const QString& existsSql, qint64 id);
 QString codeOrNameTermOpening(const QString& column, const QString& test, const QString& code, const QString& table,
                               const QString& name);
 
+// A "contains" test of a typed text: `column` + containsTest() holds where the column holds the
+// text anywhere, bound as containsValue(text): the text with its own '%', '_' and '!' escaped by
+// '!', so that it is searched as it stands. The pattern is made in the statement
+// ('%' || ? || '%'): SQLite prepares a statement whose LIKE takes a whole pattern from a
+// parameter again at every run, and PostgreSQL's connection gives this form the column's search
+// index in a plan made for any value (like_text.h).
+QString containsTest();
+QString containsValue(const QString& text);
+
+// A search column of a table (Table::searchIndex), which holds every value a list's column can
+// hold (a work order's customer shown on its receipts).
+struct SearchColumn
+{
+    QString table;
+    QString column;
+};
+
+// SQLite: the contains test of `text` in `column`, its rows first narrowed to those whose value
+// the text index of `in.table` finds in `in.column` (textIndexRows: a superset of the rows the
+// LIKE finds there, which the LIKE narrows again), so that a list reads the rows of the values
+// holding the text by the index on the values rather than testing every row. The same rows as
+// the plain test, as every value of `column` is one of `in.column`'s. Empty for a text the
+// index does not narrow (one or two characters); `params` takes its values in their order.
+QString containsTermFoundIn(const QString& column, const SearchColumn& in, const QString& text, QVariantList& params);
+
+// Of `tables`, those whose text index serves the tests of containsTermFoundIn on `conn`, after
+// ensureTextIndex made it where the account set lacks it (SQLite; none on PostgreSQL, whose
+// search indexes serve the plain test). Throws DbError.
+QStringList textIndexedTables(Connection& conn, const QStringList& tables);
+
 // The closed warehouse periods of `year` (Gy_kjrlb kfjzbz = 1) as "yyyy.mm" and the period after
 // the last one (unless that is the twelfth); only "yyyy.01" when none is closed. What a combo with
 // `closedPeriods` offers.

@@ -44,7 +44,7 @@ QueryOptionGroup auditStateGroup(const QString& auditor, const AuditStateOptions
 }
 
 void addConditionRow(const ConditionRow& row, const QString& text, const QString& tag, QStringList& terms,
-                     QVariantList& params)
+                     QVariantList& params, const QStringList& textIndexed)
 {
     const QString t = text.trimmed();
     const QString g = tag.trimmed();
@@ -91,19 +91,23 @@ void addConditionRow(const ConditionRow& row, const QString& text, const QString
         value = QLatin1Char('%') + value.toString();
         break;
     case ConditionOp::Contains: {
-        // The typed text is searched as it stands: its own wildcards and the escape are escaped.
-        const auto escaped = [](QString v) {
-            return v.replace(QLatin1Char('!'), QStringLiteral("!!"))
-                .replace(QLatin1Char('%'), QStringLiteral("!%"))
-                .replace(QLatin1Char('_'), QStringLiteral("!_"));
-        };
-        test = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+        // The typed text is searched as it stands (containsValue).
+        test = containsTest();
         if (!row.orColumn.isEmpty()) {
             terms << QStringLiteral("(%1%2 OR %3%2)").arg(row.column, test, row.orColumn);
-            params << escaped(value.toString()) << escaped(t);
+            params << containsValue(value.toString()) << containsValue(t);
             return;
         }
-        value = escaped(value.toString());
+        if (row.foundIn && !row.codeOrName && textIndexed.contains(row.foundIn->table, Qt::CaseInsensitive)) {
+            QVariantList found;
+            const QString term = containsTermFoundIn(row.column, *row.foundIn, value.toString(), found);
+            if (!term.isEmpty()) {
+                terms << term;
+                params << found;
+                return;
+            }
+        }
+        value = containsValue(value.toString());
         break;
     }
     }
@@ -658,10 +662,22 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
 {
     QStringList terms, partyTerms;
     QVariantList params, partyParams;
+    // The tables whose text index finds the values of a filled "contains" box first.
+    QStringList searched, textIndexed;
+    for (const ConditionRow& row : options_.conditions)
+        if (row.foundIn && row.op == ConditionOp::Contains && !text(row.box).trimmed().isEmpty())
+            searched << row.foundIn->table;
+    if (!searched.isEmpty()) {
+        try {
+            textIndexed = textIndexedTables(frame_.connection(), searched);
+        } catch (const DbError&) {
+            // No connection: the list cannot load anyway.
+        }
+    }
     for (const ConditionRow& row : options_.conditions) {
-        addConditionRow(row, text(row.box), tag(row.box), terms, params);
+        addConditionRow(row, text(row.box), tag(row.box), terms, params, textIndexed);
         if (row.party)
-            addConditionRow(row, text(row.box), tag(row.box), partyTerms, partyParams);
+            addConditionRow(row, text(row.box), tag(row.box), partyTerms, partyParams, textIndexed);
     }
     QStringList choices;
     for (int i = 0; i < combos_.size(); ++i) {

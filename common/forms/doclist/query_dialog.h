@@ -100,6 +100,10 @@ struct ConditionRow
     // term is handed over apart too (QueryConditions::party), for a statement that adds up the
     // party's rows alone rather than every row before it picks the party's sums.
     bool party = false;
+    // The column's values are those of a search column of a table (the customer of a work
+    // order's receipt is the work order's): a "contains" test of three characters or more finds
+    // them there first, by the table's text index on SQLite (containsTermFoundIn).
+    std::optional<SearchColumn> foundIn = std::nullopt;
 };
 
 // How the operator's warehouses restrict the list (KF_V_WhLimit).
@@ -427,8 +431,9 @@ private:
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value
-// to `params`); nothing when the tested half of the box is empty.
+// to `params`); nothing when the tested half of the box is empty. `textIndexed`: the tables
+// whose text index serves a row's `foundIn` (textIndexedTables).
 void addConditionRow(const ConditionRow& row, const QString& text, const QString& tag, QStringList& terms,
-                     QVariantList& params);
+                     QVariantList& params, const QStringList& textIndexed = {});
 
 }   // namespace qorv

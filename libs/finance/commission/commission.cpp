@@ -147,8 +147,10 @@ QueryDialogOptions commissionListQueryOptions()
                     {4, CT::Text, "khmc", CO::Contains, CV::Text}, {5, CT::Text, "yjmc", CO::Contains, CV::Text},
                     {6, CT::Text, "jhrq", CO::AtLeast, CV::Date},  {7, CT::Text, "jhrq", CO::AtMost, CV::Date},
                     {8, CT::Text, "Fdate", CO::AtLeast, CV::Text}, {9, CT::Text, "Fdate", CO::AtMost, CV::Text}};
-    // The customer's box names the list's party: his receipts are read alone.
+    // The customer's box names the list's party: his receipts are read alone, his work orders
+    // found by their customer's text index.
     o.conditions[4].party = true;
+    o.conditions[4].foundIn = SearchColumn {QStringLiteral("YW_printGD"), QStringLiteral("khmc")};
     return o;
 }
 
@@ -264,6 +266,9 @@ QueryDialogOptions profitAnalysisQueryOptions()
     // The work order's and the customer's boxes name the analysis's party: its rows are read alone.
     o.conditions[2].party = true;
     o.conditions[3].party = true;
+    // Both are the work orders' own columns: found by their text index.
+    o.conditions[2].foundIn = SearchColumn {QStringLiteral("YW_printGD"), QStringLiteral("scdh")};
+    o.conditions[3].foundIn = SearchColumn {QStringLiteral("YW_printGD"), QStringLiteral("khmc")};
     return o;
 }
 

@@ -108,8 +108,10 @@ QueryDialogOptions receiptStatementQueryOptions()
                     {2, CT::Text, "scdh", CO::Contains, CV::Text},
                     {3, CT::Text, "Sman", CO::Contains, CV::Text},
                     {4, CT::Text, "khmc", CO::Contains, CV::Text}};
-    // The customer's box names the statement's party: its receipts are read alone.
+    // The customer's box names the statement's party: its receipts are read alone, its work
+    // orders found by their customer's text index.
     o.conditions[4].party = true;
+    o.conditions[4].foundIn = SearchColumn {QStringLiteral("YW_printGD"), QStringLiteral("khmc")};
     return o;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/text_index.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "tests/support/print_test_util.h"
@@ -861,6 +862,77 @@ private slots:
         QVERIFY(p.pick());
         QCOMPARE(p.picked()->number, QStringLiteral("GD04"));
         QCOMPARE(p.picked()->product, QStringLiteral("产品GD04"));
+    }
+
+    // A customer's part typed into the receipt statement's and the profit analysis's customer
+    // box is searched as it stands: a "%", "_" or "!" in it is that character, not a pattern's,
+    // whether the text is short (the LIKE alone) or long enough for the text index to find the
+    // work orders first, with the new work orders waiting in the index's pending list or moved
+    // into it (SQLite; PostgreSQL's search index serves the LIKE itself).
+    void customerTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<bool>("indexed");
+        const QList<std::pair<const char*, QStringList>> cases = {
+            {"%", {"GD51"}},
+            {"0%折", {"GD51"}},
+            {"丁50%", {"GD51"}},
+            {"丁50", {"GD51", "GD52"}},
+            {"_", {"GD53"}},
+            {"A_B社", {"GD53"}},
+            {"!", {"GD55", "GD56"}},
+            {"C!D", {"GD55"}},
+            {"!!D社", {"GD56"}},
+            {"!%", {}},
+            {"丁%0", {}},
+        };
+        for (const bool indexed : {false, true})
+            for (const auto& [text, numbers] : cases)
+                QTest::addRow("%s%s", text, indexed ? ", moved into the index" : "")
+                    << QString::fromUtf8(text) << numbers << indexed;
+    }
+    void customerTextAsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, indexed);
+        const QList<std::pair<const char*, const char*>> orders = {{"GD51", "丁50%折扣社"}, {"GD52", "丁50X折扣社"},
+                                                                   {"GD53", "戊A_B社"},     {"GD54", "戊AXB社"},
+                                                                   {"GD55", "己C!D社"},     {"GD56", "己C!!D社"}};
+        const auto removed = qScopeGuard([&] {
+            conn_->exec("DELETE FROM YW_receiveMeony WHERE gdh > 'GD50'");
+            conn_->exec("DELETE FROM YW_printGD WHERE scdh > 'GD50'");
+        });
+        for (const auto& [no, customer] : orders) {
+            addWorkOrder(no, customer, "A张三", 100, true, "", QDate(2031, 6, 3));
+            conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, Fdate, skbz, Sman) "
+                        "VALUES (?, ?, 10, '2031-07-11', 'scd', '出纳')",
+                        {QStringLiteral("SK") + QLatin1String(no), QLatin1String(no)});
+        }
+        if (indexed && conn_->isSqlite())
+            rebuildTextIndexes(*conn_);
+        // The receipt statement: the customer's receipts read alone.
+        QStringList amounts;
+        for (const QString& n : numbers)
+            amounts << n + QStringLiteral(" 10");
+        const QByteArray t = text.toUtf8();
+        QCOMPARE(
+            (partyListRows<frmGDskSelect, frmGDskCXTJ>(4, t.constData(), -1, "", "001", "008", "yw_receiveMenyCX")),
+            amounts);
+        // The profit analysis: the customer's work orders.
+        auto o = opened<frmLRFXB, frmLRFXBCXTJ>();
+        clearDates(*o.query);
+        o.query->setText(3, text);
+        test::runListQuery(o);
+        QStringList listed = rows(*o.list, {"001"});
+        if (!listed.isEmpty())
+            listed.removeLast();   // the total row
+        QCOMPARE(listed, numbers);
+        // SQLite finds the work orders of a text of three characters or more by the text index.
+        QVariantList params;
+        QCOMPARE(o.list->listStatement(params).contains(textIndexName(QStringLiteral("YW_printGD"))),
+                 conn_->isSqlite() && trigramIndexAvailable(*conn_) && trigramLength(text) > kGramLength);
     }
 
     // Two clerks summing different customers at once, while the work orders are written: each
