@@ -72,6 +72,7 @@
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/list/list_statements.h"
+#include "common/forms/doclist/query_dialog.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/stock/month_close.h"
@@ -83,6 +84,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/retry.h"
 #include "platform/db/statistics.h"
+#include "platform/db/text_index.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
@@ -738,22 +740,72 @@ void supplierStatement(Connection& c, Bare& bare, const char* engine, const Size
 struct PartyList
 {
     const char* what;
-    QString columns, view, base, term, order;
-    QString plain;
+    QString columns, view, base;
+    ConditionRow box;   // the dialog's row of the box, as the dialog makes its term
+    QString order;
+    QString plain;   // "%1" takes the party's test (plainContains)
     int key = 0, amount = 0;
     QString partySource = {};   // the list's source for its party's box, when it has one
+    QString plainColumn = {};   // the plain statement's column of the party's test
+    // The table whose search index holds the plain test's column when the box has no `foundIn`
+    // (PostgreSQL's serves the LIKE of the lower-case forms alike).
+    QString searched = {};
 };
+
+// The list's term of a "contains" box holding `value` as its dialog makes it
+// (QueryDialog::conditions): the box's row, with the text indexes the dialog finds for it.
+QString dialogContainsTerm(Connection& c, const ConditionRow& box, const QString& value, QVariantList& params)
+{
+    const QStringList indexed = box.foundIn ? textIndexedTables(c, {box.foundIn->table}) : QStringList();
+    QStringList terms;
+    addConditionRow(box, value, QString(), terms, params, indexed);
+    return terms.join(QStringLiteral(") AND ("));
+}
+
+// A plain program's test that `column` (of a row of `table` aliased as the column says, "g.khmc")
+// contains `value`, as a careful engineer writes it with the schema's indexes: on PostgreSQL the
+// LIKE of the lower-case forms with the whole pattern bound, which the column's trigram index
+// serves; on SQLite, with `trigrams`, the rows of the table's trigram index (with its pending
+// rows) that the LIKE then decides on, a text of three characters or more. Without a table, or
+// a shorter text, the LIKE alone. SQLite's pattern is made in the statement ('%' || ? || '%'),
+// as SQLite prepares a LIKE of a whole pattern bound again at every run.
+QString plainContains(Connection& c, const QString& column, const QString& table, const QString& value,
+                      QVariantList& params, bool trigrams)
+{
+    const QString escaped = containsValue(value);
+    if (c.isPostgres() && !table.isEmpty()) {
+        params << QLatin1Char('%') + escaped + QLatin1Char('%');
+        return QStringLiteral("lower(%1::text) LIKE lower(?) ESCAPE '!'").arg(column);
+    }
+    const QString like = column + QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+    if (trigrams && !table.isEmpty() && trigramLength(value) > kGramLength && ensureTextIndex(c, table)) {
+        const QString index = textIndexName(table), alias = column.section(QLatin1Char('.'), 0, 0),
+                      name = column.section(QLatin1Char('.'), 1);
+        params << trigramMatch({name}, {value}) << escaped;
+        return QStringLiteral("%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH ? UNION ALL SELECT rowid FROM %3) "
+                              "AND %4")
+            .arg(alias, index, pendingListName(index), like);
+    }
+    params << escaped;
+    return like;
+}
+
 void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, const PartyList& l,
                const QString& value)
 {
-    const QString where = l.base.isEmpty() ? l.term : l.base + QStringLiteral(") AND (") + l.term;
+    QVariantList suiteParams, plainParams;
+    const QString term = dialogContainsTerm(c, l.box, value, suiteParams);
+    const QString where = l.base.isEmpty() ? term : l.base + QStringLiteral(") AND (") + term;
     const QString suiteSql = l.partySource.isEmpty()
         ? documentListSelect(l.columns, l.view, where, l.order, 10000)
         : conditionedListSelect(l.columns, l.partySource, where, l.order, 10000);
+    const QString plainSql =
+        l.plain.arg(plainContains(c, l.plainColumn, l.box.foundIn ? l.box.foundIn->table : l.searched, value,
+                                  plainParams, l.box.foundIn.has_value()));
     QStringList suiteRows, plainRows;
     const auto suite = [&] {
         suiteRows.clear();
-        c.eachRow(suiteSql, {value}, [&](const Row& r) {
+        c.eachRow(suiteSql, suiteParams, [&](const Row& r) {
             for (int i = 0; i < r.columnCount(); ++i)
                 (void)r.value(i);
             suiteRows << r.string(l.key).trimmed() + QLatin1Char(' ') + QString::number(r.toDouble(l.amount));
@@ -762,7 +814,7 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
     const auto plain = [&] {
         plainRows.clear();
         int n = -1;
-        bare.rows(l.plain, {value}, [&](QSqlQuery& q) {
+        bare.rows(plainSql, plainParams, [&](QSqlQuery& q) {
             if (n < 0)
                 n = q.record().count();
             for (int i = 0; i < n; ++i)
@@ -791,7 +843,7 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
                                                  [&] {
                                                      read = 0;
                                                      int n = -1;
-                                                     bare.rows(suiteSql, {value}, [&](QSqlQuery& q) {
+                                                     bare.rows(suiteSql, suiteParams, [&](QSqlQuery& q) {
                                                          if (n < 0)
                                                              n = q.record().count();
                                                          for (int i = 0; i < n; ++i)
@@ -804,7 +856,7 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
     std::printf("%-10s %-4s   (the list's statement on a plain prepared query: %.3f ms, %d rows)\n", engine, size.name,
                 onPlainMs, read);
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
-        printPlans(c, {{suiteSql, {value}}, {l.plain, {value}}});
+        printPlans(c, {{suiteSql, suiteParams}, {plainSql, plainParams}});
 }
 
 // The longest value of `column` of `table` that `having` keeps (the least of them): a name or
@@ -818,36 +870,37 @@ QString onlyParty(Connection& c, const char* table, const char* column, const ch
         .toString();
 }
 
-const QString kContains = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
-
 // The work-order receipt statement of one customer and of one work order (its customer's and
-// its work order's boxes): the plain program reads the customer's work orders and then their
-// receipts by the receipts' index on the work order, and a work order's receipts by their
-// number with each one's work order by its key.
+// its work order's boxes): the plain program reads the customer's work orders (found by their
+// customer's text index) and then their receipts by the receipts' index on the work order, and a
+// work order's receipts by their number with each one's work order by its key.
 void receiptStatement(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     const QString columns = QStringLiteral("scdh, Fdate, khmc, yjmc, yjsl, yjdw, yszj, Dmoney, Sman");
     const char* received = "EXISTS (SELECT 1 FROM YW_receiveMeony m WHERE m.gdh = t.scdh AND m.skbz = 'scd')";
+    const QueryDialogOptions dialog = ledgervale::receiptStatementQueryOptions();
     PartyList l {"one customer's receipt statement",
                  columns,
                  QStringLiteral("yw_receiveMenyCX"),
                  QStringLiteral("skbz = 'scd'"),
-                 QStringLiteral("khmc") + kContains,
+                 dialog.conditions.at(4),
                  QStringLiteral("scdh, ID"),
                  QStringLiteral("SELECT g.scdh, m.Fdate, g.khmc, g.yjmc, g.yjsl, g.yjdw, g.yszj, m.Dmoney, m.Sman "
-                                "FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE g.khmc")
-                     + kContains + QStringLiteral(" AND m.gdh = g.scdh AND m.skbz = 'scd' ORDER BY m.gdh, m.ID"),
+                                "FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE %1 AND m.gdh = g.scdh "
+                                "AND m.skbz = 'scd' ORDER BY m.gdh, m.ID"),
                  0,
                  7,
-                 ledgervale::receiptStatementPartySource()};
+                 ledgervale::receiptStatementPartySource(),
+                 QStringLiteral("g.khmc")};
     partyList(c, bare, engine, size, l, onlyParty(c, "YW_printGD", "khmc", received));
     // The work order's box is no party's: the view under its term.
     l.partySource.clear();
     l.what = "one work order's receipt statement";
-    l.term = QStringLiteral("scdh") + kContains;
+    l.box = dialog.conditions.at(2);
     l.plain = QStringLiteral("SELECT m.gdh, m.Fdate, g.khmc, g.yjmc, g.yjsl, g.yjdw, g.yszj, m.Dmoney, m.Sman "
-                             "FROM YW_receiveMeony m LEFT JOIN YW_printGD g ON g.scdh = m.gdh WHERE m.gdh")
-        + kContains + QStringLiteral(" AND m.skbz = 'scd' ORDER BY m.gdh, m.ID");
+                             "FROM YW_receiveMeony m LEFT JOIN YW_printGD g ON g.scdh = m.gdh WHERE %1 "
+                             "AND m.skbz = 'scd' ORDER BY m.gdh, m.ID");
+    l.plainColumn = QStringLiteral("m.gdh");
     partyList(c, bare, engine, size, l, onlyParty(c, "YW_printGD", "scdh", received));
 }
 
@@ -861,18 +914,18 @@ void paymentStatement(Connection& c, Bare& bare, const char* engine, const Size&
         QStringLiteral("gdh, Fdate, suppliername, allMoney, shownMoney, Sman, RedBlueFlag"),
         QStringLiteral("CWGL_V_SupplierPayment"),
         QString(),
-        QStringLiteral("suppliername") + kContains,
+        ledgervale::supplierStatementQueryOptions().conditions.at(4),
         QStringLiteral("gdh, ID"),
         QStringLiteral("SELECT m.gdh, m.Fdate, sp.suppliername, COALESCE(h.allMoney, 0), CASE WHEN h.RedBlueFlag = 1 "
                        "THEN -COALESCE(m.Dmoney, 0) ELSE COALESCE(m.Dmoney, 0) END, m.Sman, "
                        "COALESCE(h.RedBlueFlag, 0) FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h "
-                       "CROSS JOIN YW_supReceiveMeony m WHERE sp.suppliername")
-            + kContains
-            + QStringLiteral(" AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND m.gdh = h.BillNum "
-                             "ORDER BY m.gdh, m.ID"),
+                       "CROSS JOIN YW_supReceiveMeony m WHERE %1 AND h.BillCode = '1201' AND h.SupplierCode = "
+                       "sp.suppliercode AND m.gdh = h.BillNum ORDER BY m.gdh, m.ID"),
         0,
         4,
-        ledgervale::supplierStatementOptions().partySource};
+        ledgervale::supplierStatementOptions().partySource,
+        QStringLiteral("sp.suppliername"),
+        QStringLiteral("Gy_Supplier")};
     partyList(c, bare, engine, size, l,
               onlyParty(c, "Gy_Supplier", "suppliername",
                         "EXISTS (SELECT 1 FROM Gy_InOutMain h JOIN YW_supReceiveMeony m ON m.gdh = h.BillNum "
@@ -880,7 +933,8 @@ void paymentStatement(Connection& c, Bare& bare, const char* engine, const Size&
 }
 
 // The commission list of one customer (its customer's box): the plain program reads the
-// customer's work orders and then their receipts by the receipts' index on the work order.
+// customer's work orders (found by their customer's text index) and then their receipts by the
+// receipts' index on the work order.
 void commissionList(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     const PartyList l {
@@ -888,15 +942,16 @@ void commissionList(Connection& c, Bare& bare, const char* engine, const Size& s
         QStringLiteral("jbr, gdh, khmc, yjmc, jhrq, yjslhj, yjdw, yszj, Fdate, Dmoney, hkzq, tcbl, tc, kdrq"),
         QStringLiteral("yw_PeronAndReceMony"),
         QString(),
-        QStringLiteral("khmc") + kContains,
+        ledgervale::commissionListQueryOptions().conditions.at(4),
         QStringLiteral("jbr, ID"),
         QStringLiteral("SELECT g.jbr, m.gdh, g.khmc, g.yjmc, g.jhrq, COALESCE(g.yjsl, 0) + COALESCE(g.yjsla, 0) "
                        "+ COALESCE(g.yjslb, 0), g.yjdw, g.yszj, m.Fdate, m.Dmoney, m.hkzq, m.tcbl, m.tc, g.kdrq "
-                       "FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE g.khmc")
-            + kContains + QStringLiteral(" AND m.gdh = g.scdh AND m.skbz = 'scd' ORDER BY g.jbr, m.ID"),
+                       "FROM YW_printGD g CROSS JOIN YW_receiveMeony m WHERE %1 AND m.gdh = g.scdh "
+                       "AND m.skbz = 'scd' ORDER BY g.jbr, m.ID"),
         1,
         9,
-        ledgervale::commissionListOptions().partySource};
+        ledgervale::commissionListOptions().partySource,
+        QStringLiteral("g.khmc")};
     partyList(c, bare, engine, size, l,
               onlyParty(c, "YW_printGD", "khmc",
                         "EXISTS (SELECT 1 FROM YW_receiveMeony m WHERE m.gdh = t.scdh AND m.skbz = 'scd')"));
@@ -921,12 +976,18 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
                  "FROM Gy_InOutMain h WHERE h.BillCode = '1204' AND h.IssueNum = g.scdh) AND EXISTS (SELECT 1 FROM "
                  "yw_lrtjHZ p WHERE p.scdh = g.scdh)")
             .toString();
-    const QString term = QStringLiteral("khmc LIKE '%' || ? || '%' ESCAPE '!'");
+    // The dialog's customer box as the dialog makes its term.
+    QVariantList suiteParams;
+    const QString term =
+        dialogContainsTerm(c, ledgervale::profitAnalysisQueryOptions().conditions.at(3), customer, suiteParams);
     const QString columns =
         QStringLiteral("scdh, yjmc, khmc, sjf, bf, ysf, clf, jgf, yssf, qtfy, yszj, clcb, wxcb, rgcb, zcb, lrsk, "
                        "jieqing, wsk, lrys, jbr, yhje, ifCY, ifBY");
     const QString suiteSql =
         conditionedListSelect(columns, ledgervale::profitAnalysisSource(), term, QStringLiteral("scdh"), 10000);
+    QVariantList plainParams;
+    const QString plainTerm =
+        plainContains(c, QStringLiteral("g.khmc"), QStringLiteral("YW_printGD"), customer, plainParams, true);
     const auto plainSql = [](const QString& condition) {
         return QStringLiteral(
                    "SELECT g.scdh, g.yszj, g.ifJZ, g.jzje, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, "
@@ -943,7 +1004,7 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
     QStringList suiteRows, plainRows;
     const auto suite = [&] {
         suiteRows.clear();
-        c.eachRow(suiteSql, {customer}, [&](const Row& r) {
+        c.eachRow(suiteSql, suiteParams, [&](const Row& r) {
             // Every figure the list shows read, as the list's loader reads them.
             for (int i = 0; i < r.columnCount(); ++i)
                 (void)r.value(i);
@@ -951,10 +1012,10 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
                 << QStringLiteral("%1 %2 %3").arg(r.string("scdh")).arg(r.toDouble("jieqing")).arg(r.toDouble("zcb"));
         });
     };
-    const auto plainOf = [&](const QString& sql) {
-        return [&bare, &plainRows, &customer, sql] {
+    const auto plainOf = [&](const QString& sql, const QVariantList& params) {
+        return [&bare, &plainRows, params, sql] {
             plainRows.clear();
-            bare.rows(sql, {customer}, [&](QSqlQuery& q) {
+            bare.rows(sql, params, [&](QSqlQuery& q) {
                 // Every figure the list shows, as its columns hold them.
                 QVariantList shown;
                 for (int i = 0; i < 20; ++i)
@@ -965,8 +1026,7 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
             });
         };
     };
-    const Rounds r =
-        roundsRepeated(20, suite, plainOf(plainSql(QStringLiteral("g.khmc LIKE '%' || ? || '%' ESCAPE '!'"))));
+    const Rounds r = roundsRepeated(20, suite, plainOf(plainSql(plainTerm), plainParams));
     const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
     std::printf("%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name,
                 "one customer's profit analysis", p.suite, p.bare, p.suite / p.bare,
@@ -979,7 +1039,7 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
                                         ? QStringLiteral("same as the plain program's")
                                         : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
     const double equalMs =
-        bench::medianOf(roundsRepeated(20, plainOf(plainSql(QStringLiteral("g.khmc = ?"))), [] {}).suite);
+        bench::medianOf(roundsRepeated(20, plainOf(plainSql(QStringLiteral("g.khmc = ?")), {customer}), [] {}).suite);
     std::printf(
         "%-10s %-4s   (the plain statement with the customer's name equal: %.3f ms, %s)\n", engine, size.name, equalMs,
         suiteRows == plainRows ? "same rows" : qPrintable(QStringLiteral("WRONG, %1 rows").arg(plainRows.size())));
@@ -990,7 +1050,7 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
                                                      20,
                                                      [&] {
                                                          plainRead = 0;
-                                                         bare.rows(suiteSql, {customer}, [&](QSqlQuery& q) {
+                                                         bare.rows(suiteSql, suiteParams, [&](QSqlQuery& q) {
                                                              for (int i = 0; i < 23; ++i)
                                                                  (void)q.value(i);
                                                              ++plainRead;
@@ -1002,13 +1062,11 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
                 listOnPlainMs, plainRead);
     // QORV_BENCH_PLAN set prints the engine's plans of the list's statement and the plain one.
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
-        printPlans(
-            c,
-            {{suiteSql, {customer}}, {plainSql(QStringLiteral("g.khmc LIKE '%' || ? || '%' ESCAPE '!'")), {customer}}});
+        printPlans(c, {{suiteSql, suiteParams}, {plainSql(plainTerm), plainParams}});
     int viewRows = 0;
     const auto view = [&] {
         viewRows = 0;
-        bare.rows(QStringLiteral("SELECT %1 FROM yw_v_cbfx WHERE %2 ORDER BY scdh").arg(columns, term), {customer},
+        bare.rows(QStringLiteral("SELECT %1 FROM yw_v_cbfx WHERE %2 ORDER BY scdh").arg(columns, term), suiteParams,
                   [&](QSqlQuery&) { ++viewRows; });
     };
     const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
