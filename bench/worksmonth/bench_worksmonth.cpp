@@ -82,6 +82,7 @@
 #include "libs/finance/statements/statements.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/statistics.h"
 #include "platform/db/text_index.h"
@@ -836,23 +837,24 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
                                         ? QStringLiteral("same as the plain program's")
                                         : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
     // The list's statement on a plain prepared query of the connection (a figure alone): its
-    // cost without the suite's connection layer.
+    // cost without the suite's connection layer, in the text the engine gets from it.
     int read = 0;
-    const double onPlainMs = bench::medianOf(roundsRepeated(
-                                                 50,
-                                                 [&] {
-                                                     read = 0;
-                                                     int n = -1;
-                                                     bare.rows(suiteSql, suiteParams, [&](QSqlQuery& q) {
-                                                         if (n < 0)
-                                                             n = q.record().count();
-                                                         for (int i = 0; i < n; ++i)
-                                                             (void)q.value(i);
-                                                         ++read;
-                                                     });
-                                                 },
-                                                 [] {})
-                                                 .suite);
+    const double onPlainMs =
+        bench::medianOf(roundsRepeated(
+                            50,
+                            [&] {
+                                read = 0;
+                                int n = -1;
+                                bare.rows(engineStatementText(c.engine(), suiteSql), suiteParams, [&](QSqlQuery& q) {
+                                    if (n < 0)
+                                        n = q.record().count();
+                                    for (int i = 0; i < n; ++i)
+                                        (void)q.value(i);
+                                    ++read;
+                                });
+                            },
+                            [] {})
+                            .suite);
     std::printf("%-10s %-4s   (the list's statement on a plain prepared query: %.3f ms, %d rows)\n", engine, size.name,
                 onPlainMs, read);
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
@@ -1044,20 +1046,21 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
         "%-10s %-4s   (the plain statement with the customer's name equal: %.3f ms, %s)\n", engine, size.name, equalMs,
         suiteRows == plainRows ? "same rows" : qPrintable(QStringLiteral("WRONG, %1 rows").arg(plainRows.size())));
     // The list's statement on a plain prepared query of the connection: its cost without the
-    // suite's connection layer.
+    // suite's connection layer, in the text the engine gets from it.
     int plainRead = 0;
-    const double listOnPlainMs = bench::medianOf(roundsRepeated(
-                                                     20,
-                                                     [&] {
-                                                         plainRead = 0;
-                                                         bare.rows(suiteSql, suiteParams, [&](QSqlQuery& q) {
-                                                             for (int i = 0; i < 23; ++i)
-                                                                 (void)q.value(i);
-                                                             ++plainRead;
-                                                         });
-                                                     },
-                                                     [] {})
-                                                     .suite);
+    const double listOnPlainMs =
+        bench::medianOf(roundsRepeated(
+                            20,
+                            [&] {
+                                plainRead = 0;
+                                bare.rows(engineStatementText(c.engine(), suiteSql), suiteParams, [&](QSqlQuery& q) {
+                                    for (int i = 0; i < 23; ++i)
+                                        (void)q.value(i);
+                                    ++plainRead;
+                                });
+                            },
+                            [] {})
+                            .suite);
     std::printf("%-10s %-4s   (the list's statement on a plain prepared query: %.3f ms, %d rows)\n", engine, size.name,
                 listOnPlainMs, plainRead);
     // QORV_BENCH_PLAN set prints the engine's plans of the list's statement and the plain one.
