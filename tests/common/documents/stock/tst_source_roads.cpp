@@ -9,7 +9,8 @@
 //
 // One table of the roads: the purchase receipt from a receipt notice, the finished-product
 // receipt from an inspection request and from a finished-goods issue, the material issue from an
-// issue request, the finished-goods issue from a delivery note.
+// issue request, the finished-goods issue from a delivery note, and the material issue of a batch
+// that came in with the opening stock (the opening line's issued quantity).
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/docstate/stored_version.h"
 #include "common/documents/shipping/finished_goods_issue.h"
@@ -17,6 +18,7 @@
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_cover.h"
 #include "platform/db/connection.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_fixture.h"
@@ -32,7 +34,7 @@ namespace {
 const QDate day(2026, 3, 5);
 const QString lineOne = QStringLiteral("(第 1 行分录)-");
 
-enum class Road { NoticeReceipt, InspectionReceipt, RequestIssue, NoteIssue, IssueReceipt };
+enum class Road { NoticeReceipt, InspectionReceipt, RequestIssue, NoteIssue, IssueReceipt, OpeningBatchIssue };
 
 // Where the kind refuses more than its source still lacks.
 enum class Refuses { AtSave, AtAudit };
@@ -130,6 +132,15 @@ class TstSourceRoads : public QObject
             issue_ = d.header.id;
             break;
         }
+        case Road::OpeningBatchIssue:
+            // Batch B1 of MB came in with the opening stock: its line, its batch row, its stock.
+            conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillCode, WhCode) VALUES (900, '1213', 'W1')");
+            conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, BatchNum, Quan, IssueQuan) "
+                        "VALUES (900, 1, 'MB', 'B1', 10, 0)");
+            conn_->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+                        "VALUES (900, 1, 'W1', 'MB', 'B1', 0)");
+            conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('MB', 'W1', 'B1', 10)");
+            break;
         }
     }
 
@@ -155,6 +166,8 @@ class TstSourceRoads : public QObject
             return QStringLiteral("SELECT emergequantity FROM Xs_ConsignBillSub WHERE wareCode = 'M1'");
         case Road::IssueReceipt:
             return QStringLiteral("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = %1").arg(issue_);
+        case Road::OpeningBatchIssue:
+            return QStringLiteral("SELECT IssueQuan FROM Kf_StartSub WHERE StartMainId = 900 AND StartSubId = 1");
         }
         return {};
     }
@@ -166,7 +179,8 @@ class TstSourceRoads : public QObject
         case Road::NoticeReceipt: return purchaseReceiptPolicy();
         case Road::InspectionReceipt:
         case Road::IssueReceipt: return productReceiptPolicy();
-        case Road::RequestIssue: return materialIssuePolicy();
+        case Road::RequestIssue:
+        case Road::OpeningBatchIssue: return materialIssuePolicy();
         case Road::NoteIssue: return finishedGoodsIssuePolicy();
         }
         return purchaseReceiptPolicy();
@@ -198,6 +212,22 @@ class TstSourceRoads : public QObject
             d = finishedGoodsDocument(issue);
             break;
         case Road::IssueReceipt: d = receiptFromIssue(*conn_, issue_, context().options); break;
+        case Road::OpeningBatchIssue: {
+            // The batch picked as the batch lookup offers it: the whole of what it holds.
+            d.header.warehouse = QStringLiteral("W1");
+            d.header.date = day;
+            d.header.dept = QStringLiteral("D1");
+            d.header.extra = issueHeaderColumns({});
+            StockLine l;
+            l.material = QStringLiteral("MB");
+            l.batch = QStringLiteral("B1");
+            l.batchManaged = true;
+            l.quantity = 10;
+            l.price = 2;
+            l.amount = 20;
+            d.lines = {l};
+            break;
+        }
         }
         return d;
     }
@@ -232,6 +262,7 @@ private slots:
             "INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, issale) "
             "VALUES ('M1', ?, 1, 1, 1, 1, 1)",
             {QStringLiteral("物料")});
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName, ispcgl) VALUES ('MB', ?, 1)", {QStringLiteral("版材")});
         conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
         conn_->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华光印业')");
         conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
@@ -270,6 +301,8 @@ private slots:
             << Road::NoteIssue << Refuses::AtAudit << lineOne + noteOverIssuedText;
         QTest::newRow("product receipt from a finished-goods issue")
             << Road::IssueReceipt << Refuses::AtAudit << lineOne + issueOverReceivedText;
+        QTest::newRow("material issue of a batch of the opening stock")
+            << Road::OpeningBatchIssue << Refuses::AtSave << lineOne + stockRefusalText(10);
     }
     void road()
     {
