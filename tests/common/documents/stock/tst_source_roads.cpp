@@ -7,9 +7,11 @@
 // stored document, nothing left behind by the unaudit or the delete, and the kind's refusal at
 // the step where it refuses more than the source lacks.
 //
-// One table of the roads: the purchase receipt from a receipt notice, the finished-product
+// One table of the roads: the purchase receipt from a receipt notice and the red one from a return
+// notice, the finished-product
 // receipt from an inspection request and from a finished-goods issue, the material issue from an
-// issue request, the finished-goods issue from a delivery note, and the material issue of a batch
+// issue request, the finished-goods issue from a delivery note and the red one from a sales
+// return, and the material issue of a batch
 // that came in with the opening stock (the opening line's issued quantity).
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/docstate/stored_version.h"
@@ -21,6 +23,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "platform/db/connection.h"
 #include "tests/support/installation.h"
+#include "tests/support/sales_return_rows.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QtTest>
@@ -34,7 +37,16 @@ namespace {
 const QDate day(2026, 3, 5);
 const QString lineOne = QStringLiteral("(第 1 行分录)-");
 
-enum class Road { NoticeReceipt, InspectionReceipt, RequestIssue, NoteIssue, IssueReceipt, OpeningBatchIssue };
+enum class Road {
+    NoticeReceipt,
+    ReturnNoticeReceipt,
+    InspectionReceipt,
+    RequestIssue,
+    NoteIssue,
+    ReturnNoteIssue,
+    IssueReceipt,
+    OpeningBatchIssue
+};
 
 // Where the kind refuses more than its source still lacks.
 enum class Refuses { AtSave, AtAudit };
@@ -94,6 +106,13 @@ class TstSourceRoads : public QObject
             conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
                         "FactReceiptQuan, Price, IsPonderation, HshNetW) VALUES (7, 1, 'M1', 10, 0, 2, 0, 0)");
             break;
+        case Road::ReturnNoticeReceipt:
+            // A return notice stores its quantities negative.
+            conn_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                        "Checker) VALUES (7, '1105', 'TL7', 'W1', 'S1', '主管.李四')");
+            conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                        "FactReceiptQuan, Price, IsPonderation, HshNetW) VALUES (7, 1, 'M1', -10, 0, 2, 0, 0)");
+            break;
         case Road::InspectionReceipt:
             conn_->exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, Maker, "
                         "Checker) VALUES (5, 'BJ5', '2414', ?, 'D1', '张三', '王五')",
@@ -120,6 +139,15 @@ class TstSourceRoads : public QObject
             break;
         }
         case Road::NoteIssue: QVERIFY(auditedNote() != 0); break;
+        case Road::ReturnNoteIssue: {
+            const qint64 note = auditedNote();
+            const QString number =
+                value("SELECT ConsignCode FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {note}).toString();
+            const SalesReturn back = test::auditedSalesReturn(*conn_, note, number, QStringLiteral("C1"),
+                                                              QStringLiteral("W1"), QStringLiteral("M1"), 10, day);
+            QVERIFY(back.id != 0);
+            break;
+        }
         case Road::IssueReceipt: {
             FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, auditedNote(), 2);
             QCOMPARE(issue.lines.size(), 1);
@@ -147,23 +175,28 @@ class TstSourceRoads : public QObject
     // The source line's column that stored documents of `road` take at their save (empty: none).
     static QString takenBySave(Road road)
     {
-        return road == Road::NoticeReceipt
+        return road == Road::NoticeReceipt || road == Road::ReturnNoticeReceipt
             ? QStringLiteral("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 7 AND PurReciptSubID = 1")
             : QString();
     }
-    // The source line's column that audited documents of `road` take.
+    // The source line's column that audited documents of `road` take (a red source's without its
+    // sign).
     QString takenByAudit(Road road) const
     {
         switch (road) {
         case Road::NoticeReceipt:
+        case Road::ReturnNoticeReceipt:
             return QStringLiteral(
-                "SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 7 AND PurReciptSubID = 1");
+                "SELECT ABS(FactReceiptQuan) FROM Cg_PurReciptSub WHERE PurReciptMainID = 7 AND PurReciptSubID = 1");
         case Road::InspectionReceipt:
             return QStringLiteral(
                 "SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND ApplyIOSubID = 1");
         case Road::RequestIssue: return QStringLiteral("SELECT factIssueQuan FROM Kf_IssueSub WHERE MNumber = 'M1'");
         case Road::NoteIssue:
-            return QStringLiteral("SELECT emergequantity FROM Xs_ConsignBillSub WHERE wareCode = 'M1'");
+        case Road::ReturnNoteIssue:
+            return QStringLiteral("SELECT ABS(s.emergequantity) FROM Xs_ConsignBillSub s JOIN Xs_ConsignBillMain h "
+                                  "ON h.ConsignBillMainID = s.ConsignBillMainID WHERE h.BillType = %1")
+                .arg(road == Road::ReturnNoteIssue ? 1 : 0);
         case Road::IssueReceipt:
             return QStringLiteral("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = %1").arg(issue_);
         case Road::OpeningBatchIssue:
@@ -176,12 +209,14 @@ class TstSourceRoads : public QObject
     static const StockPolicy& policyOf(Road road)
     {
         switch (road) {
-        case Road::NoticeReceipt: return purchaseReceiptPolicy();
+        case Road::NoticeReceipt:
+        case Road::ReturnNoticeReceipt: return purchaseReceiptPolicy();
         case Road::InspectionReceipt:
         case Road::IssueReceipt: return productReceiptPolicy();
         case Road::RequestIssue:
         case Road::OpeningBatchIssue: return materialIssuePolicy();
-        case Road::NoteIssue: return finishedGoodsIssuePolicy();
+        case Road::NoteIssue:
+        case Road::ReturnNoteIssue: return finishedGoodsIssuePolicy();
         }
         return purchaseReceiptPolicy();
     }
@@ -192,7 +227,10 @@ class TstSourceRoads : public QObject
     {
         StockDocument d;
         switch (road) {
-        case Road::NoticeReceipt: d = receiptFromNotice(*conn_, 7, false, context(), day); break;
+        case Road::NoticeReceipt:
+        case Road::ReturnNoticeReceipt:
+            d = receiptFromNotice(*conn_, 7, road == Road::ReturnNoticeReceipt, context(), day);
+            break;
         case Road::InspectionReceipt:
             d = receiptFromInspection(*conn_, QStringLiteral("BJ5"), false);
             d.header.warehouse = QStringLiteral("W1");
@@ -206,8 +244,12 @@ class TstSourceRoads : public QObject
             break;
         }
         case Road::NoteIssue:
+        case Road::ReturnNoteIssue:
             issue = issueFromDeliveryNote(*conn_,
-                                          value("SELECT ConsignBillMainID FROM Xs_ConsignBillMain").toLongLong(), 2);
+                                          value("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE BillType = ?",
+                                                {road == Road::ReturnNoteIssue ? 1 : 0})
+                                              .toLongLong(),
+                                          2);
             issue.doc.header.date = day;
             d = finishedGoodsDocument(issue);
             break;
@@ -237,7 +279,7 @@ class TstSourceRoads : public QObject
     StockDocument typed(Road road, const StockDocument& shown, FinishedGoodsIssue& issue, double quantity)
     {
         StockDocument d = shown;
-        if (road == Road::NoteIssue) {
+        if (road == Road::NoteIssue || road == Road::ReturnNoteIssue) {
             issue.lines[0].stock.quantity = quantity;
             issue.lines[0].stock.amount = quantity * issue.lines[0].stock.price;
             issue.doc.header.id = shown.header.id;
@@ -293,12 +335,16 @@ private slots:
         QTest::addColumn<QString>("overText");
         QTest::newRow("purchase receipt from a receipt notice")
             << Road::NoticeReceipt << Refuses::AtSave << lineOne + QStringLiteral("实收数量不能大于应收数量!");
+        QTest::newRow("red purchase receipt from a return notice")
+            << Road::ReturnNoticeReceipt << Refuses::AtSave << lineOne + QStringLiteral("实收数量不能大于应收数量!");
         QTest::newRow("product receipt from an inspection request")
             << Road::InspectionReceipt << Refuses::AtAudit << lineOne + inspectionOverReceivedText;
         QTest::newRow("material issue from an issue request")
             << Road::RequestIssue << Refuses::AtAudit << issueOverRequestText;
         QTest::newRow("finished-goods issue from a delivery note")
             << Road::NoteIssue << Refuses::AtAudit << lineOne + noteOverIssuedText;
+        QTest::newRow("red finished-goods issue from a sales return")
+            << Road::ReturnNoteIssue << Refuses::AtAudit << lineOne + noteOverIssuedText;
         QTest::newRow("product receipt from a finished-goods issue")
             << Road::IssueReceipt << Refuses::AtAudit << lineOne + issueOverReceivedText;
         QTest::newRow("material issue of a batch of the opening stock")
