@@ -8,7 +8,7 @@
 // the step where it refuses more than the source lacks.
 //
 // One table of the roads: the purchase receipt from a receipt notice and the red one from a return
-// notice, the finished-product
+// notice, the consignment receipt from a receipt notice, the finished-product
 // receipt from an inspection request and from a finished-goods issue, the material issue from an
 // issue request, the finished-goods issue from a delivery note and the red one from a sales
 // return, and the material issue of a batch
@@ -18,6 +18,7 @@
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_cover.h"
@@ -40,6 +41,7 @@ const QString lineOne = QStringLiteral("(第 1 行分录)-");
 enum class Road {
     NoticeReceipt,
     ReturnNoticeReceipt,
+    NoticeConsignment,
     InspectionReceipt,
     RequestIssue,
     NoteIssue,
@@ -48,8 +50,8 @@ enum class Road {
     OpeningBatchIssue
 };
 
-// Where the kind refuses more than its source still lacks.
-enum class Refuses { AtSave, AtAudit };
+// Where the kind refuses more than its source still lacks; never: the source takes it all.
+enum class Refuses { AtSave, AtAudit, Never };
 
 StockContext context()
 {
@@ -105,6 +107,12 @@ class TstSourceRoads : public QObject
                         "Checker) VALUES (7, '1104', 'SL7', 'W1', 'S1', '主管.李四')");
             conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
                         "FactReceiptQuan, Price, IsPonderation, HshNetW) VALUES (7, 1, 'M1', 10, 0, 2, 0, 0)");
+            break;
+        case Road::NoticeConsignment:
+            conn_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                        "Checker) VALUES (7, '1104', 'SL7', 'W1', 'S1', '主管.李四')");
+            conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, Quantity, "
+                        "FactReceiptQuan, Price, IsPonderation, HshNetW) VALUES (7, 1, 'M1', 10, 10, 0, 2, 0, 0)");
             break;
         case Road::ReturnNoticeReceipt:
             // A return notice stores its quantities negative.
@@ -186,6 +194,7 @@ class TstSourceRoads : public QObject
         switch (road) {
         case Road::NoticeReceipt:
         case Road::ReturnNoticeReceipt:
+        case Road::NoticeConsignment:
             return QStringLiteral(
                 "SELECT ABS(FactReceiptQuan) FROM Cg_PurReciptSub WHERE PurReciptMainID = 7 AND PurReciptSubID = 1");
         case Road::InspectionReceipt:
@@ -211,6 +220,7 @@ class TstSourceRoads : public QObject
         switch (road) {
         case Road::NoticeReceipt:
         case Road::ReturnNoticeReceipt: return purchaseReceiptPolicy();
+        case Road::NoticeConsignment: return consignmentReceiptPolicy();
         case Road::InspectionReceipt:
         case Road::IssueReceipt: return productReceiptPolicy();
         case Road::RequestIssue:
@@ -230,6 +240,18 @@ class TstSourceRoads : public QObject
         case Road::NoticeReceipt:
         case Road::ReturnNoticeReceipt:
             d = receiptFromNotice(*conn_, 7, road == Road::ReturnNoticeReceipt, context(), day);
+            break;
+        case Road::NoticeConsignment:
+            // The consignment window's own header columns: the notice, the supplier; its lines'
+            // due quantity and weight.
+            d = receiptFromNotice(*conn_, 7, false, context(), day, QStringLiteral("1220"), consignmentNoticeRule());
+            d.header.extra = {{QStringLiteral("ReceiptID"), 7},
+                              {QStringLiteral("ReceiptNum"), QStringLiteral("SL7")},
+                              {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
+                              {QStringLiteral("TransferWayCode"), QVariant()},
+                              {QStringLiteral("TranCompanyCode"), QVariant()}};
+            for (StockLine& l : d.lines)
+                l.extra = {l.quantityDue, 0.0};
             break;
         case Road::InspectionReceipt:
             d = receiptFromInspection(*conn_, QStringLiteral("BJ5"), false);
@@ -337,6 +359,8 @@ private slots:
             << Road::NoticeReceipt << Refuses::AtSave << lineOne + QStringLiteral("实收数量不能大于应收数量!");
         QTest::newRow("red purchase receipt from a return notice")
             << Road::ReturnNoticeReceipt << Refuses::AtSave << lineOne + QStringLiteral("实收数量不能大于应收数量!");
+        QTest::newRow("consignment receipt from a receipt notice")
+            << Road::NoticeConsignment << Refuses::Never << QString();
         QTest::newRow("product receipt from an inspection request")
             << Road::InspectionReceipt << Refuses::AtAudit << lineOne + inspectionOverReceivedText;
         QTest::newRow("material issue from an issue request")
@@ -391,10 +415,21 @@ private slots:
         QCOMPARE(source(), std::pair(stored(6), 0.0));
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 1);
 
-        // More than the source lacks: refused at the kind's step, the source as it was.
+        // More than the source lacks: refused at the kind's step, the source as it was; or taken
+        // whole by a kind that refuses nothing of it.
         r = save(11);
         if (refuses == Refuses::AtSave) {
             QCOMPARE(r.message, overText);
+        } else if (refuses == Refuses::Never) {
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            r = auditStockDocument(*conn_, kind, id, ctx);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(source(), std::pair(stored(11), 11.0));
+            r = unauditStockDocument(*conn_, kind, id, ctx);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(source(), std::pair(stored(11), 0.0));
+            r = save(6);
+            QVERIFY2(r.ok(), qPrintable(r.message));
         } else {
             QVERIFY2(r.ok(), qPrintable(r.message));
             QCOMPARE(source(), std::pair(stored(11), 0.0));
