@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/support/stock_fixture.h"
+#include "tests/support/worker_main.h"
 
 #include <QDate>
 #include <QHash>
@@ -113,6 +114,18 @@ inline void addInvoices(Connection& c, const QVector<Invoice>& invoices)
 inline void setOption(Connection& c, const char* item, const QString& value)
 {
     c.exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = ?", {value, QString::fromLatin1(item)});
+}
+
+// A worker, "--hold-delete <database> <bill>": deletes the bill inside a transaction and stops
+// before its commit, until it is killed.
+inline int holdBillDelete(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    Transaction tx(c);
+    if (!deleteSettlementBill(c, args.at(1).toLongLong()).ok())
+        return 2;
+    holdUntilKilled();
+    return 3;
 }
 
 inline void clearSettlements(Connection& c)

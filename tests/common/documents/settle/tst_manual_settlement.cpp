@@ -57,18 +57,6 @@ int deleter(const QStringList& args)
     return 0;
 }
 
-// "--hold-delete <database> <bill>": deletes the bill inside a transaction and stops before its
-// commit, until it is killed.
-int holdDelete(const QStringList& args)
-{
-    Connection c = openSuite(args.at(0));
-    Transaction tx(c);
-    if (!deleteSettlementBill(c, args.at(1).toLongLong()).ok())
-        return 2;
-    test::holdUntilKilled();
-    return 3;
-}
-
 }   // namespace
 
 Q_DECLARE_METATYPE(ManualSettlement)
@@ -633,7 +621,7 @@ int main(int argc, char** argv)
         return *code;
     if (const auto code = runAsWorker(app, "--auto", [](const QStringList& a) { return racer(a, false); }))
         return *code;
-    if (const auto code = runAsWorker(app, "--hold-delete", holdDelete))
+    if (const auto code = runAsWorker(app, "--hold-delete", holdBillDelete))
         return *code;
     if (const auto code = runAsWorker(app, "--delete", deleter))
         return *code;

@@ -93,18 +93,6 @@ int stepper(const QStringList& args)
     return 0;
 }
 
-// "--hold-delete <database> <bill>": deletes the bill inside a transaction and stops before its
-// commit, until it is killed.
-int holdDelete(const QStringList& args)
-{
-    Connection c = openSuite(args.at(0));
-    Transaction tx(c);
-    if (!deleteSettlementBill(c, args.at(1).toLongLong()).ok())
-        return 2;
-    test::holdUntilKilled();
-    return 3;
-}
-
 }   // namespace
 
 class TstSettlementDelete : public QObject
@@ -328,7 +316,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (const auto code = runAsWorker(app, "--step", stepper))
         return *code;
-    if (const auto code = runAsWorker(app, "--hold-delete", holdDelete))
+    if (const auto code = runAsWorker(app, "--hold-delete", holdBillDelete))
         return *code;
     TstSettlementDelete tc;
     QTEST_SET_MAIN_SOURCE_PATH

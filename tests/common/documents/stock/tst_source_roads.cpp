@@ -393,78 +393,58 @@ private slots:
         StockDocument shown = filled(road, issue);
         QCOMPARE(shown.lines.size(), 1);
         QCOMPARE(shown.lines[0].quantity, 10.0);
-        const auto save = [&](double quantity) {
-            StockDocument d = typed(road, shown, issue, quantity);
-            const StockOutcome r = saveStockDocument(*conn_, kind, d, ctx);
-            if (r.ok())
-                shown = d;
-            return r;
+        // The clerk's steps: 's' saves the document with its first line's quantity typed, 'a'
+        // audits, 'u' unaudits, 'd' deletes it; a step marked refused must answer the kind's
+        // refusal of more than the source lacks and change nothing.
+        struct Step
+        {
+            char what;
+            double quantity = 0;
+            bool refused = false;
         };
-
-        StockOutcome r = save(4);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        const qint64 id = shown.header.id;
-        QVERIFY(id != 0);
-        QCOMPARE(source(), std::pair(stored(4), 0.0));
-        // The stored document opened and saved again as it stands, then changed.
-        r = save(4);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(4), 0.0));
-        r = save(6);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(6), 0.0));
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 1);
-
-        // More than the source lacks: refused at the kind's step, the source as it was; or taken
-        // whole by a kind that refuses nothing of it.
-        r = save(11);
-        if (refuses == Refuses::AtSave) {
-            QCOMPARE(r.message, overText);
-        } else if (refuses == Refuses::Never) {
-            QVERIFY2(r.ok(), qPrintable(r.message));
-            r = auditStockDocument(*conn_, kind, id, ctx);
-            QVERIFY2(r.ok(), qPrintable(r.message));
-            QCOMPARE(source(), std::pair(stored(11), 11.0));
-            r = unauditStockDocument(*conn_, kind, id, ctx);
-            QVERIFY2(r.ok(), qPrintable(r.message));
-            QCOMPARE(source(), std::pair(stored(11), 0.0));
-            r = save(6);
-            QVERIFY2(r.ok(), qPrintable(r.message));
-        } else {
-            QVERIFY2(r.ok(), qPrintable(r.message));
-            QCOMPARE(source(), std::pair(stored(11), 0.0));
-            r = auditStockDocument(*conn_, kind, id, ctx);
-            QCOMPARE(r.kind, StockOutcome::Refused);
-            QCOMPARE(r.message, overText);
-            QCOMPARE(source(), std::pair(stored(11), 0.0));
-            r = save(6);
-            QVERIFY2(r.ok(), qPrintable(r.message));
+        QVector<Step> steps {{'s', 4}, {'s', 4}, {'s', 6}};
+        switch (refuses) {
+        case Refuses::AtSave: steps += {{'s', 11, true}}; break;
+        case Refuses::AtAudit: steps += {{'s', 11}, {'a', 0, true}, {'s', 6}}; break;
+        case Refuses::Never: steps += {{'s', 11}, {'a'}, {'u'}, {'s', 6}}; break;
         }
-        QCOMPARE(source(), std::pair(stored(6), 0.0));
-
-        r = auditStockDocument(*conn_, kind, id, ctx);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(6), 6.0));
-        r = unauditStockDocument(*conn_, kind, id, ctx);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(6), 0.0));
-
-        // Changed after the unaudit, audited and unaudited again: the changed quantity is taken.
-        r = save(3);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(3), 0.0));
-        r = auditStockDocument(*conn_, kind, id, ctx);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(3), 3.0));
-        r = unauditStockDocument(*conn_, kind, id, ctx);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(stored(3), 0.0));
-
-        r = deleteStockDocument(*conn_, kind, id);
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(source(), std::pair(0.0, 0.0));
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        steps += {{'a'}, {'u'}, {'s', 3}, {'a'}, {'u'}, {'d'}};
+        // What the document holds as stored, and whether it is audited.
+        double held = 0;
+        bool audited = false;
+        for (int i = 0; i < steps.size(); ++i) {
+            const Step& step = steps.at(i);
+            const QByteArray at = QByteArray::number(i + 1) + ' ' + step.what;
+            StockOutcome r;
+            switch (step.what) {
+            case 's': {
+                StockDocument d = typed(road, shown, issue, step.quantity);
+                r = saveStockDocument(*conn_, kind, d, ctx);
+                if (r.ok())
+                    shown = d;
+                break;
+            }
+            case 'a': r = auditStockDocument(*conn_, kind, shown.header.id, ctx); break;
+            case 'u': r = unauditStockDocument(*conn_, kind, shown.header.id, ctx); break;
+            default: r = deleteStockDocument(*conn_, kind, shown.header.id); break;
+            }
+            if (step.refused) {
+                QVERIFY2(r.kind == StockOutcome::Refused && r.message == overText, at + ' ' + r.message.toUtf8());
+            } else {
+                QVERIFY2(r.ok(), at + ' ' + r.message.toUtf8());
+                if (step.what == 's')
+                    held = step.quantity;
+                else if (step.what == 'd')
+                    held = 0;
+                audited = step.what == 'a';
+            }
+            QVERIFY2(source() == std::pair(stored(held), audited ? held : 0.0),
+                     at + QByteArray(" source ") + QByteArray::number(source().first) + ' '
+                         + QByteArray::number(source().second));
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {shown.header.id}).toInt(),
+                     step.what == 'd' ? 0 : 1);
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {shown.header.id}).toInt(), 0);
         // The source offers its whole line again.
         FinishedGoodsIssue again;
         const StockDocument next = filled(road, again);
