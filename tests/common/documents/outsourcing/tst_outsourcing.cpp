@@ -552,6 +552,40 @@ private slots:
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::missingText);
     }
 
+    // The stored order opened again, changed after its unaudit and saved: its charge and its
+    // work order are what the next audit books, the unaudit takes off what that audit booked,
+    // saving books nothing, and the delete leaves nothing on either work order.
+    void chargeFollowsTheChangedOrder()
+    {
+        const QString first = workOrder(), second = workOrder();
+        OutsourcingOrder o = order(first, 800);
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
+        const auto costs = [&] { return std::pair {outsourcingCost(first), outsourcingCost(second)}; };
+        const auto savedAs = [&](const QString& workOrder, double charge) {
+            OutsourcingOrder shown = asTheWindowSavesIt(*conn_, o.wxsgd);
+            shown.sgd = workOrder;
+            shown.jgzje = charge;
+            return saveOutsourcingOrder(*conn_, shown, kToday).ok();
+        };
+        QVERIFY(savedAs(first, 800));
+        QCOMPARE(costs(), std::pair(0.0, 0.0));
+        QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
+        QCOMPARE(costs(), std::pair(800.0, 0.0));
+        QVERIFY(unauditOutsourcingOrder(*conn_, o.wxsgd).ok());
+        QCOMPARE(costs(), std::pair(0.0, 0.0));
+        QVERIFY(savedAs(first, 500));
+        QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
+        QCOMPARE(costs(), std::pair(500.0, 0.0));
+        QVERIFY(unauditOutsourcingOrder(*conn_, o.wxsgd).ok());
+        QVERIFY(savedAs(second, 300));
+        QCOMPARE(costs(), std::pair(0.0, 0.0));
+        QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
+        QCOMPARE(costs(), std::pair(0.0, 300.0));
+        QVERIFY(unauditOutsourcingOrder(*conn_, o.wxsgd).ok());
+        QVERIFY(deleteOutsourcingOrder(*conn_, o.wxsgd).ok());
+        QCOMPARE(costs(), std::pair(0.0, 0.0));
+    }
+
     // The first audit of a work order makes its cost row, a second order adds to it.
     void costOfSeveralOrders()
     {
