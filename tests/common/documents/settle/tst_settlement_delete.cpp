@@ -8,6 +8,7 @@
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/stock/material_receipt.h"
+#include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -50,12 +51,14 @@ ManualSettlement billB()
     return m;
 }
 
+// The warehouse posts its audits: a red copy's unaudit takes its posting back.
 StockContext receiptContext()
 {
     StockContext ctx;
     ctx.operatorName = login().operatorName;
     ctx.accYear = 2026;
     ctx.accPeriod = 3;
+    ctx.options.KF_Check = 1;
     return ctx;
 }
 
@@ -69,16 +72,21 @@ QString answer(bool ok, bool failed, const QString& message)
 }
 
 // One workstation's step: "bill <id>" deletes the settlement bill, "unaudit <id>" and "delete
-// <id>" unaudit or delete a material receipt as the settlement's receipt window does.
+// <id>" unaudit or delete a material receipt as the settlement's receipt window does,
+// "unaudit-copy <id>" unaudits a charge settlement's red copy as the purchase receipt window does.
 QString step(Connection& c, const QString& what, qint64 id)
 {
     if (what == QLatin1String("bill")) {
         const BillOutcome r = deleteSettlementBill(c, id);
         return answer(r.ok(), r.kind == BillOutcome::Failed, r.message);
     }
-    const StockOutcome r = what == QLatin1String("unaudit")
-        ? unauditStockDocument(c, settlementReceiptPolicy(), id, receiptContext())
-        : deleteStockDocument(c, settlementReceiptPolicy(), id);
+    StockOutcome r;
+    if (what == QLatin1String("unaudit-copy"))
+        r = unauditStockDocument(c, purchaseReceiptPolicy(), id, receiptContext());
+    else if (what == QLatin1String("unaudit"))
+        r = unauditStockDocument(c, settlementReceiptPolicy(), id, receiptContext());
+    else
+        r = deleteStockDocument(c, settlementReceiptPolicy(), id);
     return answer(r.ok(), r.why == StockRefusalReason::Failed, r.message);
 }
 
@@ -106,6 +114,8 @@ class TstSettlementDelete : public QObject
     // Bill A's material receipts in W1 (audited) and in W3 (unaudited by the clerk, so that it
     // may be deleted), bill B's in W1.
     qint64 receiptA1_ = 0, receiptA3_ = 0, receiptB_ = 0;
+    // What a step names: the receipts and bills above, a charge settlement and its red copy.
+    QHash<QString, qint64> ids_;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
     int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
@@ -149,6 +159,61 @@ class TstSettlementDelete : public QObject
         const StockOutcome u = unauditStockDocument(*conn_, settlementReceiptPolicy(), receiptA3_, receiptContext());
         QVERIFY2(u.ok(), qPrintable(u.message));
         QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1").toDouble(), 10.0);
+        ids_ = {{"A1", receiptA1_}, {"A3", receiptA3_}, {"A", billA_}, {"B", billB_}};
+    }
+    // Step `held` done in the test's open transaction, then step `worker` of a workstation that
+    // meets it; its answer once the held one has committed. The server counts no deadlock.
+    QString forcedPair(const QString& held, const QString& worker)
+    {
+        const auto stepOf = [&](const QString& s) {
+            return std::pair {s.section(' ', 0, 0), ids_.value(s.section(' ', 1))};
+        };
+        const int deadlocksBefore = serverDeadlocks(*conn_);
+        Connection other = openSuite(db_);
+        QString said;
+        {
+            Transaction tx(other);
+            const auto [what, id] = stepOf(held);
+            const QString first = step(other, what, id);
+            if (first != QLatin1String("done"))
+                return QStringLiteral("held: ") + first;
+            const auto [workerWhat, workerId] = stepOf(worker);
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {"--step", db_, workerWhat, QString::number(workerId)});
+            if (!p.waitForStarted() || !waitUntilWaitingOrDone(*conn_, p))
+                return QStringLiteral("not started");
+            tx.commit();
+            if (!waitUntilEnded(p))
+                return QStringLiteral("not ended");
+            said = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        }
+        if (serverDeadlocks(*conn_) != deadlocksBefore)
+            return QStringLiteral("deadlock: ") + said;
+        return said;
+    }
+    // A charge settlement C of freight invoice 20 onto M1 in W1 against receipt 5's freight line
+    // (W1, YF 2, costed): its red copy R, born audited, took the 2 out of stock again.
+    void settleCharge()
+    {
+        clearSettlements(*conn_);
+        conn_->exec("DELETE FROM Kf_NowQuanMove");
+        conn_->exec("DELETE FROM Kf_NowQuan");
+        addReceipts(*conn_, {{5, "YF", 2}});
+        conn_->exec("UPDATE Gy_InOutSub SET Chhsbz = '1' WHERE InOutMainID = 5");
+        conn_->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode, DeptCode, PersonCode) "
+                    "VALUES (20, 'YF20', 'S9', 'D2', 'P2')");
+        conn_->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, TaxMoneyBb, "
+                    "IsCharge) VALUES (20, 1, 'YF', 1, 30, 3, 1)");
+        ManualSettlement m;
+        m.type = QStringLiteral("3 费用结算");
+        m.charges = {{20, 1, QStringLiteral("W1"), QStringLiteral("M1")}};
+        m.receipts = {{5, 1, 2}};
+        const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const qint64 copy = value("SELECT FYFPInOutMainID FROM Kf_BalanceRelation WHERE InOutMainID = 5").toLongLong();
+        QVERIFY(copy != 0);
+        QCOMPARE(stockRows(), QStringList({"YF/W1/-2", "1"}));
+        ids_ = {{"C", r.settlementId}, {"R", copy}};
     }
     // The books hold together: every line has its header, every material receipt its bill,
     // every bill's rows their bill; receipt 1's line keeps what the bills left hold of it.
@@ -182,7 +247,7 @@ private slots:
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                     "('W1', '原料库', '全月平均法', 0), ('W3', '辅料库', '全月平均法', 0)");
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) "
-                    "VALUES ('M1', 'M1', 1, 1, 0)");
+                    "VALUES ('M1', 'M1', 1, 1, 0), ('YF', 'YF', 1, 1, 0)");
         addPeriods(*conn_, 2026);
         // The material receipts' ids past those of the purchase receipts the tests write.
         conn_->exec("UPDATE Gy_BillNumber SET IDNow = 100 WHERE BillCode = '1212'");
@@ -228,30 +293,42 @@ private slots:
         settleBoth();
         if (QTest::currentTestFailed())
             return;
-        const QHash<QString, qint64> ids {{"A1", receiptA1_}, {"A3", receiptA3_}, {"A", billA_}, {"B", billB_}};
-        const auto stepOf = [&](const QString& s) {
-            return std::pair {s.section(' ', 0, 0), ids.value(s.section(' ', 1))};
-        };
-        const int deadlocksBefore = serverDeadlocks(*conn_);
-        Connection other = openSuite(db_);
-        {
-            Transaction tx(other);
-            const auto [what, id] = stepOf(held);
-            QCOMPARE(step(other, what, id), QStringLiteral("done"));
-            const auto [workerWhat, workerId] = stepOf(worker);
-            QProcess p;
-            p.start(QCoreApplication::applicationFilePath(), {"--step", db_, workerWhat, QString::number(workerId)});
-            QVERIFY(p.waitForStarted());
-            QVERIFY(waitUntilWaitingOrDone(*conn_, p));
-            tx.commit();
-            QVERIFY(waitUntilEnded(p));
-            QTEST(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "answer");
-        }
-        QCOMPARE(serverDeadlocks(*conn_), deadlocksBefore);
+        QTEST(forcedPair(held, worker), "answer");
         const bool aGone = held == QLatin1String("bill A") || worker == QLatin1String("bill A");
         const bool bGone = held == QLatin1String("bill B") || worker == QLatin1String("bill B");
         booksWhole(!aGone, !bGone);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'"), (aGone ? 0 : 2) + (bGone ? 0 : 1));
+    }
+
+    // A charge settlement's red copy unaudited by a clerk, and the settlement's delete, which
+    // takes the copy's posting back and deletes it: either way round both end done or the clerk
+    // finds the copy gone, and the 2 the copy took out of stock come back once.
+    void redCopyForced_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("worker");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("the copy unaudited, then the bill") << "unaudit-copy R"
+                                                           << "bill C"
+                                                           << "done";
+        QTest::newRow("the bill, then the copy unaudited") << "bill C"
+                                                           << "unaudit-copy R" << documentDeletedText;
+    }
+    void redCopyForced()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, worker);
+        settleCharge();
+        if (QTest::currentTestFailed())
+            return;
+        QTEST(forcedPair(held, worker), "answer");
+        QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceMain"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID <> 5"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub s WHERE NOT EXISTS (SELECT 1 FROM Gy_InOutMain h "
+                       "WHERE h.InOutMainID = s.InOutMainID)"),
+                 0);
+        QCOMPARE(stockRows(), QStringList({"YF/W1/0", "0"}));
+        QCOMPARE(value("SELECT COALESCE(BalanceQuan, 0) FROM Gy_InOutSub WHERE InOutMainID = 5").toDouble(), 0.0);
     }
 
     // All four at once, round after round: bill A's delete, the unaudit of its W1 receipt, the
