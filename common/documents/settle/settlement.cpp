@@ -746,23 +746,6 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                                    "AND c.inoutflag = 1 AND c.billcode = '1304' AND c.opertype = '暂估入库'")))
                 throw Refusal {{BillOutcome::Refused, billEstimatedReceiptText}};
             const QString billText = QString::number(id);
-            if (conn.scalar(
-                        QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? "
-                                       "AND (TRIM(COALESCE(ChalkitupMan, '')) <> '' OR "
-                                       "TRIM(COALESCE(ChhsChecker, '')) <> '' OR CheckFlag = 1)"),
-                        {billText})
-                    .toLongLong()
-                > 0)
-                throw Refusal {{BillOutcome::Refused, billReceiptPostedText}};
-            // The goods invoice lines a manual settlement settled get back the losses and the
-            // apportioned charge it wrote onto them (the columns' 0: no other writer sets them),
-            // so that a later settlement of the lines, the automatic one above all, does not read
-            // them as the lines' own.
-            const RecordSet lossLines =
-                conn.query(QStringLiteral("SELECT DISTINCT InvoiceMainID, InvoiceSubID FROM Kf_BalanceRelation "
-                                          "WHERE BalanceMainID = ? AND COALESCE(InvoiceSubID, 0) <> 0 "
-                                          "AND COALESCE(InOutMainID, 0) = 0 ORDER BY InvoiceMainID, InvoiceSubID"),
-                           {id});
             // The first column of each row: the invoice or the receipt document whose header is locked.
             const auto documentsOf = [](const RecordSet& rows) {
                 QVector<qint64> ids;
@@ -770,14 +753,16 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     ids << r.toInt64(0);
                 return ids;
             };
+            // Every header the delete writes under is locked before any line is written, in the
+            // order of every writer of settlement marks: the invoices, the receipts the bill
+            // credited, then the documents the settlement made (its material receipts and the
+            // red copies of a charge settled by itself), each kind in id order.
+            const RecordSet lossLines =
+                conn.query(QStringLiteral("SELECT DISTINCT InvoiceMainID, InvoiceSubID FROM Kf_BalanceRelation "
+                                          "WHERE BalanceMainID = ? AND COALESCE(InvoiceSubID, 0) <> 0 "
+                                          "AND COALESCE(InOutMainID, 0) = 0 ORDER BY InvoiceMainID, InvoiceSubID"),
+                           {id});
             settle::lockInvoiceHeadersInOrder(conn, documentsOf(lossLines));
-            for (const Row& r : lossLines)
-                conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = 0, NotinreasonWasteQuan = 0, "
-                                         "NotinreasonWasteMoney = 0, DistributeCharge = 0 WHERE InvoiceMainID = ? "
-                                         "AND InvoiceSubID = ?"),
-                          {r.toInt64(0), r.toInt64(1)});
-            // The receipt lines get back what this settlement credited; a line it marked fully
-            // costed is marked costed again.
             const RecordSet credited = conn.query(
                 QStringLiteral(
                     "SELECT InOutMainID, InOutSubID, SUM(COALESCE(NowBalanceQuan, 0)) FROM Kf_BalanceRelation "
@@ -785,6 +770,30 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     "ORDER BY InOutMainID, InOutSubID"),
                 {id});
             settle::lockReceiptHeaders(conn, documentsOf(credited));
+            // Each with whether it is a material receipt and, one, whether it was posted or costed
+            // since: that stops the delete, as read under its lock.
+            const RecordSet made = conn.lockForUpdate(
+                QStringLiteral("SELECT InOutMainID, CASE WHEN BillCode = '1212' AND BanlanceId = ? THEN 1 ELSE 0 END, "
+                               "CASE WHEN TRIM(COALESCE(ChalkitupMan, '')) <> '' OR TRIM(COALESCE(ChhsChecker, '')) "
+                               "<> '' OR CheckFlag = 1 THEN 1 ELSE 0 END FROM Gy_InOutMain "
+                               "WHERE (BillCode = '1212' AND BanlanceId = ?) OR InOutMainID IN "
+                               "(SELECT FYFPInOutMainID FROM Kf_BalanceRelation WHERE BalanceMainID = ? "
+                               "AND FYFPInOutMainID IS NOT NULL AND FYFPInOutMainID <> 0) ORDER BY InOutMainID"),
+                {billText, billText, id});
+            for (const Row& r : made)
+                if (r.toInt(1) == 1 && r.toInt(2) == 1)
+                    throw Refusal {{BillOutcome::Refused, billReceiptPostedText}};
+            // The goods invoice lines a manual settlement settled get back the losses and the
+            // apportioned charge it wrote onto them (the columns' 0: no other writer sets them),
+            // so that a later settlement of the lines, the automatic one above all, does not read
+            // them as the lines' own.
+            for (const Row& r : lossLines)
+                conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = 0, NotinreasonWasteQuan = 0, "
+                                         "NotinreasonWasteMoney = 0, DistributeCharge = 0 WHERE InvoiceMainID = ? "
+                                         "AND InvoiceSubID = ?"),
+                          {r.toInt64(0), r.toInt64(1)});
+            // The receipt lines get back what this settlement credited; a line it marked fully
+            // costed is marked costed again.
             // The quantity of the latest settlement (NowBalanceQuan) becomes what the line's other
             // settlements leave, replayed in the order they were written: a settlement sets it to
             // its quantity, a charge settled by itself raises it by its quantity; 0 without one.
@@ -820,12 +829,10 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                                      "BalanceID = ? AND billcode = '1305')"),
                       {id});
             conn.exec(QStringLiteral("DELETE FROM Chhs_List WHERE BalanceID = ? AND billcode = '1305'"), {id});
-            // The material receipts the settlement made, each header locked before its lines.
-            for (const Row& r : conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE "
-                                                                  "BillCode = '1212' AND BanlanceId = ? "
-                                                                  "ORDER BY InOutMainID"),
-                                                   {billText}))
-                deleteStockRows(conn, StockRows::Document, r.toInt64(0));
+            // The material receipts the settlement made, their headers locked above.
+            for (const Row& r : made)
+                if (r.toInt(1) == 1)
+                    deleteStockRows(conn, StockRows::Document, r.toInt64(0));
             for (const char* table : {"Kf_BalanceInvoiceLine", "Kf_BalanceSub"})
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE BalanceMainId = ?").arg(QLatin1String(table)), {id});
             conn.exec(QStringLiteral("DELETE FROM Kf_BalanceRelation WHERE BalanceMainID = ?"), {id});

@@ -73,12 +73,17 @@ QString answer(bool ok, bool failed, const QString& message)
 
 // One workstation's step: "bill <id>" deletes the settlement bill, "unaudit <id>" and "delete
 // <id>" unaudit or delete a material receipt as the settlement's receipt window does,
-// "unaudit-copy <id>" unaudits a charge settlement's red copy as the purchase receipt window does.
+// "unaudit-copy <id>" unaudits a charge settlement's red copy as the purchase receipt window does,
+// "post <id>" marks a document posted as the costing system marks it.
 QString step(Connection& c, const QString& what, qint64 id)
 {
     if (what == QLatin1String("bill")) {
         const BillOutcome r = deleteSettlementBill(c, id);
         return answer(r.ok(), r.kind == BillOutcome::Failed, r.message);
+    }
+    if (what == QLatin1String("post")) {
+        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET ChalkitupMan = '会计' WHERE InOutMainID = ?"), {id});
+        return QStringLiteral("done");
     }
     StockOutcome r;
     if (what == QLatin1String("unaudit-copy"))
@@ -268,36 +273,34 @@ private slots:
         QTest::addColumn<QString>("held");     // "<step> <A1|A3|A|B>"
         QTest::addColumn<QString>("worker");   // the same
         QTest::addColumn<QString>("answer");   // the worker's
+        QTest::addColumn<bool>("billALeft");
+        QTest::addColumn<bool>("billBLeft");
         const QString gone = documentDeletedText;
-        QTest::newRow("receipt unaudited, then the bill") << "unaudit A1"
-                                                          << "bill A"
-                                                          << "done";
-        QTest::newRow("the bill, then the receipt unaudited") << "bill A"
-                                                              << "unaudit A1" << gone;
-        QTest::newRow("receipt deleted, then the bill") << "delete A3"
-                                                        << "bill A"
-                                                        << "done";
-        QTest::newRow("the bill, then the receipt deleted") << "bill A"
-                                                            << "delete A3" << gone;
-        QTest::newRow("the other bill, then the bill") << "bill B"
-                                                       << "bill A"
-                                                       << "done";
-        QTest::newRow("the bill, then the other bill") << "bill A"
-                                                       << "bill B"
-                                                       << "done";
+        const auto row = [](const char* name, const char* held, const char* worker, const QString& answer, bool a,
+                            bool b) { QTest::newRow(name) << held << worker << answer << a << b; };
+        row("receipt unaudited, then the bill", "unaudit A1", "bill A", "done", false, true);
+        row("the bill, then the receipt unaudited", "bill A", "unaudit A1", gone, false, true);
+        row("receipt deleted, then the bill", "delete A3", "bill A", "done", false, true);
+        row("the bill, then the receipt deleted", "bill A", "delete A3", gone, false, true);
+        row("the other bill, then the bill", "bill B", "bill A", "done", false, false);
+        row("the bill, then the other bill", "bill A", "bill B", "done", false, false);
+        // Costing posts a material receipt of the bill (as the costing system marks it) while
+        // the bill's delete waits: the delete reads the mark under the receipt's lock.
+        row("receipt posted by costing, then the bill", "post A1", "bill A", billReceiptPostedText, true, true);
     }
     void forced()
     {
         QFETCH(QString, held);
         QFETCH(QString, worker);
+        QFETCH(bool, billALeft);
+        QFETCH(bool, billBLeft);
         settleBoth();
         if (QTest::currentTestFailed())
             return;
         QTEST(forcedPair(held, worker), "answer");
-        const bool aGone = held == QLatin1String("bill A") || worker == QLatin1String("bill A");
-        const bool bGone = held == QLatin1String("bill B") || worker == QLatin1String("bill B");
-        booksWhole(!aGone, !bGone);
-        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'"), (aGone ? 0 : 2) + (bGone ? 0 : 1));
+        booksWhole(billALeft, billBLeft);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'"),
+                 (billALeft ? 2 : 0) + (billBLeft ? 1 : 0));
     }
 
     // A charge settlement's red copy unaudited by a clerk, and the settlement's delete, which
