@@ -122,7 +122,9 @@ inline const QString billUnauditFailedText = QStringLiteral("弃审过程中出�
 // manual settlement settled get their losses and apportioned charge back to 0, its material
 // receipts, costing entries and price layers go. Refused while it is audited, while one
 // of its invoices is posted to payables, while one of its receipt lines has an estimated receipt
-// entry, or while one of its material receipts is costed or posted.
+// entry, or while one of its material receipts is costed or posted. The headers it writes under
+// (the invoices, the credited receipts, the documents the settlement made) are locked, each kind
+// in id order, before any line is written, and the receipts' marks are read under those locks.
 BillOutcome deleteSettlementBill(Connection& conn, qint64 id);
 
 // Audits the settlement (Checker = the operator label) and takes its quantities off the
