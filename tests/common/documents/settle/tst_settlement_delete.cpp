@@ -1,10 +1,12 @@
-// A settlement bill deleted with the material receipts (1212) its settlement made, against what
-// other workstations do meanwhile: a clerk's unaudit or delete of one of those receipts and the
-// delete of another bill that settled the same receipt line. Each pair forced one way round and
-// the other (one held in the test's transaction while a worker meets it), all of them raced by
-// several workstations at once, and a delete killed in the middle. Each ends done or refused with
-// its message, never failed by a deadlock, and the books stay whole: no line without its header,
-// no receipt of a bill that is gone, the receipt lines given back once, current stock untouched.
+// A settlement bill deleted with the documents its settlement made (its material receipts, the
+// red copies of a charge settled by itself), against what other workstations do meanwhile: a
+// clerk's unaudit or delete of one of those receipts, a clerk's unaudit of a red copy, costing
+// posting a receipt, the delete of another bill that settled the same receipt line. Each pair
+// forced one way round and the other (one held in the test's transaction while a worker meets
+// it), the bills' and receipts' steps raced by several workstations at once, and a delete killed
+// in the middle. Each ends done or refused with its message, never failed by a deadlock, and the
+// books stay whole: no line without its header, no receipt of a bill that is gone, the receipt
+// lines given back once, current stock moved back once where a red copy moved it.
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/stock/material_receipt.h"
