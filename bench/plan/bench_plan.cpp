@@ -71,7 +71,7 @@ void run(const char* engine, int steps, int runs)
     auto o = bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(frame, [](millvale::frmGDCXTJ& q) {
         q.setText(0, QString());
         q.setText(1, QString());
-        q.OptCheck(4)->setChecked(true);
+        q.option(4)->setChecked(true);
     });
     bench::compareWithBareList(*conn, *o.list, runs);
 }

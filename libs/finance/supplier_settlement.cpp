@@ -100,16 +100,21 @@ QueryDialogOptions settlementQueryOptions()
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("KFChecker")),
-                {QStringLiteral("单据状态"),
-                 {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
-                  queryOption(3, "蓝字", "RedBlueFlag = 0")}},
-                {QStringLiteral("结算状态"),
-                 {queryOption(8, "全部"), queryOption(9, "未结算", "jieqing = 0 AND ifJZ = 0"),
-                  queryOption(11, "部分结算", "jieqing > 0 AND jieqing < allMoney AND ifJZ = 0"),
-                  queryOption(12, "未结清", "((jieqing = 0 AND allMoney = 0) OR jieqing < allMoney) AND ifJZ = 0"),
-                  queryOption(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
-                  queryOption(13, "结账", "ifJZ = 1")}}};
+    // The warehouse dialog's OptCheck buttons; the settlement frame of this list's own is the
+    // array Opt_Check, its 结账 at index 0.
+    o.optionArray = QStringLiteral("OptCheck");
+    o.groups = {
+        auditStateGroup(QStringLiteral("KFChecker")),
+        {QStringLiteral("单据状态"),
+         {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
+          queryOption(3, "蓝字", "RedBlueFlag = 0")}},
+        {.caption = QStringLiteral("结算状态"),
+         .options = {queryOption(8, "全部"), queryOption(9, "未结算", "jieqing = 0 AND ifJZ = 0"),
+                     queryOption(11, "部分结算", "jieqing > 0 AND jieqing < allMoney AND ifJZ = 0"),
+                     queryOption(12, "未结清", "((jieqing = 0 AND allMoney = 0) OR jieqing < allMoney) AND ifJZ = 0"),
+                     queryOption(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
+                     queryOption(0, "结账", "ifJZ = 1")},
+         .array = QStringLiteral("Opt_Check")}};
     o.conditions = {{0, CT::Text, "billdate", CO::AtLeast, CV::Date},  {1, CT::Text, "billdate", CO::AtMost, CV::Date},
                     {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},   {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
                     {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},        {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag},

@@ -397,7 +397,8 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
 
     QBoxLayout* groups = options_.groupsDown ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     for (const QueryOptionGroup& g : options_.groups) {
-        QGroupBox* box = buttonFrame(this, g.caption, g.options, QStringLiteral("OptCheck%1"), opt_, g.across);
+        const QString array = optionArrayOf(g);
+        QGroupBox* box = buttonFrame(this, g.caption, g.options, array + QStringLiteral("%1"), opt_[array], g.across);
         auto* l = static_cast<QVBoxLayout*>(box->layout());
         // The options keep together at the top of a group taller than they need
         // (beside a longer group): not spread over the group's height.
@@ -604,6 +605,16 @@ void QueryDialog::setTag(int box, const QString& tag)
         boxes_->setTag(box, tag);
 }
 
+QRadioButton* QueryDialog::option(int index, const QString& array) const
+{
+    return opt_.value(array.isEmpty() ? options_.optionArray : array).value(index);
+}
+
+QString QueryDialog::optionArrayOf(const QueryOptionGroup& group) const
+{
+    return group.array.isEmpty() ? options_.optionArray : group.array;
+}
+
 FTextBox* QueryDialog::LrText(int box) const { return boxes_->hasBox(box) ? boxes_->box(box) : nullptr; }
 
 void QueryDialog::clearBoxes(bool atLoad)
@@ -628,8 +639,9 @@ void QueryDialog::clearBoxes(bool atLoad)
     }
     for (const QueryOptionGroup& g : options_.groups)
         if (!g.options.isEmpty() && (atLoad || !g.keptOnClear)) {
-            QRadioButton* chosen = g.initial >= 0 ? opt_.value(g.initial) : nullptr;
-            (chosen ? chosen : opt_.value(g.options.first().index))->setChecked(true);
+            const QString array = optionArrayOf(g);
+            QRadioButton* chosen = g.initial >= 0 ? option(g.initial, array) : nullptr;
+            (chosen ? chosen : option(g.options.first().index, array))->setChecked(true);
         }
     for (const QueryCheckSet& set : options_.checkSets) {
         if (!atLoad && set.keptOnClear)
@@ -706,7 +718,7 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         terms << options_.restriction(frame_, params);
     for (const QueryOptionGroup& g : options_.groups)
         for (const QueryOption& o : g.options)
-            if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
+            if (withOptions && !o.term.isEmpty() && option(o.index, optionArrayOf(g))->isChecked())
                 terms << o.term;
     QStringList warehouses;   // the ticked codes, for a statement that places them itself
     if (Lst_Check) {

@@ -109,8 +109,8 @@ struct ConditionRow
 // How the operator's warehouses restrict the list (KF_V_WhLimit).
 enum class WarehouseRestriction { None, OperatorWarehouses, OperatorWarehousesOrEmpty };
 
-// One choice of an option group: its OptCheck index, caption and the term it
-// adds (empty: none).
+// One choice of an option group: its index in the group's option array, caption and the term
+// it adds (empty: none).
 struct QueryOption
 {
     int index = 0;
@@ -130,7 +130,7 @@ struct QueryOptionGroup
     QVector<QueryOption> options;   // in their order on the dialog
     // "全清(&X)" leaves the choice as it is (it is still made at load).
     bool keptOnClear = false;
-    // The OptCheck index of the option selected at load and by "全清(&X)" (-1: the first).
+    // The index of the option selected at load and by "全清(&X)" (-1: the first).
     int initial = -1;
     // The options left to right in the frame (else top to bottom).
     bool across = false;
@@ -138,12 +138,15 @@ struct QueryOptionGroup
     bool hidden = false;
     // The frame stands under the one before (else beside it).
     bool belowPrevious = false;
+    // The array its option buttons belong to, where it is not the dialog's optionArray (a
+    // dialog whose frames name their buttons apart, such as Opt_Check and Opt_Checkb).
+    QString array = {};
 };
 
 // What a list's "审核状态" group has of its own beside the family's three options.
 struct AuditStateOptions
 {
-    // The OptCheck index of 全部; 未审核 and the audited option take the two after it.
+    // The index of 全部; 未审核 and the audited option take the two after it.
     int firstIndex = 0;
     QString auditedCaption = QStringLiteral("已审核");
     // Options after the audited one: states of the list's own (such as 弃审, unaudited since).
@@ -286,6 +289,10 @@ struct QueryDialogOptions
     int billCodeBox = -1;
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
+    // The array of the groups' option buttons: each button is named by it and its index
+    // ("Opt_Check0"); a group that names its own array says so (QueryOptionGroup::array). The
+    // indices are the buttons' own within their array.
+    QString optionArray = QStringLiteral("Opt_Check");
     // The option groups' frames one under another (else side by side).
     bool groupsDown = false;
     // The option groups' frames stand in the frame of the boxes, under its rows and a separator
@@ -329,7 +336,7 @@ struct QueryDialogOptions
     // The drop-down rows above the boxes' rows (else below them).
     bool combosFirst = false;
     // The controls in the Tab order the dialog has, by object name ("Combo2", "LrText0",
-    // "OptCheck1", "QdCommand", "QxCommand", "Cmd_Clear"); the first one has the focus at the
+    // "Opt_Check1", "QdCommand", "QxCommand", "Cmd_Clear"); the first one has the focus at the
     // first showing. Empty: the order the family makes them in.
     QStringList tabOrder;
     // The controls (by object name) from which Enter moves the focus on as Tab does; in every
@@ -367,8 +374,11 @@ public:
     // The drop-down rows, in the order of the options' combos.
     QComboBox* Combo(int n) const { return n >= 1 && n <= combos_.size() ? combos_.at(n - 1) : nullptr; }
 
-    // The option buttons (OptCheck) by index.
-    QRadioButton* OptCheck(int index) const { return opt_.value(index); }
+    // The option button of `index` in `array` (empty: the options' optionArray); null when the
+    // dialog has none.
+    QRadioButton* option(int index, const QString& array = {}) const;
+    // The array a group's option buttons belong to.
+    QString optionArrayOf(const QueryOptionGroup& group) const;
     // The check boxes of the check sets (Check1) by index.
     QCheckBox* Check1(int index) const { return checks_.value(index); }
     // The single tick boxes, n from 1 in the order of the options' ticks.
@@ -424,7 +434,7 @@ private:
     QueryDialogOptions options_;
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;
-    QMap<int, QRadioButton*> opt_;
+    QMap<QString, QMap<int, QRadioButton*>> opt_;   // by array, then index
     QMap<int, QCheckBox*> checks_;
     QVector<QComboBox*> combos_;
     QVector<QCheckBox*> ticks_;

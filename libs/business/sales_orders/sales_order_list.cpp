@@ -205,8 +205,9 @@ QueryDialogOptions salesOrderQueryOptions()
     o.groups = {
         auditStateGroup(QStringLiteral("TRIM(COALESCE(Checker, ''))"),
                         {.firstIndex = 1, .more = {queryOption(0, "弃审", "TRIM(COALESCE(endCheck, '')) <> ''")}}),
-        {QStringLiteral("是否加急"),
-         {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
+        {.caption = QStringLiteral("是否加急"),
+         .options = {queryOption(0, "全部"), queryOption(1, "是", "ifJJ = 1"), queryOption(2, "否", "ifJJ = 0")},
+         .array = QStringLiteral("Opt_Checkb")}};
     o.groupsDown = true;   // the urgency under the audit state
     // Both under the boxes in their frame, after a separator line.
     o.groupsInBoxFrame = true;
@@ -214,9 +215,9 @@ QueryDialogOptions salesOrderQueryOptions()
     for (QueryOptionGroup& g : o.groups)
         g.keptOnClear = true;
     // The dialog's own Tab order, from 取消(&C), which has the focus at the first showing.
-    o.tabOrder = {"QxCommand", "QdCommand", "OptCheck12", "OptCheck13", "OptCheck14", "LrText8",  "LrText2",
-                  "LrText5",   "LrText1",   "LrText0",    "LrText3",    "LrText4",    "LrText6",  "Combo1",
-                  "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"};
+    o.tabOrder = {"QxCommand",  "QdCommand",  "Opt_Checkb0", "Opt_Checkb1", "Opt_Checkb2", "LrText8",  "LrText2",
+                  "LrText5",    "LrText1",    "LrText0",     "LrText3",     "LrText4",     "LrText6",  "Combo1",
+                  "Opt_Check1", "Opt_Check2", "Opt_Check3",  "Opt_Check0",  "LrText7",     "Cmd_Clear"};
     // Enter moves on from 取消(&C) and 确定(&O) only: in the boxes, the drop-down and the options
     // it does nothing.
     o.enterMovesFrom = {"QxCommand", "QdCommand"};

@@ -267,6 +267,7 @@ QueryDialogOptions supplierStatementQueryOptions()
         {QStringLiteral("单据状态"),
          {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")},
          true}};
+    o.optionArray = QStringLiteral("OptCheck");   // this dialog alone of the statements' names them so
     return o;
 }
 

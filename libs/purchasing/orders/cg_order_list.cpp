@@ -75,9 +75,10 @@ QueryDialogOptions orderListQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     // The states as stored: an order whose Checker (CloseMan) has no value matches neither choice.
     o.groups = {auditStateGroup(QStringLiteral("StoredChecker")),
-                {QStringLiteral("完成状态"),
-                 {queryOption(3, "全部"), queryOption(4, "未完成", "StoredCloseMan = ''"),
-                  queryOption(5, "已完成", "StoredCloseMan <> ''")}}};
+                {.caption = QStringLiteral("完成状态"),
+                 .options = {queryOption(0, "全部"), queryOption(1, "未完成", "StoredCloseMan = ''"),
+                             queryOption(2, "已完成", "StoredCloseMan <> ''")},
+                 .array = QStringLiteral("Opt_Close")}};
     o.warehouses = WarehouseRestriction::None;
     o.unloadOnClose = true;
     o.billNumberBoxes = {{3, QStringLiteral("1102")}};

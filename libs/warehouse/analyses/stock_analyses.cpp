@@ -440,6 +440,7 @@ QueryDialogOptions currentStockQuery()
     o.groups = {{QStringLiteral("属性"),
                  {queryOption(0, "全部"), queryOption(1, "非代储", "COALESCE(IsDgtMnumber, 0) = 0"),
                   queryOption(2, "代储", "IsDgtMnumber = 1")}}};
+    o.optionArray = QStringLiteral("OptState");
     return o;
 }
 

@@ -72,6 +72,7 @@ QueryDialogOptions receiptQuery(const char* textGroup)
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
+    o.optionArray = QStringLiteral("OptCheck");
     o.warehouses = WarehouseRestriction::OperatorWarehouses;
     o.conditions = receiptConditions();
     return o;
@@ -292,6 +293,7 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
+    o.optionArray = QStringLiteral("OptCheck");
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
     o.conditions = dateNumberWarehouse()

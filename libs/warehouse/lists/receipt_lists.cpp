@@ -45,6 +45,7 @@ QVector<ListCell> quantityToPosterCells(const char* quantity, const char* amount
 QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
 {
     QueryDialogOptions o = queryDialogOptions(caption, group);
+    o.optionArray = QStringLiteral("OptCheck");   // the receipt and issue dialogs' option buttons
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = areaBox;

@@ -51,6 +51,7 @@ QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, cons
                                     const char* numberRangeText, int amountBox, int quantityBox)
 {
     QueryDialogOptions o = queryDialogOptions(caption, group);
+    o.optionArray = QStringLiteral("OptCheck");   // these dialogs' option buttons
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;

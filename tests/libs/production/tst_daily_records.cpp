@@ -410,8 +410,8 @@ private slots:
         for (const QLabel* l : query->findChildren<QLabel*>())
             labels << l->text();
         QVERIFY(labels.contains(QStringLiteral("工    序:")));
-        QVERIFY(query->OptCheck(1)->isChecked());
-        QCOMPARE(query->OptCheck(3)->text(), QStringLiteral("已审核"));
+        QVERIFY(query->option(1)->isChecked());
+        QCOMPARE(query->option(3)->text(), QStringLiteral("已审核"));
         runQuery(list, *list.queryDialog());
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 4 条"));
         QVERIFY(!list.key(QStringLiteral("Bill")));
@@ -454,12 +454,12 @@ private slots:
         }
         QVERIFY(qAbs(labour() - storedPay()) < 1e-9);
         // "全清(&X)" empties every box, the dates too, and leaves the audit-state choice.
-        query->OptCheck(3)->setChecked(true);
+        query->option(3)->setChecked(true);
         query->setText(2, QStringLiteral("W1"));
         query->Cmd_Clear->click();
         for (int box = 0; box <= 7; ++box)
             QCOMPARE(query->text(box), QString());
-        QVERIFY(query->OptCheck(3)->isChecked());
+        QVERIFY(query->option(3)->isChecked());
     }
 
     // The tests of a left cell: each failing value shows its message and stays; a step fills its

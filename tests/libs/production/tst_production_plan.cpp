@@ -121,7 +121,7 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
         view->setQueryDialog(query);
         view->show();
         query->Cmd_Clear->click();
-        query->OptCheck(1)->setChecked(true);
+        query->option(1)->setChecked(true);
         query->QdCommand->click();
         QTRY_VERIFY(!view->Timer1->isActive());
         view->finishLoad();
@@ -184,7 +184,7 @@ private slots:
         frmGDSelect list(*frame);
         frmGDCXTJ* query = withQuery(list);
         list.show();
-        query->OptCheck(4)->setChecked(true);
+        query->option(4)->setChecked(true);
         confirm(list, *query);
         QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), 3);
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
@@ -268,7 +268,7 @@ private slots:
         frmGDSelect list(*frame);
         frmGDCXTJ* query = withQuery(list);
         list.show();
-        query->OptCheck(4)->setChecked(true);
+        query->option(4)->setChecked(true);
         query->setText(9, text);
         query->setTag(9, tag);
         confirm(list, *query);
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(kinds->count(), 2);
         QCOMPARE(kinds->itemText(0), QStringLiteral("0201-画册类"));
         QVERIFY(kinds->currentText().isEmpty());
-        query->OptCheck(4)->setChecked(true);
+        query->option(4)->setChecked(true);
         const auto listed = [&](int index) {
             kinds->setCurrentIndex(index);
             query->QdCommand->click();

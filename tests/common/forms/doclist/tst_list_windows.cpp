@@ -78,6 +78,8 @@ struct OptionRule
     bool kept;
     QStringList across = {};
     QStringList down = {};   // the captions top to bottom, where they stand in a column
+    // The array of the group's option buttons where it is not the dialog's own.
+    const char* array = nullptr;
 };
 
 // A drop-down row (Combo n from 1): the item chosen at load, another one chosen before
@@ -244,7 +246,7 @@ const QVector<DialogRules>& dialogRules()
         // from 取消(&C).
         {.key = "ywgl_xxddlb",
          .textGroup = "frmXSDDCXTJ",
-         .options = {{1, 0, true}, {12, 13, true}},
+         .options = {{1, 0, true}, {0, 1, true, {}, {}, "Opt_Checkb"}},
          .locked = {0, 1},
          .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}},
          .combos = {{1, -1, 0, false}},
@@ -254,9 +256,9 @@ const QVector<DialogRules>& dialogRules()
          .frames = {"审核状态", "是否加急"},
          .loginDated = {0, 1},
          .framesDown = true,
-         .tabOrder = {"QxCommand", "QdCommand", "OptCheck12", "OptCheck13", "OptCheck14", "LrText8",  "LrText2",
-                      "LrText5",   "LrText1",   "LrText0",    "LrText3",    "LrText4",    "LrText6",  "Combo1",
-                      "OptCheck1", "OptCheck2", "OptCheck3",  "OptCheck0",  "LrText7",    "Cmd_Clear"},
+         .tabOrder = {"QxCommand",  "QdCommand",  "Opt_Checkb0", "Opt_Checkb1", "Opt_Checkb2", "LrText8",  "LrText2",
+                      "LrText5",    "LrText1",    "LrText0",     "LrText3",     "LrText4",     "LrText6",  "Combo1",
+                      "Opt_Check1", "Opt_Check2", "Opt_Check3",  "Opt_Check0",  "LrText7",     "Cmd_Clear"},
          .enterMoves = {"QxCommand", "QdCommand"},
          .framesInBoxFrame = true},
         {.key = "ywgl_sdbilllist",
@@ -351,7 +353,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "KF_StockInQuery",
          .options = {{0, 1, false},
                      {5, 4, false},
-                     {8, 13, false, {}, {"全部", "未结算", "部分结算", "未结清", "已结清", "结账"}}},
+                     {8, 0, false, {}, {"全部", "未结算", "部分结算", "未结清", "已结清", "结账"}, "Opt_Check"}},
          .locked = {},
          .lookups = {{4, "Gy_material_wh"}, {6, "Gy_material_supplier"}, {13, "Gy_Department_help"}},
          .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "采购部门:"},
@@ -706,6 +708,95 @@ const QVector<DialogRules>& dialogRules()
     return rules;
 }
 
+// The arrays of a dialog's option buttons, by the function key that shows it: "frame caption:
+// array" for each frame of option buttons (hidden ones too), in any order; none for a dialog
+// without option buttons.
+const QMap<QString, QStringList>& dialogOptionArrays()
+{
+    static const QStringList audit {"审核状态: Opt_Check"}, none {};
+    static const QStringList stockAudit {"审核状态: OptCheck"},
+        stockAuditColour {"审核状态: OptCheck", "单据状态: OptCheck"};
+    static const QMap<QString, QStringList> arrays = {
+        // Ordervale.
+        {"ywgl_xxddlb", {"审核状态: Opt_Check", "是否加急: Opt_Checkb"}},
+        {"ywgl_wxcx", {"完成状态: Opt_Check", "付款状态: Opt_Check"}},
+        {"ywgl_Cus_ContentList", audit},
+        {"ywgl_Cus_ContentCount", audit},
+        {"ywgl_Cus_IdeaBackList", audit},
+        {"ywgl_sdbilllist", audit},
+        {"Xs_Q_QuitWareList", audit},
+        // Millvale.
+        {"scgl_scdd", {"选择: Opt_Check"}},
+        {"scgl_scpd", {"完成状态: Opt_Check"}},
+        {"scgl_wxjh", {"完成状态: Opt_Check"}},
+        {"scgl_cpbjlb", audit},
+        // Buyvale.
+        {"Cg_orderlist", {"审核状态: Opt_Check", "完成状态: Opt_Close"}},
+        {"Cg_xllb", audit},
+        {"Cg_thlb", audit},   // the frame out of sight
+        {"Cg_slmxb", none},
+        {"Cg_sltjb", none},
+        // Stockvale: the documents' lists name them OptCheck, the current stock OptState.
+        {"Kf_StartInputList", none},
+        {"Kf_StartStockInList", stockAudit},
+        {"Kf_ConsignmentList", stockAuditColour},
+        {"Kf_StockInList", {"审核状态: OptCheck", "结算状态: OptCheck", "单据状态: OptCheck"}},
+        {"Kf_ProductInList", stockAuditColour},
+        {"Kf_OtherInList", stockAuditColour},
+        {"Kf_MaterialInList", stockAudit},
+        {"Kf_MRList", stockAudit},
+        {"Kf_MaterialOutList", stockAuditColour},
+        {"Kf_SellOutList", stockAuditColour},
+        {"Kf_OtherOutList", stockAuditColour},
+        {"Kf_DbbList", stockAudit},
+        {"Kf_PddList", {"记帐状态: OptCheck"}},
+        {"Kf_NowQuan", {"属性: OptState"}},
+        {"Kf_HandBalance", none},
+        {"Kf_BanlanceList", audit},
+        {"Kf_BalanceMateIn", stockAudit},
+        {"Kf_SafeAlart", none},
+        {"Kf_LowerAlart", none},
+        {"Kf_OverAlart", none},
+        {"Kf_QualityAlart", none},
+        {"Kf_DzjyAssay", none},
+        {"Kf_AgeAssay", none},
+        {"Kf_InOutSum", none},
+        {"Kf_InOutTypeSum", none},
+        {"Kf_TransactSum", none},
+        {"Kf_MaterialSum", none},
+        {"Kf_BatchSum", none},
+        {"Kf_InSum", none},
+        {"Kf_OutSum", none},
+        {"Kf_MateMrea", none},
+        {"Kf_MreaMate", none},
+        {"KF_DayReport", none},
+        {"Kf_MonthReport", none},
+        {"Kf_InOutAssay", none},
+        {"Kf_StockForecastAssay", none},
+        {"Kf_SafeQuanAssay", none},
+        {"Kf_ProduceSellAssay", none},
+        {"Kf_MthMatePlanAssay", none},
+        {"Kf_WaterLedger", audit},
+        {"Kf_DeskLedger", none},
+        {"Kf_BatchLedger", none},
+        {"Kf_MaterialLedger", none},
+        {"Kf_Collate", none},
+        // Ledgervale: the supplier settlement's own settlement frame beside the warehouse
+        // dialog's OptCheck; the supplier statement's colour OptCheck.
+        {"CWGL_gdsk", none},
+        {"CWGL_gdskhzb", {"结算状态: Opt_Check"}},
+        {"CWGL_wxfkgl", {"完成状态: Opt_Check", "付款状态: Opt_Check"}},
+        {"CWGL_wxfkcx", none},
+        {"CWGL_wxhzb", {"付款状态: Opt_Check"}},
+        {"CWGL_cgfk", {"审核状态: OptCheck", "单据状态: OptCheck", "结算状态: Opt_Check"}},
+        {"CWGL_cgfkcx", {"单据状态: OptCheck"}},
+        {"CWGL_cgfktj", {"付款状态: Opt_Check"}},
+        {"CWGL_ywyyjkh", none},
+        {"CWGL_lrfxb", none},
+    };
+    return arrays;
+}
+
 // Lets a window lay itself out and a list run the query it starts on a timer.
 void settle()
 {
@@ -832,6 +923,11 @@ struct FoundDialog
     QStringList rows, frames;
     // What each box's lookup button did when pressed (see pressLookups).
     QMap<int, QString> opened = {};
+    // The arrays of its option buttons, a "frame caption: array" for each frame of them (see
+    // optionArrays).
+    QStringList arrays = {};
+    // The object names that more than one of its option buttons bear.
+    QStringList sharedNames = {};
 };
 
 QVector<FoundDialog>& foundDialogs()
@@ -936,6 +1032,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
     {
         FoundDialog f {
             key, d.objectName(), d.options().textGroup, {}, {}, d.windowTitle(), rowCaptions(d), frameCaptions(d), {}};
+        optionArrays(d, f);
         for (int box = 0; box < 40; ++box) {
             // A box out of sight (a hidden row) counts as none.
             auto* b = d.findChild<QWidget*>(QStringLiteral("LrText%1").arg(box));
@@ -947,6 +1044,33 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 f.buttons << box;
         }
         return f;
+    }
+
+    // The array of each frame of option buttons of `d` (hidden frames too), by the buttons'
+    // object names: the name before the index that ends each of them ("Opt_Check" of
+    // "Opt_Check12"; a button without an index shows as its whole name, the buttons of one frame
+    // in different arrays as their names joined by "|"), and the names two buttons share.
+    static void optionArrays(QueryDialog& d, FoundDialog& f)
+    {
+        QSet<QString> seen;
+        for (QGroupBox* g : d.findChildren<QGroupBox*>()) {
+            QStringList arrays;
+            for (QRadioButton* b : g->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                const QString name = b->objectName();
+                if (seen.contains(name))
+                    f.sharedNames << name;
+                seen.insert(name);
+                qsizetype end = name.size();
+                while (end > 0 && name.at(end - 1).isDigit())
+                    --end;
+                const QString array = end < name.size() ? name.left(end) : name;
+                if (!arrays.contains(array))
+                    arrays << array;
+            }
+            if (!arrays.isEmpty())
+                f.arrays << g->title() + QStringLiteral(": ") + arrays.join(QLatin1Char('|'));
+        }
+        std::sort(f.arrays.begin(), f.arrays.end());
     }
 
     // Presses the lookup button of each box of `d` in turn, the boxes in their order, and notes
@@ -1149,6 +1273,37 @@ private slots:
         QCOMPARE(opened, expected);
     }
 
+    // Every query dialog the tree shows over a list names its option buttons as its row of the
+    // option arrays gives, frame by frame, and no two of its buttons share a name; a dialog
+    // without a row fails.
+    void optionButtonNames_data() { lookupButtons_data(); }
+    void optionButtonNames()
+    {
+        QFETCH(int, found);
+        const FoundDialog& d = foundDialogs()[found];
+        const auto row = dialogOptionArrays().constFind(d.key);
+        QVERIFY2(row != dialogOptionArrays().cend(),
+                 qPrintable(QStringLiteral("no row gives the dialog's option arrays; it shows: ")
+                            + d.arrays.join(QStringLiteral(" / "))));
+        QStringList expected = *row;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(d.arrays, expected);
+        QCOMPARE(d.sharedNames, QStringList());
+    }
+
+    // Every dialog of the option arrays' table is still shown by its function.
+    void everyDialogOfTheArraysShows()
+    {
+        QSet<QString> keys;
+        for (const FoundDialog& d : foundDialogs())
+            keys.insert(d.key);
+        QStringList missing;
+        for (auto it = dialogOptionArrays().cbegin(); it != dialogOptionArrays().cend(); ++it)
+            if (!keys.contains(it.key()))
+                missing << it.key();
+        QCOMPARE(missing, QStringList());
+    }
+
     void queryDialog_data()
     {
         QTest::addColumn<int>("rule");
@@ -1287,8 +1442,10 @@ private:
                 clear = b;
         QVERIFY(clear);
         for (const OptionRule& o : r.options) {
-            auto* initial = dialog.findChild<QRadioButton*>(QStringLiteral("OptCheck%1").arg(o.initial));
-            auto* other = dialog.findChild<QRadioButton*>(QStringLiteral("OptCheck%1").arg(o.other));
+            const auto& query = static_cast<QueryDialog&>(dialog);
+            const QString array = o.array ? QString::fromLatin1(o.array) : QString();
+            QRadioButton* initial = query.option(o.initial, array);
+            QRadioButton* other = query.option(o.other, array);
             QVERIFY(initial && other);
             QVERIFY2(initial->isChecked(), "the dialog does not start with its option");
             if (!o.across.isEmpty()) {

@@ -305,7 +305,7 @@ private slots:
         list.setQueryDialog(query);
         query->clearBoxes();
         for (const auto& [option, lines] : {std::pair {3, 2}, std::pair {2, 0}, std::pair {1, 2}}) {
-            query->OptCheck(option)->setChecked(true);
+            query->option(option)->setChecked(true);
             list.runKey(QStringLiteral("sx"));
             settle(list);
             QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), lines);

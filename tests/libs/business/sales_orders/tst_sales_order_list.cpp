@@ -323,7 +323,7 @@ private slots:
         // The audit state: not audited, audited, all.
         const std::pair<int, QList<qint64>> states[] = {{1, {open.id}}, {2, {audited.id}}, {0, {audited.id, open.id}}};
         for (const auto& [option, listed] : states) {
-            o.query->OptCheck(option)->setChecked(true);
+            o.query->option(option)->setChecked(true);
             test::runListQuery(o);
             QCOMPARE(test::listedDocumentIds(*o.list), listed);
         }
@@ -343,7 +343,7 @@ private slots:
 
     // Each choice of the audit state lists its orders: a Checker NULL, empty or blank is not
     // audited; 弃审 lists the orders whose unauditor is set (blank counts as none). The frame
-    // holds the choices top to bottom from OptCheck1, 弃审 last as OptCheck0.
+    // holds the choices top to bottom from Opt_Check1, 弃审 last as Opt_Check0.
     void auditStates_data()
     {
         QTest::addColumn<int>("option");
@@ -374,17 +374,17 @@ private slots:
                    {day, QStringLiteral("李四")});
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
         QStringList buttons;
-        const QGroupBox* states = qobject_cast<QGroupBox*>(o.query->OptCheck(1)->parentWidget());
+        const QGroupBox* states = qobject_cast<QGroupBox*>(o.query->option(1)->parentWidget());
         QCOMPARE(states->title(), QStringLiteral("审核状态"));
         for (int i = 0; i < states->layout()->count(); ++i)
             if (const QWidget* b = states->layout()->itemAt(i)->widget())
                 buttons << b->objectName();
-        QCOMPARE(buttons, (QStringList {"OptCheck1", "OptCheck2", "OptCheck3", "OptCheck0"}));
-        QVERIFY(o.query->OptCheck(1)->isChecked());
-        QCOMPARE(o.query->OptCheck(option)->text(), caption);
+        QCOMPARE(buttons, (QStringList {"Opt_Check1", "Opt_Check2", "Opt_Check3", "Opt_Check0"}));
+        QVERIFY(o.query->option(1)->isChecked());
+        QCOMPARE(o.query->option(option)->text(), caption);
         for (const int box : {0, 1})
             o.query->setText(box, day.toString(Qt::ISODate));
-        o.query->OptCheck(option)->setChecked(true);
+        o.query->option(option)->setChecked(true);
         test::runListQuery(o);
         QStringList numbers;
         for (const qint64 id : test::listedDocumentIds(*o.list))

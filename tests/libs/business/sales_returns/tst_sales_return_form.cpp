@@ -1110,13 +1110,13 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {});
         o.query->setText(3, number);
-        o.query->OptCheck(1)->setChecked(true);
+        o.query->option(1)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {id});
-        o.query->OptCheck(2)->setChecked(true);
+        o.query->option(2)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {});
-        o.query->OptCheck(0)->setChecked(true);
+        o.query->option(0)->setChecked(true);
         o.query->setText(3, QString());
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {id});

@@ -595,12 +595,12 @@ private slots:
             QStringList numbers;
         } cases[] = {
             {"not audited",
-             [](Xs_Cus_ContentCndFrm& q) { q.OptCheck(1)->setChecked(true); },
+             [](Xs_Cus_ContentCndFrm& q) { q.option(1)->setChecked(true); },
              {"MY00000001", "MY00000003"}},
-            {"audited", [](Xs_Cus_ContentCndFrm& q) { q.OptCheck(2)->setChecked(true); }, {"MY00000002"}},
+            {"audited", [](Xs_Cus_ContentCndFrm& q) { q.option(2)->setChecked(true); }, {"MY00000002"}},
             {"customer typed by name",
              [](Xs_Cus_ContentCndFrm& q) {
-                 q.OptCheck(0)->setChecked(true);
+                 q.option(0)->setChecked(true);
                  q.setText(3, QStringLiteral("钱塘书局"));
                  q.setText(0, QStringLiteral("2026-01-01"));
              },
@@ -644,13 +644,13 @@ private slots:
         QCOMPARE(row(3), QStringLiteral("合计|2|50.00|1|25.00|1|25.00|4"));
         shot(*s.list, "survey-statistics");
         // Only the audited ones: item 01 once best, 02 once good.
-        s.query->OptCheck(2)->setChecked(true);
+        s.query->option(2)->setChecked(true);
         runQuery(s);
         QCOMPARE(row(0), QStringLiteral("01|1|100.00|||||1"));
         // A count the layout sums shows its total 0 in the sum row: no column shows zeros empty.
         QCOMPARE(row(3), QStringLiteral("合计|1|50.00|1|50.00|0||2"));
         // From April on, customer C2: 01 bad once, 03 bad once.
-        s.query->OptCheck(0)->setChecked(true);
+        s.query->option(0)->setChecked(true);
         s.query->setText(0, QStringLiteral("2026-04-01"));
         s.query->setText(3, QStringLiteral("C2"));
         runQuery(s);

@@ -174,7 +174,7 @@ class TstStatements : public QObject, public test::AccountSetFixture
         o.query->setText(0, from);
         o.query->setText(1, to);
         o.query->setText(2, name);
-        o.query->OptCheck(state)->setChecked(true);
+        o.query->option(state)->setChecked(true);
         test::runListQuery(o);
         QStringList out = rows(*o.list, {"002", "004", "005", "006", "007"});
         if (!out.isEmpty())
@@ -323,7 +323,7 @@ private slots:
         auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
         clearDates(*o.query);
         o.query->setText(2, customer);
-        o.query->OptCheck(state)->setChecked(true);
+        o.query->option(state)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), expected);
         // Each cell is painted as delivered: no number format, no decimals ("1500", not "1,500.00").
@@ -411,10 +411,10 @@ private slots:
         QVERIFY(o.list->CxbbGrid.cellForeColor(red - 1, o.list->column("005")) != QColor(255, 0, 0));
         shot(*o.list, "supplier_statement");
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("supplier_statement")), 1);
-        o.query->OptCheck(2)->setChecked(true);
+        o.query->option(2)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList {"RK82 -200", "合计 -200"}));
-        o.query->OptCheck(3)->setChecked(true);
+        o.query->option(3)->setChecked(true);
         o.query->setText(4, QStringLiteral("油墨"));
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList {"RK83 100", "合计 100"}));
@@ -512,7 +512,7 @@ private slots:
                      {2, {}},
                      {3, {"1 A纸业公司 800 800  ", "2 B油墨公司 500 100  400", "合计  1300 900  400"}}};
         for (const auto& c : cases) {
-            o.query->OptCheck(c.state)->setChecked(true);
+            o.query->option(c.state)->setChecked(true);
             test::runListQuery(o);
             QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), c.expected);
             QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}, true), c.expected);
@@ -638,7 +638,7 @@ private slots:
         {
             auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
             clearDates(*o.query);
-            o.query->OptCheck(1)->setChecked(true);
+            o.query->option(1)->setChecked(true);
             for (const auto& [customer, row] : {std::pair {"C小数客户", "1 C小数客户 0.6  0.6 "},
                                                 {"D大额客户", "1 D大额客户 1234567.5  1234567.5 "}}) {
                 o.query->setText(2, QString::fromUtf8(customer));
@@ -650,7 +650,7 @@ private slots:
         }
         auto o = opened<frmGYSskhzSelect, frmGYSskhzCXTJ>();
         clearDates(*o.query);
-        o.query->OptCheck(1)->setChecked(true);
+        o.query->option(1)->setChecked(true);
         o.query->setText(2, QStringLiteral("C小数供应商"));
         test::runListQuery(o);
         const QStringList keys {"001", "002", "004", "005", "006", "007"};

@@ -617,13 +617,13 @@ private slots:
 
         // "未审核" lists the unaudited request alone.
         q->show();
-        q->OptCheck(1)->setChecked(true);
+        q->option(1)->setChecked(true);
         q->QdCommand->click();
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
         QCOMPARE(test::listedColumn(l, "002"), (QStringList {"BJ00000001", "BJ00000001"}));
         q->show();
-        q->OptCheck(0)->setChecked(true);
+        q->option(0)->setChecked(true);
         q->QdCommand->click();
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
@@ -708,7 +708,7 @@ private slots:
     }
 
     // Each choice of the audit state lists its requests: a Checker NULL, empty or blank is not
-    // audited. The frame holds the choices top to bottom from OptCheck0, the audited one "审核".
+    // audited. The frame holds the choices top to bottom from Opt_Check0, the audited one "审核".
     void auditStates_data()
     {
         QTest::addColumn<int>("option");
@@ -735,15 +735,15 @@ private slots:
         l.setQueryDialog(q);
         l.show();
         QStringList buttons;
-        const QGroupBox* states = qobject_cast<QGroupBox*>(q->OptCheck(0)->parentWidget());
+        const QGroupBox* states = qobject_cast<QGroupBox*>(q->option(0)->parentWidget());
         QCOMPARE(states->title(), QStringLiteral("审核状态"));
         for (int i = 0; i < states->layout()->count(); ++i)
             if (const QWidget* b = states->layout()->itemAt(i)->widget())
                 buttons << b->objectName();
-        QCOMPARE(buttons, (QStringList {"OptCheck0", "OptCheck1", "OptCheck2"}));
-        QVERIFY(q->OptCheck(0)->isChecked());
-        QCOMPARE(q->OptCheck(option)->text(), caption);
-        q->OptCheck(option)->setChecked(true);
+        QCOMPARE(buttons, (QStringList {"Opt_Check0", "Opt_Check1", "Opt_Check2"}));
+        QVERIFY(q->option(0)->isChecked());
+        QCOMPARE(q->option(option)->text(), caption);
+        q->option(option)->setChecked(true);
         q->QdCommand->click();
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();

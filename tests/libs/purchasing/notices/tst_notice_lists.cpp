@@ -267,7 +267,7 @@ private slots:
             leaveIfShortNumber(*o.query, box);
         }
         if (option >= 0)
-            o.query->OptCheck(option)->setChecked(true);
+            o.query->option(option)->setChecked(true);
         runQuery(o);
         QCOMPARE(listedIds(*o.list), ids);
     }
@@ -301,7 +301,7 @@ private slots:
             leaveIfShortNumber(*o.query, box);
         }
         if (option >= 0)
-            o.query->OptCheck(option)->setChecked(true);
+            o.query->option(option)->setChecked(true);
         runQuery(o);
         QCOMPARE(listedIds(*o.list), ids);
     }

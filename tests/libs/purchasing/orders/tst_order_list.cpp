@@ -164,41 +164,44 @@ private slots:
         QTest::addColumn<QString>("from");   // box 0; box 1 stays at the login date
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("option");   // an OptCheck index, -1 none
+        QTest::addColumn<QString>("option");   // an option button by its name, empty none
         QTest::addColumn<QList<qint64>>("ids");
         const QString day = QStringLiteral("2026-05-20"), may = QStringLiteral("2026-05-01");
-        QTest::newRow("the login date") << day << -1 << QString() << -1 << QList<qint64> {1, 3, 4, 5};
+        QTest::newRow("the login date") << day << -1 << QString() << QString() << QList<qint64> {1, 3, 4, 5};
         QTest::newRow("from an earlier date")
-            << QStringLiteral("2026-05-18") << -1 << QString() << -1 << QList<qint64> {1, 2, 3, 4, 5};
-        QTest::newRow("no from date") << QString() << -1 << QString() << -1 << QList<qint64> {1, 2, 3, 4, 5};
+            << QStringLiteral("2026-05-18") << -1 << QString() << QString() << QList<qint64> {1, 2, 3, 4, 5};
+        QTest::newRow("no from date") << QString() << -1 << QString() << QString() << QList<qint64> {1, 2, 3, 4, 5};
         QTest::newRow("supplier checked into its tag")
-            << may << 2 << QStringLiteral("S2") << -1 << QList<qint64> {2, 3};
+            << may << 2 << QStringLiteral("S2") << QString() << QList<qint64> {2, 3};
         QTest::newRow("supplier by its name")
-            << may << 2 << QStringLiteral("纸业供应商") << -1 << QList<qint64> {1, 4, 5};
+            << may << 2 << QStringLiteral("纸业供应商") << QString() << QList<qint64> {1, 4, 5};
         QTest::newRow("number completed from a short one")
-            << may << 3 << QStringLiteral("12") << -1 << QList<qint64> {3};
-        QTest::newRow("material") << may << 5 << QStringLiteral("M2") << -1 << QList<qint64> {1, 3};
-        QTest::newRow("buyer") << may << 9 << QStringLiteral("P1") << -1 << QList<qint64> {1};
-        QTest::newRow("not audited (no value matches neither)") << may << -1 << QString() << 1 << QList<qint64> {1, 5};
-        QTest::newRow("audited") << may << -1 << QString() << 2 << QList<qint64> {2, 3};
-        QTest::newRow("not completed") << may << -1 << QString() << 4 << QList<qint64> {1, 2, 5};
-        QTest::newRow("completed") << may << -1 << QString() << 5 << QList<qint64> {3};
-        QTest::newRow("maker contains") << may << 15 << QStringLiteral("张三") << -1 << QList<qint64> {1, 3};
-        QTest::newRow("auditor contains") << may << 16 << QStringLiteral("王") << -1 << QList<qint64> {2, 3};
-        QTest::newRow("closer contains") << may << 17 << QStringLiteral("主管") << -1 << QList<qint64> {3};
+            << may << 3 << QStringLiteral("12") << QString() << QList<qint64> {3};
+        QTest::newRow("material") << may << 5 << QStringLiteral("M2") << QString() << QList<qint64> {1, 3};
+        QTest::newRow("buyer") << may << 9 << QStringLiteral("P1") << QString() << QList<qint64> {1};
+        QTest::newRow("not audited (no value matches neither)")
+            << may << -1 << QString() << "Opt_Check1" << QList<qint64> {1, 5};
+        QTest::newRow("audited") << may << -1 << QString() << "Opt_Check2" << QList<qint64> {2, 3};
+        QTest::newRow("not completed") << may << -1 << QString() << "Opt_Close1" << QList<qint64> {1, 2, 5};
+        QTest::newRow("completed") << may << -1 << QString() << "Opt_Close2" << QList<qint64> {3};
+        QTest::newRow("maker contains") << may << 15 << QStringLiteral("张三") << QString() << QList<qint64> {1, 3};
+        QTest::newRow("auditor contains") << may << 16 << QStringLiteral("王") << QString() << QList<qint64> {2, 3};
+        QTest::newRow("closer contains") << may << 17 << QStringLiteral("主管") << QString() << QList<qint64> {3};
         QTest::newRow("hostile text found as typed")
-            << may << 15 << QStringLiteral("100%_a!") << -1 << QList<qint64> {4};
-        QTest::newRow("a lone % is a character") << may << 15 << QStringLiteral("%") << -1 << QList<qint64> {4};
-        QTest::newRow("a lone _ is a character") << may << 15 << QStringLiteral("_") << -1 << QList<qint64> {4};
-        QTest::newRow("delivery from") << may << 13 << QStringLiteral("2026-06-05") << -1 << QList<qint64> {2, 3};
-        QTest::newRow("delivery to") << may << 14 << QStringLiteral("2026-06-01") << -1 << QList<qint64> {1, 4, 5};
+            << may << 15 << QStringLiteral("100%_a!") << QString() << QList<qint64> {4};
+        QTest::newRow("a lone % is a character") << may << 15 << QStringLiteral("%") << QString() << QList<qint64> {4};
+        QTest::newRow("a lone _ is a character") << may << 15 << QStringLiteral("_") << QString() << QList<qint64> {4};
+        QTest::newRow("delivery from") << may << 13 << QStringLiteral("2026-06-05") << QString()
+                                       << QList<qint64> {2, 3};
+        QTest::newRow("delivery to") << may << 14 << QStringLiteral("2026-06-01") << QString()
+                                     << QList<qint64> {1, 4, 5};
     }
     void ordersFound()
     {
         QFETCH(QString, from);
         QFETCH(int, box);
         QFETCH(QString, text);
-        QFETCH(int, option);
+        QFETCH(QString, option);
         QFETCH(QList<qint64>, ids);
         Opened o = openList();
         QCOMPARE(o.list->dataRows(), 0);
@@ -209,8 +212,8 @@ private slots:
             o.query->setText(box, text);
             emit o.query->LrText(box)->LostFocus();   // the buyer leaves the box
         }
-        if (option >= 0)
-            o.query->OptCheck(option)->setChecked(true);
+        if (!option.isEmpty())
+            o.query->findChild<QRadioButton*>(option)->setChecked(true);
         runQuery(o);
         QCOMPARE(listedIds(*o.list), ids);
         QVERIFY(!o.list->key(QStringLiteral("yq"))->isEnabled());
@@ -339,23 +342,23 @@ private slots:
         QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 3, 4, 5}));
 
         o.query->setText(15, QStringLiteral("张三"));
-        o.query->OptCheck(2)->setChecked(true);
-        o.query->OptCheck(5)->setChecked(true);
+        o.query->option(2)->setChecked(true);
+        o.query->option(2, QStringLiteral("Opt_Close"))->setChecked(true);
         o.query->Cmd_Clear->click();
         QCOMPARE(o.query->text(0), QString());
         QCOMPARE(o.query->text(15), QString());
-        QVERIFY(o.query->OptCheck(0)->isChecked());
-        QVERIFY(o.query->OptCheck(3)->isChecked());
+        QVERIFY(o.query->option(0)->isChecked());
+        QVERIFY(o.query->option(0, QStringLiteral("Opt_Close"))->isChecked());
         runQuery(o);
         QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 2, 3, 4, 5}));
 
         o.query->setText(15, QStringLiteral("张三"));
-        o.query->OptCheck(1)->setChecked(true);
+        o.query->option(1)->setChecked(true);
         o.query->show();
         o.query->close();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-05-20"));
         QCOMPARE(o.query->text(15), QString());
-        QVERIFY(o.query->OptCheck(0)->isChecked());
+        QVERIFY(o.query->option(0)->isChecked());
     }
 
     // An order opened from the list pages through exactly the listed orders; audited there, the

@@ -482,7 +482,7 @@ private slots:
                "('M1', '01', '', 4), ('M2', '02', 'B2', 0), ('M1', '09', '', 100)");
         auto o = open<StockAnalysis::CurrentStock>();
         o.query->setText(0, warehouse);
-        o.query->OptCheck(option)->setChecked(true);
+        o.query->option(option)->setChecked(true);
         test::runListQuery(o);
         QStringList got = TstStockAnalyses::rows(*o.list, {"003", "007", "008", "016", "017"});
         const QString total = got.takeLast();

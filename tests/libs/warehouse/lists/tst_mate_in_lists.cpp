@@ -221,7 +221,7 @@ private slots:
             QVERIFY(query);
             const std::pair<int, QSet<qint64>> states[] = {{1, {12}}, {2, {11}}, {0, {11, 12}}};
             for (const auto& [option, ids] : states) {
-                query->OptCheck(option)->setChecked(true);
+                query->option(option)->setChecked(true);
                 query->QdCommand->click();
                 QTRY_VERIFY(!list->Timer1->isActive());
                 list->RefreshList(true);

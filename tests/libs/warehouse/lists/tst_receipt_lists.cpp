@@ -165,7 +165,7 @@ class TstReceiptLists : public QObject, public test::StockWindowFixture
                 o.query->setTag(box, tag);
         }
         if (option >= 0)
-            o.query->OptCheck(option)->setChecked(true);
+            o.query->option(option)->setChecked(true);
         runQuery(o);
         QCOMPARE(listedIds(*o.list), ids);
         if (box < 0 && option < 0) {
@@ -365,11 +365,11 @@ private slots:
         auto o = openList<KF_FrmSellOutList, KF_FrmSellOutQuery>();
         o.query->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.query));
-        QWidget* audit = o.query->OptCheck(0)->parentWidget();
-        QWidget* colour = o.query->OptCheck(5)->parentWidget();
+        QWidget* audit = o.query->option(0)->parentWidget();
+        QWidget* colour = o.query->option(5)->parentWidget();
         QCOMPARE(qobject_cast<QGroupBox*>(audit)->title(), QStringLiteral("审核状态"));
         QCOMPARE(qobject_cast<QGroupBox*>(colour)->title(), QStringLiteral("单据状态"));
-        QVERIFY(o.query->OptCheck(0)->isChecked() && o.query->OptCheck(5)->isChecked());
+        QVERIFY(o.query->option(0)->isChecked() && o.query->option(5)->isChecked());
         QCOMPARE(colour->x(), audit->x());
         QVERIFY(colour->y() >= audit->y() + audit->height());
     }

@@ -113,7 +113,7 @@ class TstStockLists : public QObject, public test::StockWindowFixture
     {
         const std::pair<int, QSet<qint64>> states[] = {{1, unaudited}, {2, audited}, {0, unaudited + audited}};
         for (const auto& [option, ids] : states) {
-            o.query->OptCheck(option)->setChecked(true);
+            o.query->option(option)->setChecked(true);
             runQuery(o);
             QCOMPARE(listedIds(*o.list), ids);
         }
@@ -203,7 +203,7 @@ private slots:
             QCOMPARE(red, 2);
             QVERIFY(test::previewPages(*o.list, QStringLiteral("purchase_receipt_list")) >= 1);
             // The dialog changed and left with Cancel: a refresh keeps the last query.
-            o.query->OptCheck(2)->setChecked(true);
+            o.query->option(2)->setChecked(true);
             o.query->QxCommand->click();
             o.list->RefreshList(true);
             o.list->finishLoad();

@@ -439,7 +439,7 @@ private slots:
         auto o = test::openDocumentList<KF_FrmStartStockInList, KF_FrmStartStockInQuery>(*frame);
         o.query->setText(0, QString());
         o.query->setText(1, QString());
-        o.query->OptCheck(option)->setChecked(true);
+        o.query->option(option)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), ids);
         if (option != 0)

@@ -494,7 +494,7 @@ private slots:
         conn->exec("UPDATE Gy_InOutMain SET SupplierCode = 'G1' WHERE InOutMainID = 2");
         conn->exec("UPDATE Gy_InOutMain SET CusCode = 'K1' WHERE InOutMainID = 4");
         Journal j = openJournal();
-        j.query->OptCheck(option)->setChecked(true);
+        j.query->option(option)->setChecked(true);
         for (int m : unticked)
             j.query->Check1(m)->setChecked(false);
         load(j);

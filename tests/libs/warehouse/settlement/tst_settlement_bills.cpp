@@ -146,7 +146,7 @@ private slots:
         Opened o = listed([&](Balance_KF_BillQuery& q) {
             if (box >= 0)
                 q.setText(box, text);
-            q.OptCheck(audit)->setChecked(true);
+            q.option(audit)->setChecked(true);
         });
         QCOMPARE(test::listedDocumentIds(*o.list), expected);
         QVERIFY(!test::listedDocumentIds(*o.list).contains(billW2));
