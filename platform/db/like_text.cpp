@@ -178,10 +178,12 @@ QString likeForPostgres(const QString& sql, bool* patternParameter)
         const bool anywhere = isAnywherePattern(tokens, pattern);
         const qsizetype parameter = anywhere ? pattern + 3 : pattern;
         qsizetype after = anywhere ? pattern + 7 : pattern + 1;
+        qsizetype escape = -1;
         if (after < tokens.size() && tokens.at(after).kind == TokenKind::Word
             && tokens.at(after).value == QLatin1String("escape")) {
             if (after + 1 >= tokens.size() || !keepsItsCase(tokens.at(after + 1)))
                 continue;
+            escape = after + 1;
             after += 2;
         }
         if (!endsPattern(tokens, after))
@@ -194,6 +196,28 @@ QString likeForPostgres(const QString& sql, bool* patternParameter)
         out += QLatin1String("lower(");
         out += QStringView(sql).mid(first.begin, last.end - first.begin);
         out += QLatin1String("::text)");
+        if (anywhere) {
+            // The pattern made once a run, by a subquery the server runs before the rows: the
+            // plan reads it as a value it does not know whatever the run's value, so a plan for
+            // any value costs what a plan for one does and the server keeps it, rather than
+            // planning every run; the pattern is not made again for each row either.
+            const Token& like = tokens.at(k);
+            const Token& end = tokens.at(after - 1);
+            out += QStringView(sql).mid(last.end, like.end - last.end);
+            out += QLatin1String(" (SELECT ");
+            out += escape < 0 ? QLatin1String("") : QLatin1String("like_escape(");
+            out += QLatin1String("'%' || lower(");
+            out += QStringView(sql).mid(p.begin, p.end - p.begin);
+            out += QLatin1String(") || '%'");
+            if (escape >= 0) {
+                out += QLatin1String(", ");
+                out += QStringView(sql).mid(tokens.at(escape).begin, tokens.at(escape).end - tokens.at(escape).begin);
+                out += QLatin1Char(')');
+            }
+            out += QLatin1Char(')');
+            copied = end.end;
+            continue;
+        }
         out += QStringView(sql).mid(last.end, p.begin - last.end);
         out += QLatin1String("lower(");
         out += QStringView(sql).mid(p.begin, p.end - p.begin);

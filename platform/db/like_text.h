@@ -8,10 +8,15 @@
 // of a plain column reference ("MNumber", "m.MNumber", "\"MNumber\"") as
 //     lower(<column>::text) [NOT] LIKE lower(<? or 'text'>) [ESCAPE 'c']
 // and each <column> [NOT] LIKE '%' || ? || '%' [ESCAPE 'c'] (a text anywhere in the value) as
-//     lower(<column>::text) [NOT] LIKE '%' || lower(?) || '%' [ESCAPE 'c']
-// which match the same rows (ILIKE compares the lower-case forms too) and which the search
-// indexes of the schema builder serve: lower(col::text) text_pattern_ops for a prefix, and a
-// pg_trgm index on the same expression for a text anywhere in the value (schema.h).
+//     lower(<column>::text) [NOT] LIKE (SELECT [like_escape(]'%' || lower(?) || '%'[, 'c')])
+// (the pattern made once a run by a subquery, whose value the plan does not know whatever the
+// run's value: a plan for the values of one run then costs what one for any values does, and
+// the server keeps the latter instead of planning each run; with the value known, a column's
+// statistics made the plan for one run look cheaper, and a supplier's payment statement was
+// planned afresh at every run), which match the same rows (ILIKE compares the lower-case forms
+// too) and which the search indexes of the schema builder serve: lower(col::text)
+// text_pattern_ops for a prefix, and a pg_trgm index on the same expression for a text anywhere
+// in the value (schema.h).
 //
 //   conn.query("SELECT MNumber FROM Gy_Material WHERE MNumber LIKE ?", {typed + "%"});   // as always
 //   likeForPostgres("SELECT x FROM t WHERE a.x LIKE ? ESCAPE '!'")
@@ -32,8 +37,8 @@ namespace qorv {
 // `patternParameter`, when given, is set to whether a LIKE rewritten takes its pattern from a
 // parameter: a plan made for any value of it would not know its prefix, so such a statement is
 // planned for its values at each run (connection.cpp). A text anywhere ('%' || ? || '%') has no
-// prefix to know: the trigram index serves it in a plan made for any value, so its statement is
-// left to the server's own choice of plans.
+// prefix to know: the trigram index serves it in a plan made for any value, which the server
+// keeps (its pattern made by a subquery).
 QString likeForPostgres(const QString& sql, bool* patternParameter = nullptr);
 
 }   // namespace qorv

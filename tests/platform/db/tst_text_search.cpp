@@ -153,10 +153,11 @@ private slots:
                "ORDER BY a";
         QTest::newRow("a text anywhere, its value lowered inside the pattern")
             << "SELECT 1 FROM t g WHERE g.khmc LIKE '%' || ? || '%' ESCAPE '!' AND x = ?"
-            << "SELECT 1 FROM t g WHERE lower(g.khmc::text) LIKE '%' || lower(?) || '%' ESCAPE '!' AND x = ?";
+            << "SELECT 1 FROM t g WHERE lower(g.khmc::text) LIKE (SELECT like_escape('%' || lower(?) || '%', '!')) "
+               "AND x = ?";
         QTest::newRow("a text anywhere, NOT LIKE")
             << "SELECT 1 FROM t WHERE a NOT LIKE '%' || ? || '%'"
-            << "SELECT 1 FROM t WHERE lower(a::text) NOT LIKE '%' || lower(?) || '%'";
+            << "SELECT 1 FROM t WHERE lower(a::text) NOT LIKE (SELECT '%' || lower(?) || '%')";
         const QStringList unchanged = {
             "SELECT 'a LIKE ?' FROM t WHERE b = ?",                  // inside a text
             "SELECT \"x LIKE y\" FROM t -- c LIKE ?\nWHERE d = ?",   // quoted name, comment
@@ -358,17 +359,20 @@ private slots:
         QCOMPARE(sorted(conn->query(plain, {QStringLiteral("%o%")})), QStringList({"AB-01", "AX_03", "ab_02", "c-06"}));
         QCOMPARE(plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1) ORDER BY code")).count(), 1);
 
-        // A text anywhere has no prefix to plan for: its statement stays prepared, the server
-        // keeping a plan for any value after its first runs.
+        // A text anywhere has no prefix to plan for: its statement stays prepared, its pattern
+        // made by a subquery whose value no plan knows, so that the server keeps its plan for any
+        // value from the sixth run on.
         const QString anywhere =
             QStringLiteral("SELECT code FROM Tx_Item WHERE name LIKE '%' || ? || '%' ORDER BY code");
         for (int i = 0; i < 8; ++i)
             QCOMPARE(sorted(conn->query(anywhere, {i % 2 ? QStringLiteral("PAPER") : QStringLiteral("版纸")})),
                      i % 2 ? QStringList({"AB-01", "ab_02"}) : QStringList({"AB-01", "C-05"}));
         const RecordSet generic =
-            plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE '%' || lower($1) || '%' ORDER BY code"));
+            plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE (SELECT '%' || lower($1) || '%') "
+                                 "ORDER BY code"));
         QCOMPARE(generic.count(), 1);
-        QVERIFY(generic.first().value(0).toInt() > 0);
+        QCOMPARE(generic.first().value(0).toInt(), 3);
+        QCOMPARE(generic.first().value(1).toInt(), 5);
     }
 
     // PostgreSQL: the lookup index in the code's order with the lower-case forms the LIKEs
