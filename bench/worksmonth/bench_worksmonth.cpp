@@ -541,29 +541,52 @@ void ledger(Connection& c, Bare& plainQuery, bench::PlainBooks& plain, const cha
     }
 }
 
-// The engine's plan of each statement with its values (QORV_BENCH_PLAN set): EXPLAIN ANALYZE on
-// PostgreSQL with the values written in as texts, EXPLAIN QUERY PLAN with them bound on SQLite.
+// The engine's plan of each statement with its values (QORV_BENCH_PLAN set), in the text the
+// engine gets (engineStatementText): on PostgreSQL EXPLAIN ANALYZE with the values written in as
+// texts, and then of the statement prepared with numbered places and planned for any values (the
+// generic plan a prepared statement may settle on); EXPLAIN QUERY PLAN with them bound on SQLite.
 void printPlans(Connection& c, const std::vector<std::pair<QString, QVariantList>>& statements)
 {
-    for (const auto& [sql, values] : statements) {
+    for (const auto& [written, values] : statements) {
+        const QString sql = engineStatementText(c.engine(), written);
         std::printf("---- %s\n", qPrintable(sql));
         QSqlQuery q(c.qtDatabase());
         if (c.isPostgres()) {
+            const auto literal = [](const QVariant& v) {
+                return QStringLiteral("'%1'").arg(v.toString().replace(u'\'', QStringLiteral("''")));
+            };
             QString text = QStringLiteral("EXPLAIN ANALYZE ");
+            QString generic = QStringLiteral("PREPARE qorv_bench_plan AS ");
             qsizetype next = 0;
-            for (const QChar ch : sql)
-                text += ch == u'?' && next < values.size()
-                    ? QStringLiteral("'%1'").arg(values.at(next++).toString().replace(u'\'', QStringLiteral("''")))
-                    : QString(ch);
+            for (const QChar ch : sql) {
+                text += ch == u'?' && next < values.size() ? literal(values.at(next)) : QString(ch);
+                generic += ch == u'?' && next < values.size() ? QStringLiteral("$%1").arg(next + 1) : QString(ch);
+                next += ch == u'?' ? 1 : 0;
+            }
             q.exec(text);
-        } else {
-            q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-            for (qsizetype i = 0; i < values.size(); ++i)
-                q.bindValue(int(i), values.at(i));
-            q.exec();
+            while (q.next())
+                std::printf("  %s\n", qPrintable(q.value(0).toString()));
+            if (values.isEmpty() || !q.exec(generic))
+                continue;
+            QStringList texts;
+            for (const QVariant& v : values)
+                texts << literal(v);
+            q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+            q.exec(
+                QStringLiteral("EXPLAIN ANALYZE EXECUTE qorv_bench_plan (%1)").arg(texts.join(QStringLiteral(", "))));
+            std::printf("  generic plan:\n");
+            while (q.next())
+                std::printf("  %s\n", qPrintable(q.value(0).toString()));
+            q.exec(QStringLiteral("RESET plan_cache_mode"));
+            q.exec(QStringLiteral("DEALLOCATE qorv_bench_plan"));
+            continue;
         }
+        q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bindValue(int(i), values.at(i));
+        q.exec();
         while (q.next())
-            std::printf("  %s\n", qPrintable(q.value(c.isPostgres() ? 0 : 3).toString()));
+            std::printf("  %s\n", qPrintable(q.value(3).toString()));
     }
 }
 
