@@ -882,6 +882,17 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
                 onPlainMs, read);
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN"))
         printPlans(c, {{suiteSql, suiteParams}, {plainSql, plainParams}});
+    // On PostgreSQL, how the server planned the runs of the list's statement, on the suite's
+    // connection and on the plain prepared query each: for each run's values (custom) or once
+    // for any (generic).
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN") && c.isPostgres()) {
+        const QString from = engineStatementText(c.engine(), suiteSql).section(QLatin1Char('?'), 0, 0);
+        for (const Row& r : c.query(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                                   "WHERE strpos(statement, ?) > 0"),
+                                    {from}))
+            std::printf("%-10s %-4s   (the list's statement as prepared: %d generic plans, %d custom plans)\n", engine,
+                        size.name, r.toInt("generic_plans"), r.toInt("custom_plans"));
+    }
 }
 
 // The longest value of `column` of `table` that `having` keeps (the least of them): a name or
