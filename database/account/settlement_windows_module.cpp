@@ -2,6 +2,7 @@
 // lines and print layout, the bill list's grid and its query dialog's boxes, and the boxes of
 // the automatic settlement's conditions.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
@@ -79,7 +80,7 @@ void billListGrid(Connection& conn)
 
 // The list's conditions: 0/1 date, 2 number, 3 supplier (code or name as typed), 4 material
 // class, 5 material (code or name as typed), 6 project type, 7 project; 4, 6 and 7 keep the code
-// their check finds.
+// their check finds; every box but the number has its lookup or calendar.
 void billQueryBoxes(Connection& conn)
 {
     queryWindowBoxes(
@@ -90,12 +91,12 @@ void billQueryBoxes(Connection& conn)
             {2, 0, 0},
             {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
             {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!"},
-            {5, 0, 0},
+             "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+            {5, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
             {6, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-             "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+             "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
             {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!"},
+             "此项目不存在!", kStockProjectLookup},
         });
 }
 
