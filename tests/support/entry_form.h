@@ -192,6 +192,17 @@ inline void typeBox(DocumentEntryForm& f, int box, const QString& text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// The texts an open lookup lists in its column `key`, in their order.
+inline QStringList lookupListed(XT_TybmczFrm& l, const QString& key = QStringLiteral("001"))
+{
+    QStringList listed;
+    Grid& g = *l.CzxsGrid();
+    const int col = l.layout().findColumn(key);
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        listed << g.textMatrix(r, col);
+    return listed;
+}
+
 // Opens header box `box`'s lookup with F2 and picks its first row: the texts the lookup listed
 // in its column `key`, in their order. Fails the running test when no lookup opened.
 inline QStringList pickFirstInBoxLookup(DocumentEntryForm& f, int box, const QString& key = QStringLiteral("002"))
@@ -199,10 +210,8 @@ inline QStringList pickFirstInBoxLookup(DocumentEntryForm& f, int box, const QSt
     QStringList listed;
     TestDialogScript script;
     script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+        listed = lookupListed(l, key);
         Grid& g = *l.CzxsGrid();
-        const int col = l.layout().findColumn(key);
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            listed << g.textMatrix(r, col);
         g.setRow(g.fixedRows());
         l.ChooseRow();
     });

@@ -622,13 +622,9 @@ private slots:
         }
         TestDialogScript script;
         script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+            QCOMPARE(test::lookupListed(f), listed);
             Grid* g = f.CzxsGrid();
-            const int col = f.layout().findColumn(QStringLiteral("001"));
-            QStringList codes;
-            for (int r = g->fixedRows(); r < g->rows(); ++r)
-                codes << g->textMatrix(r, col);
-            QCOMPARE(codes, listed);
-            g->select(g->fixedRows(), col);
+            g->select(g->fixedRows(), f.layout().findColumn(QStringLiteral("001")));
             f.ChooseRow();
         });
         d.boxes().openLookup(box);

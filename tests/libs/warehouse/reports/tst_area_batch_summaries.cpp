@@ -485,14 +485,10 @@ private slots:
         const auto choose = [&](QueryDialog& d, int box, const QStringList& listed, int row, const char* shot) {
             TestDialogScript script;
             script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
-                Grid* g = f.CzxsGrid();
-                const int col = f.layout().findColumn(QStringLiteral("001"));
-                QStringList codes;
-                for (int r = g->fixedRows(); r < g->rows(); ++r)
-                    codes << g->textMatrix(r, col);
-                QCOMPARE(codes, listed);
+                QCOMPARE(test::lookupListed(f), listed);
                 test::keepShot(f, QString::fromLatin1(shot) + tag);
-                g->select(g->fixedRows() + row, col);
+                Grid* g = f.CzxsGrid();
+                g->select(g->fixedRows() + row, f.layout().findColumn(QStringLiteral("001")));
                 f.ChooseRow();
             });
             d.boxes().openLookup(box);

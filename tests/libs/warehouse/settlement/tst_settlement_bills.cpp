@@ -347,10 +347,7 @@ private slots:
         QStringList codes;
         TestDialogScript script;
         script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
-            Grid* g = f.CzxsGrid();
-            const int col = f.layout().findColumn(QStringLiteral("001"));
-            for (int r = g->fixedRows(); r < g->rows(); ++r)
-                codes << g->textMatrix(r, col);
+            codes = test::lookupListed(f);
             f.close();
         });
         o.query->boxes().openLookup(3);
