@@ -347,12 +347,15 @@ namespace {
 // the others' sessions: a statement timeout of a millisecond, another search path, dates in
 // another style, floating-point numbers written with fewer digits than they hold, read-only
 // transactions. The server's JIT compiler stays off: it spent more compiling a report's
-// statement than the plan saved.
+// statement than the plan saved. A page read at random costs the planner about what one read in
+// order does (random_page_cost 1.1 for 4): a works' books stay in the server's memory, and at
+// the default the planner read every money receipt to join them to one customer's ten work
+// orders, where ten probes of the receipts' index on the work order take a quarter of the time.
 const QString sessionOptions = QStringLiteral(
     "options='-c client_min_messages=warning -c search_path=public -c statement_timeout=0 -c lock_timeout=0 "
     "-c idle_in_transaction_session_timeout=0 -c default_transaction_read_only=off -c DateStyle=ISO "
     "-c IntervalStyle=postgres -c extra_float_digits=1 -c bytea_output=hex -c standard_conforming_strings=on "
-    "-c jit=off'");
+    "-c jit=off -c random_page_cost=1.1'");
 
 }   // namespace
 

@@ -84,25 +84,22 @@ private slots:
             QSKIP("PostgreSQL's own session defaults of a login");
         const QString role = server->settings.physicalRoleName(InstallSettings::suiteUser());
         Connection admin = Connection::openPostgres(test::superuserParams());
-        const char* settings[] = {"statement_timeout = 1",
-                                  "search_path = pg_catalog",
-                                  "extra_float_digits = -15",
-                                  "DateStyle = 'SQL, DMY'",
-                                  "default_transaction_read_only = on",
-                                  "jit = on",
-                                  "client_min_messages = debug5",
-                                  "lock_timeout = 1"};
+        const char* settings[] = {
+            "statement_timeout = 1",  "search_path = pg_catalog",           "extra_float_digits = -15",
+            "DateStyle = 'SQL, DMY'", "default_transaction_read_only = on", "jit = on",
+            "random_page_cost = 4",   "client_min_messages = debug5",       "lock_timeout = 1"};
         for (const char* setting : settings)
             admin.exec(QStringLiteral("ALTER ROLE %1 SET %2").arg(role, QLatin1String(setting)));
         const auto reset = qScopeGuard([&] { admin.exec(QStringLiteral("ALTER ROLE %1 RESET ALL").arg(role)); });
         Connection c = server->open(QStringLiteral("ScratchDb"));
-        const QStringList expected {"0", "public", "1", "ISO, MDY", "off", "off", "warning", "0"};
+        const QStringList expected {"0", "public", "1", "ISO, MDY", "off", "off", "1.1", "warning", "0"};
         const char* names[] = {"statement_timeout",
                                "search_path",
                                "extra_float_digits",
                                "DateStyle",
                                "default_transaction_read_only",
                                "jit",
+                               "random_page_cost",
                                "client_min_messages",
                                "lock_timeout"};
         for (int i = 0; i < expected.size(); ++i)
