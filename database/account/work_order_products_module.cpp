@@ -39,7 +39,10 @@ Table ywReceiveMeony()
         .nvarchar("yjmc", 100)
         // A receipt of the finance library covers several work orders under one number.
         .index({"receiveID", "gdh"}, true)
-        .index({"gdh"});
+        .index({"gdh"})
+        // A statement's work-order box finds the receipts of a number typed in part from their
+        // text index (an orphaned receipt's number too, which no work order holds).
+        .searchIndex({"gdh"});
     // clang-format on
 }
 

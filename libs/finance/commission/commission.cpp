@@ -151,6 +151,8 @@ QueryDialogOptions commissionListQueryOptions()
     // found by their customer's text index.
     o.conditions[4].party = true;
     o.conditions[4].foundIn = SearchColumn {QStringLiteral("YW_printGD"), QStringLiteral("khmc")};
+    // The work order's box is the receipts' own number: found by their text index.
+    o.conditions[2].foundIn = SearchColumn {QStringLiteral("YW_receiveMeony"), QStringLiteral("gdh")};
     return o;
 }
 

@@ -935,6 +935,70 @@ private slots:
                  conn_->isSqlite() && trigramIndexAvailable(*conn_) && trigramLength(text) > kGramLength);
     }
 
+    // The receipt statement's and the commission list's work-order box, a text as typed: the
+    // receipts' own numbers, a receipt whose number no work order holds too (the receipt
+    // statement shows it), from their text index on SQLite once three characters are typed,
+    // new receipts still in the index's pending list or moved in.
+    void workOrderTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<bool>("indexed");
+        const QList<std::pair<const char*, QStringList>> cases = {
+            {"6%1", {"GD6%1"}},  {"GD6", {"GD6%1", "GD6X1"}}, {"7_2", {"GD7_2"}},
+            {"gd7x", {"GD7X2"}}, {"8!3", {"GD8!3"}},          {"8!!3", {"GD8!!3"}},
+            {"Z9%", {"GZ9%9"}},  {"%", {"GD6%1", "GZ9%9"}},   {"6%X", {}},
+        };
+        for (const bool indexed : {false, true})
+            for (const auto& [text, numbers] : cases)
+                QTest::addRow("%s%s", text, indexed ? ", moved into the index" : "")
+                    << QString::fromUtf8(text) << numbers << indexed;
+    }
+    void workOrderTextAsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, indexed);
+        const QStringList orders {"GD6%1", "GD6X1", "GD7_2", "GD7X2", "GD8!3", "GD8!!3"};
+        const auto removed = qScopeGuard([&] {
+            conn_->exec("DELETE FROM YW_receiveMeony WHERE gdh LIKE 'G_%' AND Fdate = '2031-08-11'");
+            conn_->exec("DELETE FROM YW_printGD WHERE scdh IN ('GD6%1', 'GD6X1', 'GD7_2', 'GD7X2', 'GD8!3', 'GD8!!3')");
+        });
+        for (const QString& no : orders)
+            addWorkOrder(no.toUtf8().constData(), "庚印务社", "A张三", 100, true, "", QDate(2031, 8, 3));
+        for (const QString& no : orders + QStringList {QStringLiteral("GZ9%9")})
+            conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, Fdate, skbz, Sman) "
+                        "VALUES (?, ?, 10, '2031-08-11', 'scd', '出纳')",
+                        {QStringLiteral("SK") + no, no});
+        if (indexed && conn_->isSqlite())
+            rebuildTextIndexes(*conn_);
+        const bool fromIndex = conn_->isSqlite() && trigramIndexAvailable(*conn_) && trigramLength(text) > kGramLength;
+        const auto listed = [&](auto& o, const char* number, const char* amount) {
+            o.query->clearBoxes();
+            o.query->setText(2, text);
+            test::runListQuery(o);
+            QVariantList params;
+            QStringList out;
+            if (o.list->listStatement(params).contains(textIndexName(QStringLiteral("YW_receiveMeony"))) != fromIndex)
+                out << QStringLiteral("the text index %1").arg(fromIndex ? "not read" : "read");
+            for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
+                if (o.list->cellText(r, "001") != QStringLiteral("合计"))
+                    out << o.list->cellText(r, number) + QLatin1Char(' ') + o.list->cellText(r, amount);
+            return out;
+        };
+        QStringList amounts, ofOrders;
+        for (const QString& n : numbers) {
+            amounts << n + QStringLiteral(" 10");
+            if (orders.contains(n))
+                ofOrders << n + QStringLiteral(" 10");
+        }
+        auto receipts = opened<frmGDskSelect, frmGDskCXTJ>();
+        QCOMPARE(listed(receipts, "001", "008"), amounts);
+        // The commission list joins each receipt to its work order.
+        auto commission = opened<frmYWYYJKHLB, frmYWYKHCXTJ>();
+        QCOMPARE(listed(commission, "002", "010"), ofOrders);
+    }
+
     // Two clerks summing different customers at once, while the work orders are written: each
     // sees its own customer alone with its own figures, every round.
     void summariesOfTwoClerksAtOnce()
