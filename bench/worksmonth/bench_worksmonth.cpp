@@ -37,7 +37,8 @@
 //     statement under its dialog's "contains" box, from the list's party source where the box
 //     names its party) beside a plain statement of its own reading the party's rows by their
 //     indexes, the rows compared (partyList()), and the list's statement on a plain prepared
-//     query (a figure alone);
+//     query (a figure alone), and on SQLite the text index's match of the box's text alone (a
+//     figure alone); the books' rows all in their text indexes at either size;
 //   - one customer's profit analysis (the list's statement under the dialog's customer term)
 //     beside a plain statement of its own under the same term (profit(); QORV_BENCH_PLAN set
 //     prints both statements' plans);
@@ -329,6 +330,11 @@ struct Filler
             "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
             "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
         tx.commit();
+        // Every row in its text index at either size (SQLite): the rows the batches left waiting
+        // in the pending lists (up to the limit, as many as the last batch left: 43 of the work
+        // orders at one size, 173 at the other) are read by every search beside the index's.
+        if (c.isSqlite())
+            rebuildTextIndexes(c);
         bench::settleOnServer(c,
                               {"Gy_Material", "Gy_Supplier", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub",
                                "Cg_InvoiceMain", "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony", "yw_lrtjHZ",
@@ -859,6 +865,25 @@ void partyList(Connection& c, Bare& bare, const char* engine, const Size& size, 
                                .arg(suiteRows == plainRows && !suiteRows.isEmpty()
                                         ? QStringLiteral("same as the plain program's")
                                         : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
+    // SQLite: the text index's match alone (a figure alone), what grows with the rows that share
+    // the text's trigrams.
+    if (c.isSqlite() && l.box.foundIn && trigramLength(value) > kGramLength
+        && ensureTextIndex(c, l.box.foundIn->table)) {
+        const QString index = textIndexName(l.box.foundIn->table);
+        const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(index);
+        const QVariantList match {trigramMatch({l.box.foundIn->column}, {value})};
+        int found = 0;
+        const double matchMs = bench::medianOf(roundsRepeated(
+                                                   50,
+                                                   [&] {
+                                                       found = 0;
+                                                       c.eachRow(sql, match, [&](const Row&) { ++found; });
+                                                   },
+                                                   [] {})
+                                                   .suite);
+        std::printf("%-10s %-4s   (the text index's match of \"%s\" alone: %.3f ms, %d rows)\n", engine, size.name,
+                    qPrintable(value), matchMs, found);
+    }
     // The list's statement on a plain prepared query of the connection (a figure alone): its
     // cost without the suite's connection layer, in the text the engine gets from it.
     int read = 0;

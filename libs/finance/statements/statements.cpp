@@ -263,8 +263,10 @@ QueryDialogOptions supplierStatementQueryOptions()
                     {2, CT::Text, "gdh", CO::Contains, CV::Text},
                     {3, CT::Text, "Sman", CO::Contains, CV::Text},
                     {4, CT::Text, "suppliername", CO::Contains, CV::Text}};
-    // The supplier's box names the statement's party: his payments are read alone.
+    // The supplier's box names the statement's party: his payments are read alone, the supplier
+    // found by the suppliers' text index.
     o.conditions[4].party = true;
+    o.conditions[4].foundIn = SearchColumn {QStringLiteral("Gy_Supplier"), QStringLiteral("suppliername")};
     o.groups = {
         {QStringLiteral("单据状态"),
          {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")},

@@ -471,6 +471,11 @@ private slots:
                                                  << "纸业" << 2 << "82" << QStringList {"RK82 -200"};
         QTest::newRow("payments, another supplier") << "payments"
                                                     << "油墨" << -1 << "" << QStringList {"RK83 100"};
+        QTest::newRow("payments, a longer name part")
+            << "payments"
+            << "a纸业公" << -1 << "" << QStringList {"RK81 400", "RK81 600", "RK82 -200"};
+        QTest::newRow("payments, no such supplier") << "payments"
+                                                    << "纸业公司X" << -1 << "" << QStringList {};
         QTest::newRow("commission of a customer") << "commission"
                                                   << "华光" << -1 << "" << QStringList {"GD01 600", "GD02 200"};
         QTest::newRow("commission, a salesman") << "commission"
