@@ -162,7 +162,9 @@ const QDate june(2026, 6, 1), juneEnd(2026, 6, 30);
 SettlementLogin login() { return {QStringLiteral("主管.张三"), juneEnd, 2026, 6, 2}; }
 
 // Document d: purchase receipt (d % 4 == 0, supplier S(d % 20)), other receipt, material issue
-// to a work order or product receipt (W2); every sixth in May. Purchase receipt lines take
+// to a work order (the issues dealt out to the work orders in turn, so that a work order, and a
+// customer, has as many at either size; twelve lines each) or product receipt (W2); every sixth
+// in May. Purchase receipt lines take
 // quantities 1, 2, 3 ... in turn, so that each is one invoice line's only match.
 struct Filler
 {
@@ -191,12 +193,12 @@ struct Filler
             for (int d = 0; d < all; ++d) {
                 const bool delivery = d >= size.documents;
                 const QDate day = d % 6 == 0 ? QDate(2026, 5, d % 28 + 1) : QDate(2026, 6, d % 30 + 1);
-                heads.add(
-                    {d + 1, QString::fromLatin1(delivery ? "1205" : kinds[d % 4]), QStringLiteral("B%1").arg(d), day,
-                     delivery || d % 4 == 3 ? QStringLiteral("W2") : QStringLiteral("W1"), receipt(d) ? 1 : 0,
-                     purchase(d) ? QVariant(QStringLiteral("S%1").arg(d % 20)) : QVariant(),
-                     !delivery && d % 4 == 2 ? QVariant(QStringLiteral("SCD%1").arg(d % size.workOrders)) : QVariant(),
-                     QStringLiteral("a"), 2026, day.month()});
+                heads.add({d + 1, QString::fromLatin1(delivery ? "1205" : kinds[d % 4]), QStringLiteral("B%1").arg(d),
+                           day, delivery || d % 4 == 3 ? QStringLiteral("W2") : QStringLiteral("W1"),
+                           receipt(d) ? 1 : 0, purchase(d) ? QVariant(QStringLiteral("S%1").arg(d % 20)) : QVariant(),
+                           !delivery && d % 4 == 2 ? QVariant(QStringLiteral("SCD%1").arg(d / 4 % size.workOrders))
+                                                   : QVariant(),
+                           QStringLiteral("a"), 2026, day.month()});
             }
         }
         bench::BulkInsert lines(
@@ -204,8 +206,11 @@ struct Filler
             "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, "
             "FactIssueQuan, Price, EMoney)",
             8);
+        // 5 to 20 lines a document; a material issue twelve, so that a work order's issued lines
+        // (and a customer's) are as many at either size.
+        const auto lineCount = [&](int d) { return d < size.documents && d % 4 == 2 ? 12 : 5 + d % 16; };
         for (int d = 0; d < all; ++d)
-            for (int j = 0, n = 5 + d % 16; j < n; ++j) {
+            for (int j = 0, n = lineCount(d); j < n; ++j) {
                 const QString m = QStringLiteral("M%1").arg((d * 7 + j * 13) % size.materials());
                 const int q = purchase(d) ? ++purchaseQuantity : (d + j) % 9 + 1;
                 if (purchase(d))
@@ -1089,16 +1094,23 @@ void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
     };
     const Rounds r = roundsRepeated(20, suite, plainOf(plainSql(plainTerm), plainParams));
     const Pair p {bench::medianOf(r.suite), bench::medianOf(r.bare)};
+    // The customer's issued lines, which the analysis adds up: as many at either size.
+    const int issued = c.scalar("SELECT COUNT(*) FROM YW_printGD g JOIN Gy_InOutMain h ON h.BillCode = '1204' AND "
+                                "h.IssueNum = g.scdh JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                                "WHERE g.khmc = ?",
+                                {customer})
+                           .toInt();
     std::printf("%-10s %-4s %-34s suite %9.3f ms  bare %9.3f ms  ratio %5.2f  %s\n", engine, size.name,
                 "one customer's profit analysis", p.suite, p.bare, p.suite / p.bare,
-                qPrintable(QStringLiteral("rounds %1 spread %2% / %3%; %4 rows: %5")
+                qPrintable(QStringLiteral("rounds %1 spread %2% / %3%; %4 rows of %6 issued lines: %5")
                                .arg(r.suite.size())
                                .arg(spread(r.suite), 0, 'f', 0)
                                .arg(spread(r.bare), 0, 'f', 0)
                                .arg(suiteRows.size())
                                .arg(suiteRows == plainRows
                                         ? QStringLiteral("same as the plain program's")
-                                        : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))));
+                                        : QStringLiteral("WRONG, the plain program's %1 rows").arg(plainRows.size()))
+                               .arg(issued)));
     const double equalMs =
         bench::medianOf(roundsRepeated(20, plainOf(plainSql(QStringLiteral("g.khmc = ?")), {customer}), [] {}).suite);
     std::printf(
