@@ -5,6 +5,7 @@
 #include "platform/db/record_set.h"
 
 #include <QColor>
+#include <QStringBuilder>
 
 namespace qorv::ledgervale {
 
@@ -165,9 +166,12 @@ QString customerStatement(const QString& party, const QString& base, const QStri
                    "WHERE COALESCE(TRIM(o.Checker), '') <> '' AND (")
             .arg(receivable, received, discount);
     }();
-    return head + party + QStringLiteral(")) v WHERE ") + base
-        + (where.isEmpty() ? QString() : QStringLiteral(" AND (") + where + QLatin1Char(')'))
-        + QStringLiteral(" GROUP BY khmc) s");
+    // Put together at once (one allocation of the whole text): the head alone is some eight
+    // hundred characters, which a chain of `+` copied again at every piece.
+    const QStringView andWhere = where.isEmpty() ? QStringView() : QStringView(u" AND (");
+    const QStringView closeWhere = where.isEmpty() ? QStringView() : QStringView(u")");
+    return head % party % QStringView(u")) v WHERE ") % base % andWhere % where % closeWhere
+        % QStringView(u" GROUP BY khmc) s");
 }
 
 }   // namespace
@@ -279,12 +283,16 @@ QueryDialogOptions supplierStatementQueryOptions()
 
 namespace {
 
-// The audited purchase receipts of the suppliers the party's term (`party`, on the suppliers'
-// columns) names, found by the suppliers' name and then by the receipts' index on their kind and
-// supplier, with the columns the summary's conditions and sums read as the settlement list shows
-// them (a red receipt's amounts negative). The supplier's name, the receipts' kind and their
-// supplier are all the rows need: no other code's name is looked up.
-QString supplierReceipts(const QString& party)
+const QString kSupplierSums = QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
+                                             "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje");
+
+// The statement of one supplier's row up to the party's term: the summary's sums of the audited
+// purchase receipts of the suppliers the term (on the suppliers' columns) names, found by the
+// suppliers' name and then by the receipts' index on their kind and supplier, with the columns
+// the summary's conditions and sums read as the settlement list shows them (a red receipt's
+// amounts negative). The supplier's name, the receipts' kind and their supplier are all the rows
+// need: no other code's name is looked up. kSupplierReceiptsTail closes the receipts.
+const QString& supplierStatementHead()
 {
     // An amount as shown: a red receipt's negated, none for one neither red nor blue.
     static const QString head = [] {
@@ -292,21 +300,20 @@ QString supplierReceipts(const QString& party)
             return QStringLiteral("CASE COALESCE(h.RedBlueFlag, 0) WHEN 0 THEN %1 WHEN 1 THEN -(%1) END").arg(amount);
         };
         const QString rest = QStringLiteral("COALESCE(h.allMoney, 0) - COALESCE(h.jieqing, 0)");
-        return QStringLiteral("(SELECT h.BillDate, sp.suppliername, COALESCE(h.allMoney, 0) AS allMoney, "
-                              "COALESCE(h.jieqing, 0) AS jieqing, COALESCE(h.ifJZ, 0) AS ifJZ, %1 AS shownDue, "
-                              "%2 AS shownPaid, CASE WHEN COALESCE(h.ifJZ, 0) = 0 THEN %3 END AS shownOpen, "
-                              "CASE WHEN COALESCE(h.ifJZ, 0) <> 0 THEN %3 END AS shownLeft "
-                              "FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h WHERE (")
-            .arg(shown(QStringLiteral("COALESCE(h.allMoney, 0)")), shown(QStringLiteral("COALESCE(h.jieqing, 0)")),
-                 shown(rest));
+        return QStringLiteral("SELECT 1 AS xh, suppliername AS khmc, ") + kSupplierSums
+            + QStringLiteral(" FROM (SELECT h.BillDate, sp.suppliername, COALESCE(h.allMoney, 0) AS allMoney, "
+                             "COALESCE(h.jieqing, 0) AS jieqing, COALESCE(h.ifJZ, 0) AS ifJZ, %1 AS shownDue, "
+                             "%2 AS shownPaid, CASE WHEN COALESCE(h.ifJZ, 0) = 0 THEN %3 END AS shownOpen, "
+                             "CASE WHEN COALESCE(h.ifJZ, 0) <> 0 THEN %3 END AS shownLeft "
+                             "FROM Gy_Supplier sp CROSS JOIN Gy_InOutMain h WHERE (")
+                  .arg(shown(QStringLiteral("COALESCE(h.allMoney, 0)")),
+                       shown(QStringLiteral("COALESCE(h.jieqing, 0)")), shown(rest));
     }();
-    static const QString tail = QStringLiteral(
-        ") AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND COALESCE(h.KFChecker, '') <> '') v");
-    return head + party + tail;
+    return head;
 }
 
-const QString kSupplierSums = QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
-                                             "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje");
+const QString kSupplierReceiptsTail = QStringLiteral(
+    ") AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND COALESCE(h.KFChecker, '') <> '') v");
 
 }   // namespace
 
@@ -318,10 +325,12 @@ QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList
     if (!conditions.party.isEmpty()) {
         const bool alone = conditions.where == conditions.party;
         params = alone ? conditions.partyParams : conditions.partyParams + conditions.params;
-        return QStringLiteral("SELECT 1 AS xh, suppliername AS khmc, ") + kSupplierSums + QStringLiteral(" FROM ")
-            + supplierReceipts(conditions.party)
-            + (alone ? QString() : QStringLiteral(" WHERE (") + conditions.where + QLatin1Char(')'))
-            + QStringLiteral(" GROUP BY suppliername");
+        // Put together at once, as the customer's statement is.
+        const QStringView where = alone ? QStringView() : QStringView(conditions.where);
+        const QStringView openWhere = alone ? QStringView() : QStringView(u" WHERE (");
+        const QStringView closeWhere = alone ? QStringView() : QStringView(u")");
+        return supplierStatementHead() % conditions.party % kSupplierReceiptsTail % openWhere % where % closeWhere
+            % QStringView(u" GROUP BY suppliername");
     }
     // The audited purchase receipts as the settlement list shows them (a red one negative).
     return summaryStatement(QStringLiteral("Kf_V_StockInww"), QStringLiteral("BillCode = '1201' AND KFChecker <> ''"),
