@@ -698,6 +698,10 @@ QStringView withoutLeadingBlanks(const QString& sql)
 bool changesSchema(const QString& sql)
 {
     const QStringView s = withoutLeadingBlanks(sql);
+    // Nearly every statement is told by its first letter, without the three words compared.
+    const char16_t first = s.isEmpty() ? u'\0' : char16_t(s.front().unicode() | 0x20);
+    if (first != u'c' && first != u'a' && first != u'd')
+        return false;
     return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
         || s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
         || s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
@@ -778,7 +782,7 @@ constexpr qsizetype kCachedStatements = 256;
 
 // The key a prepared statement is kept under: its text, marked when it takes its results whole
 // (PostgreSQL), so that one text read both ways has a statement for each.
-QString cacheKey(const QString& sql, bool forwardOnly) { return forwardOnly ? sql : QChar(u'\0') + sql; }
+StatementKey cacheKey(const QString& sql, bool forwardOnly) { return {forwardOnly ? sql : QChar(u'\0') + sql}; }
 
 // PostgreSQL plans each of the first five runs of a prepared statement for its values (a custom
 // plan) before it may keep one plan for any values.
@@ -789,7 +793,7 @@ constexpr int kCustomPlanRuns = 5;
 // statement prepared for each run would be, without a PREPARE and a DEALLOCATE round trip each
 // time. A kept one that is still in use (an open cursor's) is not handed out again: the run gets
 // a statement of its own. Null when none is to be had; `prepare` then makes one to keep.
-std::shared_ptr<Statement> keptForCustomPlans(Connection::Private& d, const QString& key)
+std::shared_ptr<Statement> keptForCustomPlans(Connection::Private& d, const StatementKey& key)
 {
     const auto it = d.customPlanned.constFind(key);
     if (it == d.customPlanned.constEnd() || (*it)->runs >= kCustomPlanRuns || it->use_count() > 1)
@@ -800,7 +804,7 @@ std::shared_ptr<Statement> keptForCustomPlans(Connection::Private& d, const QStr
 
 // Keeps `st`, just prepared, for the runs keptForCustomPlans hands out (unless the one kept under
 // its text is still in use). A full table lets go of the statements no cursor holds.
-void keepForCustomPlans(Connection::Private& d, const QString& key, const std::shared_ptr<Statement>& st)
+void keepForCustomPlans(Connection::Private& d, const StatementKey& key, const std::shared_ptr<Statement>& st)
 {
     st->runs = 1;
     const auto it = d.customPlanned.constFind(key);
@@ -854,7 +858,7 @@ void rememberStorage(Connection::Private& d, const QString& sql, const std::shar
 
 // Lets a kept statement go: out of the cache and of its storage slot, so that it is prepared
 // afresh when next asked for, and freed once no cursor or caller holds it.
-void letGo(Connection::Private& d, QHash<QString, std::shared_ptr<Statement>>::iterator it)
+void letGo(Connection::Private& d, QHash<StatementKey, std::shared_ptr<Statement>>::iterator it)
 {
     const std::shared_ptr<Statement> st = *it;
     st->kept = false;
@@ -875,7 +879,7 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
             return same;
         }
     }
-    const QString key = cacheKey(sql, forwardOnly);
+    const StatementKey key = cacheKey(sql, forwardOnly);
     if (cached) {
         auto it = d.prepared.constFind(key);
         if (it != d.prepared.constEnd() && (*it)->shapeFollowsSchema) {
@@ -1303,6 +1307,15 @@ bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
         // Stepped by exec(): on a row unless the result is empty (or the statement is no query).
         if (!q.isActive() || !sqlite3_stmt_busy(st))
             rc = SQLITE_DONE;
+        else {
+            // The driver made that row's values as it stepped to it: they are taken from it
+            // (shared, a text not made again from the engine's), as read() takes them. The rows
+            // after it are stepped here, the driver's cache left on the first.
+            m_done = !q.next();
+            if (!m_done)
+                read(q, row);
+            return !m_done;
+        }
     } else {
         rc = sqlite3_step(st);
     }

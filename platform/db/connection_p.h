@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -35,7 +36,8 @@ namespace qorv {
 // most of a long read: next() steps the engine's statement itself and reads the values
 // straight into the caller's row, with the types the driver gives them (a whole number as a
 // 64-bit integer, a real as a double, a text, a blob as bytes, NULL as an invalid value).
-// When the driver's exec() returns, it has stepped to the first row already.
+// When the driver's exec() returns, it has stepped to the first row already and made its values:
+// that row is taken from the driver, the rows after it stepped here.
 class ValueReader
 {
 public:
@@ -102,6 +104,22 @@ private:
     bool m_done = false;   // next() said no more
     std::optional<DbError> m_failure;
 };
+
+// The key a prepared statement is kept under: its text (marked when it takes its results whole).
+// Two keys are compared as the bytes of their texts: a statement's text runs to hundreds of
+// characters, which QString's comparison goes through a few at a time on every hand-out.
+struct StatementKey
+{
+    QString text;
+
+    bool operator==(const StatementKey& other) const
+    {
+        return text.size() == other.text.size()
+            && (text.constData() == other.text.constData()
+                || std::memcmp(text.constData(), other.text.constData(), size_t(text.size()) * sizeof(QChar)) == 0);
+    }
+};
+inline size_t qHash(const StatementKey& key, size_t seed = 0) noexcept { return qHash(key.text, seed); }
 
 // One prepared statement (or one run of an unprepared one) with the column names of its last
 // result, kept while the next result has the same names.
@@ -170,7 +188,7 @@ struct Connection::Private
     QVector<Scope> scopes;
     TransactionMode mode = TransactionMode::Write;   // of the open transaction
     int savepointCounter = 0;
-    QHash<QString, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
+    QHash<StatementKey, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
     // Kept statements by the address of their text's storage (Statement::text): a caller that
     // hands the text a statement was kept under (a literal, or a text its call site keeps) finds
     // it without the text hashed and compared.
@@ -181,7 +199,8 @@ struct Connection::Private
     // which byStorage then finds.
     std::array<std::pair<QString, QString>, 8> lockingTexts;
     int nextLockingText = 0;
-    QHash<QString, std::shared_ptr<Statement>> customPlanned;   // PostgreSQL: by text, planned for each run's values
+    QHash<StatementKey, std::shared_ptr<Statement>>
+        customPlanned;                           // PostgreSQL: by text, planned for each run's values
     QSet<QString> ranOnceUnprepared;             // PostgreSQL: texts without parameters run once, as they were
     quint64 statementUses = 0;                   // cache hand-outs so far (Statement::lastUse)
     qint64 loadedSchema = -1;                    // SQLite: schema version the cached "*" statements were prepared under

@@ -1440,6 +1440,15 @@ private slots:
                 QCOMPARE(kept.first().value(i), a.at(i));
             }
         }
+        // The first row of a result (on SQLite the one the driver stepped to and made) reads as
+        // the rows after it (read from the engine's statement): the same row twice.
+        const RecordSet twice = conn->query(sql + QStringLiteral(" UNION ALL ") + sql, {values.at(0), values.at(0)});
+        QCOMPARE(twice.count(), 2);
+        for (int r = 0; r < 2; ++r)
+            for (int i = 0; i < a.size(); ++i) {
+                QCOMPARE(twice.row(r).value(i).typeId(), a.at(i).typeId());
+                QCOMPARE(twice.row(r).value(i), a.at(i));
+            }
         if (conn->isPostgres()) {
             QSqlQuery bare(conn->qtDatabase());
             bare.setForwardOnly(true);
