@@ -2,6 +2,8 @@
 
 #include "platform/db/db_error.h"
 
+#include <algorithm>
+
 namespace qorv {
 
 // ---------------------------------------------------------------- column names
@@ -81,6 +83,41 @@ bool sameName(QAnyStringView name, const QString& column)
     });
 }
 
+// A name as its column's folded form holds it: each character folded as the hash folds it.
+QString folded(const QString& name)
+{
+    QString f(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        f[i] = QChar(char16_t(fold(name.at(i).unicode())));
+    return f;
+}
+
+// The ASCII name `name` folded into `out` and its hash as foldedHash() makes it, in one pass;
+// false when it does not fit or holds another character (found the general way then). The
+// names a caller asks for are nearly all short ASCII words, asked for again on every row.
+template <qsizetype N> bool foldedAscii(QAnyStringView name, char16_t (&out)[N], uint& hash)
+{
+    if (name.size() > N)
+        return false;
+    return name.visit([&](auto view) -> bool {
+        uint h = hashStart;
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            uint c = 0;
+            if constexpr (std::is_same_v<decltype(view), QStringView>)
+                c = view[i].unicode();
+            else
+                c = uchar(view.data()[i]);
+            if (c >= 128)
+                return false;
+            c = fold(char16_t(c));
+            out[i] = char16_t(c);
+            h = mix(h, c);
+        }
+        hash = h;
+        return true;
+    });
+}
+
 bool hasOuterBlanks(QAnyStringView name)
 {
     if (name.isEmpty())
@@ -92,6 +129,9 @@ bool hasOuterBlanks(QAnyStringView name)
 
 ColumnNames::ColumnNames(const QStringList& names) : m_names(names)
 {
+    m_folded.reserve(names.size());
+    for (const QString& name : names)
+        m_folded << folded(name);
     uint size = 8;
     while (size < uint(names.size()) * 2)
         size *= 2;
@@ -116,6 +156,22 @@ int ColumnNames::probe(QAnyStringView name) const
 {
     if (m_names.isEmpty())
         return -1;
+    // An ASCII name is the column whose folded form it is, folded alike (one simple fold of
+    // each character, as Qt's comparison without case makes; a column of other characters
+    // folds to ASCII only where that comparison finds them equal too).
+    char16_t ascii[64];
+    uint asciiHash = 0;
+    if (foldedAscii(name, ascii, asciiHash)) {
+        const qsizetype n = name.size();
+        for (uint slot = asciiHash & m_mask;; slot = (slot + 1) & m_mask) {
+            const int i = m_slots.at(int(slot));
+            if (i < 0)
+                return -1;
+            const QString& f = m_folded.at(i);
+            if (f.size() == n && std::equal(ascii, ascii + n, reinterpret_cast<const char16_t*>(f.constData())))
+                return i;
+        }
+    }
     bool ok = true;
     uint h = foldedHash(name, &ok);
     if (!ok)

@@ -50,6 +50,7 @@ public:
 private:
     int probe(QAnyStringView name) const;
     QStringList m_names;
+    QStringList m_folded;   // each name with its characters folded as the hash folds them
     QVector<int> m_slots;   // open addressing over the case-folded names; -1 = free
     uint m_mask = 0;
 };

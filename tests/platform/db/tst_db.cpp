@@ -490,6 +490,39 @@ private slots:
         QCOMPARE(count("Gy_Person"), 1);
     }
 
+    // A result's column is found by its name without regard to case, however the name is
+    // handed (a UTF-16, Latin-1 or UTF-8 text), also a name too long for the short way, one of
+    // other characters than ASCII, and the first of two columns of one name.
+    void columnsFoundByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("column");   // -1: none
+        const QString longName(70, u'a');
+        QTest::newRow("as written") << "khmc" << 1;
+        QTest::newRow("upper case") << "KHMC" << 1;
+        QTest::newRow("mixed case") << "Id" << 0;
+        QTest::newRow("first of two") << "xH" << 4;
+        QTest::newRow("blanks around") << " khmc " << 1;
+        QTest::newRow("shorter") << "khm" << -1;
+        QTest::newRow("longer") << "khmcx" << -1;
+        QTest::newRow("other characters") << "名称" << 2;
+        QTest::newRow("latin letters") << "STRASSE" << -1;
+        QTest::newRow("latin letter case") << "STRAßE" << 3;
+        QTest::newRow("long") << longName.toUpper() << 5;
+        QTest::newRow("long less one") << longName.left(69) << -1;
+    }
+    void columnsFoundByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, column);
+        const RecordSet rs({"ID", "khmc", "名称", "Straße", "xh", QString(70, u'a'), "XH"}, {});
+        QCOMPARE(rs.columnIndex(name), column);
+        QCOMPARE(rs.columnIndex(QUtf8StringView(name.toUtf8())), column);
+        const QByteArray latin = name.toLatin1();
+        if (QString::fromLatin1(latin) == name)
+            QCOMPARE(rs.columnIndex(QLatin1StringView(latin)), column);
+    }
+
     void caseInsensitiveNamesAndText()
     {
         conn->exec("INSERT INTO gy_person (RYBM, RyMc, BMBM) VALUES (?, ?, ?)", {"Abc", "Mixed", "01"});
