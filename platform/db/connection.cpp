@@ -596,6 +596,10 @@ namespace {
 // for the end of the result. Marks the innermost transaction scope as failed and throws.
 void checkReadCompleted(Connection::Private& d, QSqlQuery& q, const ValueReader* reader = nullptr)
 {
+    // Rows the engine's statement gave to the end leave nothing for the driver to say (asked, it
+    // makes its error anew, some texts).
+    if (reader && reader->endedInEngine() && !reader->failure())
+        return;
     if ((!reader || !reader->failure()) && q.lastError().type() == QSqlError::NoError)
         return;
     const DbError e =
@@ -1283,7 +1287,7 @@ template <typename T> void putValue(QVariant& v, T value)
 
 }   // namespace
 
-bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
+bool ValueReader::advance(QSqlQuery& q)
 {
     if (m_done)
         return false;
@@ -1295,33 +1299,25 @@ bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
             m_statement = *static_cast<sqlite3_stmt* const*>(h.constData());
     }
     auto* st = static_cast<sqlite3_stmt*>(m_statement);
-    if (!st) {
-        m_done = !q.next();
-        if (!m_done)
-            read(q, row);
-        return !m_done;
-    }
-    int rc = SQLITE_ROW;
-    if (m_firstRow) {
+    if (!st || m_firstRow) {
         m_firstRow = false;
         // Stepped by exec(): on a row unless the result is empty (or the statement is no query).
-        if (!q.isActive() || !sqlite3_stmt_busy(st))
-            rc = SQLITE_DONE;
-        else {
-            // The driver made that row's values as it stepped to it: they are taken from it
-            // (shared, a text not made again from the engine's), as read() takes them. The rows
-            // after it are stepped here, the driver's cache left on the first.
-            m_done = !q.next();
-            if (!m_done)
-                read(q, row);
-            return !m_done;
+        if (st && (!q.isActive() || !sqlite3_stmt_busy(st))) {
+            m_done = m_endedInEngine = true;
+            return false;
         }
-    } else {
-        rc = sqlite3_step(st);
+        // The driver made that row's values as it stepped to it: they are taken from it
+        // (shared, a text not made again from the engine's), as read() takes them. The rows
+        // after it are stepped here, the driver's cache left on the first.
+        m_onDriverRow = true;
+        m_done = !q.next();
+        return !m_done;
     }
+    m_onDriverRow = false;
+    const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
         // Done for good: the driver, asked again, would hand out the first row it keeps.
-        m_done = true;
+        m_done = m_endedInEngine = true;
         if (rc != SQLITE_DONE) {
             sqlite3* db = sqlite3_db_handle(st);
             m_failure = mapSqlError(Engine::Sqlite,
@@ -1331,6 +1327,16 @@ bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
         }
         return false;
     }
+    return true;
+}
+
+void ValueReader::readCurrent(QSqlQuery& q, QVector<QVariant>& row)
+{
+    if (m_onDriverRow) {
+        read(q, row);
+        return;
+    }
+    auto* st = static_cast<sqlite3_stmt*>(m_statement);
     const int n = std::min<int>(int(row.size()), sqlite3_column_count(st));
     QVariant* out = row.data();
     for (int i = 0; i < n; ++i) {
@@ -1348,6 +1354,13 @@ bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
         default: out[i] = QVariant(); break;
         }
     }
+}
+
+bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
+{
+    if (!advance(q))
+        return false;
+    readCurrent(q, row);
     return true;
 }
 
@@ -1542,11 +1555,13 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
     QVector<QVector<QVariant>> rows;
     bool atEnd = false;
     while (maxRows < 0 || rows.size() < maxRows) {
-        QVector<QVariant> row(width);
-        if (!reader.next(q, row)) {
+        // A row is made once there is one: not a last one for the end of the rows.
+        if (!reader.advance(q)) {
             atEnd = true;
             break;
         }
+        QVector<QVariant> row(width);
+        reader.readCurrent(q, row);
         rows.push_back(std::move(row));
     }
     if (atEnd)

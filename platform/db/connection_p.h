@@ -51,7 +51,13 @@ public:
     // Moves to the next row of `q` and reads it; false at the end, or when the engine failed
     // (failure() then says why).
     bool next(QSqlQuery& q, QVector<QVariant>& row);
+    // next() in two: moves to the next row (false as next() says), and reads the row moved to.
+    bool advance(QSqlQuery& q);
+    void readCurrent(QSqlQuery& q, QVector<QVariant>& row);
     const std::optional<DbError>& failure() const { return m_failure; }
+    // SQLite: the rows ended in the engine's statement (stepped here, or none to read), so the
+    // driver has no error of the read to give; failure() tells one of the engine's.
+    bool endedInEngine() const { return m_endedInEngine; }
 
     // The kinds of the columns of `q`'s current result in the client library; empty when it has
     // none to read from.
@@ -101,7 +107,9 @@ private:
     void* m_statement = nullptr;
     bool m_stepLooked = false;
     bool m_firstRow = true;
-    bool m_done = false;   // next() said no more
+    bool m_onDriverRow = false;     // the current row is the driver's (read through read())
+    bool m_endedInEngine = false;   // see endedInEngine()
+    bool m_done = false;            // next() said no more
     std::optional<DbError> m_failure;
 };
 
