@@ -57,6 +57,16 @@ uint foldedHash(const QString& name)
     return h;
 }
 
+// The code unit at `i` of a view a QAnyStringView visits: a UTF-16 unit, or a byte of Latin-1 or
+// UTF-8 (ASCII where it is below 128).
+template <typename View> uint codeUnit(View view, qsizetype i)
+{
+    if constexpr (std::is_same_v<View, QStringView>)
+        return view[i].unicode();
+    else
+        return uchar(view.data()[i]);
+}
+
 // Whether `name` is `column`, letter case aside. Qt's comparison folds the case of every
 // character through a table, a good part of a long read's lookups by name: ASCII names, nearly
 // all, are compared here, and anything else by Qt.
@@ -68,11 +78,7 @@ bool sameName(QAnyStringView name, const QString& column)
             return byQt();
         const QChar* c = column.constData();
         for (qsizetype i = 0; i < view.size(); ++i) {
-            uint a = 0;
-            if constexpr (std::is_same_v<decltype(view), QStringView>)
-                a = view[i].unicode();
-            else
-                a = uchar(view.data()[i]);
+            const uint a = codeUnit(view, i);
             const uint b = c[i].unicode();
             if (a >= 128 || b >= 128)
                 return byQt();
@@ -102,11 +108,7 @@ template <qsizetype N> bool foldedAscii(QAnyStringView name, char16_t (&out)[N],
     return name.visit([&](auto view) -> bool {
         uint h = hashStart;
         for (qsizetype i = 0; i < view.size(); ++i) {
-            uint c = 0;
-            if constexpr (std::is_same_v<decltype(view), QStringView>)
-                c = view[i].unicode();
-            else
-                c = uchar(view.data()[i]);
+            uint c = codeUnit(view, i);
             if (c >= 128)
                 return false;
             c = fold(char16_t(c));
