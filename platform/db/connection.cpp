@@ -1299,21 +1299,23 @@ bool ValueReader::advance(QSqlQuery& q)
             m_statement = *static_cast<sqlite3_stmt* const*>(h.constData());
     }
     auto* st = static_cast<sqlite3_stmt*>(m_statement);
-    if (!st || m_firstRow) {
-        m_firstRow = false;
-        // Stepped by exec(): on a row unless the result is empty (or the statement is no query).
-        if (st && (!q.isActive() || !sqlite3_stmt_busy(st))) {
-            m_done = m_endedInEngine = true;
-            return false;
-        }
-        // The driver made that row's values as it stepped to it: they are taken from it
-        // (shared, a text not made again from the engine's), as read() takes them. The rows
-        // after it are stepped here, the driver's cache left on the first.
-        m_onDriverRow = true;
+    if (!st) {
         m_done = !q.next();
         return !m_done;
     }
-    m_onDriverRow = false;
+    if (m_firstRow) {
+        m_firstRow = false;
+        // Stepped by exec(): on a row unless the result is empty (or the statement is no query).
+        if (!q.isActive() || !sqlite3_stmt_busy(st)) {
+            m_done = m_endedInEngine = true;
+            return false;
+        }
+        // The driver read that row's texts as UTF-16 as it stepped to it, which the engine now
+        // holds: they are read so again (not made back into UTF-8 and decoded).
+        m_textsInUtf16 = true;
+        return true;
+    }
+    m_textsInUtf16 = false;
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
         // Done for good: the driver, asked again, would hand out the first row it keeps.
@@ -1332,11 +1334,11 @@ bool ValueReader::advance(QSqlQuery& q)
 
 void ValueReader::readCurrent(QSqlQuery& q, QVector<QVariant>& row)
 {
-    if (m_onDriverRow) {
+    auto* st = static_cast<sqlite3_stmt*>(m_statement);
+    if (!st) {
         read(q, row);
         return;
     }
-    auto* st = static_cast<sqlite3_stmt*>(m_statement);
     const int n = std::min<int>(int(row.size()), sqlite3_column_count(st));
     QVariant* out = row.data();
     for (int i = 0; i < n; ++i) {
@@ -1344,9 +1346,14 @@ void ValueReader::readCurrent(QSqlQuery& q, QVector<QVariant>& row)
         case SQLITE_INTEGER: putValue(out[i], qlonglong(sqlite3_column_int64(st, i))); break;
         case SQLITE_FLOAT: putValue(out[i], sqlite3_column_double(st, i)); break;
         case SQLITE_TEXT:
-            putValue(out[i],
-                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                       sqlite3_column_bytes(st, i)));
+            if (m_textsInUtf16)
+                putValue(out[i],
+                         QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)),
+                                 sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
+            else
+                putValue(out[i],
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                           sqlite3_column_bytes(st, i)));
             break;
         case SQLITE_BLOB:
             out[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));

@@ -36,8 +36,8 @@ namespace qorv {
 // most of a long read: next() steps the engine's statement itself and reads the values
 // straight into the caller's row, with the types the driver gives them (a whole number as a
 // 64-bit integer, a real as a double, a text, a blob as bytes, NULL as an invalid value).
-// When the driver's exec() returns, it has stepped to the first row already and made its values:
-// that row is taken from the driver, the rows after it stepped here.
+// When the driver's exec() returns, it has stepped to the first row already and read its texts
+// as UTF-16, which the engine then holds: that row's texts are read in that form.
 class ValueReader
 {
 public:
@@ -107,7 +107,7 @@ private:
     void* m_statement = nullptr;
     bool m_stepLooked = false;
     bool m_firstRow = true;
-    bool m_onDriverRow = false;     // the current row is the driver's (read through read())
+    bool m_textsInUtf16 = false;    // SQLite: the current row's texts are read as UTF-16
     bool m_endedInEngine = false;   // see endedInEngine()
     bool m_done = false;            // next() said no more
     std::optional<DbError> m_failure;
