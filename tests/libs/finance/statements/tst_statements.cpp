@@ -140,6 +140,15 @@ class TstStatements : public QObject, public test::AccountSetFixture
         }
         return out;
     }
+    // A list's data rows as "<number> <amount>" (the total row left out).
+    template <class List> static QStringList numberAmountRows(List& list, const char* number, const char* amount)
+    {
+        QStringList out;
+        for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r)
+            if (list.cellText(r, "001") != QStringLiteral("合计"))
+                out << list.cellText(r, number) + QLatin1Char(' ') + list.cellText(r, amount);
+        return out;
+    }
     // A list's rows ("<number> <amount>", the total row left out) with its party's box holding
     // `party` and box `other` (-1 none) holding `text`; the statement must not read `view`,
     // whose rows are every party's.
@@ -157,11 +166,7 @@ class TstStatements : public QObject, public test::AccountSetFixture
         const QString sql = o.list->listStatement(params);
         if (sql.contains(QLatin1String(view), Qt::CaseInsensitive))
             return {QStringLiteral("read ") + QLatin1String(view)};
-        QStringList out;
-        for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
-            if (o.list->cellText(r, "001") != QStringLiteral("合计"))
-                out << o.list->cellText(r, number) + QLatin1Char(' ') + o.list->cellText(r, amount);
-        return out;
+        return numberAmountRows(*o.list, number, amount);
     }
     // A summary's data rows (the total row left out) without their row numbers, under the
     // dates, the settlement state and the party's name in box 2 (`name`, "" for every party);
@@ -986,10 +991,7 @@ private slots:
             QStringList out;
             if (o.list->listStatement(params).contains(textIndexName(QStringLiteral("YW_receiveMeony"))) != fromIndex)
                 out << QStringLiteral("the text index %1").arg(fromIndex ? "not read" : "read");
-            for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
-                if (o.list->cellText(r, "001") != QStringLiteral("合计"))
-                    out << o.list->cellText(r, number) + QLatin1Char(' ') + o.list->cellText(r, amount);
-            return out;
+            return out + numberAmountRows(*o.list, number, amount);
         };
         QStringList amounts, ofOrders;
         for (const QString& n : numbers) {
