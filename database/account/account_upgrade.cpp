@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
+#include "platform/db/text_index.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -365,6 +366,8 @@ UpgradeCount upgradeAccountSet(Connection& conn)
                     count.keysLeft += r.left;
                 }
         count.views = refreshChangedViews(conn);
+        // The text indexes made before they merged their segments early (SQLite).
+        compactTextIndexes(conn);
         // The session table and the server's functions, made again where their version differs.
         ensureLoginSessionTable(conn);
         // A view or table made again has lost what the operators' logins were granted on it.

@@ -148,14 +148,36 @@ QStringList triggersOf(const IndexParts& x)
     };
 }
 
+// How the index `index` keeps its segments few, and the statement that merges them into one.
+//
+// Each move of a pending list writes a segment of its own, and every search looks its terms up
+// in every segment. The engine merges a level's segments only once it holds 16 of them (or by
+// work in proportion to the pages written, which a move of small rows hardly gives), so that an
+// index of a month's rows read 8 to 16 segments a search: a third of a short search's time, and
+// more as the books grew. At four a level are merged at once: a few more pages written a move
+// of many rows, and as many levels as the moves' count has digits in base four.
+QString segmentsKeptFew(const QString& index)
+{
+    return QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('crisismerge', %2)").arg(quoted(index)).arg(4);
+}
+
+// A fill of the whole table reads its rows in the order the engine finds them (by an index on a
+// search column, where one covers it), and each row of a lower rowid than the one before makes
+// the index write a segment: the fill left an index of a few thousand rows in eight segments.
+QString segmentsMerged(const QString& index)
+{
+    return QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(quoted(index));
+}
+
 // The index, its pending list and its triggers; filled from the table's rows when `fill` (the
-// list then emptied: the index holds every row).
+// list then emptied: the index holds every row, in one segment).
 QStringList indexDdl(const IndexParts& x, bool fill)
 {
-    QStringList out {x.create};
+    QStringList out {x.create, segmentsKeptFew(x.name)};
     out << triggersOf(x);
     if (fill)
-        out << x.fill << QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(x.name)));
+        out << x.fill << QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(x.name)))
+            << segmentsMerged(x.name);
     return out;
 }
 
@@ -314,15 +336,34 @@ void rebuildTextIndexes(Connection& conn)
             conn.exec(QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(name))));
         if (name.startsWith(QLatin1String("ixf_"))) {
             conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(name)));
-            continue;
+        } else {
+            // The gram index holds no text to rebuild from: emptied and filled from its table
+            // (named as the index, in any case), column by column as the index has them.
+            QStringList columns;
+            for (const Row& c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
+                columns << c.string(0);
+            conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(quoted(name)));
+            conn.exec(gramFill(name, name.mid(4), columns));
         }
-        // The gram index holds no text to rebuild from: emptied and filled from its table (named
-        // as the index, in any case), column by column as the index has them.
-        QStringList columns;
-        for (const Row& c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
-            columns << c.string(0);
-        conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(quoted(name)));
-        conn.exec(gramFill(name, name.mid(4), columns));
+        conn.exec(segmentsKeptFew(name));
+        conn.exec(segmentsMerged(name));
+    }
+    tx.commit();
+}
+
+void compactTextIndexes(Connection& conn)
+{
+    if (!conn.isSqlite())
+        return;
+    const RecordSet indexes = conn.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE 'ixf!_%' ESCAPE '!' "
+                       "OR name LIKE 'ixg!_%' ESCAPE '!') AND sql LIKE 'CREATE VIRTUAL TABLE%'"));
+    if (indexes.isEmpty())
+        return;
+    Transaction tx(conn);
+    for (const Row& r : indexes) {
+        conn.exec(segmentsKeptFew(r.string(0)));
+        conn.exec(segmentsMerged(r.string(0)));
     }
     tx.commit();
 }
@@ -335,12 +376,28 @@ namespace {
 // decides); the index finds them from a third of the trigrams and without their positions,
 // where the word as a phrase asks for every trigram at its place (a long word of common
 // trigrams took the index several times as long).
+//
+// A word that opens with three ASCII letters or more and goes on with a digit is a document's
+// number, its letters those of the number's series ("SCD" of every work order), which every
+// number of the series holds: the index finds the rows holding all trigrams by seeking each
+// trigram's list of rows to each row the others hold, and along the list of the series' letters
+// each such seek reads the rows of the series between, so that the search grew with the books
+// while the rows found stayed the same. The trigrams of the number from its first digit are
+// asked for alone where it has three digits or characters at least from there on; the series'
+// letters are then left to the LIKE.
 QStringList coveringTrigrams(const QString& word)
 {
     const QList<uint> characters = word.toUcs4();
-    const qsizetype n = characters.size();
+    const auto isAsciiLetter = [](uint c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    qsizetype series = 0;
+    while (series < characters.size() && isAsciiLetter(characters.at(series)))
+        ++series;
+    const bool numbered = series >= 3 && series < characters.size() && characters.at(series) >= '0'
+        && characters.at(series) <= '9' && characters.size() - series >= 3;
+    const qsizetype from = numbered ? series : 0;
+    const qsizetype n = characters.size() - from;
     const auto trigramAt = [&](qsizetype at) {
-        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + at, 3);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + from + at, 3);
     };
     QStringList out;
     for (qsizetype at = 0; at + 3 <= n; at += 3)

@@ -86,6 +86,11 @@ bool ensureTextIndex(Connection& conn, const QString& table);
 // pending lists are emptied: their rows are in the indexes.
 void rebuildTextIndexes(Connection& conn);
 
+// Merges every trigram and gram index of the database into one segment, and has each merge its
+// segments from then on as an index made now does (SQLite; an account set whose indexes were
+// made before gets this once).
+void compactTextIndexes(Connection& conn);
+
 // SQLite: where the rows that may hold `words` in one of `columns` of `table` are found: from
 // the trigram index for the words of three characters or more, from the gram index for the
 // shorter ones (each a superset of the rows of the LIKEs; every word as typed). The rows of one

@@ -12,6 +12,7 @@
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/text_index.h"
 #include "platform/db/transaction.h"
 #include "tests/database/scratch_database.h"
 #include "tests/support/engine_catalogue.h"
@@ -730,6 +731,36 @@ private slots:
                         tx.commit();
                     }
         QCOMPARE(recorded(), 1);
+    }
+
+    // SQLite: the text indexes of an older set merge their segments early from its upgrade on,
+    // as those of a new set do (what a set made before held in their settings goes).
+    void textIndexesOfAnOlderSetMergeEarly()
+    {
+        ScratchDatabase set;
+        if (!set.conn.isSqlite() || !trigramIndexAvailable(set.conn))
+            QSKIP("the text indexes are SQLite's");
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const QString settings = QStringLiteral("SELECT name || '_config' FROM sqlite_master WHERE type = 'table' AND "
+                                                "(name LIKE 'ixf!_%' ESCAPE '!' OR name LIKE 'ixg!_%' ESCAPE '!') AND "
+                                                "sql LIKE 'CREATE VIRTUAL TABLE%'");
+        const auto early = [&] {
+            int n = 0;
+            for (const Row& r : c.query(settings))
+                n += c.scalar(QStringLiteral("SELECT v FROM %1 WHERE k = 'crisismerge'").arg(r.string(0))).toInt() == 4;
+            return n;
+        };
+        const int indexes = c.query(settings).count();
+        QVERIFY(indexes > 0);
+        QCOMPARE(early(), indexes);
+        for (const Row& r : c.query(settings))
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE k = 'crisismerge'").arg(r.string(0)));
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+        QCOMPARE(early(), 0);
+        account::upgradeAccountSet(c);
+        QCOMPARE(early(), indexes);
     }
 
     // An older template left every document's grid without a place. The upgrade gives each grid

@@ -568,6 +568,96 @@ private slots:
         indexesWhole(t);
     }
 
+    // A document's number is found from the trigrams of its digits, where it has three at
+    // least: the letters of its series, which every number of the series holds, are left to the
+    // LIKE. The rows found by the LIKEs are the same.
+    void seriesLettersLeftToTheLike()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the trigram index is SQLite's, with FTS5");
+        const QString t = indexedTable();
+        {
+            Transaction tx(*conn);
+            for (int i = 100; i < 200; ++i)
+                conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, 'n')").arg(t),
+                           {QStringLiteral("SCD%1").arg(i)});
+            for (const char* code : {"X150"})
+                conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, 'n')").arg(t), {QLatin1String(code)});
+            tx.commit();
+        }
+        moveThePendingRows(t);
+        // The rows the index gives for a word, but the fillers (F1, F2 ...) that moved the list.
+        const auto given = [&](const QString& word) {
+            const QVector<IndexedRows> rows =
+                textIndexRows(t, {QStringLiteral("code"), QStringLiteral("name")}, {word});
+            return sorted(conn->query(
+                QStringLiteral("SELECT code FROM %1 WHERE %2 AND name <> 'filler'").arg(t, rows.first().condition()),
+                rows.first().params));
+        };
+        // "SCD150": the rows of "150" alone; "SCD15", of two digits, of "SCD" and "D15".
+        QCOMPARE(given(QStringLiteral("SCD150")), (QStringList {"SCD150", "X150"}));
+        QCOMPARE(given(QStringLiteral("scd150")), (QStringList {"SCD150", "X150"}));
+        QCOMPARE(searched(*conn, t, QStringLiteral("SCD150"), true), QStringList {"SCD150"});
+        QCOMPARE(given(QStringLiteral("SCD15")).size(), 10);
+        QVERIFY(!given(QStringLiteral("SCD15")).contains(QStringLiteral("X150")));
+        for (const QString& w :
+             {QStringLiteral("SCD150"), QStringLiteral("SCD1"), QStringLiteral("CD15"), QStringLiteral("scd199"),
+              QStringLiteral("X15"), QStringLiteral("SCD1000"), QStringLiteral("XSCD150"), QStringLiteral("SCD15 0")})
+            QCOMPARE(searched(*conn, t, w, true), searched(*conn, t, w, false));
+        indexesWhole(t);
+    }
+
+    // An index keeps few segments, which every search reads: a fill of rows the engine reads in
+    // another order than their rowids' (by the index of the table's key) ends in one segment,
+    // and so does a rebuild; twenty moves of the pending list leave a few, not one each.
+    void segmentsKeptFew()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the trigram index is SQLite's, with FTS5");
+        const auto segments = [&](const QString& index) {
+            return conn->scalar(QStringLiteral("SELECT COUNT(DISTINCT segid) FROM %1_idx").arg(index)).toInt();
+        };
+        const QString t = QStringLiteral("Tx_Segments");
+        {
+            Transaction tx(*conn);
+            // A note beside the search columns makes their index the shorter read of them.
+            conn->exec(QStringLiteral("CREATE TABLE %1 (code varchar(20) NOT NULL PRIMARY KEY, name varchar(50), "
+                                      "note varchar(400))")
+                           .arg(t));
+            conn->exec(QStringLiteral("CREATE INDEX ix_tx_segments_code_name ON %1 (code, name)").arg(t));
+            for (int i = 0; i < 3000; ++i)
+                conn->exec(QStringLiteral("INSERT INTO %1 (code, name, note) VALUES (?, ?, ?)").arg(t),
+                           {QStringLiteral("C%1").arg(2999 - i, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("name %1").arg(i), QString(300, QLatin1Char('n'))});
+            // Made as an account set's upgrade makes a table's search index over its rows.
+            // clang-format off
+            for (const QString& stmt : textIndexDdl(Table(t).varchar("code", 20).notNull().nvarchar("name", 50)
+                                                        .primaryKey({"code"}).searchIndex({"code", "name"})))
+                conn->exec(stmt);
+            // clang-format on
+            tx.commit();
+        }
+        for (const QString& index : {textIndexName(t), gramIndexName(t)})
+            QCOMPARE(segments(index), 1);
+        int next = 3000;
+        for (int move = 0; move < 20; ++move) {
+            Transaction tx(*conn);
+            for (int i = 0; i <= kPendingLimit; ++i, ++next)
+                conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, 'more')").arg(t),
+                           {QStringLiteral("C%1").arg(next)});
+            tx.commit();
+        }
+        QCOMPARE(waiting(textIndexName(t)), 0);
+        for (const QString& index : {textIndexName(t), gramIndexName(t)})
+            QVERIFY2(segments(index) <= 4, qPrintable(QStringLiteral("%1: %2").arg(index).arg(segments(index))));
+        QCOMPARE(searched(*conn, t, QStringLiteral("C3100"), true), searched(*conn, t, QStringLiteral("C3100"), false));
+        rebuildTextIndexes(*conn);
+        for (const QString& index : {textIndexName(t), gramIndexName(t)})
+            QCOMPARE(segments(index), 1);
+        QCOMPARE(searched(*conn, t, QStringLiteral("C3100"), true), QStringList {"C3100"});
+        indexesWhole(t);
+    }
+
     // The writer that passes the limit moves the pending rows into the indexes, in its own
     // transaction: single rows or one statement of many rows, the list holds what was written
     // since the last move, and the searches find every row throughout.
