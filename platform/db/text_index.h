@@ -129,8 +129,11 @@ double gramRowsEstimate(Connection& conn, const GramIndexes& indexes, const QStr
 // The MATCH text that finds the rows where each of `words` (as typed, every character its own)
 // may stand in `columns`: those holding every third trigram of the word from its first, and its
 // last, each in one of the columns: {a b} : ("Kra" AND "aft") AND {a b} : "w2x" for "Kraft" and
-// "w2x" (a superset of the rows holding each word, which the search's LIKE narrows). Each word must have three
-// characters at least; a shorter one matches nothing in a trigram index.
+// "w2x" (a superset of the rows holding each word, which the search's LIKE narrows). A number of
+// three ASCII letters or more and then three characters or more from its first digit asks for
+// the trigrams from that digit alone ("SCD1000": "100" and "000"; the letters of its series,
+// which every number of it holds, are the LIKE's). Each word must have three characters at
+// least; a shorter one matches nothing in a trigram index.
 QString trigramMatch(const QStringList& columns, const QStringList& words);
 
 // PostgreSQL: a LIKE pattern ("%...%") that every value holding `text` (as typed, without a
