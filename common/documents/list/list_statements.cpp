@@ -66,9 +66,12 @@ QString containsTermFoundIn(const QString& column, const SearchColumn& in, const
         narrowing << rows.condition();
         narrowingParams << rows.params;
     }
-    params << value << narrowingParams << value;
-    return QStringLiteral("(%1%2 AND %1 IN (SELECT %3 FROM %4 WHERE %5 AND %3%2))")
-        .arg(column, containsTest(), in.column, in.table, narrowing.join(QStringLiteral(" AND ")));
+    // The values the LIKE finds in `in.column`: a value of `column` equal to one of them is that
+    // value (in its case, or in another of ASCII letters, which the LIKE does not tell apart
+    // either), so the LIKE is not tested on `column` again.
+    params << narrowingParams << value;
+    return QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 AND %2%5)")
+        .arg(column, in.column, in.table, narrowing.join(QStringLiteral(" AND ")), containsTest());
 }
 
 QStringList textIndexedTables(Connection& conn, const QStringList& tables)
