@@ -319,7 +319,11 @@ bool ensureTextIndex(Connection& conn, const QString& table)
     }
 }
 
-void rebuildTextIndexes(Connection& conn)
+namespace {
+
+// Runs `refill` on each trigram and gram index of the database (SQLite), then merges the index
+// into one segment and has it merge its segments early from then on; in one transaction.
+void withEachTextIndex(Connection& conn, const std::function<void(const QString&)>& refill)
 {
     if (!conn.isSqlite())
         return;
@@ -331,41 +335,38 @@ void rebuildTextIndexes(Connection& conn)
     Transaction tx(conn);
     for (const Row& r : indexes) {
         const QString name = r.string(0);
-        // Every row goes into the index anew: none waits any more.
-        if (conn.tableExists(pendingListName(name)))
-            conn.exec(QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(name))));
-        if (name.startsWith(QLatin1String("ixf_"))) {
-            conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(name)));
-        } else {
-            // The gram index holds no text to rebuild from: emptied and filled from its table
-            // (named as the index, in any case), column by column as the index has them.
-            QStringList columns;
-            for (const Row& c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
-                columns << c.string(0);
-            conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(quoted(name)));
-            conn.exec(gramFill(name, name.mid(4), columns));
-        }
+        refill(name);
         conn.exec(segmentsKeptFew(name));
         conn.exec(segmentsMerged(name));
     }
     tx.commit();
 }
 
+}   // namespace
+
+void rebuildTextIndexes(Connection& conn)
+{
+    withEachTextIndex(conn, [&conn](const QString& name) {
+        // Every row goes into the index anew: none waits any more.
+        if (conn.tableExists(pendingListName(name)))
+            conn.exec(QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(name))));
+        if (name.startsWith(QLatin1String("ixf_"))) {
+            conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(name)));
+            return;
+        }
+        // The gram index holds no text to rebuild from: emptied and filled from its table (named
+        // as the index, in any case), column by column as the index has them.
+        QStringList columns;
+        for (const Row& c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
+            columns << c.string(0);
+        conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(quoted(name)));
+        conn.exec(gramFill(name, name.mid(4), columns));
+    });
+}
+
 void compactTextIndexes(Connection& conn)
 {
-    if (!conn.isSqlite())
-        return;
-    const RecordSet indexes = conn.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE 'ixf!_%' ESCAPE '!' "
-                       "OR name LIKE 'ixg!_%' ESCAPE '!') AND sql LIKE 'CREATE VIRTUAL TABLE%'"));
-    if (indexes.isEmpty())
-        return;
-    Transaction tx(conn);
-    for (const Row& r : indexes) {
-        conn.exec(segmentsKeptFew(r.string(0)));
-        conn.exec(segmentsMerged(r.string(0)));
-    }
-    tx.commit();
+    withEachTextIndex(conn, [](const QString&) {});
 }
 
 namespace {
