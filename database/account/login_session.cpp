@@ -1,5 +1,6 @@
 #include "database/account/login_session.h"
 
+#include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
@@ -24,21 +25,38 @@ bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.en
 // The session table exists, asked once of a connection that found it.
 bool sessionTableExists(Connection& conn) { return sessionsKnownReady(conn) || conn.tableExists(kTable); }
 
+// A session row as the table, or the server's functions, give it.
+LoginSession sessionOf(const Row& r)
+{
+    LoginSession s;
+    s.operatorCode = r.string("czybm").trimmed();
+    s.roleCode = r.string("RoleCode").trimmed();
+    s.operatorLabel = r.string("Xtczy").trimmed();
+    s.hostName = r.string("HostName").trimmed();
+    return s;
+}
+
 }   // namespace
 
 QString openLoginSession(Connection& conn, const QString& operatorCode, const QString& hostName,
-                         const QString& previousToken)
+                         const QString& previousToken, std::optional<LoginSession>* written)
 {
     const QString token = randomSecret(kTokenBytes);
     const QString previous = previousToken.trimmed().isEmpty() ? QString() : secretDigest(previousToken.trimmed());
+    if (written)
+        written->reset();
     if (serverHoldsSessions(conn)) {
         // The server's function reads his operator and role rows itself, and refuses where
-        // either is missing.
+        // either is missing; it answers with the row it wrote (an older build's with a row of
+        // nothing).
         withSessionFunctions(conn, [&] {
             Transaction tx(conn);
-            conn.scalar(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, ?)"),
-                        {secretDigest(token), operatorCode.trimmed(), hostName.trimmed(), previous});
+            const RecordSet rows =
+                conn.query(QStringLiteral("SELECT * FROM xt_open_login_session(?, ?, ?, ?)"),
+                           {secretDigest(token), operatorCode.trimmed(), hostName.trimmed(), previous});
             tx.commit();
+            if (written && !rows.isEmpty() && rows.first().hasColumn(u"czybm"))
+                *written = sessionOf(rows.first());
         });
         return token;
     }
@@ -52,12 +70,18 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
     const Row r = op.first();
     if (!previous.isEmpty())
         conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {previous});
+    LoginSession row;
+    row.operatorCode = r.string("czybm").trimmed();
+    row.roleCode = r.string("RoleCode").trimmed();
+    row.operatorLabel = r.string("RoleName").trimmed() + QLatin1Char('.') + r.string("czymc").trimmed();
+    row.hostName = hostName.trimmed();
     conn.exec(QStringLiteral("INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime) "
                              "VALUES (?, ?, ?, ?, ?, ")
                   + conn.sqlNow() + QStringLiteral(")"),
-              {secretDigest(token), r.string("czybm").trimmed(), r.string("RoleCode").trimmed(),
-               r.string("RoleName").trimmed() + QLatin1Char('.') + r.string("czymc").trimmed(), hostName.trimmed()});
+              {secretDigest(token), row.operatorCode, row.roleCode, row.operatorLabel, row.hostName});
     tx.commit();
+    if (written)
+        *written = row;
     return token;
 }
 
@@ -96,13 +120,7 @@ std::optional<LoginSession> findLoginSession(Connection& conn, const QString& to
     }
     if (rows.isEmpty())
         return std::nullopt;
-    const Row r = rows.first();
-    LoginSession s;
-    s.operatorCode = r.string("czybm").trimmed();
-    s.roleCode = r.string("RoleCode").trimmed();
-    s.operatorLabel = r.string("Xtczy").trimmed();
-    s.hostName = r.string("HostName").trimmed();
-    return s;
+    return sessionOf(rows.first());
 }
 
 LoginSession requireLoginSession(Connection& conn, const QString& token, const QString& hostName)
@@ -141,6 +159,58 @@ std::optional<QString> operatorPasswordHash(Connection& conn, const QString& ope
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first().string(QStringLiteral("czmm"));
+}
+
+std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode, const QString& ownLogin)
+{
+    if (!serverHoldsSessions(conn)) {
+        const std::optional<QString> hash = operatorPasswordHash(conn, operatorCode);
+        if (!hash)
+            return std::nullopt;
+        return LoginPassword {*hash, std::nullopt};
+    }
+    const auto statement = [&](bool askReady) {
+        return QStringLiteral("SELECT czmm, ") + loginRoleMayLogInExpression() + QStringLiteral(" AS may_log_in")
+            + (askReady ? QStringLiteral(", ") + sessionsReadyExpression() + QStringLiteral(" AS ready") : QString())
+            + QStringLiteral(" FROM xt_operator_password(?)");
+    };
+    const auto values = [&](bool askReady) {
+        QVariantList v {ownLogin};
+        if (askReady)
+            v << sessionsReadyValues();
+        v << operatorCode.trimmed();
+        return v;
+    };
+    RecordSet rows;
+    bool answered = false;   // `rows` holds the answer of this build's functions
+    if (!sessionsKnownReady(conn)) {
+        // Where the functions are missing the call fails: inside a transaction of the caller's
+        // it is rolled back alone.
+        std::unique_ptr<Savepoint> sp;
+        if (conn.inTransaction())
+            sp = std::make_unique<Savepoint>(conn);
+        try {
+            rows = conn.query(statement(true), values(true), 1);
+            answered = !rows.isEmpty() && rows.first().toBool(QStringLiteral("ready"));
+            if (sp)
+                sp->release();
+        } catch (const DbError&) {
+            if (sp)
+                sp->rollback();
+        }
+        // Not this build's functions, none, or no row to tell: brought up where the login may,
+        // as operatorPasswordHash() does, and asked again.
+        if (answered)
+            knowSessionsReady(conn);
+        else
+            ensureLoginSessionTable(conn);
+    }
+    if (!answered)
+        rows = conn.query(statement(false), values(false), 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    const Row r = rows.first();
+    return LoginPassword {r.string(QStringLiteral("czmm")), r.toBool(QStringLiteral("may_log_in"))};
 }
 
 void writeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& passwordHash,

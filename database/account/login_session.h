@@ -55,9 +55,11 @@ struct LoginSession
 // this workstation handed over before), when there is one in this account
 // set, is ended in the same transaction. Creates the table first when it is
 // missing. Throws DbError; an operator without a row, or whose role has no
-// row, is refused (DbError::Other).
+// row, is refused (DbError::Other). `written`, where given, gets the session
+// row as the account set wrote it; it is left empty where a server's function
+// of an older build does not tell it.
 QString openLoginSession(Connection& conn, const QString& operatorCode, const QString& hostName,
-                         const QString& previousToken = {});
+                         const QString& previousToken = {}, std::optional<LoginSession>* written = nullptr);
 
 // The session of a token, read with the current operator row: nothing when the
 // token is empty, unknown, its operator no longer exists, or the account set
@@ -76,6 +78,18 @@ void closeLoginSession(Connection& conn, const QString& token);
 // server answers only the operator's own login (or the account set owner's).
 // Throws DbError.
 std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode);
+
+// What the login's password check reads of an operator: his stored hash as
+// operatorPasswordHash() gives it and, on a server, whether his own login
+// (`ownLogin`, its name on the server) may log in, asked in the same statement
+// (with whether the session functions are this build's, until the connection
+// knows). Nothing when he has no row. Throws DbError.
+struct LoginPassword
+{
+    QString hash;
+    std::optional<bool> ownLoginMayLogIn;   // on a server only
+};
+std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode, const QString& ownLogin);
 
 // Writes an operator's password hash, with the day it changed where
 // `changedOn` is valid; a server writes only the caller's own operator row

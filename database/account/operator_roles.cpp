@@ -66,9 +66,11 @@ QString operatorRoleOf(const Connection& conn, const QString& operatorCode)
 bool operatorLoginsKept(Connection& conn) { return serverHoldsLogins(conn) && mayManageLogins(conn); }
 
 std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connectionText, const QString& operatorCode,
-                                       const QString& password)
+                                       const QString& password, std::optional<bool> mayLogIn)
 {
-    if (!serverHoldsLogins(lookup) || !loginRoleMayLogIn(lookup, operatorRoleOf(lookup, operatorCode)))
+    if (!serverHoldsLogins(lookup))
+        return std::nullopt;
+    if (!(mayLogIn ? *mayLogIn : loginRoleMayLogIn(lookup, operatorRoleOf(lookup, operatorCode))))
         return std::nullopt;
     const ConnectionText text = ConnectionText::parse(connectionText);
     return Connection::open(text, operatorRoleName(text.database, operatorCode), ownLoginPassword(password));

@@ -48,9 +48,10 @@ bool operatorLoginsKept(Connection& conn);
 // has no password yet (an account set made before operators had logins,
 // until the administrator gives him his password in the console), or no
 // login at all. Throws DbError, LoginRefused when the server refuses the
-// password.
+// password. `mayLogIn`: whether his login may log in, as the caller has just
+// read it on `lookup` (loginPassword(), login_session.h); none: asked here.
 std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connectionText, const QString& operatorCode,
-                                       const QString& password);
+                                       const QString& password, std::optional<bool> mayLogIn = std::nullopt);
 
 // Makes the operator's login with `password` (none: he cannot log in until
 // one is set) and grants it what an operator needs; an existing login gets

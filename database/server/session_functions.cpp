@@ -208,6 +208,16 @@ void ensureLoginSessionTable(Connection& conn)
 
 bool sessionsKnownReady(Connection& conn) { return knownReady(conn); }
 
+const QString& sessionsReadyExpression()
+{
+    static const QString expression = QStringLiteral("(to_regclass(?) IS NOT NULL AND ") + installedCondition() + u')';
+    return expression;
+}
+
+QVariantList sessionsReadyValues() { return {kTable, functionsVersion()}; }
+
+void knowSessionsReady(Connection& conn) { markReady(conn); }
+
 bool serverSessionsInstalled(Connection& conn) { return installedHere(conn); }
 
 void installServerSessions(Connection& conn) { install(conn); }

@@ -10,6 +10,7 @@
 #include "platform/db/schema.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -36,6 +37,12 @@ const QStringList& operatorCallableFunctions();
 
 // Whether this connection found or made the table and, on a server, its functions already.
 bool sessionsKnownReady(Connection& conn);
+// On a server, whether the table and this build's functions are there, as an expression of a
+// select list and the values it binds, for a statement the login sends anyway; where it answers
+// true, knowSessionsReady() keeps that for the connection as ensureLoginSessionTable() does.
+const QString& sessionsReadyExpression();
+QVariantList sessionsReadyValues();
+void knowSessionsReady(Connection& conn);
 // Whether the account set holds this build's functions, each an operator's login runs among them.
 bool serverSessionsInstalled(Connection& conn);
 // Makes this build's functions where they are missing and the login may make them.

@@ -52,11 +52,12 @@ template <typename Open> std::optional<Connection> unlessRefused(bool& refused, 
     return std::nullopt;
 }
 
+// `mayLogIn`: whether his login may log in, as the caller found it on `conn`; none: asked.
 std::optional<Connection> ownLogin(Connection& conn, const QString& connectionText, const QString& code,
-                                   const QString& password, bool& refused)
+                                   const QString& password, bool& refused, std::optional<bool> mayLogIn = {})
 {
     return unlessRefused(refused, [&]() -> std::optional<Connection> {
-        std::optional<Connection> own = account::openOwnLogin(conn, connectionText, code, password);
+        std::optional<Connection> own = account::openOwnLogin(conn, connectionText, code, password, mayLogIn);
         if (own)
             account::knowOperatorsOwnLogin(*own);
         return own;
@@ -183,10 +184,15 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
             check.refusal = Refusal::UnknownOperator;
         return check;
     }
-    const std::optional<QString> stored = account::operatorPasswordHash(lists, operatorCode);
-    if (!stored)
+    // Whether his own login may log in is read in the same statement: logIn() needs it next.
+    const std::optional<account::LoginPassword> stored =
+        account::loginPassword(lists, operatorCode, account::operatorRoleOf(lists, operatorCode));
+    if (!stored) {
         check.refusal = Refusal::UnknownOperator;
-    else if (!passwordMatches(*stored, password, &check.upgrade))
+        return check;
+    }
+    check.ownLoginMayLogIn = stored->ownLoginMayLogIn;
+    if (!passwordMatches(stored->hash, password, &check.upgrade))
         check.refusal = Refusal::WrongPassword;
     return check;
 }
@@ -202,7 +208,8 @@ LoginOutcome logIn(Connection& conn, const LoginRequest& request)
     const bool listsOnly = account::isLookupLogin(conn);
     out.own = listsOnly
         ? ownLoginOnly(conn, request.connectionText, request.operatorCode, request.password, refusedByServer)
-        : ownLogin(conn, request.connectionText, request.operatorCode, request.password, refusedByServer);
+        : ownLogin(conn, request.connectionText, request.operatorCode, request.password, refusedByServer,
+                   request.ownLoginMayLogIn);
     if (refusedByServer || (!out.own && listsOnly)) {
         out.refusal = Refusal::WrongPassword;
         return out;
@@ -216,7 +223,8 @@ LoginOutcome logIn(Connection& conn, const LoginRequest& request)
     account::upgradeAccountSet(listsOnly ? working : conn);
     // His session row is what the libraries take his operator code and role from; the session
     // this workstation handed over before ends here.
-    out.token = account::openLoginSession(working, request.operatorCode, request.hostName, request.previousToken);
+    out.token =
+        account::openLoginSession(working, request.operatorCode, request.hostName, request.previousToken, &out.session);
     // The libraries the shell loads open their connections as he does.
     if (out.own)
         holdLogin({request.connectionText, account::operatorRoleName(request.database, request.operatorCode),

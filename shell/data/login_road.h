@@ -16,6 +16,7 @@
 // checks his password when his own login connects. SQLite has no logins: the stored hash is the
 // check there. Every function throws DbError where a statement fails.
 
+#include "database/account/login_session.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -86,10 +87,12 @@ std::optional<OperatorEntry> findOperator(Connection& lists, const QString& type
 // only that the operator is there (the server checks the password when his login connects;
 // `found`: the caller has just found him there, and nothing is asked again), otherwise his
 // stored hash (UnknownOperator, WrongPassword). `upgrade`: the hash matched is the older
-// digest, which the login replaces by a hash.
+// digest, which the login replaces by a hash. `ownLoginMayLogIn`: on a server, read beside his
+// hash, whether his own login may log in, for a logIn() on the same connection.
 struct PasswordCheck : Outcome
 {
     bool upgrade = false;
+    std::optional<bool> ownLoginMayLogIn;
 };
 PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode, const QString& password,
                                  bool found = false);
@@ -104,14 +107,19 @@ struct LoginRequest
     bool upgradePassword = false;   // checkLoginPassword() matched the older digest
     QString previousToken;          // the session this workstation handed over before
     QString hostName;
+    // What checkLoginPassword() found on the connection given to logIn(); none: logIn() asks.
+    std::optional<bool> ownLoginMayLogIn;
 };
 
 // The login's answer: refused (WrongPassword) with nothing written, or his session's token and
-// the connection he works through from here on (his own login, or none: the one given to logIn).
+// the connection he works through from here on (his own login, or none: the one given to logIn);
+// `session`: the session row as the account set wrote it (none where an older build's server
+// function does not tell it), for the load of the login values that follows on that connection.
 struct LoginOutcome : Outcome
 {
     std::optional<Connection> own;
     QString token;
+    std::optional<account::LoginSession> session;
 };
 
 // The login on `conn`, the account set opened as the window reads it: his own login opened

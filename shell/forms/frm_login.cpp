@@ -473,6 +473,7 @@ bool frmLogin::CheckLogin(bool found)
     const PasswordCheck check =
         checkLoginPassword(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()), MmText->Text(), found);
     upgradePassword_ = check.upgrade;
+    ownLoginMayLogIn_ = check.ownLoginMayLogIn;
     if (check.refusal == Refusal::UnknownOperator) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
         CzyCombo->setFocus();
@@ -520,6 +521,7 @@ void frmLogin::LjqdCommand_Click()
 
 void frmLogin::QdCommand_Click()
 {
+    opened_.reset();
     if (!TestServer()) {
         startKeepdesk();
         return;
@@ -567,6 +569,9 @@ void frmLogin::QdCommand_Click()
         request.upgradePassword = upgradePassword_;
         request.previousToken = LoginValues::load().XtSession;
         request.hostName = localHostName();
+        // CheckLogin() read it on the window's connection, which the login goes on with.
+        if (held)
+            request.ownLoginMayLogIn = ownLoginMayLogIn_;
         LoginOutcome done = logIn(conn, request);
         if (done.refusal == Refusal::WrongPassword) {
             ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
@@ -579,6 +584,8 @@ void frmLogin::QdCommand_Click()
             envi.useAccountSet(std::move(opened), connectionText_);
         if (!handOver(op->roleCode, done.token))
             return;
+        if (done.session)
+            opened_ = OpenedSession {done.token, *done.session};
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
@@ -626,7 +633,7 @@ void frmLogin::finishLogin()
     if (!relogin_) {
         auto* main = new frmMain;
         main->setAttribute(Qt::WA_DeleteOnClose);
-        if (main->Form_Load()) {
+        if (main->Form_Load(opened_)) {
             // Sized to the screen too, for desktops that do not maximise.
             if (QScreen* screen = this->screen())
                 main->resize(screen->availableGeometry().size());

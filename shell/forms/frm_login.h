@@ -55,6 +55,8 @@ public:
 
     // The connection text the window holds (system or account-set text).
     QString connectionText() const { return connectionText_; }
+    // The session its login opened and handed over; none before.
+    const std::optional<OpenedSession>& openedSession() const { return opened_; }
 
     bool TestServer();
     bool OpenAccountSet();
@@ -97,6 +99,10 @@ private:
     Connection testConnection_;
     LoginContext saved_;   // the values of the last login, read from the settings
     bool upgradePassword_ = false;
+    // On a server, whether the operator's own login may log in, read by CheckLogin() on the
+    // window's connection.
+    std::optional<bool> ownLoginMayLogIn_;
+    std::optional<OpenedSession> opened_;
     // The suite login's check: begun at the first key of the password, waited for by OK and
     // the test button; the lists are filled before it has proved the login.
     LoginCheck* suiteCheck_ = nullptr;

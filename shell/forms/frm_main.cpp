@@ -208,9 +208,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain() = default;
 
-bool frmMain::Form_Load()
+bool frmMain::Form_Load(const std::optional<OpenedSession>& opened)
 {
-    const LoadResult r = LoadLoginValues(this);
+    const LoadResult r = LoadLoginValues(this, opened);
     if (r.status == LoadResult::NotRegistered)
         return false;
     if (r.status == LoadResult::Failed) {
@@ -372,11 +372,13 @@ void frmMain::StatusBar1_PanelDblClick(const QString& panelKey)
 
 void frmMain::mnuRelogin_Click()
 {
+    std::optional<OpenedSession> opened;
     {
         frmLogin login(this, true);
         execModal(login);
+        opened = login.openedSession();
     }
-    const LoadResult r = LoadLoginValues(this);
+    const LoadResult r = LoadLoginValues(this, opened);
     if (r.status == LoadResult::NotRegistered) {
         endProgram();
         return;

@@ -14,11 +14,13 @@
 
 #include "platform/plugins/section_library.h"
 #include "shell/data/shell_sections.h"
+#include "shell/forms/shell_common.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -37,7 +39,8 @@ public:
 
     // Reads the login values back and the company title area. False when the
     // shell cannot go on (the reason has been shown); the caller ends it.
-    bool Form_Load();
+    // `opened`: the session the login window has just opened (LoadLoginValues()).
+    bool Form_Load(const std::optional<OpenedSession>& opened = {});
 
     // Choosing a section: caption index 0..6.
     void chooseSection(int index);

@@ -41,7 +41,7 @@ int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent)
     return qorv::ShowMsg(kTitle, prompt, kind, iconKind, parent);
 }
 
-LoadResult LoadLoginValues(QWidget* parent)
+LoadResult LoadLoginValues(QWidget* parent, const std::optional<OpenedSession>& opened)
 {
     LoadResult result;
     const LoginValues values = LoginValues::load();
@@ -77,12 +77,17 @@ LoadResult LoadLoginValues(QWidget* parent)
     // cancelled) reads nothing else: the operator's own one is opened again.
     const bool keep = envi.AccountSetConnection.isOpen() && envi.AccountSetText == values.Xtsjljc
         && !account::isLookupLogin(envi.AccountSetConnection);
-    Connection opened;
+    Connection fresh;
     try {
         if (!keep)
-            opened = openSuiteConnection(values.Xtsjljc);
-        Connection& conn = keep ? envi.AccountSetConnection : opened;
-        const account::LoginSession session = account::requireLoginSession(conn, values.XtSession, localHostName());
+            fresh = openSuiteConnection(values.Xtsjljc);
+        Connection& conn = keep ? envi.AccountSetConnection : fresh;
+        // The session the login has just written on this connection, for the token the values
+        // hold and this workstation, is not asked for again.
+        const bool justOpened = keep && opened && opened->token == values.XtSession
+            && opened->row.hostName.compare(localHostName().trimmed(), Qt::CaseInsensitive) == 0;
+        const account::LoginSession session =
+            justOpened ? opened->row : account::requireLoginSession(conn, values.XtSession, localHostName());
         next.RoleCode = session.roleCode;
         next.OperatorName = session.operatorLabel;
         next.OperatorCode = session.operatorCode;
@@ -95,7 +100,7 @@ LoadResult LoadLoginValues(QWidget* parent)
     }
 
     if (!keep)
-        envi.useAccountSet(std::move(opened), values.Xtsjljc);
+        envi.useAccountSet(std::move(fresh), values.Xtsjljc);
     loginContext() = next;
     return result;
 }

@@ -10,6 +10,7 @@
 //   const qorv::shell::LoginContext& login = qorv::shell::loginContext();
 //   if (qorv::shell::CheckFunctionRight("CWGL_kpglqx", login.OperatorCode, 1, true, true)) ...
 
+#include "database/account/login_session.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -85,7 +86,15 @@ struct LoadResult
     Status status = Loaded;
     QString error;   // for Failed: what went wrong
 };
-LoadResult LoadLoginValues(QWidget* parent = nullptr);
+// The session a login has just opened on the shell's connection, as the account set wrote it,
+// and its token: the load that follows the login on that connection takes the operator and role
+// from it instead of reading the row back.
+struct OpenedSession
+{
+    QString token;
+    account::LoginSession row;
+};
+LoadResult LoadLoginValues(QWidget* parent = nullptr, const std::optional<OpenedSession>& opened = {});
 
 // The role of the login record holds the right `functionKey`: 1 granted, 2
 // refused; refused too once the login's session is over (its operator or its

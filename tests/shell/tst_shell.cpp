@@ -903,6 +903,41 @@ private slots:
         }
     }
 
+    // The load that follows a login takes the session that login has just written on the shell's
+    // connection, and no other: one handed for another token or another workstation, or where
+    // the shell's connection is not open on the values, is read from the account set.
+    void loadTakesOnlyTheSessionJustOpened_data()
+    {
+        QTest::addColumn<QString>("token");   // "stored": the token the values hold
+        QTest::addColumn<QString>("host");    // "this": this workstation
+        QTest::addColumn<bool>("open");       // the shell's connection open on the values
+        QTest::newRow("another token") << "another"
+                                       << "this" << true;
+        QTest::newRow("another workstation") << "stored"
+                                             << "desk-9" << true;
+        QTest::newRow("connection not open") << "stored"
+                                             << "this" << false;
+    }
+    void loadTakesOnlyTheSessionJustOpened()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, host);
+        QFETCH(bool, open);
+        storeLogin(QStringLiteral("003"));
+        if (open)
+            QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        else
+            dataEnvi().AccountSetConnection.close();
+        OpenedSession handed;
+        handed.token = token == QLatin1String("stored") ? stored(QStringLiteral("XtSession")) : randomSecret(32);
+        handed.row = {QStringLiteral("000"), QStringLiteral("000"), QStringLiteral("系统管理员.管理员"),
+                      host == QLatin1String("this") ? localHostName() : host};
+        QCOMPARE(LoadLoginValues(nullptr, handed).status, LoadResult::Loaded);
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("010"));
+        QCOMPARE(loginContext().OperatorName, QStringLiteral("仓管.王五"));
+    }
+
     // What the administrator changes reaches the operator as the rule says. A role's rights are
     // read at every check, so an open session has them at once: a library started again opens
     // the function its role gained, and one started before refuses at its next check the

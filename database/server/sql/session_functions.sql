@@ -33,18 +33,27 @@ IF lower(trim(who)) <> lower(trim(coalesce(p_czybm, ''))) THEN
   RAISE EXCEPTION 'login % acts for operator % only', session_user, trim(who) USING ERRCODE = '42501';
 END IF; RETURN trim(who); END $$;
 
-CREATE OR REPLACE FUNCTION xt_open_login_session(p_hash text, p_czybm text, p_host text, p_previous text)
-RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+-- It answers with the session row it wrote, so that the login that opened it need not read it
+-- back. A build whose function answered nothing had another result type, which a replacement
+-- cannot change: it is dropped first (the grants are given again with the others below).
+DROP FUNCTION IF EXISTS xt_open_login_session(text, text, text, text);
+CREATE FUNCTION xt_open_login_session(p_hash text, p_czybm text, p_host text, p_previous text)
+RETURNS TABLE (czybm varchar, RoleCode varchar, Xtczy varchar, HostName varchar) LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = public, pg_temp AS $$
+#variable_conflict use_column
 DECLARE who varchar; op record; BEGIN
 who := xt_acting_operator(p_czybm);
 SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName INTO op FROM Gy_Czygl c
 JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = who::citext;
 IF NOT FOUND THEN RAISE EXCEPTION 'operator % or his role does not exist', who; END IF;
-IF coalesce(p_previous, '') <> '' THEN DELETE FROM Xt_LoginSession WHERE TokenHash = p_previous::citext
-AND (LoginRole = session_user::varchar OR xt_owner_login()); END IF;
-INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime, LoginRole)
+IF coalesce(p_previous, '') <> '' THEN DELETE FROM Xt_LoginSession s WHERE s.TokenHash = p_previous::citext
+AND (s.LoginRole = session_user::varchar OR xt_owner_login()); END IF;
+INSERT INTO Xt_LoginSession AS s (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime, LoginRole)
 VALUES (p_hash, trim(op.czybm), trim(op.RoleCode), trim(op.RoleName) || '.' || trim(op.czymc),
-trim(p_host), LOCALTIMESTAMP(0), session_user::varchar); END $$;
+trim(p_host), LOCALTIMESTAMP(0), session_user::varchar)
+RETURNING s.czybm::varchar, s.RoleCode::varchar, s.Xtczy::varchar, s.HostName::varchar
+INTO czybm, RoleCode, Xtczy, HostName;
+RETURN NEXT; END $$;
 
 -- The session of a token, when the caller opened it (or is one of the owner's logins).
 CREATE OR REPLACE FUNCTION xt_login_session(p_hash text)

@@ -70,6 +70,52 @@ private slots:
         QCOMPARE(check.upgrade, upgrade);
     }
 
+    // On a server the check reads, beside his hash, whether his own login may log in, and brings
+    // the session functions up where the account set holds another build's or lacks the call;
+    // asked again on the same connection it answers the same.
+    void passwordCheckOnTheSetsFunctions_data()
+    {
+        QTest::addColumn<QStringList>("older");   // what the owner's statements make of the set
+        QTest::addColumn<QString>("login");       // 003's own login: none, with or without a password
+        const QString older = QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'");
+        const QString missing = QStringLiteral("DROP FUNCTION xt_operator_password(text)");
+        QTest::newRow("this build's") << QStringList {} << "none";
+        QTest::newRow("this build's, his own login") << QStringList {} << "password";
+        QTest::newRow("this build's, his login without a password") << QStringList {} << "no password";
+        QTest::newRow("an older build's, his own login") << QStringList {older} << "password";
+        QTest::newRow("the password call missing") << QStringList {missing} << "none";
+        QTest::newRow("the password call missing, his own login") << QStringList {missing} << "password";
+    }
+    void passwordCheckOnTheSetsFunctions()
+    {
+        if (!inst_->isPostgres())
+            QSKIP("the session functions and the operators' own logins: PostgreSQL");
+        QFETCH(QStringList, older);
+        QFETCH(QString, login);
+        {
+            Connection admin = inst_->openAsAdmin(db_);
+            account::ensureLoginSessionTable(admin);
+            if (login != QLatin1String("none"))
+                account::makeOperatorRole(
+                    admin, QStringLiteral("003"),
+                    login == QLatin1String("password") ? std::optional<QString>(QStringLiteral("w5")) : std::nullopt);
+            for (const QString& sql : std::as_const(older))
+                admin.exec(sql);
+            QCOMPARE(account::serverSessionsInstalled(admin), older.isEmpty());
+        }
+        const bool mayLogIn = login == QLatin1String("password");
+        Connection c = open();
+        for (const char* password : {"w5", "w6"}) {
+            const shell::PasswordCheck check =
+                shell::checkLoginPassword(c, QStringLiteral("003"), QString::fromLatin1(password));
+            QCOMPARE(check.refusal, qstrcmp(password, "w5") == 0 ? Refusal::None : Refusal::WrongPassword);
+            QCOMPARE(check.ownLoginMayLogIn, std::optional<bool>(mayLogIn));
+            QVERIFY(account::serverSessionsInstalled(c));
+        }
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("999"), QStringLiteral("w5")).refusal,
+                 Refusal::UnknownOperator);
+    }
+
     // Each refusal leaves the stored password as it was; the first that applies is told.
     void passwordChangeRefusals_data()
     {
@@ -145,6 +191,14 @@ private slots:
         QVERIFY(session);
         QCOMPARE(session->operatorCode, QStringLiteral("002"));
         QCOMPARE(session->operatorLabel, QStringLiteral("系统管理员.李四"));
+        // What the login answers of the row it wrote is the row as it is read back.
+        QVERIFY(first.session);
+        QCOMPARE(first.session->operatorCode, session->operatorCode);
+        QCOMPARE(first.session->roleCode, session->roleCode);
+        QCOMPARE(first.session->roleCode, QStringLiteral("000"));
+        QCOMPARE(first.session->operatorLabel, session->operatorLabel);
+        QCOMPARE(first.session->hostName, session->hostName);
+        QCOMPARE(first.session->hostName, localHostName().trimmed());
         QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("002"), QStringLiteral("abc")).upgrade, false);
 
         request.upgradePassword = false;
@@ -162,24 +216,44 @@ private slots:
     // brings them up; where the call is missing his login fails as one that asks first does.
     void ownLoginTakesTheFunctionsTheSetHolds_data()
     {
-        QTest::addColumn<QString>("older");   // what the owner's statement makes of the set
+        QTest::addColumn<QStringList>("older");   // what the owner's statements make of the set
         QTest::addColumn<bool>("logsIn");
+        QTest::addColumn<bool>("told");   // the login answers with the session row it wrote
         QTest::newRow("an older build's")
-            << QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'") << true;
+            << QStringList {QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'")} << true
+            << true;
+        // An older build's session call answered nothing: the login still goes through, and the
+        // row is read back where it is needed.
+        QTest::newRow("an older session call")
+            << QStringList {QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'"),
+                            QStringLiteral("DROP FUNCTION xt_open_login_session(text, text, text, text)"),
+                            QStringLiteral(
+                                "CREATE FUNCTION xt_open_login_session(p_hash text, p_czybm text, p_host text, "
+                                "p_previous text) RETURNS void LANGUAGE sql SECURITY DEFINER "
+                                "SET search_path = public, pg_temp AS $$ "
+                                "INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime, "
+                                "LoginRole) SELECT p_hash, trim(c.czybm), trim(c.RoleCode), "
+                                "trim(r.RoleName) || '.' || trim(c.czymc), trim(p_host), LOCALTIMESTAMP(0), "
+                                "session_user::varchar FROM Gy_Czygl c JOIN Sys_Role r ON r.RoleCode = c.RoleCode "
+                                "WHERE c.czybm = p_czybm::citext $$")}
+            << true << false;
         QTest::newRow("the session call missing")
-            << QStringLiteral("DROP FUNCTION xt_open_login_session(text, text, text, text)") << false;
+            << QStringList {QStringLiteral("DROP FUNCTION xt_open_login_session(text, text, text, text)")} << false
+            << false;
     }
     void ownLoginTakesTheFunctionsTheSetHolds()
     {
         if (!inst_->isPostgres())
             QSKIP("the operators' own logins: PostgreSQL");
-        QFETCH(QString, older);
+        QFETCH(QStringList, older);
         QFETCH(bool, logsIn);
+        QFETCH(bool, told);
         {
             Connection admin = inst_->openAsAdmin(db_);
             account::ensureLoginSessionTable(admin);
             account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
-            admin.exec(older);
+            for (const QString& sql : std::as_const(older))
+                admin.exec(sql);
             QVERIFY(!account::serverSessionsInstalled(admin));
         }
         Connection c = open();
@@ -193,7 +267,12 @@ private slots:
             shell::LoginOutcome out = shell::logIn(c, request);
             QCOMPARE(out.refusal, Refusal::None);
             QVERIFY(out.own);
-            QVERIFY(account::findLoginSession(*out.own, out.token));
+            const std::optional<account::LoginSession> session = account::findLoginSession(*out.own, out.token);
+            QVERIFY(session);
+            QCOMPARE(session->roleCode, QStringLiteral("000"));
+            QCOMPARE(bool(out.session), told);
+            if (told)
+                QCOMPARE(out.session->operatorLabel, session->operatorLabel);
             Connection admin = inst_->openAsAdmin(db_);
             QVERIFY(!account::serverSessionsInstalled(admin));
             account::ensureLoginSessionTable(admin);
