@@ -1,5 +1,6 @@
 #include "database/account/login_session.h"
 
+#include "database/account/operator_roles.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -161,7 +162,7 @@ std::optional<QString> operatorPasswordHash(Connection& conn, const QString& ope
     return rows.first().string(QStringLiteral("czmm"));
 }
 
-std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode, const QString& ownLogin)
+std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode)
 {
     if (!serverHoldsSessions(conn)) {
         const std::optional<QString> hash = operatorPasswordHash(conn, operatorCode);
@@ -174,6 +175,7 @@ std::optional<LoginPassword> loginPassword(Connection& conn, const QString& oper
             + (askReady ? QStringLiteral(", ") + sessionsReadyExpression() + QStringLiteral(" AS ready") : QString())
             + QStringLiteral(" FROM xt_operator_password(?)");
     };
+    const QString ownLogin = operatorRoleOf(conn, operatorCode);
     const auto values = [&](bool askReady) {
         QVariantList v {ownLogin};
         if (askReady)

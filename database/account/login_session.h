@@ -81,7 +81,7 @@ std::optional<QString> operatorPasswordHash(Connection& conn, const QString& ope
 
 // What the login's password check reads of an operator: his stored hash as
 // operatorPasswordHash() gives it and, on a server, whether his own login
-// (`ownLogin`, its name on the server) may log in, asked in the same statement
+// (operator_roles.h) may log in, asked in the same statement
 // (with whether the session functions are this build's, until the connection
 // knows). Nothing when he has no row. Throws DbError.
 struct LoginPassword
@@ -89,7 +89,7 @@ struct LoginPassword
     QString hash;
     std::optional<bool> ownLoginMayLogIn;   // on a server only
 };
-std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode, const QString& ownLogin);
+std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode);
 
 // Writes an operator's password hash, with the day it changed where
 // `changedOn` is valid; a server writes only the caller's own operator row

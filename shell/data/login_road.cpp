@@ -185,8 +185,7 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
         return check;
     }
     // Whether his own login may log in is read in the same statement: logIn() needs it next.
-    const std::optional<account::LoginPassword> stored =
-        account::loginPassword(lists, operatorCode, account::operatorRoleOf(lists, operatorCode));
+    const std::optional<account::LoginPassword> stored = account::loginPassword(lists, operatorCode);
     if (!stored) {
         check.refusal = Refusal::UnknownOperator;
         return check;
