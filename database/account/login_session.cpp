@@ -170,45 +170,35 @@ std::optional<LoginPassword> loginPassword(Connection& conn, const QString& oper
             return std::nullopt;
         return LoginPassword {*hash, std::nullopt};
     }
-    const auto statement = [&](bool askReady) {
-        return QStringLiteral("SELECT czmm, ") + loginRoleMayLogInExpression() + QStringLiteral(" AS may_log_in")
-            + (askReady ? QStringLiteral(", ") + sessionsReadyExpression() + QStringLiteral(" AS ready") : QString())
-            + QStringLiteral(" FROM xt_operator_password(?)");
-    };
-    const QString ownLogin = operatorRoleOf(conn, operatorCode);
-    const auto values = [&](bool askReady) {
-        QVariantList v {ownLogin};
-        if (askReady)
-            v << sessionsReadyValues();
-        v << operatorCode.trimmed();
-        return v;
-    };
+    static const QString statement = QStringLiteral("SELECT czmm, ") + loginRoleMayLogInExpression()
+        + QStringLiteral(" AS may_log_in FROM xt_operator_password(?)");
+    const QVariantList values {operatorRoleOf(conn, operatorCode), operatorCode.trimmed()};
     RecordSet rows;
-    bool answered = false;   // `rows` holds the answer of this build's functions
-    if (!sessionsKnownReady(conn)) {
-        // Where the functions are missing the call fails: inside a transaction of the caller's
-        // it is rolled back alone.
+    bool read = false;
+    if (sessionsKnownReady(conn)) {
+        rows = conn.query(statement, values, 1);
+        read = true;
+    } else {
+        // The call is made as the account set holds it; where it is missing the call fails
+        // (inside a transaction of the caller's rolled back alone), and it is made once more
+        // after the functions were brought up where the login may.
         std::unique_ptr<Savepoint> sp;
         if (conn.inTransaction())
             sp = std::make_unique<Savepoint>(conn);
         try {
-            rows = conn.query(statement(true), values(true), 1);
-            answered = !rows.isEmpty() && rows.first().toBool(QStringLiteral("ready"));
+            rows = conn.query(statement, values, 1);
+            read = true;
             if (sp)
                 sp->release();
         } catch (const DbError&) {
             if (sp)
                 sp->rollback();
         }
-        // Not this build's functions, none, or no row to tell: brought up where the login may,
-        // as operatorPasswordHash() does, and asked again.
-        if (answered)
-            knowSessionsReady(conn);
-        else
-            ensureLoginSessionTable(conn);
     }
-    if (!answered)
-        rows = conn.query(statement(false), values(false), 1);
+    if (!read) {
+        ensureLoginSessionTable(conn);
+        rows = conn.query(statement, values, 1);
+    }
     if (rows.isEmpty())
         return std::nullopt;
     const Row r = rows.first();

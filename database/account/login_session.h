@@ -81,9 +81,11 @@ std::optional<QString> operatorPasswordHash(Connection& conn, const QString& ope
 
 // What the login's password check reads of an operator: his stored hash as
 // operatorPasswordHash() gives it and, on a server, whether his own login
-// (operator_roles.h) may log in, asked in the same statement
-// (with whether the session functions are this build's, until the connection
-// knows). Nothing when he has no row. Throws DbError.
+// (operator_roles.h) may log in, asked in the same statement. On a server
+// the call is made as the account set holds it, without asking first whether
+// the functions are this build's (the caller asks, ensureLoginSessionTable());
+// only where it fails are they brought up and the call made again. Nothing
+// when he has no row. Throws DbError.
 struct LoginPassword
 {
     QString hash;

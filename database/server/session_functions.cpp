@@ -14,6 +14,8 @@
 
 #include <QCryptographicHash>
 
+#include <future>
+
 namespace qorv::account {
 
 namespace {
@@ -208,19 +210,25 @@ void ensureLoginSessionTable(Connection& conn)
 
 bool sessionsKnownReady(Connection& conn) { return knownReady(conn); }
 
-const QString& sessionsReadyExpression()
-{
-    static const QString expression = QStringLiteral("(to_regclass(?) IS NOT NULL AND ") + installedCondition() + u')';
-    return expression;
-}
-
-QVariantList sessionsReadyValues() { return {kTable, functionsVersion()}; }
-
-void knowSessionsReady(Connection& conn) { markReady(conn); }
-
 bool serverSessionsInstalled(Connection& conn) { return installedHere(conn); }
 
 void installServerSessions(Connection& conn) { install(conn); }
+
+void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work)
+{
+    if (!serverHoldsSessions(conn) || knownReady(conn)) {
+        work();
+        return;
+    }
+    std::future<void> done = std::async(std::launch::async, work);
+    try {
+        ensureLoginSessionTable(conn);
+    } catch (...) {
+        done.wait();
+        throw;
+    }
+    done.get();
+}
 
 void knowOperatorsOwnLogin(Connection& conn)
 {

@@ -10,7 +10,6 @@
 #include "platform/db/schema.h"
 
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 
@@ -37,16 +36,14 @@ const QStringList& operatorCallableFunctions();
 
 // Whether this connection found or made the table and, on a server, its functions already.
 bool sessionsKnownReady(Connection& conn);
-// On a server, whether the table and this build's functions are there, as an expression of a
-// select list and the values it binds, for a statement the login sends anyway; where it answers
-// true, knowSessionsReady() keeps that for the connection as ensureLoginSessionTable() does.
-const QString& sessionsReadyExpression();
-QVariantList sessionsReadyValues();
-void knowSessionsReady(Connection& conn);
 // Whether the account set holds this build's functions, each an operator's login runs among them.
 bool serverSessionsInstalled(Connection& conn);
 // Makes this build's functions where they are missing and the login may make them.
 void installServerSessions(Connection& conn);
+// On a server, runs `work` (which sends nothing over `conn`) in a thread of its own while
+// ensureLoginSessionTable() asks the account set of its functions, so that neither waits for
+// the other; elsewhere runs `work` alone. Throws what either throws.
+void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work);
 
 // `conn` is an operator's own login, which never makes the server's functions (only the owner's
 // logins may): withSessionFunctions() runs its session calls without asking first.

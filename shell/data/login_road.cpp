@@ -191,7 +191,12 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
         return check;
     }
     check.ownLoginMayLogIn = stored->ownLoginMayLogIn;
-    if (!passwordMatches(stored->hash, password, &check.upgrade))
+    // The slow hash is verified while the server is asked whether the account set holds this
+    // build's session functions, which the login calls next.
+    bool matched = false;
+    account::ensureServerSessionsWhile(lists,
+                                       [&] { matched = passwordMatches(stored->hash, password, &check.upgrade); });
+    if (!matched)
         check.refusal = Refusal::WrongPassword;
     return check;
 }
