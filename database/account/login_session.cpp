@@ -1,7 +1,5 @@
 #include "database/account/login_session.h"
 
-#include "database/account/operator_roles.h"
-#include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
@@ -162,47 +160,29 @@ std::optional<QString> operatorPasswordHash(Connection& conn, const QString& ope
     return rows.first().string(QStringLiteral("czmm"));
 }
 
-std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode)
+std::optional<QString> loginPasswordHash(Connection& conn, const QString& operatorCode)
 {
-    if (!serverHoldsSessions(conn)) {
-        const std::optional<QString> hash = operatorPasswordHash(conn, operatorCode);
-        if (!hash)
-            return std::nullopt;
-        return LoginPassword {*hash, std::nullopt};
-    }
-    static const QString statement = QStringLiteral("SELECT czmm, ") + loginRoleMayLogInExpression()
-        + QStringLiteral(" AS may_log_in FROM xt_operator_password(?)");
-    const QVariantList values {operatorRoleOf(conn, operatorCode), operatorCode.trimmed()};
+    if (!serverHoldsSessions(conn) || sessionsKnownReady(conn))
+        return operatorPasswordHash(conn, operatorCode);
+    static const QString server = QStringLiteral("SELECT czmm FROM xt_operator_password(?)");
+    // Where the call is missing it fails (inside a transaction of the caller's rolled back
+    // alone), and it is made once more after the functions were brought up where the login may.
+    std::unique_ptr<Savepoint> sp;
+    if (conn.inTransaction())
+        sp = std::make_unique<Savepoint>(conn);
     RecordSet rows;
-    bool read = false;
-    if (sessionsKnownReady(conn)) {
-        rows = conn.query(statement, values, 1);
-        read = true;
-    } else {
-        // The call is made as the account set holds it; where it is missing the call fails
-        // (inside a transaction of the caller's rolled back alone), and it is made once more
-        // after the functions were brought up where the login may.
-        std::unique_ptr<Savepoint> sp;
-        if (conn.inTransaction())
-            sp = std::make_unique<Savepoint>(conn);
-        try {
-            rows = conn.query(statement, values, 1);
-            read = true;
-            if (sp)
-                sp->release();
-        } catch (const DbError&) {
-            if (sp)
-                sp->rollback();
-        }
-    }
-    if (!read) {
-        ensureLoginSessionTable(conn);
-        rows = conn.query(statement, values, 1);
+    try {
+        rows = conn.query(server, {operatorCode.trimmed()}, 1);
+        if (sp)
+            sp->release();
+    } catch (const DbError&) {
+        if (sp)
+            sp->rollback();
+        return operatorPasswordHash(conn, operatorCode);
     }
     if (rows.isEmpty())
         return std::nullopt;
-    const Row r = rows.first();
-    return LoginPassword {r.string(QStringLiteral("czmm")), r.toBool(QStringLiteral("may_log_in"))};
+    return rows.first().string(QStringLiteral("czmm"));
 }
 
 void writeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& passwordHash,

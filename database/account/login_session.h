@@ -79,19 +79,12 @@ void closeLoginSession(Connection& conn, const QString& token);
 // Throws DbError.
 std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode);
 
-// What the login's password check reads of an operator: his stored hash as
-// operatorPasswordHash() gives it and, on a server, whether his own login
-// (operator_roles.h) may log in, asked in the same statement. On a server
-// the call is made as the account set holds it, without asking first whether
-// the functions are this build's (the caller asks, ensureLoginSessionTable());
-// only where it fails are they brought up and the call made again. Nothing
-// when he has no row. Throws DbError.
-struct LoginPassword
-{
-    QString hash;
-    std::optional<bool> ownLoginMayLogIn;   // on a server only
-};
-std::optional<LoginPassword> loginPassword(Connection& conn, const QString& operatorCode);
+// The stored password hash as the login's check reads it: as
+// operatorPasswordHash(), but on a server the call is made as the account set
+// holds it, without asking first whether the functions are this build's (the
+// caller asks, ensureLoginSessionTable()); only where it fails are they
+// brought up and the call made again. Throws DbError.
+std::optional<QString> loginPasswordHash(Connection& conn, const QString& operatorCode);
 
 // Writes an operator's password hash, with the day it changed where
 // `changedOn` is valid; a server writes only the caller's own operator row

@@ -70,10 +70,17 @@ std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connec
 {
     if (!serverHoldsLogins(lookup))
         return std::nullopt;
-    if (!(mayLogIn ? *mayLogIn : loginRoleMayLogIn(lookup, operatorRoleOf(lookup, operatorCode))))
+    if (!(mayLogIn ? *mayLogIn : *ownLoginMayLogIn(lookup, operatorCode)))
         return std::nullopt;
     const ConnectionText text = ConnectionText::parse(connectionText);
     return Connection::open(text, operatorRoleName(text.database, operatorCode), ownLoginPassword(password));
+}
+
+std::optional<bool> ownLoginMayLogIn(Connection& conn, const QString& operatorCode)
+{
+    if (!serverHoldsLogins(conn))
+        return std::nullopt;
+    return loginRoleMayLogIn(conn, operatorRoleOf(conn, operatorCode));
 }
 
 void makeOperatorRole(Connection& admin, const QString& operatorCode, const std::optional<QString>& password)

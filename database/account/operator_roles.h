@@ -49,9 +49,12 @@ bool operatorLoginsKept(Connection& conn);
 // until the administrator gives him his password in the console), or no
 // login at all. Throws DbError, LoginRefused when the server refuses the
 // password. `mayLogIn`: whether his login may log in, as the caller has just
-// read it on `lookup` (loginPassword(), login_session.h); none: asked here.
+// asked it of `lookup` (ownLoginMayLogIn()); none: asked here.
 std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connectionText, const QString& operatorCode,
                                        const QString& password, std::optional<bool> mayLogIn = std::nullopt);
+// Whether the account set `conn` is open on keeps a login of the operator's
+// own that may log in; nothing where it keeps no logins (SQLite).
+std::optional<bool> ownLoginMayLogIn(Connection& conn, const QString& operatorCode);
 
 // Makes the operator's login with `password` (none: he cannot log in until
 // one is set) and grants it what an operator needs; an existing login gets

@@ -214,15 +214,18 @@ bool serverSessionsInstalled(Connection& conn) { return installedHere(conn); }
 
 void installServerSessions(Connection& conn) { install(conn); }
 
-void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work)
+void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work,
+                               const std::function<void()>& alsoAsk)
 {
-    if (!serverHoldsSessions(conn) || knownReady(conn)) {
+    if (!serverHoldsSessions(conn) || (knownReady(conn) && !alsoAsk)) {
         work();
         return;
     }
     std::future<void> done = std::async(std::launch::async, work);
     try {
         ensureLoginSessionTable(conn);
+        if (alsoAsk)
+            alsoAsk();
     } catch (...) {
         done.wait();
         throw;

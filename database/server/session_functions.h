@@ -41,9 +41,11 @@ bool serverSessionsInstalled(Connection& conn);
 // Makes this build's functions where they are missing and the login may make them.
 void installServerSessions(Connection& conn);
 // On a server, runs `work` (which sends nothing over `conn`) in a thread of its own while
-// ensureLoginSessionTable() asks the account set of its functions, so that neither waits for
-// the other; elsewhere runs `work` alone. Throws what either throws.
-void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work);
+// ensureLoginSessionTable() asks the account set of its functions and then `alsoAsk` sends its
+// statements, so that neither side waits for the other; elsewhere runs `work` alone. Throws
+// what either throws.
+void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work,
+                               const std::function<void()>& alsoAsk = {});
 
 // `conn` is an operator's own login, which never makes the server's functions (only the owner's
 // logins may): withSessionFunctions() runs its session calls without asking first.

@@ -210,16 +210,9 @@ bool loginRoleExists(Connection& conn, const QString& role)
     return conn.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role}).isValid();
 }
 
-const QString& loginRoleMayLogInExpression()
-{
-    static const QString expression =
-        QStringLiteral("coalesce((SELECT rolcanlogin FROM pg_roles WHERE rolname = ?), false)");
-    return expression;
-}
-
 bool loginRoleMayLogIn(Connection& conn, const QString& role)
 {
-    return conn.scalar(QStringLiteral("SELECT ") + loginRoleMayLogInExpression(), {role}).toBool();
+    return conn.scalar(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = ?"), {role}).toBool();
 }
 
 namespace {

@@ -54,9 +54,6 @@ bool mayManageLogins(Connection& conn, const InstallSettings* settings = nullptr
 bool loginRoleExists(Connection& conn, const QString& role);
 // Whether the role exists and may log in (it has been given a password).
 bool loginRoleMayLogIn(Connection& conn, const QString& role);
-// loginRoleMayLogIn() as an expression of a select list that binds the role's name, for a
-// statement sent anyway.
-const QString& loginRoleMayLogInExpression();
 // A login role without any attribute beyond LOGIN. An empty password leaves
 // the role without one and unable to log in (NOLOGIN) until a password is
 // set, which lets it log in.

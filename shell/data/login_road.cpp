@@ -184,18 +184,17 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
             check.refusal = Refusal::UnknownOperator;
         return check;
     }
-    // Whether his own login may log in is read in the same statement: logIn() needs it next.
-    const std::optional<account::LoginPassword> stored = account::loginPassword(lists, operatorCode);
+    const std::optional<QString> stored = account::loginPasswordHash(lists, operatorCode);
     if (!stored) {
         check.refusal = Refusal::UnknownOperator;
         return check;
     }
-    check.ownLoginMayLogIn = stored->ownLoginMayLogIn;
-    // The slow hash is verified while the server is asked whether the account set holds this
-    // build's session functions, which the login calls next.
+    // The slow hash is verified while the server is asked what the login needs next: whether
+    // the account set holds this build's session functions, and whether his own login may log in.
     bool matched = false;
-    account::ensureServerSessionsWhile(lists,
-                                       [&] { matched = passwordMatches(stored->hash, password, &check.upgrade); });
+    account::ensureServerSessionsWhile(
+        lists, [&] { matched = passwordMatches(*stored, password, &check.upgrade); },
+        [&] { check.ownLoginMayLogIn = account::ownLoginMayLogIn(lists, operatorCode); });
     if (!matched)
         check.refusal = Refusal::WrongPassword;
     return check;
