@@ -911,18 +911,22 @@ private slots:
         QTest::addColumn<QString>("token");   // "stored": the token the values hold
         QTest::addColumn<QString>("host");    // "this": this workstation
         QTest::addColumn<bool>("open");       // the shell's connection open on the values
+        QTest::addColumn<bool>("taken");      // the handed row is the one loaded
+        QTest::newRow("the session just opened") << "stored"
+                                                 << "this" << true << true;
         QTest::newRow("another token") << "another"
-                                       << "this" << true;
+                                       << "this" << true << false;
         QTest::newRow("another workstation") << "stored"
-                                             << "desk-9" << true;
+                                             << "desk-9" << true << false;
         QTest::newRow("connection not open") << "stored"
-                                             << "this" << false;
+                                             << "this" << false << false;
     }
     void loadTakesOnlyTheSessionJustOpened()
     {
         QFETCH(QString, token);
         QFETCH(QString, host);
         QFETCH(bool, open);
+        QFETCH(bool, taken);
         storeLogin(QStringLiteral("003"));
         if (open)
             QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
@@ -933,9 +937,11 @@ private slots:
         handed.row = {QStringLiteral("000"), QStringLiteral("000"), QStringLiteral("系统管理员.管理员"),
                       host == QLatin1String("this") ? localHostName() : host};
         QCOMPARE(LoadLoginValues(nullptr, handed).status, LoadResult::Loaded);
-        QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
-        QCOMPARE(loginContext().RoleCode, QStringLiteral("010"));
-        QCOMPARE(loginContext().OperatorName, QStringLiteral("仓管.王五"));
+        // The handed row differs from the stored session, so that which one was loaded shows.
+        QCOMPARE(loginContext().OperatorCode, taken ? QStringLiteral("000") : QStringLiteral("003"));
+        QCOMPARE(loginContext().RoleCode, taken ? QStringLiteral("000") : QStringLiteral("010"));
+        QCOMPARE(loginContext().OperatorName,
+                 taken ? QStringLiteral("系统管理员.管理员") : QStringLiteral("仓管.王五"));
     }
 
     // What the administrator changes reaches the operator as the rule says. A role's rights are
