@@ -148,41 +148,48 @@ void closeLoginSession(Connection& conn, const QString& token)
     tx.commit();
 }
 
-std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode)
+namespace {
+
+// The stored hash of an operator's password as the account set gives it (the server's function
+// on a server), without asking first whether the functions are there.
+std::optional<QString> storedPasswordHash(Connection& conn, const QString& operatorCode)
 {
     static const QString plain = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?");
     static const QString server = QStringLiteral("SELECT czmm FROM xt_operator_password(?)");
-    if (serverHoldsSessions(conn))
-        ensureLoginSessionTable(conn);
     const RecordSet rows = conn.query(serverHoldsSessions(conn) ? server : plain, {operatorCode.trimmed()}, 1);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first().string(QStringLiteral("czmm"));
 }
 
+}   // namespace
+
+std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode)
+{
+    if (serverHoldsSessions(conn))
+        ensureLoginSessionTable(conn);
+    return storedPasswordHash(conn, operatorCode);
+}
+
 std::optional<QString> loginPasswordHash(Connection& conn, const QString& operatorCode)
 {
     if (!serverHoldsSessions(conn) || sessionsKnownReady(conn))
         return operatorPasswordHash(conn, operatorCode);
-    static const QString server = QStringLiteral("SELECT czmm FROM xt_operator_password(?)");
     // Where the call is missing it fails (inside a transaction of the caller's rolled back
     // alone), and it is made once more after the functions were brought up where the login may.
     std::unique_ptr<Savepoint> sp;
     if (conn.inTransaction())
         sp = std::make_unique<Savepoint>(conn);
-    RecordSet rows;
     try {
-        rows = conn.query(server, {operatorCode.trimmed()}, 1);
+        std::optional<QString> hash = storedPasswordHash(conn, operatorCode);
         if (sp)
             sp->release();
+        return hash;
     } catch (const DbError&) {
         if (sp)
             sp->rollback();
         return operatorPasswordHash(conn, operatorCode);
     }
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().string(QStringLiteral("czmm"));
 }
 
 void writeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& passwordHash,
