@@ -9,7 +9,6 @@
 #include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 
-#include <array>
 #include <optional>
 
 namespace qorv::account {
@@ -41,58 +40,30 @@ const ListView& viewOf(LoginList list)
 
 const QString kNote = QStringLiteral("qorv-lookup");
 
-// What a server connection tells of the lists once: the login it connected as and which of the
-// lists' views its database holds. Read in one statement at its first question and kept on the
-// connection (neither changes while it is open, but for the views grantLists() makes on it).
-struct ListFacts
-{
-    QString sessionUser;
-    std::array<bool, std::size(kViews)> views {};
-};
+// The login a server connection works as, kept on the connection: the name it opened with, which
+// the server takes as given (asked of the server only where the connection named none).
+const StatementCache<int, QString, 1> sessionLogins;
 
-const StatementCache<int, ListFacts, 1> listFacts;
-
-// `known`: what the caller knows of the connection already, kept without asking.
-ListFacts& factsOf(Connection& conn, const std::optional<ListFacts>& known = std::nullopt)
+// `known`: the login the caller knows the connection opened as, kept without asking.
+const QString& sessionLoginOf(Connection& conn, const std::optional<QString>& known = std::nullopt)
 {
-    return listFacts.of(conn, 0, [&conn, &known] {
+    return sessionLogins.of(conn, 0, [&conn, &known] {
         if (known)
             return *known;
-        QString sql = QStringLiteral("SELECT session_user");
-        QVariantList names;
-        for (const ListView& v : kViews) {
-            sql += QStringLiteral(", to_regclass(?) IS NOT NULL");
-            names << QString::fromLatin1(v.view);
-        }
-        const RecordSet rows = conn.query(sql, names, 1);
-        ListFacts facts;
-        const Row r = rows.first();
-        facts.sessionUser = r.string(0);
-        for (std::size_t i = 0; i < facts.views.size(); ++i)
-            facts.views[i] = r.toBool(int(i) + 1);
-        return facts;
+        const QString named = conn.qtDatabase().userName();
+        return named.isEmpty() ? conn.scalar(QStringLiteral("SELECT session_user")).toString() : named;
     });
 }
 
-std::size_t indexOf(LoginList list)
-{
-    for (std::size_t i = 0; i < std::size(kViews); ++i)
-        if (kViews[i].list == list)
-            return i;
-    return 0;
-}
-
-// Makes the views of `lists` (the statements of sql/<file>.sql) and grants them, and CONNECT on
-// the database, to the lookup logins' group.
-void grantLists(Connection& admin, const QString& file, std::initializer_list<LoginList> lists)
+// Makes the lists' views of sql/<file>.sql and grants them, and CONNECT on the database, to the
+// lookup logins' group.
+void grantLists(Connection& admin, const QString& file)
 {
     const QString database = admin.scalar(QStringLiteral("SELECT current_database()")).toString();
     for (const QString& sql : server::serverSql(file,
                                                 {SqlBinding::identifier(QStringLiteral("database"), database),
                                                  SqlBinding::identifier(QStringLiteral("group"), lookupGroupRole())}))
         admin.exec(sql);
-    for (const LoginList list : lists)
-        factsOf(admin).views[indexOf(list)] = true;
 }
 
 }   // namespace
@@ -100,7 +71,8 @@ void grantLists(Connection& admin, const QString& file, std::initializer_list<Lo
 QString loginListSource(Connection& conn, LoginList list)
 {
     const ListView& v = viewOf(list);
-    if (isServerEngine(conn.engine()) && factsOf(conn).views[indexOf(list)])
+    // The lookup logins may read the views alone, and nobody else is granted them.
+    if (isLookupLogin(conn))
         return QString::fromLatin1(v.view);
     return QString::fromLatin1(v.table);
 }
@@ -120,27 +92,25 @@ bool isLookupLogin(Connection& conn)
 {
     if (!serverHoldsLogins(conn))
         return false;
-    const QString login = factsOf(conn).sessionUser;
+    const QString& login = sessionLoginOf(conn);
     if (login == lookupRole())
         return true;
     const QString prefix = InstallSettings::current().databasePrefix.toLower();
     return login.startsWith(prefix) && InstallSettings::isOwnLookupLogin(login.mid(prefix.size()));
 }
 
-void knowOpenedLogin(Connection& opened, Connection& lists, const QString& login)
+void knowOpenedLogin(Connection& opened, const QString& login)
 {
-    if (!isServerEngine(opened.engine()))
-        return;
-    ListFacts known = factsOf(lists);
-    known.sessionUser = login;
-    factsOf(opened, known);
+    if (isServerEngine(opened.engine()))
+        sessionLoginOf(opened, login);
 }
 
 bool listGranted(Connection& admin, LoginList list)
 {
-    return serverHoldsLogins(admin) && factsOf(admin).views[indexOf(list)] && loginRoleExists(admin, lookupGroupRole())
+    // A view the database lacks is granted to nobody.
+    return serverHoldsLogins(admin) && loginRoleExists(admin, lookupGroupRole())
         && admin
-               .scalar(QStringLiteral("SELECT has_table_privilege(?, ?, 'SELECT')"),
+               .scalar(QStringLiteral("SELECT coalesce(has_table_privilege(?, to_regclass(?), 'SELECT'), false)"),
                        {lookupGroupRole(), QString::fromLatin1(viewOf(list).view)})
                .toBool();
 }
@@ -151,7 +121,7 @@ void keepOwnLookupLogin(Connection& adminSys, const QString& login, const QStrin
     keepLookupLogin(adminSys, InstallSettings::current().physicalRoleName(login), password,
                     workstationNote(workstation));
     if (!listGranted(adminSys, LoginList::AccountSets))
-        grantLists(adminSys, QStringLiteral("login_lists_system"), {LoginList::AccountSets});
+        grantLists(adminSys, QStringLiteral("login_lists_system"));
     makeCompanyRowFunctions(adminSys);   // the company window's row, for the operators' own logins
     tx.commit();
 }
@@ -161,8 +131,7 @@ void grantAccountSetLists(Connection& admin)
     if (!lookupLoginExists(admin))
         return;
     Transaction tx(admin);
-    grantLists(admin, QStringLiteral("login_lists_account_set"),
-               {LoginList::Operators, LoginList::Roles, LoginList::Calendar});
+    grantLists(admin, QStringLiteral("login_lists_account_set"));
     tx.commit();
 }
 

@@ -21,8 +21,8 @@
 //   qorv::account::keepOwnLookupLogin(adminSys, login, password, workstation);   // Keepdesk
 //   qorv::account::grantAccountSetLists(adminAccountSet);      // each account set
 //
-// SQLite has no logins: the lists are the tables themselves there, as on a
-// server whose account set has no views yet (read with the suite's login).
+// SQLite has no logins: the lists are the tables themselves there, as for
+// every server login but the lookup logins (the suite's, an administrator's).
 
 #include <QString>
 
@@ -39,8 +39,8 @@ enum class LoginList {
     Calendar       // Gy_kjrlb: KjYear, Period, cwzzjzbz
 };
 
-// What a statement reads the list from on `conn`: the lookup view where the
-// database holds it, else the table.
+// What a statement reads the list from on `conn`: the lookup view as a lookup
+// login, which may read nothing else, else the table.
 QString loginListSource(Connection& conn, LoginList list);
 
 // The shared lookup login's name on the server (with the installation's prefix).
@@ -53,9 +53,9 @@ QString workstationNote(const QString& workstation);
 bool lookupLoginExists(Connection& admin);
 // Whether `conn` was opened with a lookup login (it reads the lists only).
 bool isLookupLogin(Connection& conn);
-// `opened` has just been opened as `login` (its name on the server) on the database `lists` is
-// open on: it is known to hold the views `lists` found there and to be that login, unasked.
-void knowOpenedLogin(Connection& opened, Connection& lists, const QString& login);
+// `opened` has just been opened as `login` (its name on the server): it is known to be that
+// login, unasked.
+void knowOpenedLogin(Connection& opened, const QString& login);
 
 // The workstation's own lookup login `login` (as the file names it, without
 // the prefix) made, or given `password` again, noted for `workstation`, a

@@ -64,18 +64,18 @@ std::optional<Connection> ownLogin(Connection& conn, const QString& connectionTe
     });
 }
 
-// As the lookup login `lists`, which reads the lists only, his own login is the one way in: it is
-// opened at once, without asking first whether it may log in, as the server's refusal answers
-// that too (a wrong password, a login that may not log in yet, or none: `refused`). What `lists`
-// knows of the database serves the new connection, which is known to be his login.
-std::optional<Connection> ownLoginOnly(Connection& lists, const QString& connectionText, const QString& code,
-                                       const QString& password, bool& refused)
+// As the lookup login, which reads the lists only, his own login is the one way in: it is opened
+// at once, without asking first whether it may log in, as the server's refusal answers that too
+// (a wrong password, a login that may not log in yet, or none: `refused`). The new connection is
+// known to be his login.
+std::optional<Connection> ownLoginOnly(const QString& connectionText, const QString& code, const QString& password,
+                                       bool& refused)
 {
     const ConnectionText text = ConnectionText::parse(connectionText);
     const QString login = account::operatorRoleName(text.database, code);
     return unlessRefused(refused, [&]() -> std::optional<Connection> {
         Connection own = Connection::open(text, login, ownLoginPassword(password));
-        account::knowOpenedLogin(own, lists, InstallSettings::current().physicalRoleName(login));
+        account::knowOpenedLogin(own, InstallSettings::current().physicalRoleName(login));
         account::knowOperatorsOwnLogin(own);
         return own;
     });
@@ -209,10 +209,9 @@ LoginOutcome logIn(Connection& conn, const LoginRequest& request)
     // The lookup login reads the lists and nothing else: an operator who has no login of his
     // own that may log in yet does not get in either.
     const bool listsOnly = account::isLookupLogin(conn);
-    out.own = listsOnly
-        ? ownLoginOnly(conn, request.connectionText, request.operatorCode, request.password, refusedByServer)
-        : ownLogin(conn, request.connectionText, request.operatorCode, request.password, refusedByServer,
-                   request.ownLoginMayLogIn);
+    out.own = listsOnly ? ownLoginOnly(request.connectionText, request.operatorCode, request.password, refusedByServer)
+                        : ownLogin(conn, request.connectionText, request.operatorCode, request.password,
+                                   refusedByServer, request.ownLoginMayLogIn);
     if (refusedByServer || (!out.own && listsOnly)) {
         out.refusal = Refusal::WrongPassword;
         return out;

@@ -119,11 +119,23 @@ private slots:
                      .trimmed(),
                  db_);
         Connection c = asLookup(db_, login);
+        // Which login the connection is, and so what it reads the lists from, the connection
+        // knows without asking the server.
+        int sent = 0;
+        c.setStatementObserver([&sent](const QString&, const QVariantList&) { ++sent; });
         QVERIFY(account::isLookupLogin(c));
         const QString operators = account::loginListSource(c, account::LoginList::Operators);
         const QString roles = account::loginListSource(c, account::LoginList::Roles);
         const QString calendar = account::loginListSource(c, account::LoginList::Calendar);
+        QCOMPARE(sent, 0);
+        c.setStatementObserver({});
+        QCOMPARE(operators, QStringLiteral("xt_login_operators"));
+        // Every other login reads the tables, where the views are there too.
         Connection owner = inst_->openAsSuite(db_);
+        QVERIFY(!account::isLookupLogin(owner));
+        QCOMPARE(account::loginListSource(owner, account::LoginList::Operators), QStringLiteral("Gy_Czygl"));
+        Connection admin = inst_->openAsAdmin(db_);
+        QVERIFY(account::listGranted(admin, account::LoginList::Calendar));
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + operators + QStringLiteral(" o JOIN ") + roles
                      + QStringLiteral(" r ON r.RoleCode = o.RoleCode"))
@@ -288,8 +300,10 @@ private slots:
                                               "current_database())"))
                        .toString());
         QVERIFY_THROWS_EXCEPTION(DbError, asLookup(other));
+        QVERIFY(!account::listGranted(admin, account::LoginList::Operators));   // no view yet
         // Given to it, its lists open.
         account::grantAccountSetLists(admin);
+        QVERIFY(account::listGranted(admin, account::LoginList::Operators));
         Connection c = asLookup(other);
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_login_operators")).toInt() > 0);
     }
