@@ -17,7 +17,7 @@ constexpr int kStatementRows = 10000;
 const QString kInvoiced = QStringLiteral("ifkp = '是'");
 
 // A summary's source rows under the dialog's conditions, grouped by `name` (shown as khmc) in
-// name order with their row number, the four sums as the summary's columns.
+// name order, the four sums as the summary's columns (the window numbers the rows).
 QString summaryStatement(const QString& source, const QString& base, const QString& name, const QString& sums,
                          const QueryConditions& conditions, QVariantList& params)
 {
@@ -25,15 +25,15 @@ QString summaryStatement(const QString& source, const QString& base, const QStri
     if (!conditions.isEmpty())
         where += QStringLiteral(" AND (") + conditions.where + QLatin1Char(')');
     params = conditions.params;
-    return QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY %1) AS xh, %1 AS khmc, %2 FROM %3 WHERE %4 "
+    return QStringLiteral("SELECT %1 AS khmc, %2 FROM %3 WHERE %4 "
                           "GROUP BY %1 ORDER BY %1 LIMIT %5")
         .arg(name, sums, source, where)
         .arg(kStatementRows);
 }
 
 // A summary shows each sum as the statement delivers it, without format or decimals; a sum of
-// 0 leaves its cell empty.
-const QVector<ListCell> kSummaryCells = {{"001", "xh"},
+// 0 leaves its cell empty. Its rows are numbered in their order, a row a party.
+const QVector<ListCell> kSummaryCells = {{"001", "khmc", CK::DocumentNumber},
                                          {"002", "khmc"},
                                          {"004", "ysk", CK::AsDelivered},
                                          {"005", "yjsk", CK::AsDelivered},
@@ -150,7 +150,7 @@ QString workOrderMoney()
 // a work order's received sum is read in its sum, and again only by a condition that reads it
 // (the settlement state); what is outstanding is what was receivable less what was received
 // and written off. The customer's box names one customer by the whole name the rows are grouped
-// by (businessSummaryQueryOptions), so the statement has that customer's row alone: number 1.
+// by (businessSummaryQueryOptions), so the statement has that customer's row alone.
 QString customerStatement(const QString& party, const QString& base, const QString& where)
 {
     static const QString head = [] {
@@ -159,7 +159,7 @@ QString customerStatement(const QString& party, const QString& base, const QStri
                                                 "WHERE m.gdh = o.scdh AND m.skbz = 'scd'), 0)"),
                       discount = QStringLiteral("CASE WHEN o.ifJZ <> 0 THEN COALESCE(o.jzje, 0) ELSE 0 END");
         return QStringLiteral(
-                   "SELECT 1 AS xh, khmc, ysk, yjsk, ysk - yjsk - jzje AS wsk, jzje FROM (SELECT khmc, SUM(ysk) AS ysk, "
+                   "SELECT khmc, ysk, yjsk, ysk - yjsk - jzje AS wsk, jzje FROM (SELECT khmc, SUM(ysk) AS ysk, "
                    "SUM(yjsk) AS yjsk, SUM(jzje) AS jzje FROM (SELECT o.scdh, o.khmc, o.kdrq, o.jbr, o.ifkp, %1 AS ysk, "
                    "%2 AS yjsk, %3 AS jzje, %1 - %2 - %3 AS wsk, "
                    "CASE WHEN o.ifJZ <> 0 OR %2 >= %1 - 0.005 THEN 1 ELSE 0 END AS settled FROM YW_printGD o "
@@ -212,7 +212,7 @@ QueryDialogOptions businessSummaryQueryOptions()
                     {2, CT::Text, "khmc", CO::Equal, CV::Text},
                     {3, CT::Text, "jbr", CO::Equal, CV::Text}};
     // The customer's statement adds up the customer's work orders alone; the name is compared
-    // whole, so that it names one customer (customerAloneStatement numbers its row 1).
+    // whole, so that it names one customer's row.
     o.conditions[2].party = true;
     o.groups = {stateGroup("结算状态", "settled = 0", "settled = 1")};
     return o;
@@ -300,7 +300,7 @@ const QString& supplierStatementHead()
             return QStringLiteral("CASE COALESCE(h.RedBlueFlag, 0) WHEN 0 THEN %1 WHEN 1 THEN -(%1) END").arg(amount);
         };
         const QString rest = QStringLiteral("COALESCE(h.allMoney, 0) - COALESCE(h.jieqing, 0)");
-        return QStringLiteral("SELECT 1 AS xh, suppliername AS khmc, ") + kSupplierSums
+        return QStringLiteral("SELECT suppliername AS khmc, ") + kSupplierSums
             + QStringLiteral(" FROM (SELECT h.BillDate, sp.suppliername, COALESCE(h.allMoney, 0) AS allMoney, "
                              "COALESCE(h.jieqing, 0) AS jieqing, COALESCE(h.ifJZ, 0) AS ifJZ, %1 AS shownDue, "
                              "%2 AS shownPaid, CASE WHEN COALESCE(h.ifJZ, 0) = 0 THEN %3 END AS shownOpen, "
@@ -321,7 +321,7 @@ QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList
 {
     // With the supplier's box filled, the receipts of the suppliers of that name alone (the
     // dialog's other conditions on them, when there are any). The name is compared whole, so
-    // that it names one supplier's row: number 1.
+    // that it names one supplier's row.
     if (!conditions.party.isEmpty()) {
         const bool alone = conditions.where == conditions.party;
         params = alone ? conditions.partyParams : conditions.partyParams + conditions.params;
@@ -355,7 +355,7 @@ QueryDialogOptions supplierSummaryQueryOptions()
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "suppliername", CO::Equal, CV::Text}};
     // The supplier's statement reads the supplier's receipts alone; the name is compared whole,
-    // so that it names one supplier (supplierSummaryStatement numbers its row 1).
+    // so that it names one supplier's row.
     o.conditions[2].party = true;
     // Settled: by the settlement, or paid in full to within half a cent.
     o.groups = {stateGroup("付款状态", "ifJZ = 0 AND allMoney - jieqing >= 0.005",

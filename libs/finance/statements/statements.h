@@ -36,8 +36,8 @@ DocumentListOptions supplierSummaryOptions();
 QueryDialogOptions supplierSummaryQueryOptions();
 
 // The summary statements for the dialog's conditions (values into `params`): one row per
-// customer (supplier) in name order, its row number "xh", name "khmc" and the sums "ysk",
-// "yjsk", "wsk", "jzje".
+// customer (supplier) in name order, its name "khmc" and the sums "ysk", "yjsk", "wsk", "jzje"
+// (the window numbers the rows).
 QString businessSummaryStatement(const QueryConditions& conditions, bool invoicedOnly, QVariantList& params);
 QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList& params);
 
