@@ -671,9 +671,9 @@ void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* 
                                                  20,
                                                  [&] {
                                                      bare.rows(suiteSql, params, [&](QSqlQuery& q) {
-                                                         for (int i = 0; i < 6; ++i)
+                                                         for (int i = 0; i < 5; ++i)
                                                              (void)q.value(i);
-                                                         onPlainDue = q.value(2).toDouble();
+                                                         onPlainDue = q.value(1).toDouble();
                                                      });
                                                  },
                                                  [] {})
@@ -753,10 +753,10 @@ void supplierStatement(Connection& c, Bare& bare, const char* engine, const Size
                                                  [&] {
                                                      onPlainRows.clear();
                                                      bare.rows(suiteSql, params, [&](QSqlQuery& q) {
-                                                         onPlainRows << q.value(1).toString().trimmed()
+                                                         onPlainRows << q.value(0).toString().trimmed()
                                                                  + QLatin1Char(' ')
-                                                                 + sums(q.value(2).toDouble(), q.value(3).toDouble(),
-                                                                        q.value(4).toDouble(), q.value(5).toDouble());
+                                                                 + sums(q.value(1).toDouble(), q.value(2).toDouble(),
+                                                                        q.value(3).toDouble(), q.value(4).toDouble());
                                                      });
                                                  },
                                                  [] {})
