@@ -33,12 +33,9 @@ QString summaryStatement(const QString& source, const QString& base, const QStri
 
 // A summary shows each sum as the statement delivers it, without format or decimals; a sum of
 // 0 leaves its cell empty. Its rows are numbered in their order, a row a party.
-const QVector<ListCell> kSummaryCells = {{"001", "khmc", CK::DocumentNumber},
-                                         {"002", "khmc"},
-                                         {"004", "ysk", CK::AsDelivered},
-                                         {"005", "yjsk", CK::AsDelivered},
-                                         {"006", "wsk", CK::AsDelivered},
-                                         {"007", "jzje", CK::AsDelivered}};
+const QVector<ListCell> kSummaryCells = {{"001", "khmc", CK::DocumentNumber}, {"002", "khmc"},
+                                         {"004", "ysk", CK::AsDelivered},     {"005", "yjsk", CK::AsDelivered},
+                                         {"006", "wsk", CK::AsDelivered},     {"007", "jzje", CK::AsDelivered}};
 
 QueryOptionGroup stateGroup(const char* caption, const char* open, const char* settled)
 {
