@@ -214,19 +214,37 @@ bool serverSessionsInstalled(Connection& conn) { return installedHere(conn); }
 
 void installServerSessions(Connection& conn) { install(conn); }
 
-void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work,
+void ensureServerSessionsWhile(Connection& conn, const std::function<bool()>& first, const std::function<void()>& work,
                                const std::function<void()>& alsoAsk)
 {
     if (!serverHoldsSessions(conn) || (knownReady(conn) && !alsoAsk)) {
+        first();
         work();
         return;
     }
-    std::future<void> done = std::async(std::launch::async, work);
+    // The thread is begun before `first` is sent, so that it has started by the time the server
+    // has answered (a thread's start took about a millisecond, measured): `work` waits for
+    // `first`'s answer, which it reads.
+    std::promise<void> answered;
+    std::future<void> done = std::async(std::launch::async, [&work, ready = answered.get_future()]() mutable {
+        ready.get();
+        work();
+    });
     try {
-        ensureLoginSessionTable(conn);
-        if (alsoAsk)
-            alsoAsk();
+        const bool goOn = first();
+        answered.set_value();
+        if (goOn) {
+            ensureLoginSessionTable(conn);
+            if (alsoAsk)
+                alsoAsk();
+        }
     } catch (...) {
+        // A `first` that failed ends the thread without `work`.
+        try {
+            answered.set_exception(std::current_exception());
+        } catch (const std::future_error&) {
+            // already answered
+        }
         done.wait();
         throw;
     }

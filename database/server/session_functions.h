@@ -40,11 +40,13 @@ bool sessionsKnownReady(Connection& conn);
 bool serverSessionsInstalled(Connection& conn);
 // Makes this build's functions where they are missing and the login may make them.
 void installServerSessions(Connection& conn);
-// On a server, runs `work` (which sends nothing over `conn`) in a thread of its own while
-// ensureLoginSessionTable() asks the account set of its functions and then `alsoAsk` sends its
-// statements, so that neither side waits for the other; elsewhere runs `work` alone. Throws
-// what either throws.
-void ensureServerSessionsWhile(Connection& conn, const std::function<void()>& work,
+// On a server, runs `work` (which sends nothing over `conn`) in a thread of its own, begun
+// before `first` sends its statements over `conn` and run once `first` has returned (it may
+// read what `first` found); then, unless `first` returned false, ensureLoginSessionTable() asks
+// the account set of its functions and `alsoAsk` sends its statements while `work` runs, so
+// that neither side waits for the other. Elsewhere runs `first`, then `work`. Throws what any
+// of them throws (a `first` that throws leaves `work` unrun).
+void ensureServerSessionsWhile(Connection& conn, const std::function<bool()>& first, const std::function<void()>& work,
                                const std::function<void()>& alsoAsk = {});
 
 // `conn` is an operator's own login, which never makes the server's functions (only the owner's

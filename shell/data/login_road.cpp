@@ -184,18 +184,22 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
             check.refusal = Refusal::UnknownOperator;
         return check;
     }
-    const std::optional<QString> stored = account::loginPasswordHash(lists, operatorCode);
-    if (!stored) {
-        check.refusal = Refusal::UnknownOperator;
-        return check;
-    }
     // The slow hash is verified while the server is asked what the login needs next: whether
     // the account set holds this build's session functions, and whether his own login may log in.
+    // An operator without a stored hash is asked nothing more.
+    std::optional<QString> stored;
     bool matched = false;
     account::ensureServerSessionsWhile(
-        lists, [&] { matched = passwordMatches(*stored, password, &check.upgrade); },
+        lists,
+        [&] {
+            stored = account::loginPasswordHash(lists, operatorCode);
+            return stored.has_value();
+        },
+        [&] { matched = stored && passwordMatches(*stored, password, &check.upgrade); },
         [&] { check.ownLoginMayLogIn = account::ownLoginMayLogIn(lists, operatorCode); });
-    if (!matched)
+    if (!stored)
+        check.refusal = Refusal::UnknownOperator;
+    else if (!matched)
         check.refusal = Refusal::WrongPassword;
     return check;
 }

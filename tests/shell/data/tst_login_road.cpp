@@ -116,6 +116,29 @@ private slots:
                  Refusal::UnknownOperator);
     }
 
+    // The password check's steps beside its thread: a first step that fails comes back as
+    // thrown, the thread's work unrun and nothing left waiting; one that finds nothing to go on
+    // with leaves the questions after it unasked, the work done.
+    void serverStepsBesideTheHash()
+    {
+        Connection c = open();
+        bool worked = false, asked = false;
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 account::ensureServerSessionsWhile(
+                                     c,
+                                     [&]() -> bool {
+                                         c.query(QStringLiteral("SELECT * FROM no_such_table"));
+                                         return true;
+                                     },
+                                     [&] { worked = true; }, [&] { asked = true; }));
+        QVERIFY(!worked);
+        QVERIFY(!asked);
+        account::ensureServerSessionsWhile(
+            c, [] { return false; }, [&] { worked = true; }, [&] { asked = true; });
+        QVERIFY(worked);
+        QVERIFY(!asked);
+    }
+
     // Each refusal leaves the stored password as it was; the first that applies is told.
     void passwordChangeRefusals_data()
     {
