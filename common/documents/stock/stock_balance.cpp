@@ -158,9 +158,17 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
             term += QStringLiteral(" AND %1 = ?").arg(QLatin1String(materialColumn));
         return term;
     };
+    // A read of every material takes the documents' headers first and then each one's lines by
+    // their index on the header: the span, warehouse and posted tests then run once a document,
+    // not once a line. SQLite joins in the order a CROSS JOIN names its tables; it had read every
+    // line first, a trimmed warehouse code giving its planner no measure of how few headers it
+    // keeps (a month's report at 270,000 lines: 198 ms, 135 headers first). PostgreSQL plans the
+    // join alike either way. One material's read goes by its lines' index on the material.
+    const QString documents = material.isEmpty()
+        ? QStringLiteral("Gy_InOutMain h CROSS JOIN Gy_InOutSub s WHERE s.InOutMainID = h.InOutMainID AND ")
+        : QStringLiteral("Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE ");
     return QStringLiteral(
-               "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-               "WHERE %2%6 AND %9 "
+               "SELECT %1 FROM %10%2%6 AND %9 "
                "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
                "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
                "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
@@ -169,7 +177,7 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
              opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
              armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
              armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
-        .arg(documentsOf(f.book));
+        .arg(documentsOf(f.book), documents);
 }
 
 bool needsMaterialClass(const QVector<BalanceKey>& keys, const BalanceFilter& f,
