@@ -230,9 +230,11 @@ void ensureServerSessionsWhile(Connection& conn, const std::function<bool()>& fi
         ready.get();
         work();
     });
+    bool told = false;
     try {
         const bool goOn = first();
         answered.set_value();
+        told = true;
         if (goOn) {
             ensureLoginSessionTable(conn);
             if (alsoAsk)
@@ -240,11 +242,8 @@ void ensureServerSessionsWhile(Connection& conn, const std::function<bool()>& fi
         }
     } catch (...) {
         // A `first` that failed ends the thread without `work`.
-        try {
+        if (!told)
             answered.set_exception(std::current_exception());
-        } catch (const std::future_error&) {
-            // already answered
-        }
         done.wait();
         throw;
     }
