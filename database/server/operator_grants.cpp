@@ -53,6 +53,20 @@ const std::vector<FunctionTables>& functionTables()
     // statements they reach. The periods (Gy_kjrlb) stay out of it: every stock
     // document locks the period it posts into as it saves (FOR SHARE, which
     // the server allows only a role that may update the table).
+    // The tables of the stores the stock documents' lists reach (stock_lists.cpp opens every
+    // kind of stock document, the count and the transfer among them); the opening lists and the
+    // ledgers, which open their documents, reach the opening stock's and the product receipts'
+    // requests besides; the settlements' tables.
+    static const QStringList stockStores {QStringLiteral("Kf_InventoryMain"), QStringLiteral("Kf_InventorySub"),
+                                          QStringLiteral("KF_MoveMain"), QStringLiteral("KF_MoveSub")};
+    static const QStringList openingLists = stockStores + QStringList {QStringLiteral("KF_StartMain")};
+    static const QStringList ledgers =
+        openingLists + QStringList {QStringLiteral("PP_ApplyIOMain"), QStringLiteral("PP_ApplyIOSub")};
+    static const QStringList settlements {
+        QStringLiteral("Chhs_List"),     QStringLiteral("Kf_BalanceMain"),        QStringLiteral("Chhs_AssiPrice"),
+        QStringLiteral("Kf_BalanceSub"), QStringLiteral("Kf_BalanceInvoiceLine"), QStringLiteral("Kf_BalanceRelation")};
+    static const QStringList surveys {QStringLiteral("Xs_ContentmentMain"), QStringLiteral("Xs_ContentmentSub"),
+                                      QStringLiteral("Xs_IdeaBack")};
     static const std::vector<FunctionTables> rows {
         {"Gy_Person", {QStringLiteral("Rs_BasicInfo"), QStringLiteral("Rs_ExtendInfo")}},
         {"Gy_Area", {QStringLiteral("KF_MArea")}},
@@ -107,10 +121,9 @@ const std::vector<FunctionTables>& functionTables()
          {QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"), QStringLiteral("Chhs_AssiPrice"),
           QStringLiteral("Kf_BalanceSub"), QStringLiteral("Kf_BalanceInvoiceLine"),
           QStringLiteral("Kf_BalanceRelation")}},
-        {"Kf_BalanceMateIn",
-         {QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"), QStringLiteral("Chhs_AssiPrice"),
-          QStringLiteral("Kf_BalanceSub"), QStringLiteral("Kf_BalanceInvoiceLine"),
-          QStringLiteral("Kf_BalanceRelation")}},
+        {"Kf_BalanceMateIn", settlements + stockStores},
+        // The settlement bills' list: the bill's audit, unaudit and delete.
+        {"Kf_BanlanceList", settlements + stockStores},
         {"Kf_HandBalance",
          {QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"), QStringLiteral("Chhs_AssiPrice"),
           QStringLiteral("Kf_BalanceSub"), QStringLiteral("Kf_BalanceInvoiceLine"),
@@ -130,6 +143,33 @@ const std::vector<FunctionTables>& functionTables()
         {"Gy_CodeScheme", {QStringLiteral("Gy_CodeScheme")}},
         {"Gy_DiffSort", {QStringLiteral("GY_jiagongjixing")}},
         {"Gy_baozhuangfs", {QStringLiteral("GY_baozhuangFS")}},
+        // The lists of the stock documents, the opening ones and the ledgers.
+        {"Kf_StockInList", stockStores},
+        {"Kf_MaterialOutList", stockStores},
+        {"Kf_OtherInList", stockStores},
+        {"Kf_OtherOutList", stockStores},
+        {"Kf_PddList", stockStores},
+        {"Kf_ProductInList", stockStores},
+        {"Kf_SellOutList", stockStores},
+        {"Kf_ConsignmentList", stockStores},
+        {"Kf_DbbList", stockStores},
+        {"Kf_MRList", stockStores},
+        {"Kf_StartInputList", openingLists},
+        {"Kf_StartStockInList", openingLists},
+        {"Kf_BatchLedger", ledgers},
+        {"Kf_DeskLedger", ledgers},
+        {"Kf_MaterialLedger", ledgers},
+        {"Kf_WaterLedger", ledgers},
+        // The purchase reports open the notices, whose store writes the ordered lines.
+        {"Cg_slmxb", {QStringLiteral("Cg_OrderFormSub")}},
+        {"Cg_sltjb", {QStringLiteral("Cg_OrderFormSub")}},
+        {"Cg_thlb", {QStringLiteral("Cg_OrderFormSub")}},
+        {"Cg_xllb", {QStringLiteral("Cg_OrderFormSub")}},
+        // The profit analysis stands in the commissions' store.
+        {"CWGL_lrfxb", {QStringLiteral("yw_yjkhbz")}},
+        // The survey's list and count stand in the survey document.
+        {"ywgl_Cus_ContentCount", surveys},
+        {"ywgl_Cus_ContentList", surveys},
     };
     return rows;
 }

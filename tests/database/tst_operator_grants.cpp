@@ -2,6 +2,7 @@
 // rights to tables checked against the statements the functions' windows
 // reach, and, on PostgreSQL, what a login role made for an operator can and
 // cannot do with only an SQL client.
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -89,10 +90,48 @@ QSet<QString> templateTables()
     return tables;
 }
 
+// Whether `header` is a library's root: it includes every window of the library to hand each its
+// key, so it and its sources are no part of one function's windows.
+bool libraryRoot(const QString& header)
+{
+    return header.endsWith(QLatin1String("public.h")) || header.endsWith(QLatin1String("public_common.h"));
+}
+
+// The sources of `header` (a path from the source tree's root): its namesake and the sources of
+// its folder whose first include is it, as a source includes its own header first; a header
+// whose functions are written in several files has them all (the manual settlement's in
+// manual_settlement.cpp and charge_settlement.cpp). The template's modules (database/account/
+// *_module.cpp), which make the tables and their first rows and which no window runs, are no
+// header's sources, whichever they include first.
+QStringList sourcesOf(const QString& root, const QString& header)
+{
+    static QHash<QString, QStringList> byHeader;   // the folders read so far, by header
+    static QSet<QString> folders;
+    static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
+    const QString folder = header.section(QLatin1Char('/'), 0, -2);
+    if (!folders.contains(folder)) {
+        folders.insert(folder);
+        const QDir dir(root + QLatin1Char('/') + folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.cpp")}, QDir::Files)) {
+            if (folder == QLatin1String("database/account") && name.endsWith(QLatin1String("_module.cpp")))
+                continue;
+            const QRegularExpressionMatch first = include.match(readText(dir.filePath(name)));
+            if (first.hasMatch())
+                byHeader[first.captured(1)] << folder + QLatin1Char('/') + name;
+        }
+    }
+    QStringList sources = byHeader.value(header);
+    const QString namesake = header.left(header.size() - 2) + QStringLiteral(".cpp");
+    if (!sources.contains(namesake))
+        sources << namesake;
+    return sources;
+}
+
 // The files of the suite a window's file reaches through its includes (a
-// header and its source), leaving out the frame, the families and the
+// header and its sources), leaving out the frame, the families and the
 // platform, which write no table of a function of their own, and the sources
-// of the libraries' roots.
+// of the libraries' roots. A header named as a window's file is followed to
+// its sources as an included one is.
 QStringList reachedFiles(const QString& root, const QStringList& starts)
 {
     static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
@@ -104,18 +143,13 @@ QStringList reachedFiles(const QString& root, const QStringList& starts)
         if (seen.contains(file) || !QFileInfo::exists(root + QLatin1Char('/') + file))
             continue;
         seen << file;
+        if (file.endsWith(QLatin1String(".h")) && !libraryRoot(file))
+            queue << sourcesOf(root, file);
         const QString text = readText(root + QLatin1Char('/') + file);
         for (auto it = include.globalMatch(text); it.hasNext();) {
             const QString header = it.next().captured(1);
-            if (std::any_of(skipped.begin(), skipped.end(), [&](const QString& s) { return header.startsWith(s); }))
-                continue;
-            queue << header;
-            // A library's root includes every window of the library to hand
-            // each its key: it is no part of one function's windows.
-            if (header.endsWith(QLatin1String("public.h")) || header.endsWith(QLatin1String("public_common.h")))
-                continue;
-            if (header.endsWith(QLatin1String(".h")))
-                queue << header.left(header.size() - 2) + QStringLiteral(".cpp");
+            if (std::none_of(skipped.begin(), skipped.end(), [&](const QString& s) { return header.startsWith(s); }))
+                queue << header;
         }
     }
     return seen;
@@ -367,7 +401,11 @@ private slots:
                     missing << it.key() + QStringLiteral(": ") + t;
         }
         missing.sort();
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+        // One a line: the test's own message would cut a long list.
+        for (const QString& m : missing)
+            qInfo().noquote() << m;
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("%1 tables missing from their rows, above").arg(missing.size())));
         // The check reads what it should: the month close writes the periods.
         QVERIFY(files.contains(QStringLiteral("Kf_MonthCheck")));
     }
