@@ -12,6 +12,7 @@
 #include "common/documents/basedata/warehouse_power_store.h"
 #include "database/account/function_tree.h"
 #include "database/account/login_session.h"
+#include "database/server/guarded_writes.h"
 #include "database/server/operator_grants.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -194,6 +195,39 @@ QSet<QString> coveredTables()
     return covered;
 }
 
+// The tables the guarded list names for the operators' logins (a table, or columns of one),
+// lower case: they are written as its entries say, whatever the map.
+QSet<QString> guardedTables()
+{
+    static const QString table = QStringLiteral("<account set> table ");
+    static const QString column = QStringLiteral("<account set> column ");
+    QSet<QString> guarded;
+    for (const account::GuardedPrivilege& g : account::guardedWrites()) {
+        if (!(g.holders & account::kOperators))
+            continue;
+        for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | "))) {
+            const QString object = o.trimmed().toLower();
+            QString name;
+            if (object.startsWith(table))
+                name = object.mid(table.size());
+            else if (object.startsWith(column))
+                name = object.mid(column.size()).section(QLatin1Char('.'), 0, 0);
+            if (!name.isEmpty() && !name.contains(QLatin1Char('*')))
+                guarded.insert(name);
+        }
+    }
+    return guarded;
+}
+
+// The rights' tables, lower case: written only through the server's functions.
+QSet<QString> rightsTableNames()
+{
+    QSet<QString> rights;
+    for (const QString& t : account::rightsTables())
+        rights.insert(t.toLower());
+    return rights;
+}
+
 // A connection to `physical` on the test server as `user`.
 Connection openAs(const QString& physical, const QString& user, const QString& password)
 {
@@ -374,18 +408,18 @@ private slots:
             QVERIFY2(tables.contains(t.toLower()) || t == QLatin1String("Xt_OperatorLogin"), qPrintable(t));
     }
 
-    // Every table of the map that a function's windows write (the statements
-    // their includes reach) stands in that function's row: an operator who has
-    // the function may write it. A function without a row writes no table of
-    // the map.
-    void everyFunctionsRowHoldsTheMappedTablesItsWindowsWrite()
+    // Every table of the template that a function's windows write (the statements
+    // their includes reach) stands in that function's row, unless the guarded list
+    // names it or it is one of the rights' tables: an operator who has the function
+    // may write it, and one who has no such function may not.
+    void everyFunctionsRowHoldsTheTablesItsWindowsWrite()
     {
         QORV_REQUIRE_FILE(root, test::sourceFile());
         QORV_REQUIRE_FILE(index, test::sourceFile(QStringLiteral("docs/functions.md")));
         const QHash<QString, QStringList> files = windowFiles(readText(index));
         QVERIFY(files.size() > 100);
-        const QSet<QString> covered = coveredTables();
         const QSet<QString> tables = templateTables();
+        const QSet<QString> writtenElsewhere = guardedTables() | rightsTableNames();
         QStringList missing;
         for (auto it = files.begin(); it != files.end(); ++it) {
             QSet<QString> written;
@@ -394,7 +428,7 @@ private slots:
                 const bool names = !f.startsWith(QLatin1String("database/"));
                 written.unite(writtenTables(readText(root + QLatin1Char('/') + f), tables, names));
             }
-            const QSet<QString> needed = written & covered;
+            const QSet<QString> needed = (written & tables) - writtenElsewhere;
             const QSet<QString> held = rowOf(it.key());
             for (const QString& t : needed)
                 if (!held.contains(t))
@@ -454,10 +488,12 @@ private slots:
     }
 
     // The shell and the families run for every operator, whatever his role:
-    // none of their statements writes or locks a table of the map.
-    void codeEveryOperatorRunsLeavesTheMapAlone()
+    // every table their statements write or lock stands in the guarded list
+    // (with what guards it) or is one of the rights' tables, and none in the map.
+    void codeEveryOperatorRunsWritesOnlyGuardedTables()
     {
         QORV_REQUIRE_FILE(root, test::sourceFile());
+        const QSet<QString> guarded = guardedTables() | rightsTableNames();
         const QSet<QString> covered = coveredTables();
         const QSet<QString> tables = templateTables();
         QStringList found;
@@ -467,8 +503,9 @@ private slots:
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                for (const QString& t : writtenTables(readText(path), tables, false) & covered)
-                    found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
+                for (const QString& t : writtenTables(readText(path), tables, false) & tables)
+                    if (covered.contains(t) || !guarded.contains(t))
+                        found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
             }
         }
         found.sort();
@@ -643,6 +680,9 @@ private slots:
         QTest::newRow("settled invoice lines") << QStringLiteral("DELETE FROM Kf_BalanceInvoiceLine");
         QTest::newRow("department rights") << QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) "
                                                              "VALUES ('001', '', 1)");
+        QTest::newRow("a table no function of his role writes")
+            << QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0");
+        QTest::newRow("a table no function writes") << QStringLiteral("DELETE FROM qorv_template WHERE 1 = 0");
         QTest::newRow("a new table") << QStringLiteral("CREATE TABLE forged (a int)");
     }
     void refusesTheRightsTables()
@@ -654,8 +694,8 @@ private slots:
         QVERIFY2(clerk.tryExec(sql), qPrintable(sql));
     }
 
-    // What the programs read of the rights, and the tables of his functions
-    // and of no function of the map, he reads and writes.
+    // What the programs read of the rights, and the tables of his functions and
+    // of every operator's windows, he reads and writes.
     void writesWhatHisRoleAllows()
     {
         if (!inst_)
@@ -667,7 +707,8 @@ private slots:
         QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_xtgnb")).toInt() > 0);
         QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
                  std::nullopt);
-        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
+        // The layouts every window keeps, whatever his role.
+        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE xt_grid SET ColWidth = ColWidth WHERE 1 = 0")), std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("CREATE TEMPORARY TABLE keys_of_mine (a int)")), std::nullopt);
         // The usage log names the login's operator, whatever the row says.
         clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) VALUES ('002', 'forged entry')"));
