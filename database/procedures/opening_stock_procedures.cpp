@@ -1,4 +1,5 @@
 #include "database/procedures/opening_stock_procedures.h"
+#include "database/procedures/stock_posting.h"
 #include "database/procedures/stock_writer.h"
 
 #include "platform/compat/numbers.h"
@@ -48,7 +49,13 @@ const char* const carriedMark = "SystemCode = 'KF' AND ItemCode = 'KFStartIntoQu
 int carryOpeningStock(Connection& conn)
 {
     Transaction tx(conn);
-    // The mark first: of two transactions the second waits for the first's row lock and then
+    // Current stock held still while the opening stock goes in: every warehouse's posting lock
+    // (PostgreSQL; SQLite's write lock holds it already), first of the transaction's locks as
+    // the one order of locks asks, so the postings under way end first and those after it wait
+    // for its end; the rebuild and a count's undo or correction wait as well, for the warehouse
+    // rows the end of the initialisation holds.
+    lockEveryWarehouseAgainstPostings(conn);
+    // The mark next: of two transactions the second waits for the first's row lock and then
     // finds it set (PostgreSQL), or runs after its commit (SQLite's write lock).
     int marked = conn.exec(
         QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE %1 AND COALESCE(ItemValue, '') <> '1'")
@@ -62,11 +69,8 @@ int carryOpeningStock(Connection& conn)
         conn.exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
                                  "VALUES ('KF', 'KFStartIntoQuan', '1', 0)"));
     }
-    // Current stock held still while the opening stock goes in (PostgreSQL: postings wait for the
-    // carry; SQLite's write lock holds it already): into an empty table the lines go as new
-    // positions, else added to those there are.
+    // Into an empty table the lines go as new positions, else added to those there are.
     claimStockWrite(conn, StockWriter::Opening);
-    lockTableAgainstWriters(conn, QStringLiteral("Kf_NowQuan"));
     const bool empty = conn.query(QStringLiteral("SELECT 1 FROM Kf_NowQuan LIMIT 1")).isEmpty();
     const int positions = conn.exec(empty ? carryIntoEmpty : carryStatement);
     tx.commit();

@@ -405,6 +405,14 @@ void lockWarehousesAgainstPostings(Connection& conn, const QStringList& whCodes)
         lockWarehouseAgainstPostings(conn, c);
 }
 
+void lockEveryWarehouseAgainstPostings(Connection& conn)
+{
+    QStringList codes;
+    for (const Row& r : conn.query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse")))
+        codes << r.string(0);
+    lockWarehousesAgainstPostings(conn, codes);
+}
+
 int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction)
 {
     return post(conn, documentId, direction, nullptr);

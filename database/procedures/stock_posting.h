@@ -125,6 +125,10 @@ void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode);
 // (keyLockOrder(), platform/db/key_locks.h): two never wait for each other in a circle.
 // Whoever also locks the warehouses' rows or the calendar takes these first.
 void lockWarehousesAgainstPostings(Connection& conn, const QStringList& whCodes);
+// The same for every warehouse of the account set, for a writer of the whole of current stock
+// (the rebuild of every warehouse, the opening stock's carry). Needs no right on the tables, so
+// an operator's own login holds current stock still this way, where LOCK TABLE is refused him.
+void lockEveryWarehouseAgainstPostings(Connection& conn);
 
 // Whether an unaudit may leave a stock position below zero: allowed; refused; refused only for
 // positions kept by batch (a batch never holds less than nothing).

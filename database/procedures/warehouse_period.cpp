@@ -133,14 +133,10 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
     const QVariantList ofWarehouse = wh.isEmpty() ? QVariantList() : QVariantList {wh};
     // Every posting into the warehouses waits until the rebuild is done: the posting locks
     // (PostgreSQL), then the warehouse rows, in code order, as a month close takes them.
-    QStringList codes;
-    if (wh.isEmpty()) {
-        for (const Row& r : conn.query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse")))
-            codes << r.string("WhCode");
-    } else {
-        codes << wh;
-    }
-    lockWarehousesAgainstPostings(conn, codes);
+    if (wh.isEmpty())
+        lockEveryWarehouseAgainstPostings(conn);
+    else
+        lockWarehouseAgainstPostings(conn, wh);
     claimStockWrite(conn, StockWriter::Rebuild);
     conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse") + filter + QStringLiteral(" ORDER BY WhCode"),
                        ofWarehouse);

@@ -51,7 +51,7 @@ struct FunctionTables
 
 // The map, in one place. A table one of its rows names may be written only by
 // an operator whose role has a function whose row names it; a table no row
-// names is written by every operator (the map does not cover it yet).
+// names, nor the guarded list (guarded_writes.h), no operator writes.
 const std::vector<FunctionTables>& functionTables();
 
 // The tables of the rights themselves, which no operator's role writes.

@@ -25,7 +25,12 @@ const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
         // The purchase receipt; the receipts of what a material issue bought directly.
-        {QStringLiteral("1201"), {QStringLiteral("Kf_StockIn_check"), QStringLiteral("Kf_MaterialOut_check")}},
+        // The charge-only settlement of 手工结算 writes a red copy of each purchase or opening
+        // receipt it settles, audited as its source, and the settlement bills' list takes the
+        // copies back with the bill.
+        {QStringLiteral("1201"),
+         {QStringLiteral("Kf_StockIn_check"), QStringLiteral("Kf_MaterialOut_check"), QStringLiteral("Kf_HandBalance"),
+          QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1202"), {QStringLiteral("Kf_ProductIn_check")}},
         // The other receipt and issue; a transfer's receipt and issue; a count's surplus and
         // shortage (posted and undone with the count's posting right).
@@ -35,7 +40,9 @@ const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
         {QStringLiteral("1205"), {QStringLiteral("Kf_SellOut_check")}},
         {QStringLiteral("1206"),
          {QStringLiteral("Kf_OtherOut_check"), QStringLiteral("Kf_DBD_check"), QStringLiteral("Kf_PDD_chalk")}},
-        {QStringLiteral("1211"), {QStringLiteral("Kf_StartStockIn_check")}},
+        {QStringLiteral("1211"),
+         {QStringLiteral("Kf_StartStockIn_check"), QStringLiteral("Kf_HandBalance"),
+          QStringLiteral("Kf_BanlanceList")}},
         // The material receipt; those the settlements make, and the settlement bills' list that
         // deletes them with their bill.
         {QStringLiteral("1212"),
@@ -51,8 +58,10 @@ const std::vector<std::pair<QString, QStringList>>& stockWriterRights()
     static const std::vector<std::pair<QString, QStringList>> m {
         // 整理现存量, and the month-end close's windows that run it.
         {QStringLiteral("rebuild"), {QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("Kf_MonthCheck")}},
-        // The opening stock carried into current stock at the initialisation's end.
-        {QStringLiteral("opening"), {QStringLiteral("Kf_StartFinish"), QStringLiteral("Kf_StartChalk")}},
+        // The opening stock carried into current stock at the initialisation's end, which the
+        // confirmation of the warehouse parameters gives too.
+        {QStringLiteral("opening"),
+         {QStringLiteral("Kf_StartFinish"), QStringLiteral("Kf_StartChalk"), QStringLiteral("Kf_SysDefine")}},
         // The undo of a count's posting takes its surplus and shortage out of stock.
         {QStringLiteral("count"), {QStringLiteral("Kf_PDD_chalk")}},
         // The correction of a quantity of current stock: the account set's administrator.

@@ -96,7 +96,8 @@ private slots:
         test::openStockAccountSet(QStringLiteral("DBLEDGER"), inst_, db_, suite_);
         Connection& c = *suite_;
         physical_ = c.physicalName();
-        // 001 (role 01) may close the month and delete the usage log; 002 (role 02) neither.
+        // 001 (role 01) may close the month and delete the usage log; 002 (role 02) neither, and
+        // keeps the sales orders.
         test::Installation::addRole(c, QStringLiteral("01"), QStringLiteral("库管"));
         test::Installation::addRole(c, QStringLiteral("02"), QStringLiteral("会计"));
         test::Installation::addOperator(c, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw1"),
@@ -105,6 +106,7 @@ private slots:
                                         QStringLiteral("02"));
         test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_MonthCheck"));
         test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("OPACC_xjrz_edit"));
+        test::Installation::grantRight(c, QStringLiteral("02"), QStringLiteral("ywgl_xxdd"));
         c.exec(QStringLiteral("DELETE FROM Gy_kjrlb"));
         test::addPeriods(c, 2026);
         test::addWarehouse(c, QStringLiteral("W1"));
@@ -278,7 +280,7 @@ private slots:
         Connection viewer = asClerk(QStringLiteral("001"));
         gatevale::deleteLogRows(viewer, {ids.first()});
         QCOMPARE(suite_->scalar(QStringLiteral("SELECT COUNT(*) FROM System_Log")).toInt(), 1);
-        // A sales order's identity and the number it drew.
+        // A sales order's identity and the number it drew, with the sales order's function.
         Transaction tx(clerk);
         clerk.exec(QStringLiteral("INSERT INTO yw_xsdd (scdh) VALUES ('LEDGER-1')"));
         const qint64 id = clerk.lastInsertId();

@@ -2,6 +2,7 @@
 // rights to tables checked against the statements the functions' windows
 // reach, and, on PostgreSQL, what a login role made for an operator can and
 // cannot do with only an SQL client.
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include "common/documents/basedata/warehouse_power_store.h"
 #include "database/account/function_tree.h"
 #include "database/account/login_session.h"
+#include "database/server/guarded_writes.h"
 #include "database/server/operator_grants.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -89,10 +91,48 @@ QSet<QString> templateTables()
     return tables;
 }
 
+// Whether `header` is a library's root: it includes every window of the library to hand each its
+// key, so it and its sources are no part of one function's windows.
+bool libraryRoot(const QString& header)
+{
+    return header.endsWith(QLatin1String("public.h")) || header.endsWith(QLatin1String("public_common.h"));
+}
+
+// The sources of `header` (a path from the source tree's root): its namesake and the sources of
+// its folder whose first include is it, as a source includes its own header first; a header
+// whose functions are written in several files has them all (the manual settlement's in
+// manual_settlement.cpp and charge_settlement.cpp). The template's modules (database/account/
+// *_module.cpp), which make the tables and their first rows and which no window runs, are no
+// header's sources, whichever they include first.
+QStringList sourcesOf(const QString& root, const QString& header)
+{
+    static QHash<QString, QStringList> byHeader;   // the folders read so far, by header
+    static QSet<QString> folders;
+    static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
+    const QString folder = header.section(QLatin1Char('/'), 0, -2);
+    if (!folders.contains(folder)) {
+        folders.insert(folder);
+        const QDir dir(root + QLatin1Char('/') + folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.cpp")}, QDir::Files)) {
+            if (folder == QLatin1String("database/account") && name.endsWith(QLatin1String("_module.cpp")))
+                continue;
+            const QRegularExpressionMatch first = include.match(readText(dir.filePath(name)));
+            if (first.hasMatch())
+                byHeader[first.captured(1)] << folder + QLatin1Char('/') + name;
+        }
+    }
+    QStringList sources = byHeader.value(header);
+    const QString namesake = header.left(header.size() - 2) + QStringLiteral(".cpp");
+    if (!sources.contains(namesake))
+        sources << namesake;
+    return sources;
+}
+
 // The files of the suite a window's file reaches through its includes (a
-// header and its source), leaving out the frame, the families and the
+// header and its sources), leaving out the frame, the families and the
 // platform, which write no table of a function of their own, and the sources
-// of the libraries' roots.
+// of the libraries' roots. A header named as a window's file is followed to
+// its sources as an included one is.
 QStringList reachedFiles(const QString& root, const QStringList& starts)
 {
     static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
@@ -104,18 +144,13 @@ QStringList reachedFiles(const QString& root, const QStringList& starts)
         if (seen.contains(file) || !QFileInfo::exists(root + QLatin1Char('/') + file))
             continue;
         seen << file;
+        if (file.endsWith(QLatin1String(".h")) && !libraryRoot(file))
+            queue << sourcesOf(root, file);
         const QString text = readText(root + QLatin1Char('/') + file);
         for (auto it = include.globalMatch(text); it.hasNext();) {
             const QString header = it.next().captured(1);
-            if (std::any_of(skipped.begin(), skipped.end(), [&](const QString& s) { return header.startsWith(s); }))
-                continue;
-            queue << header;
-            // A library's root includes every window of the library to hand
-            // each its key: it is no part of one function's windows.
-            if (header.endsWith(QLatin1String("public.h")) || header.endsWith(QLatin1String("public_common.h")))
-                continue;
-            if (header.endsWith(QLatin1String(".h")))
-                queue << header.left(header.size() - 2) + QStringLiteral(".cpp");
+            if (std::none_of(skipped.begin(), skipped.end(), [&](const QString& s) { return header.startsWith(s); }))
+                queue << header;
         }
     }
     return seen;
@@ -158,6 +193,39 @@ QSet<QString> coveredTables()
         for (const QString& t : r.tables)
             covered.insert(t.toLower());
     return covered;
+}
+
+// The tables the guarded list names for the operators' logins (a table, or columns of one),
+// lower case: they are written as its entries say, whatever the map.
+QSet<QString> guardedTables()
+{
+    static const QString table = QStringLiteral("<account set> table ");
+    static const QString column = QStringLiteral("<account set> column ");
+    QSet<QString> guarded;
+    for (const account::GuardedPrivilege& g : account::guardedWrites()) {
+        if (!(g.holders & account::kOperators))
+            continue;
+        for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | "))) {
+            const QString object = o.trimmed().toLower();
+            QString name;
+            if (object.startsWith(table))
+                name = object.mid(table.size());
+            else if (object.startsWith(column))
+                name = object.mid(column.size()).section(QLatin1Char('.'), 0, 0);
+            if (!name.isEmpty() && !name.contains(QLatin1Char('*')))
+                guarded.insert(name);
+        }
+    }
+    return guarded;
+}
+
+// The rights' tables, lower case: written only through the server's functions.
+QSet<QString> rightsTableNames()
+{
+    QSet<QString> rights;
+    for (const QString& t : account::rightsTables())
+        rights.insert(t.toLower());
+    return rights;
 }
 
 // A connection to `physical` on the test server as `user`.
@@ -340,18 +408,18 @@ private slots:
             QVERIFY2(tables.contains(t.toLower()) || t == QLatin1String("Xt_OperatorLogin"), qPrintable(t));
     }
 
-    // Every table of the map that a function's windows write (the statements
-    // their includes reach) stands in that function's row: an operator who has
-    // the function may write it. A function without a row writes no table of
-    // the map.
-    void everyFunctionsRowHoldsTheMappedTablesItsWindowsWrite()
+    // Every table of the template that a function's windows write (the statements
+    // their includes reach) stands in that function's row, unless the guarded list
+    // names it or it is one of the rights' tables: an operator who has the function
+    // may write it, and one who has no such function may not.
+    void everyFunctionsRowHoldsTheTablesItsWindowsWrite()
     {
         QORV_REQUIRE_FILE(root, test::sourceFile());
         QORV_REQUIRE_FILE(index, test::sourceFile(QStringLiteral("docs/functions.md")));
         const QHash<QString, QStringList> files = windowFiles(readText(index));
         QVERIFY(files.size() > 100);
-        const QSet<QString> covered = coveredTables();
         const QSet<QString> tables = templateTables();
+        const QSet<QString> writtenElsewhere = guardedTables() | rightsTableNames();
         QStringList missing;
         for (auto it = files.begin(); it != files.end(); ++it) {
             QSet<QString> written;
@@ -360,14 +428,18 @@ private slots:
                 const bool names = !f.startsWith(QLatin1String("database/"));
                 written.unite(writtenTables(readText(root + QLatin1Char('/') + f), tables, names));
             }
-            const QSet<QString> needed = written & covered;
+            const QSet<QString> needed = (written & tables) - writtenElsewhere;
             const QSet<QString> held = rowOf(it.key());
             for (const QString& t : needed)
                 if (!held.contains(t))
                     missing << it.key() + QStringLiteral(": ") + t;
         }
         missing.sort();
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+        // One a line: the test's own message would cut a long list.
+        for (const QString& m : missing)
+            qInfo().noquote() << m;
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("%1 tables missing from their rows, above").arg(missing.size())));
         // The check reads what it should: the month close writes the periods.
         QVERIFY(files.contains(QStringLiteral("Kf_MonthCheck")));
     }
@@ -416,10 +488,12 @@ private slots:
     }
 
     // The shell and the families run for every operator, whatever his role:
-    // none of their statements writes or locks a table of the map.
-    void codeEveryOperatorRunsLeavesTheMapAlone()
+    // every table their statements write or lock stands in the guarded list
+    // (with what guards it) or is one of the rights' tables, and none in the map.
+    void codeEveryOperatorRunsWritesOnlyGuardedTables()
     {
         QORV_REQUIRE_FILE(root, test::sourceFile());
+        const QSet<QString> guarded = guardedTables() | rightsTableNames();
         const QSet<QString> covered = coveredTables();
         const QSet<QString> tables = templateTables();
         QStringList found;
@@ -429,8 +503,9 @@ private slots:
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                for (const QString& t : writtenTables(readText(path), tables, false) & covered)
-                    found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
+                for (const QString& t : writtenTables(readText(path), tables, false) & tables)
+                    if (covered.contains(t) || !guarded.contains(t))
+                        found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
             }
         }
         found.sort();
@@ -605,6 +680,9 @@ private slots:
         QTest::newRow("settled invoice lines") << QStringLiteral("DELETE FROM Kf_BalanceInvoiceLine");
         QTest::newRow("department rights") << QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) "
                                                              "VALUES ('001', '', 1)");
+        QTest::newRow("a table no function of his role writes")
+            << QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0");
+        QTest::newRow("a table no function writes") << QStringLiteral("DELETE FROM qorv_template WHERE 1 = 0");
         QTest::newRow("a new table") << QStringLiteral("CREATE TABLE forged (a int)");
     }
     void refusesTheRightsTables()
@@ -616,8 +694,8 @@ private slots:
         QVERIFY2(clerk.tryExec(sql), qPrintable(sql));
     }
 
-    // What the programs read of the rights, and the tables of his functions
-    // and of no function of the map, he reads and writes.
+    // What the programs read of the rights, and the tables of his functions and
+    // of every operator's windows, he reads and writes.
     void writesWhatHisRoleAllows()
     {
         if (!inst_)
@@ -629,7 +707,8 @@ private slots:
         QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_xtgnb")).toInt() > 0);
         QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
                  std::nullopt);
-        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
+        // The layouts every window keeps, whatever his role.
+        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE xt_grid SET ColWidth = ColWidth WHERE 1 = 0")), std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("CREATE TEMPORARY TABLE keys_of_mine (a int)")), std::nullopt);
         // The usage log names the login's operator, whatever the row says.
         clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) VALUES ('002', 'forged entry')"));

@@ -333,20 +333,16 @@ class TstServerPrivileges : public QObject
             || !QStringList {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}.contains(
                 f.privilege))
             return false;
-        // A table no row of the map names is written by every operator, unless the guarded list
-        // names it: then as the list says; one a row names by an operator whose role holds that
-        // row's function.
-        bool covered = false;
+        // A table a row of the map names is written by an operator whose role holds that row's
+        // function, unless the guarded list names it (then as the list says); a table no row
+        // names by nobody.
         for (const auto& [guarded, writes] : account::operatorTableWrites())
-            covered = covered || guarded == table.toLower();
-        for (const account::FunctionTables& row : account::functionTables()) {
-            if (!inList(row.tables, table))
-                continue;
-            covered = true;
-            if (login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
+            if (guarded == table.toLower())
+                return false;
+        for (const account::FunctionTables& row : account::functionTables())
+            if (inList(row.tables, table) && login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
                 return true;
-        }
-        return !covered;
+        return false;
     }
 
     bool guardedFor(const Login& login, const Found& f) const

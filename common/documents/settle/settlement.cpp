@@ -822,6 +822,11 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                                "AND FYFPInOutMainID IS NOT NULL AND FYFPInOutMainID <> 0"),
                 {id});
             for (const Row& r : redCopies) {
+                // Its audit mark cleared first, as an unaudit clears it: the server lets current
+                // stock change only in a transaction so marked (stock_guards.h).
+                conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
+                                         "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
+                          {r.toInt64(0)});
                 postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
                 deleteStockRows(conn, StockRows::Document, r.toInt64(0));
             }

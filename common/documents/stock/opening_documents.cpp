@@ -11,6 +11,7 @@
 #include "common/documents/stock/unit_conversions.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/procedures/opening_stock_procedures.h"
+#include "database/procedures/stock_posting.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -195,6 +196,9 @@ InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString
     try {
         return withRetry(conn, [&]() -> InitialisationOutcome {
             Transaction tx(conn);
+            // The carry's posting locks before the option's row and the warehouses' rows: the
+            // first locks of every transaction that writes stock (the one order of locks).
+            lockEveryWarehouseAgainstPostings(conn);
             const QString option = QStringLiteral("SystemCode = 'KF' AND ItemCode = 'KFInit'");
             const RecordSet locked =
                 conn.lockForUpdate(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ") + option);

@@ -1,22 +1,23 @@
 -- The table grants of an operator's own login (operator_grants.h), made with the session
 -- functions. Revokes what the login held on the tables, then grants: SELECT on every table and
 -- view but the unread ones; on the rights' tables SELECT of their columns but the hidden ones;
--- INSERT, UPDATE and DELETE on a table no row of the map of rights names, or one a row of a
--- function of his role names (the map bound as two lists of lower-case texts, key and table);
--- then the tables the guarded list names, written as its entries say and not by the map's rule,
--- and the sequences as xt_grant_ledger_guards() leaves them (ledger_guards.h).
+-- INSERT, UPDATE and DELETE on a table a row of the map of rights names for a function of his
+-- role (the map bound as two lists of lower-case texts, key and table), and on no other: a
+-- table no row names he only reads; then the tables the guarded list names, written as its
+-- entries say and not by the map's rule, and the sequences as xt_grant_ledger_guards() leaves
+-- them (ledger_guards.h).
 CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
-DECLARE keys text[]; covered text[]; granted text[]; t record; cols text; reads text; writes text; BEGIN
+DECLARE keys text[]; guarded text[]; granted text[]; t record; cols text; reads text; writes text; BEGIN
 SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') INTO keys FROM Gy_Czygl c
 JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_czybm::citext;
 EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role);
-SELECT array_agg(m.tbl), coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}')
-INTO covered, granted FROM unnest(ARRAY[{{map_keys}}]::text[], ARRAY[{{map_tables}}]::text[]) AS m (fn, tbl);
-covered := covered || ARRAY[{{guarded_names}}]::text[];
+SELECT coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}')
+INTO granted FROM unnest(ARRAY[{{map_keys}}]::text[], ARRAY[{{map_tables}}]::text[]) AS m (fn, tbl);
+guarded := ARRAY[{{guarded_names}}]::text[];
 SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname),
 string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (WHERE c.relkind IN ('r', 'p')
-AND (lower(c.relname) <> ALL (covered) OR lower(c.relname) = ANY (granted)))
+AND lower(c.relname) = ANY (granted) AND lower(c.relname) <> ALL (guarded))
 INTO reads, writes FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
 WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm')
 AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[])

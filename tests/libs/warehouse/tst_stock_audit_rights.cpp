@@ -72,6 +72,16 @@ std::vector<Writer> writers()
         {QStringLiteral("manual settlement"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_HandBalance")},
         {QStringLiteral("settlement's receipts list"), settlementReceiptPolicy().billCode,
          QStringLiteral("Kf_BalanceMateIn")},
+        // The charge-only settlement writes an audited red copy of each purchase or opening
+        // receipt it settles; the bill's delete takes the copies back.
+        {QStringLiteral("charge-only settlement's red purchase receipt"), purchaseReceiptPolicy().billCode,
+         QStringLiteral("Kf_HandBalance")},
+        {QStringLiteral("charge-only settlement's red opening receipt"), openingReceiptPolicy().billCode,
+         QStringLiteral("Kf_HandBalance")},
+        {QStringLiteral("settlement bill's red purchase receipt"), purchaseReceiptPolicy().billCode,
+         QStringLiteral("Kf_BanlanceList")},
+        {QStringLiteral("settlement bill's red opening receipt"), openingReceiptPolicy().billCode,
+         QStringLiteral("Kf_BanlanceList")},
     };
 }
 

@@ -14,6 +14,7 @@
 #include "tests/common/documents/stock/store_workers.h"
 #include "database/procedures/warehouse_period.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QtTest>
@@ -109,6 +110,19 @@ int finishHolder(const QStringList& args)
         return 2;
     test::holdUntilKilled();
     return 3;
+}
+
+// "--carry <database>": carries the opening stock into current stock and prints the positions
+// written, or "failed".
+int carrier(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    try {
+        std::printf("%d\n", carryOpeningStock(c));
+    } catch (const DbError&) {
+        std::printf("failed\n");
+    }
+    return 0;
 }
 
 // "--audit <database> <id>": audits the consignment receipt once and prints its outcome.
@@ -751,6 +765,28 @@ private slots:
         QCOMPARE(stock("W1", "M3", "B1"), 4.0);
     }
 
+    // The carry of the opening stock (KF_SP_StartIntoQuan) meets an audit that posted into the
+    // position it carries, not yet committed: it waits for the audit's end (PostgreSQL: the
+    // warehouse's posting lock; SQLite: the write lock), then adds the opening stock to what
+    // the audit left, rather than finding current stock empty and failing on the audit's row.
+    void carryWaitsForThePostings()
+    {
+        const qint64 receipt = savedConsignment(consignment(0, {line("M1", 4)}));
+        QVERIFY(receipt != 0);
+        QVERIFY(savedOpening("W1", {line("M1", 5)}) != 0);
+        Connection other = test::openSuite(db_);
+        Transaction held(other);
+        QVERIFY(auditStockDocument(other, consignmentReceiptPolicy(), receipt, context()).ok());
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(), {"--carry", db_});
+        QVERIFY(worker.waitForStarted());
+        QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+        held.commit();
+        QVERIFY(test::waitUntilEnded(worker));
+        QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("1"));
+        QCOMPARE(stock("W1", "M1"), 9.0);
+    }
+
     // Two stations confirm the warehouse parameters at once: one ends the initialisation, the
     // other is refused, and the opening stock is carried once.
     void parametersConfirmedOnTwoStations()
@@ -796,6 +832,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--confirm", confirmer))
         return *code;
     if (const auto code = test::runAsWorker(app, "--finish-hold", finishHolder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--carry", carrier))
         return *code;
     if (const auto code = test::runAsWorker(app, "--audit", auditor))
         return *code;

@@ -26,6 +26,8 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/documents/stock/current_stock.h"
+#include "common/documents/stock/opening_documents.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/warehouse_period.h"
@@ -81,6 +83,19 @@ void pressSaying(DocumentEntryForm& f, const char* key, const QStringList& messa
 }
 
 void auditKey(DocumentEntryForm& f) { pressSaying(f, "shsh", {}); }
+
+// Rows of `names` (the column `column`) and "allowed": each with its right, then without.
+void withAndWithoutItsRight(const char* column, std::initializer_list<const char*> names)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<bool>("allowed");
+    for (const char* n : names) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 with its right").arg(QLatin1String(n))))
+            << QString::fromLatin1(n) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 without").arg(QLatin1String(n))))
+            << QString::fromLatin1(n) << false;
+    }
+}
 
 const char* const kStockOfM1 =
     "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'";
@@ -215,6 +230,19 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
     }
 
+    // A purchase receipt of 5 of M1 and its invoice, which the automatic settlement settles,
+    // writing the material receipt of the difference (the option Chhs_ClrkdKfsc on).
+    void addSettledReceipt()
+    {
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+        conn->exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, invsortcode = '0101', speakquan = 100 "
+                   "WHERE MNumber = 'M1'");
+        test::addReceipts(
+            *conn,
+            {{1, QStringLiteral("M1"), 5, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("01")}});
+        test::addInvoices(*conn, {{10, QStringLiteral("M1"), 5}});
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("kind");
@@ -236,6 +264,9 @@ private slots:
                "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice) VALUES ('M1', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, "
                "0, 1.5)",
                {QStringLiteral("铜版纸"), QStringLiteral("张")});
+        // The freight a charge-only settlement settles.
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES ('YF', ?, 1, 1, 0)",
+               {QStringLiteral("运费")});
         saveOwnLogin();
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -450,17 +481,7 @@ private slots:
     // The writers of stock outside a document's audit, as his login through their stores: with
     // the right their windows check they write; without it the server refuses and nothing
     // changes.
-    void stockWritersAsOwnLogin_data()
-    {
-        QTest::addColumn<QString>("writer");
-        QTest::addColumn<bool>("allowed");
-        for (const char* w : {"rebuild", "correction"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 with its right").arg(QLatin1String(w))))
-                << QString::fromLatin1(w) << true;
-            QTest::newRow(qPrintable(QStringLiteral("%1 without").arg(QLatin1String(w))))
-                << QString::fromLatin1(w) << false;
-        }
-    }
+    void stockWritersAsOwnLogin_data() { withAndWithoutItsRight("writer", {"rebuild", "correction"}); }
     void stockWritersAsOwnLogin()
     {
         if (!inst->isPostgres())
@@ -566,13 +587,7 @@ private slots:
     // audited; the settlement's delete takes it back, header and lines, with the settlement.
     void settlementAsOwnLogin()
     {
-        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
-        conn->exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, invsortcode = '0101', speakquan = 100 "
-                   "WHERE MNumber = 'M1'");
-        test::addReceipts(
-            *conn,
-            {{1, QStringLiteral("M1"), 5, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("01")}});
-        test::addInvoices(*conn, {{10, QStringLiteral("M1"), 5}});
+        addSettledReceipt();
         roleHolds({QStringLiteral("Kf_AutoBanlance")});
         const char* const made = "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'";
         const char* const madeLines =
@@ -597,6 +612,153 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
         test::clearSettlements(*conn);
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
+    }
+
+    // The end of the initialisation (初始化完成) and the confirmation of the warehouse parameters
+    // (系统帐套参数设置), which ends it too, through the data layer as his own login, whatever
+    // else his role holds: with the window's function the opening stock goes into current stock
+    // and the initialisation ends; without it the server refuses the carry, the window says its
+    // failure and the initialisation stays open.
+    void initialisationEndedAsOwnLogin_data()
+    {
+        withAndWithoutItsRight("function", {"Kf_StartFinish", "Kf_SysDefine"});
+    }
+    void initialisationEndedAsOwnLogin()
+    {
+        QFETCH(QString, function);
+        QFETCH(bool, allowed);
+        if (!allowed && !inst->isPostgres())
+            QSKIP("the server's refusal: PostgreSQL");
+        const bool finish = function == QLatin1String("Kf_StartFinish");
+        const char* const kInit =
+            "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'";
+        conn->exec("INSERT INTO KF_StartMain (StartMainId, BillCode, BillNum, WhCode) VALUES (1, '1213', 'Q1', '01')");
+        conn->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 5)");
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
+        roleHolds(allowed ? QStringList {function} : QStringList {QStringLiteral("Kf_StartInput")});
+        startStockFrame();
+        Connection& own = frame->connection();
+        const InitialisationOutcome r =
+            finish ? finishStockInitialisation(own) : confirmWarehouseParameters(own, loadWarehouseParameters(own));
+        QCOMPARE(r.message,
+                 allowed ? (finish ? QStringLiteral("初始化完成设置成功!") : QStringLiteral("参数信息保存完毕!"))
+                         : QStringLiteral("初始化完成设置失败,系统恢复到初始状态!"));
+        QCOMPARE(conn->scalar(kInit).toString().trimmed(), allowed ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(value(kStockOfM1), allowed ? 15.0 : 10.0);
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                   "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        conn->exec("DELETE FROM Kf_StartSub");
+        conn->exec("DELETE FROM KF_StartMain");
+    }
+
+    // The settlement bills' list (结算单列表) as his own login: the bill's audit, unaudit and
+    // delete, each with the list's function, and without it refused with the window's text and
+    // the bill as it was.
+    void settlementBillAsOwnLogin_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("failed");
+        const struct
+        {
+            const char* change;
+            QString failed;
+        } changes[] = {
+            {"audit", billAuditFailedText}, {"unaudit", billUnauditFailedText}, {"delete", documentDeleteFailedText}};
+        for (const auto& c : changes) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 with the list's right").arg(QLatin1String(c.change))))
+                << QString::fromLatin1(c.change) << true << c.failed;
+            QTest::newRow(qPrintable(QStringLiteral("%1 without").arg(QLatin1String(c.change))))
+                << QString::fromLatin1(c.change) << false << c.failed;
+        }
+    }
+    void settlementBillAsOwnLogin()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, allowed);
+        QFETCH(QString, failed);
+        if (!allowed && !inst->isPostgres())
+            QSKIP("the server's refusal: PostgreSQL");
+        addSettledReceipt();
+        const AutoSettleOutcome settled = runAutoSettlement(*conn, {}, test::login());
+        QVERIFY2(settled.ok(), qPrintable(settled.message));
+        const qint64 bill = settled.settlementIds.first();
+        if (change == QLatin1String("unaudit"))
+            QVERIFY(auditSettlementBill(*conn, bill, QStringLiteral("主管.张三")).ok());
+        const auto checker = [&] {
+            return conn
+                ->scalar("SELECT TRIM(COALESCE(Checker, '')) FROM Kf_BalanceMain WHERE BalanceMainId = ?", {bill})
+                .toString();
+        };
+        const QString before = checker();
+        roleHolds(allowed ? QStringList {QStringLiteral("Kf_BanlanceList")}
+                          : QStringList {QStringLiteral("Kf_StockIn")});
+        startStockFrame();
+        Connection& own = frame->connection();
+        const BillOutcome r = change == QLatin1String("audit")
+            ? auditSettlementBill(own, bill, QStringLiteral("仓管.张三"))
+            : change == QLatin1String("unaudit") ? unauditSettlementBill(own, bill)
+                                                 : deleteSettlementBill(own, bill);
+        QCOMPARE(r.ok() ? QString() : r.message, allowed ? QString() : failed);
+        const double bills = value("SELECT COUNT(*) FROM Kf_BalanceMain");
+        if (!allowed)
+            QVERIFY(bills == 1.0 && checker() == before);
+        else if (change == QLatin1String("delete"))
+            QCOMPARE(bills, 0.0);
+        else
+            QVERIFY(checker() != before);
+        test::clearSettlements(*conn);
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
+    }
+
+    // The charge-only settlement of 手工结算 (type 3) as his own login: with the window's
+    // function the freight invoice is settled onto the receipt line of its charge item, whose
+    // red copy it writes audited and posts, and the settlement bills' list takes the whole of it
+    // back; without the function the server refuses it, the window says its failure and nothing
+    // is written.
+    void chargeOnlySettlementAsOwnLogin_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("with the manual settlement's right") << true;
+        QTest::newRow("without") << false;
+    }
+    void chargeOnlySettlementAsOwnLogin()
+    {
+        QFETCH(bool, allowed);
+        if (!allowed && !inst->isPostgres())
+            QSKIP("the server's refusal: PostgreSQL");
+        test::addReceipts(
+            *conn,
+            {{1, QStringLiteral("YF"), 2, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("01")}});
+        conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode, DeptCode, PersonCode) "
+                   "VALUES (20, 'YF20', 'S9', 'D2', 'P2')");
+        conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, TaxMoneyBb, "
+                   "IsCharge) VALUES (20, 1, 'YF', 1, 30, 3, 1)");
+        ManualSettlement m;
+        m.type = QStringLiteral("3 费用结算");
+        m.charges = {{20, 1, QStringLiteral("01"), QStringLiteral("M1")}};
+        m.receipts = {{1, 1, 2}};
+        roleHolds(allowed ? QStringList {QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BanlanceList")}
+                          : QStringList {QStringLiteral("Kf_StockIn"), QStringLiteral("Kf_StockIn_check")});
+        startStockFrame();
+        Connection& own = frame->connection();
+        const ManualOutcome r = writeManualSettlement(own, m, test::login());
+        const char* const redCopies = "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201' AND RedBlueFlag = 1";
+        if (allowed) {
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(value(redCopies), 1.0);
+            QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'YF'"), -2.0);
+            const BillOutcome d = deleteSettlementBill(own, r.settlementId);
+            QVERIFY2(d.ok(), qPrintable(d.message));
+        } else {
+            QCOMPARE(r.message, settlementFailedText);
+        }
+        QCOMPARE(value(redCopies), 0.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
+        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'YF'"), 0.0);
+        QCOMPARE(value("SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub"), 0.0);
+        test::clearSettlements(*conn);
     }
 
     // A count of a warehouse kept frozen while counted (KF_Forbid): its activation freezes the
