@@ -223,6 +223,19 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
     }
 
+    // A new document of kind `k` saved through its window as his own login, his role holding the
+    // window's function, its "_edit" and its audit right; the window is left on it.
+    std::unique_ptr<DocumentEntryForm> savedThroughItsWindow(const Kind& k)
+    {
+        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
+        startStockFrame();
+        frame->stockOptions().KF_Check = 1;
+        auto f = k.open(*frame);
+        k.fill(*f, f->lines().fixedRows());
+        pressSaying(*f, "bc", {kSaved});
+        return f;
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("kind");
@@ -563,23 +576,20 @@ private slots:
     }
 
     // Audited through the window as his own login, then unaudited through it (the count: its
-    // posting undone): the stock and the documents as before the audit.
+    // posting undone): the stock and the documents as before the audit (the transfer's and the
+    // count's documents deleted with the right of the window that made them).
     void unauditedAsOwnLogin_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char* name : {"purchase receipt", "material issue", "other receipt", "other issue", "count"})
+        for (const char* name :
+             {"purchase receipt", "material issue", "other receipt", "other issue", "transfer", "count"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void unauditedAsOwnLogin()
     {
         QFETCH(QString, kind);
         const Kind& k = kinds().value(kind);
-        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
-        startStockFrame();
-        frame->stockOptions().KF_Check = 1;
-        auto f = k.open(*frame);
-        k.fill(*f, f->lines().fixedRows());
-        pressSaying(*f, "bc", {kSaved});
+        auto f = savedThroughItsWindow(k);
         const double before = value(k.audited);
         k.audit(*f);
         QCOMPARE(value(k.audited), k.auditedValue);
@@ -604,12 +614,7 @@ private slots:
     {
         QFETCH(QString, kind);
         const Kind& k = kinds().value(kind);
-        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
-        startStockFrame();
-        frame->stockOptions().KF_Check = 1;
-        auto f = k.open(*frame);
-        k.fill(*f, f->lines().fixedRows());
-        pressSaying(*f, "bc", {kSaved});
+        auto f = savedThroughItsWindow(k);
         const char* const lines = "SELECT COUNT(*) FROM Gy_InOutSub";
         QCOMPARE(value(lines), 1.0);
         pressSaying(*f, "xg", {});
@@ -633,12 +638,7 @@ private slots:
             QSKIP("the server's refusal: PostgreSQL");
         QFETCH(QString, kind);
         const Kind& k = kinds().value(kind);
-        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
-        startStockFrame();
-        frame->stockOptions().KF_Check = 1;
-        auto f = k.open(*frame);
-        k.fill(*f, f->lines().fixedRows());
-        pressSaying(*f, "bc", {kSaved});
+        auto f = savedThroughItsWindow(k);
         conn->exec("DELETE FROM Gy_Whlimit WHERE czybm = '001' AND whcode = '01'");
         pressSaying(*f, "sc", {QStringLiteral("请确认是否删除当前单据?"), documentDeleteFailedText});
         QCOMPARE(value(k.stored), 1.0);
