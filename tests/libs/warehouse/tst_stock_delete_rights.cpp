@@ -157,8 +157,9 @@ private slots:
     {
         const std::vector<Deleter> known = deleters();
         for (const bool ownKind : {true, false})
-            for (const auto& [code, rights] : rightsOf(ownKind))
-                for (const QString& right : rights) {
+            for (const auto& entry : rightsOf(ownKind))
+                for (const QString& right : entry.second) {
+                    const QString& code = entry.first;
                     const bool held = std::any_of(known.begin(), known.end(), [&](const Deleter& d) {
                         return d.ownKind == ownKind && d.billCode == code && names({d.right}, right);
                     });
