@@ -12,7 +12,9 @@
 //   lockChangeable(conn, kind, id);
 //   deleteStockRows(conn, StockRows::Document, id);
 //
-// Throws DbError: on a server, 42501 where the checks refuse.
+// Throws DbError: on a server, 42501 where the checks refuse (the right of the window whose
+// delete it is, the document's warehouse), and a warehouse in use as a reference's foreign key
+// refuses it.
 
 #include <QVariant>
 

@@ -10,22 +10,33 @@
 //
 //   SELECT xt_delete_stock_rows('document', '42');   -- lines and header of document 42
 //
-//   - 'document': the lines, then the header. The header's own triggers (stock_guards.h) keep
-//     an audited document's delete to a role holding a right that audits its bill code, and
-//     mark the transaction as such a delete does;
-//   - 'lines': the lines alone, as a save rewrites them: refused (42501) for an audited
-//     document outside a marked transaction (an audit, an unaudit or a writer of stock);
+//   - 'document': the lines, then the header; 'lines': the lines alone, as a save rewrites
+//     them. Refused (42501) unless the operator's role holds a right of a window that deletes
+//     or rewrites documents of the header's bill code: one of the kind's own windows
+//     (stockDeleteRights()) for a document of one of his warehouses (Gy_Whlimit; a document
+//     without a warehouse is every operator's, as the lists show it), or a window that deletes
+//     the documents it made (madeDocumentDeleteRights()) wherever it made them. An audited
+//     document's delete is besides kept by the header's triggers (stock_guards.h) to a role
+//     holding a right that audits its bill code, and its lines are refused outside a marked
+//     transaction (an audit, an unaudit or a writer of stock);
 //   - 'moves': the posted moves of a document, 'stock': current stock of a warehouse (of every
 //     warehouse for an empty key): the tables' statement triggers pass them only in a marked
-//     transaction;
-//   - 'warehouse': a warehouse's row (the warehouse file's delete; its references keep one in
-//     use).
+//     transaction, the function's owner changing nothing of that (they ask the session's login);
+//   - 'warehouse': a warehouse's row, with the warehouse file's function key
+//     (warehouseFileRight(), 42501 without it); a warehouse a material or current stock names
+//     is in use (23503, as its references' foreign keys refuse it), for every login, so that
+//     the file's in-use probe and its delete read it as they read a reference.
 //
-// The owner's logins pass, as in the other server functions; any other login is refused. Made
-// and versioned with the session functions (session_functions.cpp); SQLite has none of this, and
-// the programs call it through deleteStockRows() (database/procedures/stock_deletes.h).
+// The owner's logins pass the rights, as in the other server functions; any other login is
+// refused. Made and versioned with the session functions (session_functions.cpp); SQLite has
+// none of this, and the programs call it through deleteStockRows()
+// (database/procedures/stock_deletes.h).
 
+#include <QString>
 #include <QStringList>
+
+#include <utility>
+#include <vector>
 
 namespace qorv::account {
 
@@ -34,5 +45,17 @@ const QStringList& stockDeleteStatements();
 
 // The function's signature, as a GRANT names it.
 QString stockDeleteFunction();
+
+// Bill code and the rights of its own windows and lists that delete its documents or write
+// their lines anew (their delete right): they offer the operator only his warehouses.
+const std::vector<std::pair<QString, QStringList>>& stockDeleteRights();
+
+// Bill code and the rights of the windows of other kinds that delete documents of it they made
+// (a transfer's, a count's, a settlement's, a material issue's direct purchases), in whatever
+// warehouse they made them.
+const std::vector<std::pair<QString, QStringList>>& madeDocumentDeleteRights();
+
+// The warehouse file's function key, which its delete asks on the server.
+QString warehouseFileRight();
 
 }   // namespace qorv::account

@@ -4,10 +4,7 @@
 
 namespace qorv::account {
 
-namespace {
-
-// A map of names to rights with the rights in lower case, as the guards compare them.
-std::vector<std::pair<QString, QStringList>> lowered(const std::vector<std::pair<QString, QStringList>>& map)
+std::vector<std::pair<QString, QStringList>> loweredRights(const std::vector<std::pair<QString, QStringList>>& map)
 {
     std::vector<std::pair<QString, QStringList>> out;
     for (const auto& [name, keys] : map) {
@@ -18,8 +15,6 @@ std::vector<std::pair<QString, QStringList>> lowered(const std::vector<std::pair
     }
     return out;
 }
-
-}   // namespace
 
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
 {
@@ -74,8 +69,8 @@ const QStringList& stockGuardStatements()
 {
     static const QStringList statements =
         server::serverSql(QStringLiteral("stock_guards"),
-                          {SqlBinding::caseArms(QStringLiteral("audit_rights"), lowered(stockAuditRights())),
-                           SqlBinding::caseArms(QStringLiteral("writer_rights"), lowered(stockWriterRights()))});
+                          {SqlBinding::caseArms(QStringLiteral("audit_rights"), loweredRights(stockAuditRights())),
+                           SqlBinding::caseArms(QStringLiteral("writer_rights"), loweredRights(stockWriterRights()))});
     return statements;
 }
 

@@ -37,8 +37,10 @@ MasterDataSettings warehouseSettings()
         {0, "WhCode"},    {1, "WhName"},    {2, "Whprofix"},  {3, "Deptname", "deptcode", "deptcode", true, true},
         {4, "whaddress"}, {5, "manageman"}, {6, "telephone"}, {7, "moneyration", {}, "-"},
         {8, "remark"}};
-    // The tables of the template that name a warehouse.
-    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Material WHERE whcode = ?")};
+    // The tables of the template that name a warehouse without a foreign key: a material's
+    // default warehouse, and current stock (the server's delete refuses both alike).
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Material WHERE whcode = ?"),
+                      QStringLiteral("SELECT 1 FROM Kf_NowQuan WHERE WhCode = ?")};
     s.inUseProbe = true;
     s.deleteRow = [](Connection& conn, const QString& code) { deleteStockRows(conn, StockRows::Warehouse, code); };
     return s;

@@ -114,6 +114,8 @@ private slots:
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn->exec(QStringLiteral("DELETE FROM Gy_TransferCompany"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Whlimit"));
+        conn->exec(QStringLiteral("DELETE FROM Kf_NowQuan"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = 'C1'"));
         roleHolds(kRights);
     }
 
@@ -224,6 +226,47 @@ private slots:
         });
         w.key("PersonLimit")->trigger();
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The warehouse file's delete as his own login, through the server's function: a free
+    // warehouse goes with the file's function and its edit right; one holding stock is in use,
+    // as the file says of a referenced one; with the edit right but not the file's function the
+    // server refuses it and the window says its failed delete (on SQLite there is no server to
+    // ask). A warehouse refused stays.
+    void warehouseDeletedAsOwnLogin_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<bool>("stock");
+        QTest::addColumn<QString>("said");   // after the question; empty: deleted
+        const QStringList file {QStringLiteral("Gy_Warehouse"), QStringLiteral("Gy_Warehouse_Edit")};
+        QTest::newRow("free, with the file's rights") << file << false << QString();
+        QTest::newRow("holding stock") << file << true << QStringLiteral("此仓库已被使用,不能删除!");
+        QTest::newRow("without the file's function") << QStringList {QStringLiteral("Gy_Warehouse_Edit")} << false
+                                                     << QStringLiteral("系统出现异常,此仓库不能被删除!");
+    }
+    void warehouseDeletedAsOwnLogin()
+    {
+        QFETCH(QStringList, rights);
+        QFETCH(bool, stock);
+        QFETCH(QString, said);
+        if (!rights.contains(QStringLiteral("Gy_Warehouse")) && !inst->isPostgres())
+            QSKIP("the server's refusal: PostgreSQL");
+        conn->exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('C1', '废料库')"));
+        if (stock)
+            conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                       "EndQuan) VALUES ('M1', 'C1', '', '', '', '', '', 3)");
+        roleHolds(rights);
+        Gy_Warehouse w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("C1"), 1);
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+        if (!said.isEmpty())
+            script.message(said);
+        w.key("sc")->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = 'C1'"), said.isEmpty() ? 0 : 1);
+        QCOMPARE(w.findCodeRow("C1") < 0, said.isEmpty());
     }
 
     // The print parameters a work order is typed with: a new one is saved with the window's

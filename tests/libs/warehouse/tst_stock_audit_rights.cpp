@@ -20,6 +20,7 @@
 #include "database/server/stock_guards.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/receipts/product_receipt_form.h"
+#include "tests/libs/warehouse/stock_store_windows.h"
 
 #include <QTest>
 
@@ -43,46 +44,44 @@ Writer ofKind(const char* window, const StockStoreFormKind& k)
 
 std::vector<Writer> writers()
 {
-    return {
-        // Each window on the stock store, its own kind's documents.
-        ofKind("purchase receipt", KF_FrmStockIn::receiptKind()),
-        ofKind("material receipt", KF_FrmMateIn::mateInKind()),
-        ofKind("material issue", KF_FrmMateOut::issueKind()),
-        ofKind("finished-goods issue", KF_FrmSellOut::sellOutKind()),
-        ofKind("other receipt", KF_FrmOtherIn::otherInKind()),
-        ofKind("other issue", KF_FrmOtherOut::otherOutKind()),
-        ofKind("product receipt", KF_FrmProductIn::productReceiptKind()),
-        ofKind("consignment receipt", Kf_Consignment::consignmentKind()),
-        ofKind("opening purchase receipt", KF_FrmStartStockIn::openingReceiptKind()),
-        // The material issue's audit receives what was bought for it directly.
-        {QStringLiteral("material issue's purchase receipt"), purchaseReceiptPolicy().billCode,
-         KF_FrmMateOut::issueKind().options.checkRightKey},
-        // The transfer's audit writes its issue and receipt; the count's posting its shortage
-        // and surplus.
-        {QStringLiteral("transfer's issue"), transferIssuePolicy().billCode,
-         KF_FrmDBD::transferOptions().checkRightKey},
-        {QStringLiteral("transfer's receipt"), transferReceiptPolicy().billCode,
-         KF_FrmDBD::transferOptions().checkRightKey},
-        {QStringLiteral("count's shortage"), otherIssuePolicy().billCode, KF_FrmPDD::countOptions().checkRightKey},
-        {QStringLiteral("count's surplus"), otherReceiptPolicy().billCode, KF_FrmPDD::countOptions().checkRightKey},
-        // The settlements write material receipts, and the settlement bill's delete takes them
-        // with it; the settlement windows and the bill's list are reached through their keys.
-        {QStringLiteral("settlement bill"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_BanlanceList")},
-        {QStringLiteral("automatic settlement"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_AutoBanlance")},
-        {QStringLiteral("manual settlement"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_HandBalance")},
-        {QStringLiteral("settlement's receipts list"), settlementReceiptPolicy().billCode,
-         QStringLiteral("Kf_BalanceMateIn")},
-        // The charge-only settlement writes an audited red copy of each purchase or opening
-        // receipt it settles; the bill's delete takes the copies back.
-        {QStringLiteral("charge-only settlement's red purchase receipt"), purchaseReceiptPolicy().billCode,
-         QStringLiteral("Kf_HandBalance")},
-        {QStringLiteral("charge-only settlement's red opening receipt"), openingReceiptPolicy().billCode,
-         QStringLiteral("Kf_HandBalance")},
-        {QStringLiteral("settlement bill's red purchase receipt"), purchaseReceiptPolicy().billCode,
-         QStringLiteral("Kf_BanlanceList")},
-        {QStringLiteral("settlement bill's red opening receipt"), openingReceiptPolicy().billCode,
-         QStringLiteral("Kf_BanlanceList")},
-    };
+    // Each window on the stock store, its own kind's documents.
+    std::vector<Writer> w;
+    for (const test::StockStoreWindow& s : test::stockStoreWindows())
+        w.push_back(ofKind(s.window, s.kind));
+    w.insert(
+        w.end(),
+        {
+            // The material issue's audit receives what was bought for it directly.
+            {QStringLiteral("material issue's purchase receipt"), purchaseReceiptPolicy().billCode,
+             KF_FrmMateOut::issueKind().options.checkRightKey},
+            // The transfer's audit writes its issue and receipt; the count's posting its shortage
+            // and surplus.
+            {QStringLiteral("transfer's issue"), transferIssuePolicy().billCode,
+             KF_FrmDBD::transferOptions().checkRightKey},
+            {QStringLiteral("transfer's receipt"), transferReceiptPolicy().billCode,
+             KF_FrmDBD::transferOptions().checkRightKey},
+            {QStringLiteral("count's shortage"), otherIssuePolicy().billCode, KF_FrmPDD::countOptions().checkRightKey},
+            {QStringLiteral("count's surplus"), otherReceiptPolicy().billCode, KF_FrmPDD::countOptions().checkRightKey},
+            // The settlements write material receipts, and the settlement bill's delete takes them
+            // with it; the settlement windows and the bill's list are reached through their keys.
+            {QStringLiteral("settlement bill"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_BanlanceList")},
+            {QStringLiteral("automatic settlement"), settlementReceiptPolicy().billCode,
+             QStringLiteral("Kf_AutoBanlance")},
+            {QStringLiteral("manual settlement"), settlementReceiptPolicy().billCode, QStringLiteral("Kf_HandBalance")},
+            {QStringLiteral("settlement's receipts list"), settlementReceiptPolicy().billCode,
+             QStringLiteral("Kf_BalanceMateIn")},
+            // The charge-only settlement writes an audited red copy of each purchase or opening
+            // receipt it settles; the bill's delete takes the copies back.
+            {QStringLiteral("charge-only settlement's red purchase receipt"), purchaseReceiptPolicy().billCode,
+             QStringLiteral("Kf_HandBalance")},
+            {QStringLiteral("charge-only settlement's red opening receipt"), openingReceiptPolicy().billCode,
+             QStringLiteral("Kf_HandBalance")},
+            {QStringLiteral("settlement bill's red purchase receipt"), purchaseReceiptPolicy().billCode,
+             QStringLiteral("Kf_BanlanceList")},
+            {QStringLiteral("settlement bill's red opening receipt"), openingReceiptPolicy().billCode,
+             QStringLiteral("Kf_BanlanceList")},
+        });
+    return w;
 }
 
 const QStringList* guardedRights(const QString& billCode)

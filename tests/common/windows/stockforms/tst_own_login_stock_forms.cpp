@@ -13,7 +13,8 @@
 // writer of stock the server let in), each with the right its window checks, and the tables
 // every stock save writes are not his to lock against the others' saves (LOCK TABLE); the
 // windows' saves, changes, deletes, audits, unaudits and the count's states still work as his
-// login.
+// login. The server's delete of those rows asks what the window whose delete it is asks: its
+// right, and for a document of the kind's own windows one of his warehouses.
 
 #include <QTest>
 
@@ -216,14 +217,20 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     }
 
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
-    // audited one posted; the other warehouse frozen.
+    // audited one posted, and an unaudited one (3) of warehouse 03, which is not his; the other
+    // warehouse frozen; stock in warehouse 04, which nothing else names, and warehouse 05 free.
     void addStockBooks()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
-                   "(1, '1203', 'G1', '01', '', 0), (2, '1203', 'G2', '01', ?, 5)",
+                   "(1, '1203', 'G1', '01', '', 0), (2, '1203', 'G2', '01', ?, 5), (3, '1203', 'G3', '03', '', 0)",
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
-                   "(1, 1, 'M1', 4), (1, 2, 'M1', 3)");
+                   "(1, 1, 'M1', 4), (1, 2, 'M1', 3), (1, 3, 'M1', 2)");
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('M1', '04', '', '', '', '', '', 5)");
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) SELECT '05', ? WHERE NOT EXISTS "
+                   "(SELECT 1 FROM Gy_Warehouse WHERE WhCode = '05')",
+                   {QStringLiteral("仓库05")});
         conn->exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
                    "AssiUnitCode, Quan, AssiQuan) VALUES (2, 'M1', '01', '', '', '', '', '', 3, 0)");
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '02'");
@@ -243,6 +250,19 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         test::addInvoices(*conn, {{10, QStringLiteral("M1"), 5}});
     }
 
+    // A new document of kind `k` saved through its window as his own login, his role holding the
+    // window's function, its "_edit" and its audit right; the window is left on it.
+    std::unique_ptr<DocumentEntryForm> savedThroughItsWindow(const Kind& k)
+    {
+        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
+        startStockFrame();
+        frame->stockOptions().KF_Check = 1;
+        auto f = k.open(*frame);
+        k.fill(*f, f->lines().fixedRows());
+        pressSaying(*f, "bc", {kSaved});
+        return f;
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("kind");
@@ -257,7 +277,7 @@ private slots:
         registerTemplateProcedures();
         QVERIFY(openStockWindows(QStringLiteral("DBOWNSTOCK")));
         Connection& c = *conn;
-        addWarehouses({"01", "02"}, {"01", "02"});
+        addWarehouses({"01", "02", "03", "04"}, {"01", "02"});
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('21', ?), ('Q9', ?)",
                {QStringLiteral("生产领料"), QStringLiteral("其它收发")});
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
@@ -276,6 +296,8 @@ private slots:
                               "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+        conn->exec("DELETE FROM Gy_Whlimit");
+        conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01'), ('001', '02')");
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
                    "EndQuan) VALUES ('M1', '01', '', '', '', '', '', 10)");
     }
@@ -412,6 +434,50 @@ private slots:
         QCOMPARE(books(), before);
     }
 
+    // The server's delete of the stock rows called directly as his own login, with the rights
+    // of windows that do not delete these rows: refused with the SQLSTATE the windows read
+    // (42501 for a right; a warehouse in use as its references' foreign keys refuse it), and
+    // nothing deleted.
+    void deletesThroughTheFunctionRefused_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("state");
+        const QString denied = QStringLiteral("42501");
+        const QStringList otherIn {QStringLiteral("Kf_OtherIn_edit"), QStringLiteral("Kf_OtherIn_check")};
+        QTest::newRow("another warehouse's document")
+            << otherIn << "SELECT xt_delete_stock_rows('document', '3')" << denied;
+        QTest::newRow("another warehouse's lines") << otherIn << "SELECT xt_delete_stock_rows('lines', '3')" << denied;
+        QTest::newRow("a document without its window's right")
+            << QStringList {QStringLiteral("Kf_OtherOut_edit"), QStringLiteral("Kf_StockIn_edit"),
+                            QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherIn")}
+            << "SELECT xt_delete_stock_rows('document', '1')" << denied;
+        QTest::newRow("lines without their window's right") << QStringList {QStringLiteral("Kf_OtherIn_check")}
+                                                            << "SELECT xt_delete_stock_rows('lines', '1')" << denied;
+        QTest::newRow("a document with the right of what makes another kind")
+            << QStringList {QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialOut_check")}
+            << "SELECT xt_delete_stock_rows('document', '3')" << denied;
+        QTest::newRow("a warehouse without the file's right")
+            << QStringList {QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Gy_Warehouse_Power")}
+            << "SELECT xt_delete_stock_rows('warehouse', '05')" << denied;
+        QTest::newRow("a warehouse holding stock")
+            << QStringList {QStringLiteral("Gy_Warehouse")} << "SELECT xt_delete_stock_rows('warehouse', '04')"
+            << QStringLiteral("23503");
+    }
+    void deletesThroughTheFunctionRefused()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, sql);
+        QFETCH(QString, state);
+        addStockBooks();
+        roleHolds(rights);
+        const QString before = books();
+        QCOMPARE(refusalOf(sql), state);
+        QCOMPARE(books(), before);
+    }
+
     // As the clerk's own login, LOCK TABLE in a mode that would stop the stock saves of every
     // workstation (SHARE and above conflict with the ROW EXCLUSIVE lock every write takes), on
     // each of the tables every stock save writes: refused, whatever rights his role holds.
@@ -453,12 +519,19 @@ private slots:
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")}
             << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); END $$";
-        QTest::newRow("an unaudited document deleted")
-            << QStringList {} << "SELECT xt_delete_stock_rows('document', '1')";
+        QTest::newRow("an unaudited document deleted with its window's right")
+            << QStringList {QStringLiteral("Kf_OtherIn_edit")} << "SELECT xt_delete_stock_rows('document', '1')";
+        QTest::newRow("a saved document's lines rewritten with its window's right")
+            << QStringList {QStringLiteral("Kf_OtherIn_edit")} << "SELECT xt_delete_stock_rows('lines', '1')";
         QTest::newRow("an audited document's lines rewritten by its unaudit")
-            << otherIn
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherIn_edit")}
             << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
                "PERFORM xt_delete_stock_rows('lines', '2'); END $$";
+        // The transfer makes its documents in either of its warehouses, which need not be his.
+        QTest::newRow("a transfer's document deleted in another's warehouse")
+            << QStringList {QStringLiteral("Kf_DBD_check")} << "SELECT xt_delete_stock_rows('document', '3')";
+        QTest::newRow("a free warehouse deleted with the file's right")
+            << QStringList {QStringLiteral("Gy_Warehouse")} << "SELECT xt_delete_stock_rows('warehouse', '05')";
         QTest::newRow("a saved document's header rewritten")
             << QStringList {} << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
         QTest::newRow("freeze cleared by a count's posting")
@@ -523,23 +596,20 @@ private slots:
     }
 
     // Audited through the window as his own login, then unaudited through it (the count: its
-    // posting undone): the stock and the documents as before the audit.
+    // posting undone): the stock and the documents as before the audit (the transfer's and the
+    // count's documents deleted with the right of the window that made them).
     void unauditedAsOwnLogin_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char* name : {"purchase receipt", "material issue", "other receipt", "other issue", "count"})
+        for (const char* name :
+             {"purchase receipt", "material issue", "other receipt", "other issue", "transfer", "count"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void unauditedAsOwnLogin()
     {
         QFETCH(QString, kind);
         const Kind& k = kinds().value(kind);
-        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
-        startStockFrame();
-        frame->stockOptions().KF_Check = 1;
-        auto f = k.open(*frame);
-        k.fill(*f, f->lines().fixedRows());
-        pressSaying(*f, "bc", {kSaved});
+        auto f = savedThroughItsWindow(k);
         const double before = value(k.audited);
         k.audit(*f);
         QCOMPARE(value(k.audited), k.auditedValue);
@@ -564,12 +634,7 @@ private slots:
     {
         QFETCH(QString, kind);
         const Kind& k = kinds().value(kind);
-        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
-        startStockFrame();
-        frame->stockOptions().KF_Check = 1;
-        auto f = k.open(*frame);
-        k.fill(*f, f->lines().fixedRows());
-        pressSaying(*f, "bc", {kSaved});
+        auto f = savedThroughItsWindow(k);
         const char* const lines = "SELECT COUNT(*) FROM Gy_InOutSub";
         QCOMPARE(value(lines), 1.0);
         pressSaying(*f, "xg", {});
@@ -583,12 +648,31 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // Saved through the window as his own login, then his warehouse taken from him (by the
+    // administrator) while the window still shows the document: the window's delete is the
+    // server's to refuse, the window says its failed delete and the document stays whole.
+    void deleteRefusedOutsideHisWarehouses_data() { modifiedAndDeletedAsOwnLogin_data(); }
+    void deleteRefusedOutsideHisWarehouses()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the server's refusal: PostgreSQL");
+        QFETCH(QString, kind);
+        const Kind& k = kinds().value(kind);
+        auto f = savedThroughItsWindow(k);
+        conn->exec("DELETE FROM Gy_Whlimit WHERE czybm = '001' AND whcode = '01'");
+        pressSaying(*f, "sc", {QStringLiteral("请确认是否删除当前单据?"), documentDeleteFailedText});
+        QCOMPARE(value(k.stored), 1.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub"), 1.0);
+        QVERIFY(f->close());
+    }
+
     // A settlement run as his own login writes the material receipt of its difference (1212),
     // audited; the settlement's delete takes it back, header and lines, with the settlement.
     void settlementAsOwnLogin()
     {
         addSettledReceipt();
-        roleHolds({QStringLiteral("Kf_AutoBanlance")});
+        // The run is the automatic settlement's, the bill's delete the settlement bills' list's.
+        roleHolds({QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_BanlanceList")});
         const char* const made = "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'";
         const char* const madeLines =
             "SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
