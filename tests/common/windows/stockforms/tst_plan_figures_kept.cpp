@@ -112,10 +112,10 @@ class TstPlanFiguresKept : public QObject, public test::StockWindowFixture
                             line == 1 ? 10 : 5});
             return id;
         }
-        const QString cls = conn->scalar("SELECT MIN(InOutClassCode) FROM Gy_InOutClass WHERE inoutflag = ?",
-                                         {r.receipt ? 1 : 0})
-                                .toString()
-                                .trimmed();
+        const QString cls =
+            conn->scalar("SELECT MIN(InOutClassCode) FROM Gy_InOutClass WHERE inoutflag = ?", {r.receipt ? 1 : 0})
+                .toString()
+                .trimmed();
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, RedBlueFlag, "
                    "InOutClassCode, DeptCode, PersonCode, SupplierCode, CusCode, Maker, kjYear, Period, ProduceDate) "
                    "VALUES (?, ?, ?, ?, ?, 0, ?, 'D1', 'P1', 'S1', 'C1', ?, 2026, 5, ?)",
@@ -129,11 +129,11 @@ class TstPlanFiguresKept : public QObject, public test::StockWindowFixture
         const QString quantity = r.receipt ? QStringLiteral("FactReceiptQuan") : QStringLiteral("FactIssueQuan");
         const QString money = r.receipt ? QStringLiteral("EMoney") : QStringLiteral("IssueMoney");
         for (int line : {1, 2})
-            conn->exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, %1, Price, %2, "
-                                      "PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, 3, ?, 2.5, ?)")
-                           .arg(quantity, money),
-                       {line, id, QStringLiteral("M%1").arg(line), line == 1 ? 4 : 2, line == 1 ? 12 : 6,
-                        line == 1 ? 10 : 5});
+            conn->exec(
+                QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, %1, Price, %2, "
+                               "PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, 3, ?, 2.5, ?)")
+                    .arg(quantity, money),
+                {line, id, QStringLiteral("M%1").arg(line), line == 1 ? 4 : 2, line == 1 ? 12 : 6, line == 1 ? 10 : 5});
         return id;
     }
 
@@ -162,11 +162,10 @@ class TstPlanFiguresKept : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(
-            QStringLiteral("DBPLANFIGURES"),
-            {"Kf_StockIn_edit", "Kf_ProductIn_edit", "Kf_OtherIn_edit", "Kf_OtherOut_edit", "Kf_MaterialIn_edit",
-             "Kf_MaterialOut_edit", "Kf_SellOut_edit", "Kf_ConsignmentEdit",
-             "Kf_StartStockIn_edit", "Kf_StartInput_edit"}));
+        QVERIFY(openStockWindows(QStringLiteral("DBPLANFIGURES"),
+                                 {"Kf_StockIn_edit", "Kf_ProductIn_edit", "Kf_OtherIn_edit", "Kf_OtherOut_edit",
+                                  "Kf_MaterialIn_edit", "Kf_MaterialOut_edit", "Kf_SellOut_edit", "Kf_ConsignmentEdit",
+                                  "Kf_StartStockIn_edit", "Kf_StartInput_edit"}));
         Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         addWarehouse(QStringLiteral("03"), QStringLiteral("计划库"));
