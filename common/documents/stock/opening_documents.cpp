@@ -127,6 +127,7 @@ OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
         if (h.id != 0 || !value.isEmpty())
             d.header.append({QString::fromLatin1(column), value});
     for (const StockLine& l : doc.lines) {
+        const bool plan = planFiguresWritten(l, ctx);
         ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
                         {QStringLiteral("MArea"), l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area)},
                         {QStringLiteral("BatchNum"), orNull(l.batch)},
@@ -138,10 +139,8 @@ OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
                         {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
                         {QStringLiteral("gradecode"), l.gradeName.trimmed().isEmpty() ? QVariant() : QVariant(l.grade)},
                         {QStringLiteral("AssiMeterage"), orNull(l.assiUnit)},
-                        {QStringLiteral("PlanPrice"),
-                         ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant()},
-                        {QStringLiteral("PlanMoney"),
-                         ctx.planColumnsShown && l.planAmount != 0 ? QVariant(l.planAmount) : QVariant()}};
+                        {QStringLiteral("PlanPrice"), plan && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant()},
+                        {QStringLiteral("PlanMoney"), plan && l.planAmount != 0 ? QVariant(l.planAmount) : QVariant()}};
         d.lines << v;
     }
     return d;

@@ -3,6 +3,7 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/document_words.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/bound_values.h"
@@ -233,6 +234,7 @@ StockDocument receiptLinesFromDeliveryNote(Connection& conn, qint64 noteId, bool
     h.dept = head.trimmed("DeptCode");
     h.warehouse = head.trimmed("StorageCode");
     h.person = head.trimmed("personCode");
+    h.priceMode = head.trimmed("PriceMode");
     h.extra = productReceiptHeader(head.value("ConsignDate").toDate(), QString(), QString());
     for (const Row& r : rs) {
         const double q = red ? -r.toDouble("Quantity") : r.toDouble("Quantity");
@@ -244,8 +246,10 @@ StockDocument receiptLinesFromDeliveryNote(Connection& conn, qint64 noteId, bool
         l.assiQuantity = red ? -r.toDouble("AssiQuantity") : r.toDouble("AssiQuantity");
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
-        l.planPrice = r.toDouble("planprice");
-        l.planAmount = l.planPrice * q;
+        if (h.priceMode == planPriceMode) {
+            l.planPrice = r.toDouble("planprice");
+            l.planAmount = l.planPrice * q;
+        }
         l.expiry = expiryOf(conn, l, date, options);
         l.extra = productLineExtra(QString(), 0, r.toDouble("Thickness"), 0);
         doc.lines << l;

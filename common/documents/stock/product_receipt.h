@@ -85,8 +85,9 @@ StockDocument receiptFromIssue(Connection& conn, qint64 issueId, const StockOpti
 // warehouse, person and date (as the production date), and a line for each note line of the
 // receipt's sign (blue: a positive delivered quantity, red: a negative one), its quantity and
 // auxiliary quantity without sign, its units, the thickness as its PH, and the expiry date from
-// `date` (shelf-life lines, while KF_Quan is on). A note that does not exist gives no lines
-// and an empty header.
+// `date` (shelf-life lines, while KF_Quan is on); the warehouse's price mode, and while it is the
+// plan price's the material's plan price and its amount of the line's quantity (else none). A
+// note that does not exist gives no lines and an empty header.
 StockDocument receiptLinesFromDeliveryNote(Connection& conn, qint64 noteId, bool red, const QDate& date,
                                            const StockOptions& options);
 

@@ -97,6 +97,10 @@ struct StockLine
     double amount = 0;
     double planPrice = 0;
     double planAmount = 0;
+    // The line shows a line of the stored document (one the clerk added does not): a save over
+    // the document writes its plan figures as it holds them, shown or not, and so never writes
+    // Null over the figures the document was stored with.
+    bool shownStored = false;
     QDate expiry;
     QString grade;       // grade code (hidden column 9)
     QString gradeName;   // the grade cell: a clerk's save stores the code only while it shows a name
@@ -214,6 +218,14 @@ struct StockContext
     // The same inside the unaudit's transaction, after the store's own.
     std::function<void(Connection&)> alsoInUnaudit;
 };
+
+// Whether a clerk's save writes the plan price and plan amount of line `l`: while the window
+// shows the plan columns, and for a line of the stored document whatever it shows (what it hid
+// it holds as stored); otherwise they are Null.
+inline bool planFiguresWritten(const StockLine& l, const StockContext& ctx)
+{
+    return ctx.planColumnsShown || l.shownStored;
+}
 
 class Row;
 class RecordSet;

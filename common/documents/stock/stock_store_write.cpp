@@ -266,7 +266,7 @@ void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, 
     static const GeneratedLineValues saved;
     const GeneratedLineValues& g = generated ? *generated : saved;
     const CodesWritten codes = generated ? CodesWritten::AsHeld : CodesWritten::WhileNamed;
-    const bool plan = g.plan == ZeroFigure::Number || ctx.planColumnsShown;
+    const bool plan = g.plan == ZeroFigure::Number || planFiguresWritten(l, ctx);
     const bool noArea = codes == CodesWritten::WhileNamed && l.areaName.trimmed().isEmpty();
     const bool noGrade = codes == CodesWritten::WhileNamed && l.gradeName.trimmed().isEmpty();
     v << i + 1 << id << l.material.trimmed() << (noArea ? QVariant() : code(l.area, g.area)) << code(l.batch, g.batch)

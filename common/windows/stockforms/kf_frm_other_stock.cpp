@@ -58,7 +58,6 @@ StockStoreFormKind otherKind(const OtherSide& side)
         side.receipt ? StockStoreForm::receiptRules(k.options, k.map) : StockStoreForm::issueRules(k.options, k.map);
     k.newOperType = QString::fromUtf8(side.newOperType);
     k.operationKindBeforeDelete = true;
-    k.planColumnsOfStored = true;
     return k;
 }
 

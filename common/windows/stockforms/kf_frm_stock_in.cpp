@@ -72,7 +72,6 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     k.noticeNumberRule = QStringLiteral("1104");
     k.newInOutClassName = QStringLiteral("采购入库");
     k.emptyNoticeRestarts = true;
-    k.planColumnsOfStored = true;
     k.noticeFixesSupplier = true;
     return k;
 }

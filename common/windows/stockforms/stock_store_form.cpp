@@ -128,10 +128,8 @@ void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, co
     g.hideEditor();
     g.clearLines();
     const int decimals = form.frame().numbers().QuantityDecimals;
-    // The plan amount with no digit forced before the point: 0.5 reads ".50".
-    const QString planPattern = patternWithDecimals(QStringLiteral("##."), form.frame().numbers().AmountDecimals);
     auto planAmountText = [&](const StockLine& l) {
-        return l.planPrice != 0 ? Format(l.planAmount, planPattern) : QString();
+        return l.planPrice != 0 ? sourcePlanAmountText(l.planAmount, form.frame().numbers().AmountDecimals) : QString();
     };
     for (int i = 0; i < doc.lines.size(); ++i) {
         const StockLine& l = doc.lines.at(i);
@@ -285,6 +283,11 @@ StockKindStore stockKindStore(const StockPolicy& policy)
     return s;
 }
 
+QString sourcePlanAmountText(double amount, int amountDecimals)
+{
+    return Format(amount, patternWithDecimals(QStringLiteral("##."), amountDecimals));
+}
+
 bool StockStoreForm::receipt() const { return !kind_.policy || kind_.policy->family == StockFamily::Receipt; }
 
 // ------------------------------------------------------------------ showing a stored document
@@ -315,6 +318,8 @@ bool StockStoreForm::showDocument(qint64 id)
     const bool lotColumns = kind_.rules.cells.value(key("001")).contains(CellStep::LotColumns);
     for (const Row& r : rs) {
         const int row = appendStoredLine(r, shownCodes, cells, red);
+        // The line is the stored one's (documentFromForm()); a line the clerk adds is not.
+        grid.setRowData(row, true);
         if (lotColumns) {
             setCell(row, m.batch, r.string("BatchNum").trimmed());
             if (!r.isNull("InvalidDate"))
@@ -344,7 +349,8 @@ bool StockStoreForm::showDocument(qint64 id)
     if (lotColumns)
         for (int row = grid.fixedRows(); row < grid.rows() && grid.textMatrix(row, 0) == QLatin1String("*"); ++row)
             showLotColumns(row);
-    if (kind_.planColumnsOfStored)
+    // The plan columns as the warehouse's price mode has them, as for a new document.
+    if (kind_.planColumnsByWarehouse)
         showPlanColumns(priceMode());
     return true;
 }
@@ -513,7 +519,6 @@ void StockStoreForm::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant
         sql += QStringLiteral(" AND ReceiptFlag = 0");
 }
 
-// Plan prices show for a warehouse priced by plan price.
 void StockStoreForm::showPlanColumns(const QString& priceMode)
 {
     LineGrid& grid = lines();
@@ -639,6 +644,7 @@ StockDocument StockStoreForm::documentFromForm()
         l.amount = num(m.amount);
         l.planPrice = num(k.planPrice);
         l.planAmount = num(k.planAmount);
+        l.shownStored = d.id != 0 && g.rowData(row).toBool();
         l.expiry = parseDateText(cell(row, m.expiry).trimmed()).value_or(QDate());
         l.grade = coded ? g.textMatrix(row, codes().gradeCode).trimmed() : QString();
         l.gradeName = cell(row, m.grade);

@@ -135,6 +135,10 @@ struct StockKindStore
 // The store of Gy_InOutMain for the kind of `policy`, which must outlive it.
 StockKindStore stockKindStore(const StockPolicy& policy);
 
+// A plan amount as a line filled from its source document shows it: in `amountDecimals` with no
+// digit forced before the point (0.5 reads ".50").
+QString sourcePlanAmountText(double amount, int amountDecimals);
+
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind
 {
@@ -175,11 +179,10 @@ struct StockStoreFormKind
     // box given back), and the number then previewed with neither period nor warehouse; empty:
     // none, the number of the login's period and the warehouse.
     QString warehouseProcedure;
-    // A warehouse accepted shows or hides the plan columns by its price mode (and refreshes the
-    // plan prices of a plan-priced one); false: the layout's columns stay as they are.
+    // A warehouse accepted, and a stored document shown, show or hide the plan columns by the
+    // warehouse's price mode (an accepted plan-priced one also refreshes the plan prices); false:
+    // the layout's columns stay as they are.
     bool planColumnsByWarehouse = true;
-    // A stored document shows or hides the plan columns by its price mode.
-    bool planColumnsOfStored = false;
     // A document made from a notice keeps its supplier in a modify.
     bool noticeFixesSupplier = false;
     // The notice box stays open in a modify: another notice accepted there fills the lines as for
@@ -258,13 +261,14 @@ protected:
     // What the store's operations take from the login and the window; the layout's rules of
     // each line go with it, for the save to test them in its order.
     StockContext context();
+    // The plan price and amount columns shown for a warehouse of plan prices, else hidden.
+    void showPlanColumns(const QString& priceMode);
 
 private:
     bool receipt() const;
     bool cellEditable(int row, int col);
     bool copiedLineRefused();
     void noticeAccepted();
-    void showPlanColumns(const QString& priceMode);
     void refreshPlanPrices();
     void hideExpiryWhereNotShown();
     bool warehouseTaken();

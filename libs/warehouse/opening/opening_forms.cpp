@@ -76,7 +76,6 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.options.lineKeys.planPrice = QStringLiteral("012");
     k.options.lineKeys.planAmount = QStringLiteral("013");
     k.lineFields = std::span<const StoredLineField>(kNoticeReceiptLines).first(kNoticeReceiptShared);
-    k.planColumnsOfStored = true;
     // The lines offer no current-stock query.
     k.options.currentStockMenu = false;
     return k;

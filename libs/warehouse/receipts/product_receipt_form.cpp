@@ -298,6 +298,17 @@ void KF_FrmProductIn::fillFromDeliveryNote(qint64 noteId)
     showCoded(3, s.dept, departmentName);
     h.setText(ProduceDateBox, delivered.isValid() ? delivered.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     showLines(d.lines);
+    if (d.lines.isEmpty())
+        return;
+    // The note's warehouse's price mode shows or hides the plan columns; its plan amounts are
+    // written as a source's fill writes them.
+    setPriceMode(s.priceMode);
+    showPlanColumns(s.priceMode);
+    const int first = lines().fixedRows();
+    for (int i = 0; i < d.lines.size(); ++i)
+        if (d.lines.at(i).planPrice != 0)
+            setCell(first + i, QStringLiteral("012"),
+                    sourcePlanAmountText(d.lines.at(i).planAmount, frame().numbers().AmountDecimals));
 }
 
 void KF_FrmProductIn::completeDocument(StockDocument& doc)

@@ -189,6 +189,43 @@ private slots:
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
     }
 
+    // A clerk's save writes a line's plan price and amount while the window shows the plan
+    // columns, and those of a line it shows from the stored document whether they show or not;
+    // a line the clerk added in hidden plan columns has none.
+    void planFiguresWritten_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("shown, a line added") << true << false << true;
+        QTest::newRow("hidden, a line added") << false << false << false;
+        QTest::newRow("hidden, a stored line") << false << true << true;
+    }
+    void planFiguresWritten()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, stored);
+        QFETCH(bool, written);
+        StockLine l = line("M1", 4);
+        l.planPrice = 2.5;
+        l.planAmount = 10;
+        l.shownStored = stored;
+        StockDocument d = document({l});
+        d.header.operType = QStringLiteral("其它入库");
+        StockContext ctx = context();
+        ctx.planColumnsShown = shown;
+        const StockOutcome saved = saveStockDocument(*conn_, otherReceiptPolicy(), d, ctx);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        const RecordSet r =
+            conn_->query("SELECT PlanPrice, PlanMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {d.header.id});
+        QCOMPARE(r.first().isNull(0), !written);
+        QCOMPARE(r.first().isNull(1), !written);
+        if (written) {
+            QCOMPARE(r.first().toDouble(0), 2.5);
+            QCOMPARE(r.first().toDouble(1), 10.0);
+        }
+    }
+
     // The line checks of the save, in their order, each at its cell; nothing is written.
     void saveRefusals_data()
     {

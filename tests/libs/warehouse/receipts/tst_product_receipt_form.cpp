@@ -543,6 +543,64 @@ private slots:
         QVERIFY(g->close());
     }
 
+    // A delivery note's lines on a receipt made from an issue: its warehouse's price mode shows
+    // or hides the plan columns; of a plan-price one they hold the material's plan price and its
+    // amount of the line's quantity with no digit forced before the point, else nothing.
+    void deliveryNotePlanFigures_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<bool>("planned");
+        QTest::newRow("plan prices") << QStringLiteral("05") << true;
+        QTest::newRow("other prices") << QStringLiteral("01") << false;
+    }
+    void deliveryNotePlanFigures()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(bool, planned);
+        Connection& c = *conn;
+        // The case's rows go again after it: the other tests list the notes and issues there are.
+        const auto dropped = qScopeGuard([&c] {
+            c.exec("DELETE FROM Xs_ConsignBillSub WHERE ConsignBillMainID = 85");
+            c.exec("DELETE FROM Xs_ConsignBillMain WHERE ConsignBillMainID = 85");
+            c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 902");
+            c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 902");
+            c.exec("DELETE FROM Gy_Whlimit WHERE whcode = '05'");
+            c.exec("DELETE FROM Gy_Warehouse WHERE WhCode = '05'");
+            c.exec("DELETE FROM Gy_Material WHERE MNumber = 'P4'");
+        });
+        addWarehouse(QStringLiteral("05"), QStringLiteral("计划库"));
+        c.exec("UPDATE Gy_Warehouse SET PriceMode = ? WHERE WhCode = '05'", {QStringLiteral("计划价法")});
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag, ispcgl, "
+               "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES ('P4', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 2.5)",
+               {QStringLiteral("画册P4"), QStringLiteral("本")});
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Maker, "
+               "RedBlueFlag, kjYear, Period) VALUES (902, '1205', 'XC902', ?, '01', 'D1', ?, 0, 2026, 5)",
+               {QDate(2026, 5, 19), QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactIssueQuan, Price, IssueMoney) "
+               "VALUES (1, 902, 'P4', 4, 2, 8)");
+        const QString number = QStringLiteral("FH85");
+        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType, ConsignDate, storagecode, "
+               "DeptCode, Checker) VALUES (85, ?, 0, ?, ?, 'D1', ?)",
+               {number, QDate(2026, 5, 17), warehouse, QStringLiteral("王五")});
+        c.exec("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, ConsignBillSubID, wareCode, quantity) "
+               "VALUES (85, 1, 'P4', 0.2)");
+        DocumentOpening fromIssue;
+        fromIssue.mode = QStringLiteral("4");
+        fromIssue.id = 902;
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, fromIssue);
+        typeBox(*f, KF_FrmProductIn::RequestBox, number);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P4"));
+        for (const char* key : {"011", "012"})
+            QCOMPARE(g.colHidden(g.findColumn(QString::fromLatin1(key))), !planned);
+        QCOMPARE(cell(*f, row, "011"), planned ? QStringLiteral("2.5") : QString());
+        QCOMPARE(cell(*f, row, "012"), planned ? QStringLiteral(".50") : QString());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
     // Box 10's lookup: the audited inspection requests; on a receipt made from an issue the
     // audited delivery notes with open accounts of the operator's warehouses, sales returns
     // on a red one. The chosen document shows by its number, keeps its id and fills the lines.
