@@ -54,6 +54,14 @@ class TstLedgerGuards : public QObject
 
     Connection asClerk(const QString& code) { return openAs(physical_, clerkRole(code), password_); }
 
+    // What the server answers `sql` of clerk `code`, run in a transaction of its own.
+    std::optional<DbError> attempt(const QString& code, const QString& sql)
+    {
+        Connection clerk = asClerk(code);
+        Transaction tx(clerk);
+        return clerk.tryExec(sql);
+    }
+
     // What the guarded tables hold, as one text: a refused attempt leaves it as it was.
     QString guardedState()
     {
@@ -220,12 +228,7 @@ private slots:
         addLogRow(QStringLiteral("001"), QStringLiteral("his"));
         addLogRow(QStringLiteral("002"), QStringLiteral("another's"));
         const QString before = guardedState();
-        Connection clerk = asClerk(code);
-        std::optional<DbError> refused;
-        {
-            Transaction tx(clerk);
-            refused = clerk.tryExec(sql);
-        }
+        const std::optional<DbError> refused = attempt(code, sql);
         QVERIFY2(refused, qPrintable(sql));
         QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
         QCOMPARE(guardedState(), before);
@@ -278,12 +281,7 @@ private slots:
         QFETCH(QString, sql);
         setClosings(initialised);
         const QString before = warehouseFlags();
-        Connection clerk = asClerk(code);
-        std::optional<DbError> refused;
-        {
-            Transaction tx(clerk);
-            refused = clerk.tryExec(sql);
-        }
+        const std::optional<DbError> refused = attempt(code, sql);
         QVERIFY2(refused, qPrintable(sql));
         QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
         QCOMPARE(warehouseFlags(), before);
