@@ -15,9 +15,6 @@ QueryDialogOptions datedQuery(const QString& caption, const QString& textGroup, 
     return o;
 }
 
-QueryOptionGroup checkerStateGroup(const QString& checker)
-{
-    return auditStateGroup(QStringLiteral("TRIM(COALESCE(%1, ''))").arg(checker));
-}
+QueryOptionGroup checkerStateGroup(const QString& checker) { return auditStateGroup(checker); }
 
 }   // namespace qorv::ordervale

@@ -1,4 +1,5 @@
 #include "libs/finance/supplier_settlement.h"
+#include "database/procedures/audit_mark.h"
 #include "libs/finance/supplier_settlement_store.h"
 
 #include "common/forms/doclist/list_shorthand.h"
@@ -215,7 +216,7 @@ void KF_FrmStockInList::PayReceipt()
         return;
     }
     const Row& h = rs.first();
-    if (h.string("KFChecker").trimmed().isEmpty()) {
+    if (isBlankMark(h.string("KFChecker"))) {
         say(f, this, QStringLiteral("该采购入库单没有审核,不允许付款!"), kIconInformation);
         return;
     }

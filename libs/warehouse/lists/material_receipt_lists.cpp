@@ -71,7 +71,7 @@ QueryDialogOptions receiptQuery(const char* textGroup)
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker"))};
     o.optionArray = QStringLiteral("OptCheck");
     o.warehouses = WarehouseRestriction::OperatorWarehouses;
     o.conditions = receiptConditions();
@@ -292,7 +292,7 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker"))};
     o.optionArray = QStringLiteral("OptCheck");
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;

@@ -1,0 +1,17 @@
+#include "database/procedures/audit_mark.h"
+
+namespace qorv {
+
+QString blankMarkTerm(const QString& column) { return QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(column); }
+
+QString setMarkTerm(const QString& column) { return QStringLiteral("TRIM(COALESCE(%1, '')) <> ''").arg(column); }
+
+bool isBlankMark(const QString& stored)
+{
+    for (const QChar c : stored)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+}   // namespace qorv
