@@ -2,9 +2,11 @@
 
 namespace qorv {
 
-QString blankMarkTerm(const QString& column) { return QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(column); }
+QString markText(const QString& column) { return QStringLiteral("TRIM(COALESCE(%1, ''))").arg(column); }
 
-QString setMarkTerm(const QString& column) { return QStringLiteral("TRIM(COALESCE(%1, '')) <> ''").arg(column); }
+QString blankMarkTerm(const QString& column) { return markText(column) + QStringLiteral(" = ''"); }
+
+QString setMarkTerm(const QString& column) { return markText(column) + QStringLiteral(" <> ''"); }
 
 bool isBlankMark(const QString& stored)
 {

@@ -6,10 +6,11 @@
 // spaces only, is not done; any other text is done. Every rule, list and view that asks
 // whether a document is audited asks through these, on both engines, so that a mark written as
 // a space or left Null by an older row reads as unaudited everywhere: in the month-end close's
-// unaudited documents, the lists' 审核状态, the stock and statement reports.
+// unaudited documents, the stock document lists' 审核状态, the stock and statement reports.
 //
 //   "SELECT ... FROM Gy_InOutMain WHERE " + blankMarkTerm("KFChecker")     // the unaudited ones
 //   if (isBlankMark(row.string("KFChecker"))) ...                           // the same, read
+//   o.groups = {auditStateGroup(markText("KFChecker"))};                    // a list's 审核状态
 //
 // The programs write the mark as the operator's label (the audit) or as exactly '' (a save, an
 // unaudit); the server refuses an operator's own login any other change of KFChecker
@@ -18,7 +19,10 @@
 
 namespace qorv {
 
-// "TRIM(COALESCE(<column>, '')) = ''": `column` (a column or an expression of one) is blank.
+// "TRIM(COALESCE(<column>, ''))": the mark as it is read, empty when blank; `column` is a column
+// or an expression of one.
+QString markText(const QString& column);
+// "TRIM(COALESCE(<column>, '')) = ''": `column` is blank.
 QString blankMarkTerm(const QString& column);
 // "TRIM(COALESCE(<column>, '')) <> ''": it holds a name.
 QString setMarkTerm(const QString& column);

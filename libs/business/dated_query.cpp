@@ -15,6 +15,9 @@ QueryDialogOptions datedQuery(const QString& caption, const QString& textGroup, 
     return o;
 }
 
-QueryOptionGroup checkerStateGroup(const QString& checker) { return auditStateGroup(checker); }
+QueryOptionGroup checkerStateGroup(const QString& checker)
+{
+    return auditStateGroup(QStringLiteral("TRIM(COALESCE(%1, ''))").arg(checker));
+}
 
 }   // namespace qorv::ordervale

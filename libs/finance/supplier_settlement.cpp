@@ -105,7 +105,7 @@ QueryDialogOptions settlementQueryOptions()
     // array Opt_Check, its 结账 at index 0.
     o.optionArray = QStringLiteral("OptCheck");
     o.groups = {
-        auditStateGroup(QStringLiteral("KFChecker")),
+        auditStateGroup(markText(QStringLiteral("KFChecker"))),
         {QStringLiteral("单据状态"),
          {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
           queryOption(3, "蓝字", "RedBlueFlag = 0")}},

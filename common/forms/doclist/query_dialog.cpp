@@ -1,5 +1,4 @@
 #include "common/forms/doclist/query_dialog.h"
-#include "database/procedures/audit_mark.h"
 
 #include "platform/compat/dates.h"
 
@@ -38,8 +37,8 @@ QueryOptionGroup auditStateGroup(const QString& auditor, const AuditStateOptions
     const int first = own.firstIndex;
     QueryOptionGroup group {QStringLiteral("审核状态"),
                             {queryOption(first, "全部"),
-                             {first + 1, QStringLiteral("未审核"), blankMarkTerm(auditor)},
-                             {first + 2, own.auditedCaption, setMarkTerm(auditor)}}};
+                             {first + 1, QStringLiteral("未审核"), auditor + QStringLiteral(" = ''")},
+                             {first + 2, own.auditedCaption, auditor + QStringLiteral(" <> ''")}}};
     group.options += own.more;
     return group;
 }

@@ -12,7 +12,7 @@
 //   o.textGroup = "KF_StockInQuery";
 //   o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4}, ...};
 //   o.conditions = {{0, ConditionTest::Text, "BillDate", ConditionOp::AtLeast, ConditionValue::Date}, ...};
-//   o.groups = {auditStateGroup("KFChecker"), {"单据类型", {{0, "全部", ""}, ...}}};
+//   o.groups = {{"审核状态", {{0, "全部", ""}, {1, "未审核", "KFChecker = ''"}, ...}}};
 //   auto* d = new QueryDialog(frame, list, o);
 //
 // The dialog is hidden between uses, so its boxes keep what the clerk left in
@@ -153,10 +153,9 @@ struct AuditStateOptions
     QVector<QueryOption> more = {};
 };
 
-// The group "审核状态": 全部, 未审核 (`auditor` blank: empty, spaces or Null) and 已审核 (any
-// other text), read as every rule reads an audit mark (blankMarkTerm(), setMarkTerm(),
-// database/procedures/audit_mark.h), where `auditor` is the auditor's column as the list's view
-// spells it; a list whose group differs says how in `own`.
+// The group "审核状态": 全部, 未审核 (`auditor` = '') and 已审核 (`auditor` <> ''), where
+// `auditor` is the auditor's column or an expression of it, as the list's view spells it; a
+// list whose group differs says how in `own`.
 QueryOptionGroup auditStateGroup(const QString& auditor, const AuditStateOptions& own = {});
 
 // A from-to pair checked on OK: refused with `message` when the from value is

@@ -203,7 +203,7 @@ QueryDialogOptions salesOrderQueryOptions()
     // The audit state from index 1, then 弃审: the orders unaudited since their last audit (the
     // unauditor in endCheck, which an audit empties).
     o.groups = {
-        auditStateGroup(QStringLiteral("Checker"),
+        auditStateGroup(QStringLiteral("TRIM(COALESCE(Checker, ''))"),
                         {.firstIndex = 1, .more = {queryOption(0, "弃审", "TRIM(COALESCE(endCheck, '')) <> ''")}}),
         {.caption = QStringLiteral("是否加急"),
          .options = {queryOption(0, "全部"), queryOption(1, "是", "ifJJ = 1"), queryOption(2, "否", "ifJJ = 0")},

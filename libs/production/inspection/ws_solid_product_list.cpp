@@ -84,7 +84,8 @@ QueryDialogOptions inspectionQueryOptions()
               {QStringLiteral("报检部门:"), 5}};
     o.loginDateBoxes = {0, 1};
     o.warehouses = WarehouseRestriction::None;
-    o.groups = {auditStateGroup(QStringLiteral("Checker"), {.auditedCaption = QStringLiteral("审核")})};
+    o.groups = {
+        auditStateGroup(QStringLiteral("TRIM(COALESCE(Checker, ''))"), {.auditedCaption = QStringLiteral("审核")})};
     o.conditions = {{0, CT::Text, QStringLiteral("billdate"), CO::AtLeast, CV::Date},
                     {1, CT::Text, QStringLiteral("billdate"), CO::AtMost, CV::Date},
                     {2, CT::Text, QStringLiteral("BillNum"), CO::AtLeast, CV::Text},

@@ -15,7 +15,7 @@ using namespace list_shorthand;
 const QString kNoticeExists = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?");
 
 // The audit state as stored: no auditor (none, empty or blanks) is not audited.
-QueryOptionGroup auditStates() { return auditStateGroup(QStringLiteral("Checker")); }
+QueryOptionGroup auditStates() { return auditStateGroup(QStringLiteral("TRIM(Checker)")); }
 
 // What both notice lists share: the view, its order, the row cap of the login, the role
 // restriction on the maker, the bill code every query starts with, the entry form of the kind;

@@ -221,7 +221,7 @@ QueryDialogOptions billQueryOptions()
               {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("a.Checker"))};
+    o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
     o.lookupsByOperator = true;
     o.billCodeBox = 0;
