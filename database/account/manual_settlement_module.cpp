@@ -2,6 +2,7 @@
 // settlement, purchase invoice lines not settled yet), its settlement types, the layouts of its
 // two grids and of the receipt and invoice choosers, and the boxes of its condition dialog.
 #include "database/account/seed_rows.h"
+#include "database/procedures/audit_mark.h"
 #include "database/account/settlement_terms.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
@@ -32,8 +33,9 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
-             "WHERE h.BillCode IN ('1201', '1211') AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
-             "AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.0000001 AND ")
+             "WHERE h.BillCode IN ('1201', '1211') AND ")
+             + setMarkTerm(QStringLiteral("h.KFChecker"))
+             + QStringLiteral(" AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.0000001 AND ")
              + settlement_terms::receiptLineWaits(QStringLiteral("s"))},
         // Purchase invoice lines no settlement has taken yet, of invoices no material receipt took. The invoice carries one number and
         // one supplier: the original invoice number is the invoice's number, the charge unit the

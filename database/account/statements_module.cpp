@@ -4,6 +4,7 @@
 // of the statement grids, their condition dialogs and page setups; the commission standard's
 // card and list.
 #include "database/account/seed_rows.h"
+#include "database/procedures/audit_mark.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -72,11 +73,12 @@ QVector<ViewDef> views()
              + QStringLiteral(
                  " r ON r.gdh = g.scdh "
                  "LEFT JOIN (SELECT h.IssueNum, SUM(COALESCE(s.IssueMoney, 0)) AS clcb FROM Gy_InOutMain h "
-                 "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' "
-                 "AND COALESCE(TRIM(h.KFChecker), '') <> '' GROUP BY h.IssueNum) i ON i.IssueNum = g.scdh "
-                 "LEFT JOIN (SELECT scdh, SUM(COALESCE(wxcb, 0)) AS wxcb, SUM(COALESCE(rgcb, 0)) AS rgcb "
-                 "FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
-                 "WHERE COALESCE(TRIM(g.Checker), '') <> ''")},
+                 "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' AND ")
+             + setMarkTerm(QStringLiteral("h.KFChecker"))
+             + QStringLiteral(" GROUP BY h.IssueNum) i ON i.IssueNum = g.scdh "
+                              "LEFT JOIN (SELECT scdh, SUM(COALESCE(wxcb, 0)) AS wxcb, SUM(COALESCE(rgcb, 0)) AS rgcb "
+                              "FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh WHERE ")
+             + setMarkTerm(QStringLiteral("g.Checker"))},
     };
 }
 

@@ -7,6 +7,13 @@
 //                            needs it, LOCK TABLE beyond ACCESS SHARE does not pass); a trigger
 //                            lets the flag change only for an operator whose role holds the
 //                            month-end close (Kf_MonthCheck) and refuses every other change;
+//   the warehouses' closing  a trigger on Gy_Warehouse (its grants are stock_guards.h's): EndDealFlagWh
+//   flags                    changes, 0 or 1, only by the opening close (Kf_StartChalk) while the
+//                            initialisation is open, by the month-end close (Kf_MonthCheck) once it is
+//                            finished, and to 0 by the initialisation's end (Kf_StartFinish,
+//                            Kf_SysDefine) in the transaction that marks it finished (the option's
+//                            row written there); EndDealFlagChhs, which no program writes, never;
+//                            a new warehouse comes with both at 0;
 //   the usage log            SELECT, and INSERT of every column but its number (the row names
 //   (System_Log)             the login's operator and the server's time, whatever it says);
 //                            its rows are deleted only by xt_delete_usage_log(ids), which asks

@@ -7,9 +7,11 @@
 // table privileges on them, as every writer of the programs needs; triggers the server runs as
 // the account set's owner refuse (SQLSTATE 42501) what the programs would not write:
 //
-//   - the audit mark moves only from empty to set (audit) or from set to empty (unaudit), a
-//     document is inserted audited or an audited one deleted only by an operator whose role
-//     holds a right whose windows audit that bill code (stockAuditRights());
+//   - the audit mark moves only from blank (empty, spaces or Null, database/procedures/
+//     audit_mark.h) to set (audit) or from set to exactly '' (unaudit), a document is inserted
+//     with '' or audited, and inserted audited or an audited one deleted only by an operator
+//     whose role holds a right whose windows audit that bill code (stockAuditRights()); no
+//     other change of the mark passes (a blank written another way, one name over another);
 //   - current stock and its moves change only in a transaction that changed such a mark, or
 //     that one of the other writers opened (xt_stock_writer(), claimStockWrite() of
 //     database/procedures/stock_writer.h) after the server checked its right;

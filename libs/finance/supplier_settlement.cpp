@@ -1,4 +1,5 @@
 #include "libs/finance/supplier_settlement.h"
+#include "database/procedures/audit_mark.h"
 #include "libs/finance/supplier_settlement_store.h"
 
 #include "common/forms/doclist/list_shorthand.h"
@@ -104,7 +105,7 @@ QueryDialogOptions settlementQueryOptions()
     // array Opt_Check, its 结账 at index 0.
     o.optionArray = QStringLiteral("OptCheck");
     o.groups = {
-        auditStateGroup(QStringLiteral("KFChecker")),
+        auditStateGroup(markText(QStringLiteral("KFChecker"))),
         {QStringLiteral("单据状态"),
          {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
           queryOption(3, "蓝字", "RedBlueFlag = 0")}},
@@ -215,7 +216,7 @@ void KF_FrmStockInList::PayReceipt()
         return;
     }
     const Row& h = rs.first();
-    if (h.string("KFChecker").trimmed().isEmpty()) {
+    if (isBlankMark(h.string("KFChecker"))) {
         say(f, this, QStringLiteral("该采购入库单没有审核,不允许付款!"), kIconInformation);
         return;
     }

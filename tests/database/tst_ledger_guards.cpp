@@ -3,11 +3,13 @@
 // direct attempt with an SQL client is refused by the server and changes nothing; the programs'
 // own writes (the month-end close with its right, a stock document's locking read of its
 // period, the usage log's rows and the log viewer's delete, an identity's next number) go on as
-// his login. On SQLite there is no login of his own and nothing here applies.
+// his login. The warehouses' closing flags change only by the closes that write them, each
+// with its window's right. On SQLite there is no login of his own and nothing here applies.
 #include <QtTest>
 
 #include "common/documents/frame/frame_services.h"
 #include "common/documents/stock/month_close.h"
+#include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "database/account/login_session.h"
 #include "database/server/operator_grants.h"
@@ -52,6 +54,14 @@ class TstLedgerGuards : public QObject
 
     Connection asClerk(const QString& code) { return openAs(physical_, clerkRole(code), password_); }
 
+    // What the server answers `sql` of clerk `code`, run in a transaction of its own.
+    std::optional<DbError> attempt(const QString& code, const QString& sql)
+    {
+        Connection clerk = asClerk(code);
+        Transaction tx(clerk);
+        return clerk.tryExec(sql);
+    }
+
     // What the guarded tables hold, as one text: a refused attempt leaves it as it was.
     QString guardedState()
     {
@@ -65,7 +75,27 @@ class TstLedgerGuards : public QObject
              "SELECT string_agg(concat_ws('|', sequencename, last_value), ';' ORDER BY sequencename) FROM pg_sequences "
              "WHERE sequencename IN ('system_log_id_seq', 'yw_xsdd_id_seq', 'kf_nowquan_nowquanid_seq')"})
             parts << suite_->scalar(QString::fromLatin1(sql)).toString();
-        return parts.join(QLatin1Char('\n'));
+        return parts.join(QLatin1Char('\n')) + QLatin1Char('\n') + warehouseFlags();
+    }
+
+    // Every warehouse with its two closing flags.
+    QString warehouseFlags()
+    {
+        return suite_
+            ->scalar(
+                QStringLiteral("SELECT string_agg(concat_ws('|', TRIM(WhCode), EndDealFlagWh, EndDealFlagChhs), ';' "
+                               "ORDER BY WhCode) FROM Gy_Warehouse"))
+            .toString();
+    }
+
+    // The warehouses' flags as the owner sets them (W1 closed, W2 open) and the initialisation
+    // finished or not.
+    void setClosings(bool initialised, const QString& flags = QStringLiteral("CASE WhCode WHEN 'W1' THEN 1 ELSE 0 END"))
+    {
+        suite_->exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = %1, EndDealFlagChhs = 0").arg(flags));
+        suite_->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' "
+                                    "AND ItemCode = 'KFInit'"),
+                     {initialised ? QStringLiteral("1") : QStringLiteral("0")});
     }
 
     void addLogRow(const QString& user, const QString& text)
@@ -97,23 +127,32 @@ private slots:
         Connection& c = *suite_;
         physical_ = c.physicalName();
         // 001 (role 01) may close the month and delete the usage log; 002 (role 02) neither, and
-        // keeps the sales orders.
-        test::Installation::addRole(c, QStringLiteral("01"), QStringLiteral("库管"));
-        test::Installation::addRole(c, QStringLiteral("02"), QStringLiteral("会计"));
-        test::Installation::addOperator(c, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw1"),
-                                        QStringLiteral("01"));
-        test::Installation::addOperator(c, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw2"),
-                                        QStringLiteral("02"));
-        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_MonthCheck"));
+        // keeps the sales orders;
+        // 003 may close the opening period, 004 finish the initialisation, 005 confirm the
+        // warehouse parameters (which finishes it too).
+        const std::pair<const char*, const char*> operators[] = {{"001", "Kf_MonthCheck"},
+                                                                 {"002", nullptr},
+                                                                 {"003", "Kf_StartChalk"},
+                                                                 {"004", "Kf_StartFinish"},
+                                                                 {"005", "Kf_SysDefine"}};
+        for (const auto& [code, right] : operators) {
+            const QString op = QString::fromLatin1(code);
+            const QString roleCode = op.right(2);
+            test::Installation::addRole(c, roleCode, QStringLiteral("库管") + roleCode);
+            test::Installation::addOperator(c, op, QStringLiteral("员") + op, QStringLiteral("pw"), roleCode);
+            if (right)
+                test::Installation::grantRight(c, roleCode, QString::fromLatin1(right));
+        }
         test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("OPACC_xjrz_edit"));
         test::Installation::grantRight(c, QStringLiteral("02"), QStringLiteral("ywgl_xxdd"));
         c.exec(QStringLiteral("DELETE FROM Gy_kjrlb"));
         test::addPeriods(c, 2026);
         test::addWarehouse(c, QStringLiteral("W1"));
+        test::addWarehouse(c, QStringLiteral("W2"));
         c.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')"));
         Connection su = Connection::openPostgres(test::superuserParams());
         Connection admin = inst_->openAsAdmin(db_);
-        for (const char* code : {"001", "002"}) {
+        for (const auto& [code, right] : operators) {
             const QString role = clerkRole(QString::fromLatin1(code));
             su.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password_));
             roles_ << role;
@@ -186,19 +225,108 @@ private slots:
             QSKIP("the server's grants: PostgreSQL only");
         QFETCH(QString, code);
         QFETCH(QString, sql);
+        setClosings(true);
         suite_->exec(QStringLiteral("DELETE FROM System_Log"));
         addLogRow(QStringLiteral("001"), QStringLiteral("his"));
         addLogRow(QStringLiteral("002"), QStringLiteral("another's"));
         const QString before = guardedState();
-        Connection clerk = asClerk(code);
-        std::optional<DbError> refused;
-        {
-            Transaction tx(clerk);
-            refused = clerk.tryExec(sql);
-        }
+        const std::optional<DbError> refused = attempt(code, sql);
         QVERIFY2(refused, qPrintable(sql));
         QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
         QCOMPARE(guardedState(), before);
+    }
+
+    // A warehouse's closing flags written directly (W1 closed, W2 open, the initialisation
+    // finished or not): refused (42501) without the right of the close that writes them, with
+    // another close's right, outside the state that close writes in, or for a value no close
+    // writes; the costing's flag, which no program writes, and a new warehouse that comes
+    // closed, whatever the right. Nothing changes.
+    void warehouseFlagsRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("initialised");
+        QTest::addColumn<QString>("sql");
+        const QString reopenW1 = QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0 WHERE WhCode = 'W1'");
+        const QString closeW2 = QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W2'");
+        const QString clearAll = QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        QTest::newRow("reopen a closed month without the right") << "002" << true << reopenW1;
+        QTest::newRow("close another warehouse's month without the right") << "002" << true << closeW2;
+        QTest::newRow("close the opening period without the right") << "002" << false << closeW2;
+        QTest::newRow("reopen the month with the opening close's right") << "003" << true << reopenW1;
+        QTest::newRow("close the opening period with the month's right") << "001" << false << closeW2;
+        QTest::newRow("reopen the opening period with the month's right") << "001" << false << reopenW1;
+        QTest::newRow("clear every flag with the initialisation's right") << "004" << true << clearAll;
+        QTest::newRow("clear every flag with the parameters' right") << "005" << true << clearAll;
+        QTest::newRow("clear the opening closes with the initialisation's right") << "004" << false << clearAll;
+        QTest::newRow("a flag no close writes")
+            << "001" << true << "UPDATE Gy_Warehouse SET EndDealFlagWh = 2 WHERE WhCode = 'W2'";
+        QTest::newRow("close the costing")
+            << "001" << true << "UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = 'W1'";
+        QTest::newRow("close the costing before the initialisation's end")
+            << "003" << false << "UPDATE Gy_Warehouse SET EndDealFlagChhs = 1";
+        QTest::newRow("a new warehouse closed")
+            << "001" << true << "INSERT INTO Gy_Warehouse (WhCode, WhName, EndDealFlagWh) VALUES ('W9', 'W9', 1)";
+        QTest::newRow("a new warehouse in the opening close")
+            << "003" << false << "INSERT INTO Gy_Warehouse (WhCode, WhName, EndDealFlagWh) VALUES ('W9', 'W9', 1)";
+        QTest::newRow("a new warehouse with its costing closed")
+            << "001" << true << "INSERT INTO Gy_Warehouse (WhCode, WhName, EndDealFlagChhs) VALUES ('W9', 'W9', 1)";
+        QTest::newRow("drop the flags' guard")
+            << "001" << true << "ALTER TABLE Gy_Warehouse DISABLE TRIGGER xt_guard_warehouse_flags";
+    }
+
+    void warehouseFlagsRefused()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QString, code);
+        QFETCH(bool, initialised);
+        QFETCH(QString, sql);
+        setClosings(initialised);
+        const QString before = warehouseFlags();
+        const std::optional<DbError> refused = attempt(code, sql);
+        QVERIFY2(refused, qPrintable(sql));
+        QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
+        QCOMPARE(warehouseFlags(), before);
+    }
+
+    // What writes the flags goes on as his own login with its right: the opening close and its
+    // reopening while the initialisation is open, its end (the finishing dialog's, or the
+    // parameters' confirmation) clearing every flag, a new warehouse with its flags at 0.
+    void openingClosesWithTheirRights_data()
+    {
+        QTest::addColumn<QString>("finisher");
+        QTest::newRow("the finishing dialog") << "004";
+        QTest::newRow("the parameters' confirmation") << "005";
+    }
+
+    void openingClosesWithTheirRights()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QString, finisher);
+        setClosings(false, QStringLiteral("0"));
+        // The opening stock carried already: the carry, which locks current stock whole (a lock
+        // an operator's login does not hold), has nothing to do.
+        suite_->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' "
+                                    "AND ItemCode = 'KFStartIntoQuan'"));
+        Connection closer = asClerk(QStringLiteral("003"));
+        const QStringList both {QStringLiteral("W1"), QStringLiteral("W2")};
+        QVERIFY(closeOpeningPeriods(closer, both, QStringLiteral("库管03.员003"), true).ok());
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|1|0;W2|1|0"));
+        QVERIFY(closeOpeningPeriods(closer, {QStringLiteral("W2")}, QStringLiteral("库管03.员003"), false).ok());
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|1|0;W2|0|0"));
+        QVERIFY(closeOpeningPeriods(closer, {QStringLiteral("W2")}, QStringLiteral("库管03.员003"), true).ok());
+        Connection clerk = asClerk(finisher);
+        const InitialisationOutcome done = finisher == QLatin1String("004")
+            ? finishStockInitialisation(clerk)
+            : confirmWarehouseParameters(clerk, loadWarehouseParameters(clerk));
+        QVERIFY2(done.kind == InitialisationOutcome::Done, qPrintable(done.message));
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|0|0"));
+        // Once it is finished the opening close no longer writes a flag.
+        QVERIFY(!closeOpeningPeriods(closer, {QStringLiteral("W2")}, QStringLiteral("库管03.员003"), true).ok());
+        clerk.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W9', 'W9')"));
+        suite_->exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = 'W9'"));
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|0|0"));
     }
 
     // No operator's login may empty, refer to or put a trigger on any table, nor move any
@@ -224,11 +352,12 @@ private slots:
     }
 
     // The month-end close and its reopening, as his own login with the close's right, write
-    // the period's flag as before.
+    // the period's flag and the warehouses' as before.
     void monthCloseWithItsRight()
     {
         if (!inst_)
             QSKIP("the server's grants: PostgreSQL only");
+        setClosings(true, QStringLiteral("0"));
         Connection clerk = asClerk(QStringLiteral("001"));
         const auto closed = [this] {
             return suite_->scalar(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = 1"))
@@ -236,10 +365,22 @@ private slots:
         };
         const MonthOutcome close = closeMonth(clerk, runW1());
         QVERIFY2(close.ok(), qPrintable(close.message));
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|1|0;W2|0|0"));
+        // The last warehouse closes the period, which opens every warehouse for the next one.
+        MonthRun w2 = runW1();
+        w2.warehouses = {QStringLiteral("W2")};
+        const MonthOutcome last = closeMonth(clerk, w2);
+        QVERIFY2(last.ok(), qPrintable(last.message));
         QCOMPARE(closed(), 1);
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|0|0"));
+        // The reopening of one warehouse of the closed period counts the others closed.
         const MonthOutcome reopen = reopenMonth(clerk, runW1());
         QVERIFY2(reopen.ok(), qPrintable(reopen.message));
         QCOMPARE(closed(), 0);
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|1|0"));
+        const MonthOutcome again = reopenMonth(clerk, w2);
+        QVERIFY2(again.ok(), qPrintable(again.message));
+        QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|0|0"));
     }
 
     // What every operator's programs do with these tables goes on as his login: a stock

@@ -1,4 +1,5 @@
 #include "common/documents/docstate/document_state.h"
+#include "database/procedures/audit_mark.h"
 
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -18,15 +19,14 @@ QString filledTerm(const QString& column, bool filled, bool flag)
 {
     if (flag)
         return QStringLiteral("COALESCE(%1, 0) %2 0").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
-    return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''")
-        .arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
+    return filled ? setMarkTerm(column) : blankMarkTerm(column);
 }
 
 bool filledIn(const Row& row, const QString& column, bool flag)
 {
     if (flag)
         return row.toInt(column) != 0;
-    return !row.string(column).trimmed().isEmpty();
+    return !isBlankMark(row.string(column));
 }
 
 // What the text of a transition's UPDATE is made of: a document's audits and unaudits send the

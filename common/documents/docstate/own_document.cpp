@@ -1,4 +1,5 @@
 #include "common/documents/docstate/own_document.h"
+#include "database/procedures/audit_mark.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/stored_version.h"
 #include "common/documents/values/document_words.h"
@@ -30,7 +31,7 @@ QString stateEmpty(const OwnDocumentTables& t)
 {
     QStringList terms;
     for (const QString& c : t.stateColumns)
-        terms << QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(c);
+        terms << blankMarkTerm(c);
     return terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
 }
 

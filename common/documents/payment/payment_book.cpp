@@ -1,4 +1,5 @@
 #include "common/documents/payment/payment_book.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/documents/values/written_values.h"
 
@@ -98,7 +99,7 @@ SupplierPaymentResult SaveBookPayment(Connection& conn, const PaymentBook& book,
             return r;
         }
         const Row& h = head.first();
-        if (h.string(book.checkerColumn).trimmed().isEmpty()) {
+        if (isBlankMark(h.string(book.checkerColumn))) {
             r.kind = r.Refused;
             r.why = PaymentRefusal::NotAudited;
             return r;

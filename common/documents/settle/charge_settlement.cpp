@@ -3,6 +3,7 @@
 // settlement settles such lines against the receipt lines of their charge item, each reversed by
 // a red copy of its document.
 #include "common/documents/settle/manual_settlement.h"
+#include "database/procedures/audit_mark.h"
 #include "common/documents/settle/manual_steps.h"
 
 #include "common/documents/accountset/stock_options.h"
@@ -58,10 +59,8 @@ qint64 insertRedCopy(Connection& conn, const ReceiptLine& r, const QString& ware
                                      QStringLiteral("InOutMainID = ? AND InOutSubID = ?"));
     if (conn.exec(line, {id, login.accYear, login.period, login.date, r.document, r.line}) != 1)
         throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
-    if (!conn.scalar(QStringLiteral("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                     {id})
-             .toString()
-             .isEmpty())
+    if (!isBlankMark(
+            conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString()))
         postStockDocument(conn, id, StockPosting::Audit);
     return id;
 }

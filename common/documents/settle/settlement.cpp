@@ -1,4 +1,5 @@
 #include "common/documents/settle/settlement.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/documents/settle/settlement_writes.h"
 
@@ -578,9 +579,8 @@ bool receiptsToSettle(Connection& conn, const AutoSettleConditions& c)
         .scalar(QStringLiteral(
                     "SELECT 1 FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                     "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
-                    "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
-                    "AND h.BillCode IN ('1201', '1211')%1 LIMIT 1")
-                    .arg(cond.text),
+                    "WHERE s.BalanceDate IS NULL AND %1 AND h.BillCode IN ('1201', '1211')%2 LIMIT 1")
+                    .arg(setMarkTerm(QStringLiteral("h.KFChecker")), cond.text),
                 cond.values)
         .isValid();
 }

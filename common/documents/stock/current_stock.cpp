@@ -1,4 +1,5 @@
 #include "common/documents/stock/current_stock.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/documents/accountset/operator_rights.h"
 #include "common/documents/stock/stock_document_checks.h"
@@ -106,14 +107,16 @@ QString slowMoverStatement(const SlowMoverQuery& q, QVariantList& params)
     // Stock and the period's issues per material, joined as grouped tables: the judgement below
     // names them several times, and an engine that merges the layers repeats what it names (a
     // per-material subquery here would run once for every mention).
-    QString stock = QStringLiteral(
-        "SELECT m.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname AS primaryunit, "
-        "COALESCE(m.highstorage, 0) AS highstorage, COALESCE(m.safequan, 0) AS safetystorage, "
-        "COALESCE(q.quan, 0) AS nowstorage, COALESCE(i.quan, 0) AS issued FROM Gy_Material m "
-        "LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS quan FROM Kf_NowQuan GROUP BY MNumber) q ON q.MNumber = m.MNumber "
-        "LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h "
-        "ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> '' "
-        "GROUP BY s.MNumber) i ON i.MNumber = m.MNumber WHERE 1 = 1");
+    QString stock =
+        QStringLiteral(
+            "SELECT m.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname AS primaryunit, "
+            "COALESCE(m.highstorage, 0) AS highstorage, COALESCE(m.safequan, 0) AS safetystorage, "
+            "COALESCE(q.quan, 0) AS nowstorage, COALESCE(i.quan, 0) AS issued FROM Gy_Material m "
+            "LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS quan FROM Kf_NowQuan GROUP BY MNumber) q ON q.MNumber = "
+            "m.MNumber LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+            "ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND ")
+        + setMarkTerm(QStringLiteral("h.KFChecker"))
+        + QStringLiteral(" GROUP BY s.MNumber) i ON i.MNumber = m.MNumber WHERE 1 = 1");
     // The values in the order of their marks: the judgement's bound, the days, then the stock's.
     const double days = q.from.isValid() && q.to.isValid() ? double(q.from.daysTo(q.to) + 1) : 0;
     QString slow = QStringLiteral("k.issued <= 0");

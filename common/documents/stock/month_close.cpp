@@ -1,4 +1,5 @@
 #include "common/documents/stock/month_close.h"
+#include "database/procedures/audit_mark.h"
 
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/warehouse_period.h"
@@ -132,8 +133,8 @@ QVector<UnauditedDocument> unauditedDocuments(Connection& conn, const ClosingPer
     QVector<UnauditedDocument> list;
     for (const Row& r : conn.query(
              QStringLiteral("SELECT BillCode, BillNum, BillDate FROM Gy_InOutMain WHERE kjYear = ? AND Period = ? "
-                            "AND KFChecker = '' AND WhCode IN (%1)%2 ORDER BY BillDate, InOutMainID")
-                 .arg(placeholders(int(warehouses.size())),
+                            "AND %1 AND WhCode IN (%2)%3 ORDER BY BillDate, InOutMainID")
+                 .arg(blankMarkTerm(QStringLiteral("KFChecker")), placeholders(int(warehouses.size())),
                       withMaterialReceipts ? QString() : QStringLiteral(" AND BillCode <> '1212'")),
              params))
         list.append({documentKind(r.string("BillCode")), r.string("BillNum").trimmed(), r.date("BillDate")});

@@ -71,7 +71,8 @@ struct UnauditedDocument
 };
 
 // The stock documents of the period in the warehouses that nobody has audited (KFChecker
-// empty; a Null is not counted), material receipts (1212) only when `withMaterialReceipts`.
+// blank: empty, spaces or Null, blankMarkTerm()), material receipts (1212) only when
+// `withMaterialReceipts`.
 QVector<UnauditedDocument> unauditedDocuments(Connection& conn, const ClosingPeriod& period,
                                               const QStringList& warehouses, bool withMaterialReceipts);
 

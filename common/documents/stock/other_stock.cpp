@@ -1,4 +1,5 @@
 #include "common/documents/stock/other_stock.h"
+#include "database/procedures/audit_mark.h"
 
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
@@ -23,7 +24,7 @@ std::optional<bool> partnerAudited(Connection& conn, qint64 id, const char* own,
                                                : conn.query(sql, {t.first().toInt64(0)});
     if (doc.isEmpty())
         return std::nullopt;
-    return !doc.first().string(0).trimmed().isEmpty();
+    return !isBlankMark(doc.first().string(0));
 }
 
 // The transfer that made document `id` (named in its column `own`), its row locked: the audit of

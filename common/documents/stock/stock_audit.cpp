@@ -1,4 +1,5 @@
 #include "common/documents/stock/stock_audit.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/docstate/stored_version.h"
@@ -125,9 +126,10 @@ QString markText(const Connection& conn, bool postStock, const QString& markColu
 {
     return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ?")
         + (markSets.isEmpty() ? QString() : QStringLiteral(", ") + markSets)
-        + QStringLiteral(" WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-        + (postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")) + QStringLiteral(", ")
-        + periodColumns + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns);
+        + QStringLiteral(" WHERE InOutMainID = ? AND ") + blankMarkTerm(QStringLiteral("KFChecker"))
+        + QStringLiteral(" RETURNING ") + (postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode"))
+        + QStringLiteral(", ") + periodColumns
+        + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns);
 }
 
 }   // namespace
@@ -146,8 +148,8 @@ QString stockUnauditMark(const Connection& conn, const StockAudit& audit)
     static const StatementCache<MarkShape, QString> marks;
     return marks.of(
         conn, {audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)}, [&] {
-            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
-                                  "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING ")
+            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND ")
+                + setMarkTerm(QStringLiteral("KFChecker")) + QStringLiteral(" RETURNING ")
                 + (audit.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")) + QStringLiteral(", ")
                 + periodColumns + (audit.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + audit.markColumns);
         });

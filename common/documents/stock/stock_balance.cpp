@@ -1,4 +1,5 @@
 #include "common/documents/stock/stock_balance.h"
+#include "database/procedures/audit_mark.h"
 
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
@@ -88,7 +89,8 @@ QString documentsOf(DocumentBook book)
     if (book == DocumentBook::Stock)
         return posted;
     return QStringLiteral("TRIM(COALESCE(h.BillCode, '')) NOT IN ('1201', '1202', '1203') AND (") + posted
-        + QStringLiteral(" OR (TRIM(h.BillCode) = '1212' AND TRIM(COALESCE(h.KFChecker, '')) <> ''))");
+        + QStringLiteral(" OR (TRIM(h.BillCode) = '1212' AND ") + setMarkTerm(QStringLiteral("h.KFChecker"))
+        + QStringLiteral("))");
 }
 
 // Every movement up to the end of the span, one row per document line, correction and opening

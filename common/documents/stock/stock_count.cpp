@@ -1,4 +1,5 @@
 #include "common/documents/stock/stock_count.h"
+#include "database/procedures/audit_mark.h"
 #include "common/documents/values/written_values.h"
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/values/document_words.h"
@@ -546,7 +547,7 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
                 QStringLiteral("SELECT CheckFlag, KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc});
             if (d.isEmpty())
                 continue;
-            if (ctx.options.KF_Check != 0 && !d.first().string("KFChecker").trimmed().isEmpty())
+            if (ctx.options.KF_Check != 0 && !isBlankMark(d.first().string("KFChecker")))
                 throw stepRefusal(QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
             if (d.first().toBool("CheckFlag"))
                 throw stepRefusal(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));

@@ -2,6 +2,7 @@
 // may it be unaudited; as the store runs them on its locked header and as the windows ask them
 // before they act.
 #include "common/documents/stock/stock_store.h"
+#include "database/procedures/audit_mark.h"
 #include "common/documents/stock/stock_store_parts.h"
 
 #include "common/documents/docstate/document_state.h"
@@ -14,7 +15,7 @@ using namespace stock_store_parts;
 
 namespace {
 
-bool filled(const Row& r, const char* column) { return !r.string(column).trimmed().isEmpty(); }
+bool filled(const Row& r, const char* column) { return !isBlankMark(r.string(column)); }
 
 bool flagSet(const Row& r, const char* column) { return !r.isNull(column) && r.toBool(column); }
 

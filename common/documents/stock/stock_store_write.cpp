@@ -151,7 +151,10 @@ QString extraUpdate(const StockPolicy& kind, const StockHeader& h)
 }
 
 // The UPDATE of a stored document's header, its values those of headerValues() and then its id:
-// the operation's document number kept where the kind keeps it when none is given.
+// the operation's document number kept where the kind keeps it when none is given. The audit
+// mark is left as it is: the save reaches only a document whose mark reads blank, and a blank
+// mark is changed by its audit alone (the server refuses an operator's login an older row's
+// Null or spaces rewritten as '').
 QString headerUpdate(const StockPolicy& kind, const StockHeader& h)
 {
     constexpr int operBillNum = headerColumn("OperbillNum");
@@ -161,7 +164,7 @@ QString headerUpdate(const StockPolicy& kind, const StockHeader& h)
                      ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum)")
                      : headerColumnName(i) + QStringLiteral(" = ?"));
     return QStringLiteral("UPDATE Gy_InOutMain SET ") + sets.join(QStringLiteral(", ")) + extraUpdate(kind, h)
-        + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?");
+        + QStringLiteral(" WHERE InOutMainID = ?");
 }
 
 // Whether the kind stores its lines' auxiliary cells.

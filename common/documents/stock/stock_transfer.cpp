@@ -1,4 +1,5 @@
 #include "common/documents/stock/stock_transfer.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/document_state.h"
@@ -143,7 +144,7 @@ bool generatedAudited(Connection& conn, qint64 receipt, qint64 issue, bool lock)
                                        "ORDER BY InOutMainID");
     const RecordSet rs = lock ? conn.lockForUpdate(sql, {receipt, issue}) : conn.query(sql, {receipt, issue});
     for (const Row& r : rs)
-        if (!r.string(0).trimmed().isEmpty())
+        if (!isBlankMark(r.string(0)))
             return true;
     return false;
 }

@@ -19,6 +19,46 @@ DROP TRIGGER IF EXISTS xt_guard_periods ON Gy_kjrlb;
 CREATE TRIGGER xt_guard_periods BEFORE INSERT OR UPDATE OR DELETE ON Gy_kjrlb FOR EACH ROW
 EXECUTE FUNCTION xt_guard_periods(); END IF; END $$;
 
+-- A warehouse's closing flag EndDealFlagWh is written, 0 or 1, by the opening close and its
+-- reopening while the initialisation is not finished (Kf_StartChalk, 期初结帐), by the month-end
+-- close and its reopening once it is (Kf_MonthCheck, 月末结帐), and set to 0 by the end of the
+-- initialisation (Kf_StartFinish, or the confirmation of the warehouse parameters Kf_SysDefine)
+-- in the transaction that marks it finished. No program writes the costing's flag
+-- EndDealFlagChhs, and a new warehouse comes with both at 0.
+CREATE OR REPLACE FUNCTION xt_guard_warehouse_flags() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = public, pg_temp AS $$ DECLARE who varchar; init text; ended boolean; finished boolean; BEGIN
+who := xt_calling_operator();
+IF who IS NULL THEN RETURN NEW; END IF;
+IF TG_OP = 'INSERT' OR NEW.EndDealFlagChhs IS DISTINCT FROM OLD.EndDealFlagChhs
+   OR NEW.EndDealFlagWh IS NULL OR NEW.EndDealFlagWh NOT IN (0, 1) THEN
+  RAISE EXCEPTION 'operator % may not write the closing flags of warehouse %', trim(who), trim(NEW.WhCode)
+  USING ERRCODE = '42501'; END IF;
+SELECT trim(ItemValue), xmin = pg_current_xact_id()::xid INTO init, ended FROM Gy_AccInformation
+WHERE SystemCode = 'KF' AND ItemCode = 'KFInit';
+-- The initialisation finished as the warehouse library reads the option: empty is not,
+-- True or False, else a number that is not 0; any other text is neither.
+finished := CASE WHEN init IS NULL OR init = '' OR lower(init) = 'false' THEN false
+  WHEN lower(init) = 'true' THEN true
+  WHEN init ~ '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$' THEN init::numeric <> 0 END;
+IF finished IS NULL THEN
+  RAISE EXCEPTION 'the closing flag of warehouse % waits for a readable initialisation option', trim(NEW.WhCode)
+  USING ERRCODE = '42501'; END IF;
+IF ended AND init = '1' AND NEW.EndDealFlagWh = 0 AND EXISTS (SELECT 1 FROM Gy_Czygl c
+   JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = who::citext
+   AND f.FunctionCode IN ('Kf_StartFinish'::citext, 'Kf_SysDefine'::citext)) THEN RETURN NEW; END IF;
+PERFORM xt_require_function_right(CASE WHEN finished THEN 'Kf_MonthCheck' ELSE 'Kf_StartChalk' END);
+RETURN NEW; END $$;
+
+DO $$ BEGIN IF to_regclass('gy_warehouse') IS NOT NULL THEN
+DROP TRIGGER IF EXISTS xt_guard_warehouse_flags ON Gy_Warehouse;
+DROP TRIGGER IF EXISTS xt_guard_warehouse_flags_new ON Gy_Warehouse;
+CREATE TRIGGER xt_guard_warehouse_flags BEFORE UPDATE OF EndDealFlagWh, EndDealFlagChhs ON Gy_Warehouse
+FOR EACH ROW WHEN (OLD.EndDealFlagWh IS DISTINCT FROM NEW.EndDealFlagWh
+  OR OLD.EndDealFlagChhs IS DISTINCT FROM NEW.EndDealFlagChhs) EXECUTE FUNCTION xt_guard_warehouse_flags();
+CREATE TRIGGER xt_guard_warehouse_flags_new BEFORE INSERT ON Gy_Warehouse FOR EACH ROW
+WHEN (NEW.EndDealFlagWh IS DISTINCT FROM 0 OR NEW.EndDealFlagChhs IS DISTINCT FROM 0)
+EXECUTE FUNCTION xt_guard_warehouse_flags(); END IF; END $$;
+
 -- The usage log: an operator's login adds rows of his own operator at the server's time,
 -- as the programs write them, changes none, and deletes only with the viewer's delete right.
 CREATE OR REPLACE FUNCTION xt_guard_usage_log() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
@@ -56,7 +96,8 @@ IF to_regclass('system_log') IS NOT NULL THEN
 EXECUTE format('REVOKE UPDATE ON ALL SEQUENCES IN SCHEMA public FROM %I', p_role); END $$;
 
 -- The triggers run their functions whoever writes; nobody calls them otherwise.
-REVOKE ALL ON FUNCTION xt_grant_ledger_guards(text), xt_guard_periods(), xt_guard_usage_log() FROM PUBLIC;
+REVOKE ALL ON FUNCTION xt_grant_ledger_guards(text), xt_guard_periods(), xt_guard_warehouse_flags(),
+    xt_guard_usage_log() FROM PUBLIC;
 
 -- The logins bound before these guards get them now.
 DO $$ DECLARE r record; BEGIN FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b

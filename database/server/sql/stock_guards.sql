@@ -24,9 +24,11 @@ CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETUR
     SELECT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
         WHERE c.czybm = p_who::citext AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)) $$;
 
--- The audit mark: set where it was empty, emptied where it was set, by an operator
--- whose role holds a right that audits the bill code; the payable amount the purchase
--- receipt's mark writes stays as the mark left it while the document is audited.
+-- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
+-- emptied to exactly '' where it was set, by an operator whose role holds a right that audits
+-- the bill code; no other change of it (a blank mark written another way, a name changed), and
+-- a new document's mark is '' or its auditor's name. The payable amount the purchase receipt's
+-- mark writes, and the document's kind, stay as the mark left them while it is audited.
 -- The owner's logins pass first, asked in the trigger itself rather than through the session
 -- functions (each a call with a search path of its own); any login but an operator's is refused.
 CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql SECURITY
@@ -52,10 +54,14 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
     IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
         USING ERRCODE = '42501';
     END IF;
-    IF TG_OP = 'UPDATE' AND ((was <> '' AND now <> '') OR NEW.BillCode IS DISTINCT FROM
-        OLD.BillCode) THEN RAISE EXCEPTION
-        'the audit mark of document % changes only by its audit or unaudit', OLD.InOutMainID USING
-        ERRCODE = '42501';
+    IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
+        RETURN NEW;
+    END IF;
+    IF (TG_OP = 'UPDATE' AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode OR NOT ((was = '' AND now
+        <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM '')))) OR (TG_OP = 'INSERT' AND now
+        = '') THEN
+        RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
+        coalesce(OLD.InOutMainID, NEW.InOutMainID) USING ERRCODE = '42501';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
         WHERE c.czybm = who::citext AND lower(trim(f.FunctionCode::text)) = ANY (CASE trim(bill)
@@ -76,14 +82,15 @@ DROP TRIGGER IF EXISTS xt_stock_mark_new ON Gy_InOutMain;
 
 DROP TRIGGER IF EXISTS xt_stock_mark_gone ON Gy_InOutMain;
 
+-- The conditions test the raw values, so that every change of the mark fires and a save that
+-- leaves it costs nothing; the function reads them as blank or set.
 CREATE TRIGGER xt_stock_mark BEFORE UPDATE OF KFChecker, BillCode, allMoney ON Gy_InOutMain FOR
-    EACH ROW WHEN (trim(coalesce(OLD.KFChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.KFChecker,
-    '')) OR (trim(coalesce(OLD.KFChecker, '')) <> '' AND (OLD.BillCode IS DISTINCT FROM
-    NEW.BillCode OR OLD.allMoney IS DISTINCT FROM NEW.allMoney))) EXECUTE FUNCTION
-    xt_guard.stock_mark_written();
+    EACH ROW WHEN (OLD.KFChecker IS DISTINCT FROM NEW.KFChecker OR (OLD.KFChecker <> '' AND
+    (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.allMoney IS DISTINCT FROM NEW.allMoney)))
+    EXECUTE FUNCTION xt_guard.stock_mark_written();
 
 CREATE TRIGGER xt_stock_mark_new BEFORE INSERT ON Gy_InOutMain FOR EACH ROW WHEN
-    (trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();
+    (NEW.KFChecker IS DISTINCT FROM '') EXECUTE FUNCTION xt_guard.stock_mark_written();
 
 CREATE TRIGGER xt_stock_mark_gone BEFORE DELETE ON Gy_InOutMain FOR EACH ROW WHEN
     (trim(coalesce(OLD.KFChecker, '')) <> '') EXECUTE FUNCTION xt_guard.stock_mark_written();

@@ -1,4 +1,5 @@
 #include "libs/finance/commission/commission.h"
+#include "database/procedures/audit_mark.h"
 #include "libs/finance/commission/commission_store.h"
 
 #include "common/forms/doclist/list_shorthand.h"
@@ -183,14 +184,16 @@ constexpr int kAnalysedOrders = 1000000000;
 // into every column that shows it.
 QString profitAnalysisSource()
 {
-    const QString sums = QStringLiteral(
-        "(SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m WHERE m.gdh = g.scdh AND m.skbz = 'scd') "
-        "AS received, "
-        "(SELECT SUM(COALESCE(s.IssueMoney, 0)) FROM Gy_InOutMain h JOIN Gy_InOutSub s "
-        "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' AND h.IssueNum = g.scdh "
-        "AND COALESCE(TRIM(h.KFChecker), '') <> '') AS issued, "
-        "(SELECT SUM(COALESCE(p.wxcb, 0)) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) AS outsourced, "
-        "(SELECT SUM(COALESCE(p.rgcb, 0)) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) AS labour");
+    const QString sums =
+        QStringLiteral(
+            "(SELECT SUM(COALESCE(m.Dmoney, 0)) FROM YW_receiveMeony m WHERE m.gdh = g.scdh AND m.skbz = 'scd') "
+            "AS received, "
+            "(SELECT SUM(COALESCE(s.IssueMoney, 0)) FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+            "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' AND h.IssueNum = g.scdh AND ")
+        + setMarkTerm(QStringLiteral("h.KFChecker"))
+        + QStringLiteral(") AS issued, "
+                         "(SELECT SUM(COALESCE(p.wxcb, 0)) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) AS outsourced, "
+                         "(SELECT SUM(COALESCE(p.rgcb, 0)) FROM yw_lrtjHZ p WHERE p.scdh = g.scdh) AS labour");
     const QString orders =
         QStringLiteral("(SELECT g.scdh, g.kdrq, g.khmc, g.yjmc, g.jbr, g.ifkp, g.sjf, g.bf, g.ysf, g.clf, g.jgf, "
                        "g.yssf, g.qtfy, g.yszj, g.ifJZ, g.jzje, g.ifCY, g.ifBY, %1 FROM YW_printGD g "

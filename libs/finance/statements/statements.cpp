@@ -1,4 +1,5 @@
 #include "libs/finance/statements/statements.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
@@ -309,8 +310,9 @@ const QString& supplierStatementHead()
     return head;
 }
 
-const QString kSupplierReceiptsTail = QStringLiteral(
-    ") AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND COALESCE(h.KFChecker, '') <> '') v");
+const QString kSupplierReceiptsTail =
+    QStringLiteral(") AND h.BillCode = '1201' AND h.SupplierCode = sp.suppliercode AND ")
+    + setMarkTerm(QStringLiteral("h.KFChecker")) + QStringLiteral(") v");
 
 }   // namespace
 
@@ -330,7 +332,8 @@ QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList
             % QStringView(u" GROUP BY suppliername");
     }
     // The audited purchase receipts as the settlement list shows them (a red one negative).
-    return summaryStatement(QStringLiteral("Kf_V_StockInww"), QStringLiteral("BillCode = '1201' AND KFChecker <> ''"),
+    return summaryStatement(QStringLiteral("Kf_V_StockInww"),
+                            QStringLiteral("BillCode = '1201' AND ") + setMarkTerm(QStringLiteral("KFChecker")),
                             QStringLiteral("suppliername"), kSupplierSums, conditions, params);
 }
 

@@ -1,4 +1,5 @@
 #include "libs/warehouse/ledgers/stock_journal.h"
+#include "database/procedures/audit_mark.h"
 #include "libs/warehouse/ledgers/ledger_rows.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "common/forms/doclist/list_shorthand.h"
@@ -140,7 +141,7 @@ QueryDialogOptions journalQueryOptions()
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
     o.ranges = {{QueryRange::Text, 3, 4, QStringLiteral("查询单据日期应由小到大!")},
                 {QueryRange::Text, 1, 2, QStringLiteral("查询单据范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("KfChecker"))};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KfChecker")))};
     o.checkSets = {{QStringLiteral("单据类型"),
                     QStringLiteral("BillCode"),
                     {{0, QStringLiteral("采购入库"), QStringLiteral("1201")},

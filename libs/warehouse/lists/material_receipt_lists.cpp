@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "database/procedures/audit_mark.h"
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
@@ -71,7 +72,7 @@ QueryDialogOptions receiptQuery(const char* textGroup)
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker")))};
     o.optionArray = QStringLiteral("OptCheck");
     o.warehouses = WarehouseRestriction::OperatorWarehouses;
     o.conditions = receiptConditions();
@@ -292,7 +293,7 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
-    o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker")))};
     o.optionArray = QStringLiteral("OptCheck");
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;

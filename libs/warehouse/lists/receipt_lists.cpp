@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/receipt_lists.h"
+#include "database/procedures/audit_mark.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/lists/stock_lists.h"
 
@@ -137,7 +138,7 @@ QueryDialogOptions productInQueryOptions()
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"工单号:", 16},   {"生产部门:", 5},
               {"生产日期:", 6},    {"物料分类:", 7},  {"物料编码:", 8}, {"报检单号:", 14}, {"原入库单号:", 15},
               {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13}};
-    o.groups = {redBlueGroup(), auditStateGroup(QStringLiteral("KFChecker"))};
+    o.groups = {redBlueGroup(), auditStateGroup(markText(QStringLiteral("KFChecker")))};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}
                  << ConditionRow {6, CT::Text, "ProduceDate", CO::Equal, CV::Date};
@@ -170,7 +171,7 @@ QueryDialogOptions consignmentQueryOptions()
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"项目类型:", 16}, {"项目名称:", 15},
               {"金额:", 9, 10},    {"数量:", 11, 12}, {"部门:", 13},     {"货区:", 14}};
-    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker"))), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
     o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
@@ -242,7 +243,7 @@ QueryDialogOptions otherStockQuery(bool receipt)
               {"金额:", 9, 10},
               {"数量:", 11, 12},
               {"货区:", 13}};
-    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker"))), redBlueGroup()};
     // The issue dialog's 全清(&X) leaves the red or blue choice.
     o.groups.last().keptOnClear = !receipt;
     o.conditions = dateNumberWarehouse();
@@ -306,7 +307,7 @@ QueryDialogOptions sellOutQueryOptions()
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"工单号:", 15},   {"仓库:", 4},
               {"发货单号:", 5},    {"客户:", 6},      {"物料分类:", 7},  {"物料编码:", 8},
               {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
-    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker"))), redBlueGroup()};
     o.groups.last().belowPrevious = true;   // the red or blue frame under the audit state
     o.conditions = dateNumberWarehouse();
     // The delivery note by its id (the tag the box's check wrote), the customer by its code.

@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/stock_lists.h"
+#include "database/procedures/audit_mark.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
@@ -147,7 +148,7 @@ QueryDialogOptions stockInQueryOptions()
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
               {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
     // The frames left to right: the audit, the settlement, the colour.
-    o.groups = {auditStateGroup(QStringLiteral("KFChecker")),
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker"))),
                 {QStringLiteral("结算状态"),
                  {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
                   queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}},
@@ -184,7 +185,7 @@ QueryDialogOptions mateOutQueryOptions()
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},        {"工单号:", 5},    {"领料部门:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13},
               {"项目类型:", 14},   {"项目名称:", 15}, {"原出库单号:", 16}, {"领料人:", 17}};
-    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
+    o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker"))), redBlueGroup()};
     o.groups.last().keptOnClear = true;   // 全清(&X) leaves the red or blue choice
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Text, "IssueNum", CO::Equal, CV::Text}

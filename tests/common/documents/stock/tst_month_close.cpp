@@ -612,6 +612,33 @@ private slots:
         QCOMPARE(closeMonth(*conn_, runOf({"W1"}, {false})).message, nothingChosenText);
     }
 
+    // A document whose audit mark an older row holds blank (spaces, Null) is unaudited to the
+    // close, as to its audit: the close is refused naming it, its audit goes through, and then
+    // the close.
+    void blankMarkRefusesTheClose_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a space") << "' '";
+        QTest::newRow("spaces") << "'   '";
+        QTest::newRow("Null") << "NULL";
+    }
+    void blankMarkRefusesTheClose()
+    {
+        QFETCH(QString, stored);
+        const qint64 id = saved("W1", "M1", 3);
+        QVERIFY(id);
+        conn_->exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = ?").arg(stored), {id});
+        const MonthOutcome r = closeMonth(*conn_, runOf({"W1"}, {true}));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.unaudited.size(), 1);
+        QCOMPARE(flag("W1"), 0);
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), id, context()).ok());
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("主管.张三"));
+        const MonthOutcome closed = closeMonth(*conn_, runOf({"W1"}, {true}));
+        QVERIFY2(closed.ok(), qPrintable(closed.message));
+    }
+
     // A stored document changed around the month's close. An other receipt of W1 saved, opened
     // again and changed (its remark, a line's quantity and price, a line added, one deleted),
     // audited beside an issue; the close's ledger of W1 then holds what the documents moved, as

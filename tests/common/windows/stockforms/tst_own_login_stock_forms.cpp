@@ -201,7 +201,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     {
         QStringList rows;
         for (const char* sql :
-             {"SELECT InOutMainID, BillCode, TRIM(COALESCE(KFChecker, '')), allMoney FROM Gy_InOutMain ORDER BY 1",
+             {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney FROM Gy_InOutMain "
+              "ORDER BY 1",
               "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt FROM Gy_InOutSub ORDER BY 1, 2",
               "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
               "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
@@ -375,6 +376,14 @@ private slots:
             << all << "UPDATE Gy_InOutMain SET BillCode = '1201' WHERE InOutMainID = 2";
         QTest::newRow("audited document's payable amount")
             << all << "UPDATE Gy_InOutMain SET allMoney = 99 WHERE InOutMainID = 2";
+        QTest::newRow("inserted with a blank mark of spaces")
+            << all
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (3, '1203', 'G3', '01', ' ')";
+        QTest::newRow("inserted with a Null mark")
+            << all
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (3, '1203', 'G3', '01', NULL)";
         QTest::newRow("inserted audited, no right")
             << none
             << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
@@ -476,6 +485,51 @@ private slots:
         const QString before = books();
         QCOMPARE(refusalOf(sql), state);
         QCOMPARE(books(), before);
+    }
+
+    // A change of the audit mark of the unaudited receipt 1 (its mark first set by the owner,
+    // as an older row may hold it) by the clerk's own login: only the audit (a blank mark to a
+    // name) and the unaudit (a name to exactly '') pass, with the kind's audit right; a blank
+    // written another way or a name made blank otherwise is refused, right or not.
+    void auditMarkChanges_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("passes");
+        const auto row = [](const char* name, const char* stored, const char* written, bool right, bool passes) {
+            QTest::newRow(name) << QString::fromLatin1(stored) << QString::fromLatin1(written) << right << passes;
+        };
+        row("empty to a space", "''", "' '", true, false);
+        row("empty to Null", "''", "NULL", true, false);
+        row("Null to empty", "NULL", "''", true, false);
+        row("a space to empty", "' '", "''", true, false);
+        row("a space to Null", "' '", "NULL", true, false);
+        row("empty to a space, no right", "''", "' '", false, false);
+        row("empty to Null, no right", "''", "NULL", false, false);
+        row("a name to a space", "'x'", "' '", true, false);
+        row("a name to Null", "'x'", "NULL", true, false);
+        row("a name unaudited to empty", "'x'", "''", true, true);
+        row("a Null mark audited", "NULL", "'y'", true, true);
+        row("a mark of spaces audited", "'  '", "'y'", true, true);
+        row("a Null mark audited, no right", "NULL", "'y'", false, false);
+    }
+    void auditMarkChanges()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QFETCH(bool, right);
+        QFETCH(bool, passes);
+        addStockBooks();
+        conn->exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = 1").arg(stored));
+        roleHolds(right ? QStringList {QStringLiteral("Kf_OtherIn_check")} : QStringList {});
+        const QString before = books();
+        const QString refusal =
+            refusalOf(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = 1").arg(written));
+        QCOMPARE(refusal, passes ? QString() : QStringLiteral("42501"));
+        QCOMPARE(books() == before, !passes);
     }
 
     // As the clerk's own login, LOCK TABLE in a mode that would stop the stock saves of every
@@ -663,6 +717,40 @@ private slots:
         pressSaying(*f, "sc", {QStringLiteral("请确认是否删除当前单据?"), documentDeleteFailedText});
         QCOMPARE(value(k.stored), 1.0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub"), 1.0);
+        QVERIFY(f->close());
+    }
+
+    // A receipt whose mark an older row holds blank (spaces, Null) saved again, audited and
+    // unaudited through the window as his own login: the save leaves the mark as it is, the
+    // audit sets it and the unaudit writes ''.
+    void olderBlankMarkAsOwnLogin_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("spaces") << "'  '";
+        QTest::newRow("Null") << "NULL";
+    }
+    void olderBlankMarkAsOwnLogin()
+    {
+        QFETCH(QString, stored);
+        const Kind& k = kinds().value(QStringLiteral("other receipt"));
+        roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
+        startStockFrame();
+        frame->stockOptions().KF_Check = 1;
+        auto f = k.open(*frame);
+        k.fill(*f, f->lines().fixedRows());
+        pressSaying(*f, "bc", {kSaved});
+        conn->exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1").arg(stored));
+        const char* const mark = "SELECT COALESCE('[' || KFChecker || ']', 'NULL') FROM Gy_InOutMain";
+        const QString older = conn->scalar(QString::fromLatin1(mark)).toString();
+        pressSaying(*f, "last", {});   // shown as the older row holds it
+        pressSaying(*f, "xg", {});
+        pressSaying(*f, "bc", {kSaved});
+        QCOMPARE(conn->scalar(QString::fromLatin1(mark)).toString(), older);
+        k.audit(*f);
+        QCOMPARE(value(k.audited), k.auditedValue);
+        pressSaying(*f, "shqs", {});
+        QCOMPARE(conn->scalar(QString::fromLatin1(mark)).toString(), QStringLiteral("[]"));
+        QCOMPARE(value(kStockOfM1), 10.0);
         QVERIFY(f->close());
     }
 

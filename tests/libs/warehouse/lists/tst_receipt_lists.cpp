@@ -287,6 +287,24 @@ private slots:
             checkFound<KF_FrmSellOutList, KF_FrmSellOutQuery>(box, text, tag, option, ids);
     }
 
+    // A receipt whose audit mark an older row holds blank (spaces, Null) is listed as not
+    // audited and not as audited, beside one audited.
+    void blankMarkListedUnaudited_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("spaces") << "'  '";
+        QTest::newRow("Null") << "NULL";
+    }
+    void blankMarkListedUnaudited()
+    {
+        QFETCH(QString, stored);
+        addReceipts();
+        conn->exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = 21").arg(stored));
+        conn->exec("UPDATE Gy_InOutMain SET KFChecker = '主管.李四' WHERE InOutMainID = 22");
+        checkFound<KF_FrmOtherInList, KF_FrmOtherInQuery>(-1, {}, {}, 1, {21});
+        checkFound<KF_FrmOtherInList, KF_FrmOtherInQuery>(-1, {}, {}, 2, {22});
+    }
+
     // One document's lines are listed in their line order, however they were stored.
     void linesInTheirOrder_data()
     {
