@@ -58,6 +58,11 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kOperators, "<account set> column gy_maxnum.* | <account set> column gy_billnumber.* | <account set> column gy_monthlycounter.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; no program deletes a counter"},
         {kOperators, "<account set> column gy_kjrlb.kfjzbz", "UPDATE", "column grant (ledger_guards.h), so that every stock save locks its period; the trigger xt_guard_periods lets it change only with Kf_MonthCheck and refuses every other write of a period"},
         {kOperators, "<account set> column system_log.*", "INSERT", "column grant of every column but ID (ledger_guards.h); the trigger xt_guard_usage_log writes his operator and the server's time, refuses an update and lets a delete through only with OPACC_xjrz_edit (xt_delete_usage_log)"},
+        // The options, the opening stock's lines and the company data, which windows every
+        // operator runs write (options_guards.h).
+        {kOperators, "<account set> table gy_accinformation", "INSERT, UPDATE", "row trigger (options_guards.h): an item's value changes, or its row is added, only with the right of a window that sets that item (optionRights()); nothing else of a row changes, no row is deleted"},
+        {kOperators, "<account set> table kf_startsub", "INSERT, UPDATE, DELETE", "row trigger (options_guards.h): IssueQuan moves only in a transaction an audit or unaudit marked (the issues' batches); the rest of a line is written, added or deleted only with a right of the opening stock's documents"},
+        {kOperators, "<account set> table gy_companyinfo", "SELECT", "read only: the company window, every operator's, saves through xt_save_company_info (options_guards.h), which writes the window's columns and keeps the others"},
         // Read, never written, by the operators: tables no program an operator runs writes, which
         // only the template, an upgrade or the base-data import (the owner's logins) fill.
         {kOperators, "<account set> table xt_xtgnb | <account set> table gy_syscode | <account set> table kf_operation", "SELECT", "read only: the function tree the rights, the shell's tree and the older positional rights stand on, the systems in use, and which stock operations are allowed"},

@@ -3,6 +3,7 @@
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_grants.h"
+#include "database/server/options_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
@@ -30,7 +31,7 @@ const QString kTable = QStringLiteral("Xt_LoginSession");
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
 // Every statement that makes the server's functions, in order: the session functions, the
-// guards, the table grants of an operator's login (made from the map of rights to tables), and
+// guards (the options' after the stock guards, whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), and
 // the grants of the functions an operator's login may run to the logins bound before.
 const QStringList& serverStatements()
 {
@@ -41,6 +42,7 @@ const QStringList& serverStatements()
         s << operatorTablesGrantFunction();
         s << stockGuardStatements();
         s << stockDeleteStatements();
+        s << optionsGuardStatements();
         s << server::serverSql(
             QStringLiteral("session_grants"),
             {SqlBinding::literal(QStringLiteral("callable"), operatorCallableFunctions().join(QLatin1Char(';')))});
@@ -151,6 +153,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_delete_usage_log(text)"),
         QStringLiteral("xt_stock_writer(text)"),
         stockDeleteFunction(),
+        companyInfoFunction(),
     };
     // The older user and group windows' own follow the rights windows'.
     static const QStringList f = sessionsAndRights + olderSchemeFunctions();
