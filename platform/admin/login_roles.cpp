@@ -53,7 +53,14 @@ template <typename Work> void asSessionLogin(Connection& conn, Work work)
     tx.commit();
 }
 
+// An administrator's note names the owner of his installation; older builds wrote the first
+// part alone.
 const QString kAdministratorNote = QStringLiteral("qorv-administrator");
+
+QString administratorNote(const InstallSettings* settings)
+{
+    return kAdministratorNote + QLatin1Char(':') + roleOwnerName(settings ? *settings : InstallSettings::current());
+}
 
 // The owner's functions' statements: sql/login_roles.sql, compiled in as a resource
 // (admin_sql.qrc), with the installation's names bound.
@@ -85,7 +92,8 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
         SqlBinding::literal(QStringLiteral("prefix"), prefix),
         SqlBinding::literal(QStringLiteral("owner"), f.owner),
         SqlBinding::literal(QStringLiteral("suite"), suite),
-        SqlBinding::literal(QStringLiteral("administrator_note"), kAdministratorNote),
+        SqlBinding::literal(QStringLiteral("administrator_note"), administratorNote(&settings)),
+        SqlBinding::literal(QStringLiteral("older_administrator_note"), kAdministratorNote),
         SqlBinding::literal(QStringLiteral("shared_lookup"), settings.physicalRoleName(InstallSettings::lookupUser())),
         SqlBinding::literal(QStringLiteral("lookup_group"), settings.physicalRoleName(InstallSettings::lookupGroup())),
         SqlBinding::literal(QStringLiteral("own_lookup_pattern"),
@@ -248,7 +256,7 @@ void createRole(Connection& admin, const QString& role, const QString& verifier,
         else
             run(admin, QStringLiteral("CREATE ROLE %I LOGIN ") + attributes + QStringLiteral(" PASSWORD %L"),
                 {role, verifier});
-        run(admin, QStringLiteral("COMMENT ON ROLE %I IS %L"), {role, admin_ ? kAdministratorNote : note});
+        run(admin, QStringLiteral("COMMENT ON ROLE %I IS %L"), {role, admin_ ? administratorNote(settings) : note});
     });
 }
 
