@@ -101,7 +101,11 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
                                 .arg(QRegularExpression::escape(InstallSettings::ownLookupStem()))
                                 .arg(InstallSettings::kOwnLookupSuffix)),
     };
-    for (const QString& s : roleFunctionStatements(bindings)) {
+    QStringList statements;
+    for (const QString& retired : retiredRoleFunctions())
+        statements << QStringLiteral("DROP FUNCTION IF EXISTS %1.%2").arg(f.schema, retired);
+    statements << roleFunctionStatements(bindings);
+    for (const QString& s : statements) {
         f.statements << s;
         h.addData(s.toUtf8());
         h.addData(QByteArrayView("\n", 1));
@@ -148,6 +152,12 @@ QVariant callOwner(Connection& conn, const RoleFunctions& f, const QString& call
 }
 
 }   // namespace
+
+const QStringList& retiredRoleFunctions()
+{
+    static const QStringList none;
+    return none;
+}
 
 QString roleOwnerName(const InstallSettings& settings)
 {
