@@ -12,7 +12,8 @@ const std::vector<std::pair<QString, QStringList>>& optionRights()
         // The nine switches of 系统帐套参数设置, which its confirmation writes.
         for (const char* item : {"kf_area", "kf_batch", "kf_quan", "kf_forbid", "kf_exceed", "kf_alart", "kf_allow",
                                  "kf_hlflag", "kf_check"})
-            rights.emplace_back(QStringLiteral("kf/") + QLatin1String(item), QStringList {QStringLiteral("Kf_SysDefine")});
+            rights.emplace_back(QStringLiteral("kf/") + QLatin1String(item),
+                                QStringList {QStringLiteral("Kf_SysDefine")});
         // The end of the initialisation, by that window's confirmation or by 初始化完成, and the
         // opening stock's carry into current stock that ends it.
         const QStringList finish {QStringLiteral("Kf_SysDefine"), QStringLiteral("Kf_StartFinish")};

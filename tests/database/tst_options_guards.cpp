@@ -89,8 +89,8 @@ private slots:
                                         QStringLiteral("01"));
         test::Installation::addOperator(c, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw2"),
                                         QStringLiteral("02"));
-        for (const char* key :
-             {"Kf_SysDefine", "Kf_StartFinish", "Kf_StartChalk", "Kf_StartInput", "CWGL_kpglqx", "Kf_MaterialOut_check"})
+        for (const char* key : {"Kf_SysDefine", "Kf_StartFinish", "Kf_StartChalk", "Kf_StartInput", "CWGL_kpglqx",
+                                "Kf_MaterialOut_check"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         test::Installation::grantRight(c, QStringLiteral("02"), QStringLiteral("Gy_Material"));
         test::addWarehouse(c, QStringLiteral("W1"));
@@ -150,7 +150,8 @@ private slots:
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'Cg_StartAccount'");
         row("set the number formats", "001", "UPDATE Gy_AccInformation SET ItemValue = '9' WHERE SystemCode = 'Cwzz'");
         row("set every option", "001", "UPDATE Gy_AccInformation SET ItemValue = '0'");
-        row("rename an item", "001", "UPDATE Gy_AccInformation SET ItemCode = 'KF_Checked' WHERE ItemCode = 'KF_Check'");
+        row("rename an item", "001",
+            "UPDATE Gy_AccInformation SET ItemCode = 'KF_Checked' WHERE ItemCode = 'KF_Check'");
         row("move an item to another system", "001",
             "UPDATE Gy_AccInformation SET SystemCode = 'Cwzz' WHERE ItemCode = 'cwjezws'");
         row("change an item's type", "001", "UPDATE Gy_AccInformation SET DataType = 0 WHERE ItemCode = 'KF_Check'");
