@@ -10,10 +10,11 @@
 //   the company data       read only; the shell's company window (单位信息), which every operator
 //   (GY_CompanyInfo)       of the account set may use, saves through xt_save_company_info(name,
 //                          values, logo), which writes the window's columns and keeps the others;
-//   the opening stock's    a row trigger lets the issued quantity (IssueQuan) move only in a
-//   lines (Kf_StartSub)    transaction an audit or unaudit marked (stock_guards.h), and the line
-//                          be written otherwise only with a right of the opening stock's
-//                          documents (the rights whose row of the map names KF_StartMain).
+//   the opening stock's    a statement trigger lets the issued quantity (IssueQuan) move only in
+//   lines (Kf_StartSub)    a transaction an audit or unaudit marked (stock_guards.h); row
+//                          triggers let a line be added, deleted or written in another column
+//                          only with a right of the opening stock's documents (the rights whose
+//                          row of the map names KF_StartMain).
 //
 // The owner's logins (the suite's, the administrator's) pass every guard. The statements are
 // made with the session functions (session_functions.h), after the stock guards, and versioned

@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "shell/data/shell_rows.h"
+#include "tests/support/clerk_logins.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/test_server.h"
 
@@ -27,22 +28,10 @@ class TstOptionsGuards : public QObject
 
     std::unique_ptr<test::Installation> inst_;
     std::unique_ptr<Connection> suite_;
+    std::unique_ptr<test::ClerkLogins> clerks_;
     QString db_, physical_;
-    QStringList roles_;   // the login roles this test made
-    const QString password_ = QStringLiteral("Options-pw-5");
 
-    QString clerkRole(const QString& code) const
-    {
-        return inst_->settings().databasePrefix.toLower() + QStringLiteral("options_") + code;
-    }
-
-    Connection asClerk(const QString& code)
-    {
-        PgParams p = test::superuserParams(physical_);
-        p.user = clerkRole(code);
-        p.password = password_;
-        return Connection::openPostgres(p);
-    }
+    Connection asClerk(const QString& code) { return clerks_->as(physical_, code); }
 
     // What the guarded tables hold, as one text: a refused attempt leaves it as it was.
     QString guardedState()
@@ -107,25 +96,18 @@ private slots:
         c.exec(QStringLiteral("DELETE FROM GY_CompanyInfo"));
         c.exec(QStringLiteral("INSERT INTO GY_CompanyInfo (CoName, Address, qsqj, comlog) "
                               "VALUES ('甲厂', '旧址', 3, '\\x0102')"));
-        Connection su = Connection::openPostgres(test::superuserParams());
+        clerks_ = std::make_unique<test::ClerkLogins>(
+            inst_->settings().databasePrefix.toLower() + QStringLiteral("options_"), QStringLiteral("Options-pw-5"));
         Connection admin = inst_->openAsAdmin(db_);
-        for (const char* code : {"001", "002"}) {
-            const QString role = clerkRole(QString::fromLatin1(code));
-            su.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password_));
-            roles_ << role;
-            account::applyOperatorGrants(admin, physical_, role, QString::fromLatin1(code));
-        }
+        clerks_->make(admin, physical_, {QStringLiteral("001"), QStringLiteral("002")});
     }
 
     void cleanupTestCase()
     {
         suite_.reset();
         inst_.reset();   // the databases, and with them every grant on them
-        if (roles_.isEmpty())
-            return;
-        Connection su = Connection::openPostgres(test::superuserParams());
-        for (const QString& role : roles_)
-            su.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
+        if (clerks_)
+            clerks_->drop();
     }
 
     // Each direct attempt, in a transaction of its own, is refused as a missing privilege
@@ -182,11 +164,7 @@ private slots:
         QFETCH(QString, sql);
         const QString before = guardedState();
         Connection clerk = asClerk(code);
-        std::optional<DbError> refused;
-        {
-            Transaction tx(clerk);
-            refused = clerk.tryExec(sql);
-        }
+        const std::optional<DbError> refused = test::triedAlone(clerk, sql);
         QVERIFY2(refused, qPrintable(sql));
         QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
         QCOMPARE(guardedState(), before);
@@ -277,7 +255,7 @@ private slots:
     {
         if (!inst_)
             QSKIP("the server's grants: PostgreSQL only");
-        const QString role = clerkRole(QStringLiteral("002"));
+        const QString role = clerks_->role(QStringLiteral("002"));
         {
             Connection admin = inst_->openAsAdmin(db_);
             admin.exec(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON GY_CompanyInfo, Gy_AccInformation TO \"%1\"")
@@ -289,8 +267,7 @@ private slots:
         Connection clerk = asClerk(QStringLiteral("002"));
         for (const char* sql : {"DELETE FROM GY_CompanyInfo", "UPDATE GY_CompanyInfo SET qsqj = 9",
                                 "DELETE FROM Gy_AccInformation WHERE ItemCode = 'Mrp_ProType'"}) {
-            Transaction tx(clerk);
-            const std::optional<DbError> refused = clerk.tryExec(QString::fromLatin1(sql));
+            const std::optional<DbError> refused = test::triedAlone(clerk, QString::fromLatin1(sql));
             QVERIFY2(refused && refused->nativeCode() == QLatin1String("42501"), sql);
         }
     }

@@ -239,19 +239,28 @@ class TstServerPrivileges : public QObject
     // database of the installation, named with their database.
     QStringList retiredFound()
     {
+        QStringList retired = account::retiredServerFunctions();
+        for (const QString& f : retiredRoleFunctions())
+            retired << quoteIdentifier(roleOwnerName(inst_->settings())) + QLatin1Char('.') + f;
         QStringList found;
+        inEachDatabase([&](const QString& db, Connection& in) {
+            for (const QString& f : retired)
+                if (in.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {f}).toBool())
+                    found << databasePlaceholder(db) + QLatin1Char(' ') + f;
+        });
+        return found;
+    }
+
+    // `look` on a superuser's connection to each database of the installation and the server's
+    // own that takes connections.
+    void inEachDatabase(const std::function<void(const QString& db, Connection& in)>& look)
+    {
         for (const QString& db : databases()) {
             if (db == QLatin1String("template0"))
                 continue;
             Connection in = Connection::openPostgres(test::superuserParams(db));
-            QStringList retired = account::retiredServerFunctions();
-            for (const QString& f : retiredRoleFunctions())
-                retired << quoteIdentifier(roleOwnerName(inst_->settings())) + QLatin1Char('.') + f;
-            for (const QString& f : retired)
-                if (in.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {f}).toBool())
-                    found << databasePlaceholder(db) + QLatin1Char(' ') + f;
+            look(db, in);
         }
-        return found;
     }
 
     // The databases whose privileges count: the installation's and the server's own.
@@ -540,10 +549,7 @@ private slots:
     void ownersFunctionsFixTheirSearchPath()
     {
         QStringList loose;
-        for (const QString& db : databases()) {
-            if (db == QLatin1String("template0"))
-                continue;
-            Connection in = Connection::openPostgres(test::superuserParams(db));
+        inEachDatabase([&](const QString& db, Connection& in) {
             for (const Row& r : in.query(QStringLiteral(
                      "SELECT n.nspname || '.' || p.proname || '(' || oidvectortypes(p.proargtypes) || ')', "
                      "coalesce((SELECT c FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%'), '') "
@@ -551,7 +557,7 @@ private slots:
                 if (!r.string(1).endsWith(QLatin1String("pg_temp")))
                     loose << databasePlaceholder(db) + QLatin1Char(' ') + r.string(0) + QStringLiteral(": ")
                             + r.string(1);
-        }
+        });
         QVERIFY2(loose.isEmpty(), qPrintable(loose.join(QLatin1Char('\n'))));
     }
 

@@ -27,10 +27,11 @@ DROP TRIGGER IF EXISTS xt_option_written ON Gy_AccInformation;
 CREATE TRIGGER xt_option_written BEFORE INSERT OR UPDATE OR DELETE ON Gy_AccInformation FOR EACH ROW
 EXECUTE FUNCTION xt_guard.option_written(); END IF; END $$;
 
--- An opening stock line (Kf_StartSub): its issued quantity moves only in a transaction an audit
--- or unaudit marked (the issues' batches, batch_sources.h); the line itself is written, added
--- and deleted only with a right of the opening stock's documents (the rights whose row of the
--- map names their header). The owner's logins pass first, asked here as the stock guards ask.
+-- An opening stock line (Kf_StartSub) is added, deleted or written in any column but its issued
+-- quantity only with a right of the opening stock's documents (the rights whose row of the map
+-- names their header): a row trigger on inserts, deletes and updates of those columns, so that
+-- the issues' writes of the issued quantity alone never fire it. The owner's logins pass first,
+-- asked here as the stock guards ask.
 CREATE OR REPLACE FUNCTION xt_guard.opening_line_written() RETURNS trigger LANGUAGE plpgsql
 SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN
 IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
@@ -40,20 +41,39 @@ SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varch
 IF who IS NULL THEN
   RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501';
 END IF;
-IF TG_OP = 'UPDATE' AND NEW.IssueQuan IS DISTINCT FROM OLD.IssueQuan AND NOT EXISTS (SELECT 1
-  FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid = txid_current()) THEN
-  RAISE EXCEPTION 'the issued quantity of opening stock line % moves only by an audit or unaudit',
-  OLD.StartSubId USING ERRCODE = '42501'; END IF;
-IF (TG_OP <> 'UPDATE' OR to_jsonb(NEW) - 'issuequan' IS DISTINCT FROM to_jsonb(OLD) - 'issuequan')
-  AND NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
+IF NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
   RAISE EXCEPTION 'operator % may not write the opening stock''s lines', trim(who) USING ERRCODE = '42501';
 END IF;
 IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;
 
-DO $$ BEGIN IF to_regclass('kf_startsub') IS NOT NULL THEN
+-- Its issued quantity moves only in a transaction an audit or unaudit marked (the issues'
+-- batches, batch_sources.h): once a statement, after it, from the rows it changed; the mark is
+-- asked first, as the audit's statements find it.
+CREATE OR REPLACE FUNCTION xt_guard.opening_issue_moved() RETURNS trigger LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN
+IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid = txid_current()) THEN
+  RETURN NULL; END IF;
+IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
+  pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL; END IF;
+IF EXISTS (SELECT 1 FROM made n LEFT JOIN gone o ON o.StartMainId = n.StartMainId AND o.StartSubId = n.StartSubId
+  WHERE o.StartSubId IS NULL OR o.IssueQuan IS DISTINCT FROM n.IssueQuan) THEN
+  RAISE EXCEPTION 'the issued quantity of the opening stock''s lines moves only by an audit or unaudit'
+  USING ERRCODE = '42501'; END IF;
+RETURN NULL; END $$;
+
+-- The row trigger's columns are the table's as the install finds them, but the issued quantity.
+DO $$ DECLARE cols text; BEGIN IF to_regclass('kf_startsub') IS NOT NULL THEN
+SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
+WHERE a.attrelid = 'kf_startsub'::regclass AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'issuequan';
 DROP TRIGGER IF EXISTS xt_opening_line_written ON Kf_StartSub;
-CREATE TRIGGER xt_opening_line_written BEFORE INSERT OR UPDATE OR DELETE ON Kf_StartSub FOR EACH ROW
-EXECUTE FUNCTION xt_guard.opening_line_written(); END IF; END $$;
+DROP TRIGGER IF EXISTS xt_opening_line_changed ON Kf_StartSub;
+DROP TRIGGER IF EXISTS xt_opening_issue_moved ON Kf_StartSub;
+CREATE TRIGGER xt_opening_line_written BEFORE INSERT OR DELETE ON Kf_StartSub FOR EACH ROW
+EXECUTE FUNCTION xt_guard.opening_line_written();
+EXECUTE format('CREATE TRIGGER xt_opening_line_changed BEFORE UPDATE OF %s ON Kf_StartSub FOR EACH ROW '
+  'EXECUTE FUNCTION xt_guard.opening_line_written()', cols);
+CREATE TRIGGER xt_opening_issue_moved AFTER UPDATE ON Kf_StartSub REFERENCING OLD TABLE AS gone
+NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.opening_issue_moved(); END IF; END $$;
 
 -- The shell's company window (单位信息), which every operator of the account set may use: the one
 -- row of GY_CompanyInfo keeps every column but the window's, which come from p_values (a JSON
@@ -77,7 +97,8 @@ UPDATE GY_CompanyInfo g SET (CoName, Address, Phone, Fax, PostCode, Http, Email,
 WHERE g.ctid = kept; END $$;
 
 -- The triggers run their functions whoever writes; nobody calls them otherwise.
-REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.opening_line_written() FROM PUBLIC;
+REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.opening_line_written(), xt_guard.opening_issue_moved()
+FROM PUBLIC;
 
 -- The logins bound before these guards lose what an older build's grants gave them on these
 -- tables beyond their entries (guarded_writes.h): the company data's writes, the options' delete.
