@@ -72,12 +72,7 @@ private slots:
         physical_ = c.physicalName();
         // 001 (role 01) holds the windows that set the options, the opening stock's and the
         // issue's audit; 002 (role 02) none of them.
-        test::Installation::addRole(c, QStringLiteral("01"), QStringLiteral("库管"));
-        test::Installation::addRole(c, QStringLiteral("02"), QStringLiteral("会计"));
-        test::Installation::addOperator(c, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw1"),
-                                        QStringLiteral("01"));
-        test::Installation::addOperator(c, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw2"),
-                                        QStringLiteral("02"));
+        test::addTwoOperators(c);
         for (const char* key : {"Kf_SysDefine", "Kf_StartFinish", "Kf_StartChalk", "Kf_StartInput", "CWGL_kpglqx",
                                 "Kf_MaterialOut_check"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));

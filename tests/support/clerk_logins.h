@@ -13,6 +13,7 @@
 #include "platform/db/engine_sql.h"
 #include "platform/db/sql_resource.h"
 #include "platform/db/transaction.h"
+#include "tests/support/installation.h"
 #include "tests/support/test_server.h"
 
 #include <QString>
@@ -65,6 +66,18 @@ private:
     QString stem_, password_;
     QStringList made_;
 };
+
+// The two operators the guards' tests log in as: 001 张三 of role 01 (库管), who gets the rights
+// the test grants, and 002 李四 of role 02 (会计).
+inline void addTwoOperators(Connection& c)
+{
+    Installation::addRole(c, QStringLiteral("01"), QStringLiteral("库管"));
+    Installation::addRole(c, QStringLiteral("02"), QStringLiteral("会计"));
+    Installation::addOperator(c, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw1"),
+                              QStringLiteral("01"));
+    Installation::addOperator(c, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw2"),
+                              QStringLiteral("02"));
+}
 
 // `sql` run in a transaction of its own, rolled back: what the server refused it with, or nothing.
 inline std::optional<DbError> triedAlone(Connection& conn, const QString& sql)
