@@ -33,7 +33,9 @@ const QVector<UpgradePolicy>& upgradePolicies()
         {"Xt_BillGridPrint", {"Grid_Code", "PrintGridCode"}},
         // The page setup dialog stores everything but the report's name.
         {"Xt_Dybbcs", {}, {"bbmc"}},
-        {"Gy_AccInformation"},
+        // The options are set by the windows that set them (options_guards.h): a new item of
+        // the template comes with the owner's login.
+        {"Gy_AccInformation", {}, {}, false, true},
     };
     return list;
 }
@@ -339,8 +341,9 @@ UpgradeCount upgradeAccountSet(Connection& conn)
         moveUntouchedMargins(conn, source);
         centreUntouchedTitles(conn, source);
         for (const UpgradePolicy& p : upgradePolicies())
-            if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
-                TableUpgrade(conn, source, p, *t).run(count);
+            if (owner || !p.ownersRows)
+                if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
+                    TableUpgrade(conn, source, p, *t).run(count);
         sizeEmptyPrintSurfaces(conn);
         placeUnplacedDocumentGrids(conn);
         if (!owner) {

@@ -46,13 +46,15 @@ namespace qorv::account {
 // columns of a print type, the document first (a missing row is added only where the account
 // set holds its print type, or no print type of its document); `refreshed` are the columns of a
 // held row set to the template's value, or with `refreshAllBut` every column but the key and
-// those listed.
+// those listed; `ownersRows`: rows only the owner's logins add (a server refuses them to an
+// operator's own login, which leaves them for the owner's).
 struct UpgradePolicy
 {
     const char* table;
     QStringList group {};
     QStringList refreshed {};
     bool refreshAllBut = false;
+    bool ownersRows = false;
 };
 
 // The tables the step looks at, each with how it treats it.

@@ -3,6 +3,7 @@
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_grants.h"
+#include "database/server/options_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
@@ -29,18 +30,22 @@ const QString kTable = QStringLiteral("Xt_LoginSession");
 // operator, as the programs did before each operator had a login of his own.
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
-// Every statement that makes the server's functions, in order: the session functions, the
-// guards, the table grants of an operator's login (made from the map of rights to tables), and
+// Every statement that makes the server's functions, in order: the retired ones dropped, the
+// session functions, the
+// guards (the options' after the stock guards, whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), and
 // the grants of the functions an operator's login may run to the logins bound before.
 const QStringList& serverStatements()
 {
     static const QStringList statements = [] {
-        QStringList s = server::serverSql(QStringLiteral("session_functions"));
+        QStringList s {QStringLiteral("DROP FUNCTION IF EXISTS ")
+                       + retiredServerFunctions().join(QStringLiteral(", "))};
+        s << server::serverSql(QStringLiteral("session_functions"));
         s << ledgerGuardStatements();
         s << olderSchemeStatements();
         s << operatorTablesGrantFunction();
         s << stockGuardStatements();
         s << stockDeleteStatements();
+        s << optionsGuardStatements();
         s << server::serverSql(
             QStringLiteral("session_grants"),
             {SqlBinding::literal(QStringLiteral("callable"), operatorCallableFunctions().join(QLatin1Char(';')))});
@@ -65,15 +70,29 @@ QString functionsVersion()
     return version;
 }
 
-// Installed: the account set holds this build's version, and every function an operator's
-// login runs exists (none was dropped since); as an expression of a select list whose one
-// parameter is functionsVersion().
+// Installed: the account set holds this build's version, every function an operator's login
+// runs exists (none was dropped since) and no retired one does (none was made again); as an
+// expression of a select list whose one parameter is functionsVersion().
 const QString& installedCondition()
 {
     static const QString condition = [] {
         QString q = QStringLiteral("coalesce(obj_description(to_regclass('xt_operatorlogin'), 'pg_class') = ?");
         for (const QString& f : operatorCallableFunctions())
             q += QStringLiteral(" AND to_regprocedure('%1') IS NOT NULL").arg(f);
+        // Read from the catalogue: a name of a schema the caller may not use (xt_guard) is refused
+        // by to_regprocedure(), not answered.
+        QStringList names, signatures;
+        for (const QString& f : retiredServerFunctions()) {
+            const QString qualified = f.contains(QLatin1Char('.')) ? f : QStringLiteral("public.") + f;
+            names << quoteLiteral(qualified.section(QLatin1Char('.'), 1).section(QLatin1Char('('), 0, 0));
+            signatures << quoteLiteral(qualified);
+        }
+        if (!names.isEmpty())
+            q +=
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                               "WHERE p.proname IN (%1) AND n.nspname || '.' || p.proname || '(' || "
+                               "oidvectortypes(p.proargtypes) || ')' IN (%2))")
+                    .arg(names.join(QStringLiteral(", ")), signatures.join(QStringLiteral(", ")));
         return q + QStringLiteral(", false)");
     }();
     return condition;
@@ -151,9 +170,22 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_delete_usage_log(text)"),
         QStringLiteral("xt_stock_writer(text)"),
         stockDeleteFunction(),
+        companyInfoFunction(),
     };
     // The older user and group windows' own follow the rights windows'.
     static const QStringList f = sessionsAndRights + olderSchemeFunctions();
+    return f;
+}
+
+const QStringList& retiredServerFunctions()
+{
+    static const QStringList f {
+        // The operators' save before it took the verifier of an added operator's password;
+        // operators' logins executed it.
+        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text)"),
+        // The stock guards' test of the transaction's mark, before the triggers read it themselves.
+        QStringLiteral("xt_guard.stock_write_marked()"),
+    };
     return f;
 }
 

@@ -34,6 +34,12 @@ void ensureLoginSessionTable(Connection& conn);
 // set only (operator_grants.h).
 const QStringList& operatorCallableFunctions();
 
+// The functions earlier builds made in an account set that this build no longer makes (their
+// signatures, as a DROP names them). Where one exists the account set counts as not holding
+// this build's functions: the owner's next login drops it with the install, so that none an
+// operator's login was once granted stays callable.
+const QStringList& retiredServerFunctions();
+
 // Whether this connection found or made the table and, on a server, its functions already.
 bool sessionsKnownReady(Connection& conn);
 // Whether the account set holds this build's functions, each an operator's login runs among them.

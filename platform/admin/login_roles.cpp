@@ -53,7 +53,14 @@ template <typename Work> void asSessionLogin(Connection& conn, Work work)
     tx.commit();
 }
 
+// An administrator's note names the owner of his installation; older builds wrote the first
+// part alone.
 const QString kAdministratorNote = QStringLiteral("qorv-administrator");
+
+QString administratorNote(const InstallSettings* settings)
+{
+    return kAdministratorNote + QLatin1Char(':') + roleOwnerName(settings ? *settings : InstallSettings::current());
+}
 
 // The owner's functions' statements: sql/login_roles.sql, compiled in as a resource
 // (admin_sql.qrc), with the installation's names bound.
@@ -85,7 +92,8 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
         SqlBinding::literal(QStringLiteral("prefix"), prefix),
         SqlBinding::literal(QStringLiteral("owner"), f.owner),
         SqlBinding::literal(QStringLiteral("suite"), suite),
-        SqlBinding::literal(QStringLiteral("administrator_note"), kAdministratorNote),
+        SqlBinding::literal(QStringLiteral("administrator_note"), administratorNote(&settings)),
+        SqlBinding::literal(QStringLiteral("older_administrator_note"), kAdministratorNote),
         SqlBinding::literal(QStringLiteral("shared_lookup"), settings.physicalRoleName(InstallSettings::lookupUser())),
         SqlBinding::literal(QStringLiteral("lookup_group"), settings.physicalRoleName(InstallSettings::lookupGroup())),
         SqlBinding::literal(QStringLiteral("own_lookup_pattern"),
@@ -93,7 +101,11 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
                                 .arg(QRegularExpression::escape(InstallSettings::ownLookupStem()))
                                 .arg(InstallSettings::kOwnLookupSuffix)),
     };
-    for (const QString& s : roleFunctionStatements(bindings)) {
+    QStringList statements;
+    for (const QString& retired : retiredRoleFunctions())
+        statements << QStringLiteral("DROP FUNCTION IF EXISTS %1.%2").arg(f.schema, retired);
+    statements << roleFunctionStatements(bindings);
+    for (const QString& s : statements) {
         f.statements << s;
         h.addData(s.toUtf8());
         h.addData(QByteArrayView("\n", 1));
@@ -140,6 +152,12 @@ QVariant callOwner(Connection& conn, const RoleFunctions& f, const QString& call
 }
 
 }   // namespace
+
+const QStringList& retiredRoleFunctions()
+{
+    static const QStringList none;
+    return none;
+}
 
 QString roleOwnerName(const InstallSettings& settings)
 {
@@ -248,7 +266,7 @@ void createRole(Connection& admin, const QString& role, const QString& verifier,
         else
             run(admin, QStringLiteral("CREATE ROLE %I LOGIN ") + attributes + QStringLiteral(" PASSWORD %L"),
                 {role, verifier});
-        run(admin, QStringLiteral("COMMENT ON ROLE %I IS %L"), {role, admin_ ? kAdministratorNote : note});
+        run(admin, QStringLiteral("COMMENT ON ROLE %I IS %L"), {role, admin_ ? administratorNote(settings) : note});
     });
 }
 

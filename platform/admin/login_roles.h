@@ -43,6 +43,11 @@ QString roleOwnerName(const InstallSettings& settings);
 // login may (the superuser, or a login of an older build that still holds CREATEROLE, which
 // works as the owner for that transaction only). Answers whether the database holds them.
 bool ensureRoleFunctions(Connection& conn, const InstallSettings& settings);
+
+// The functions of the owner's schema that earlier builds made and this build no longer makes
+// (their signatures without the schema, as a DROP names them): dropped where this build's
+// functions are made. None so far: every function an earlier build made there is made still.
+const QStringList& retiredRoleFunctions();
 // Whether the database holds this build's functions of the owner of `settings`' installation.
 bool roleFunctionsReadyFor(Connection& conn, const InstallSettings& settings);
 

@@ -1,7 +1,11 @@
 #include "shell/data/shell_rows.h"
 
+#include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace qorv::shell {
 
@@ -70,6 +74,22 @@ RecordSet companyExtras(Connection& conn, const QString& companyName)
 void replaceCompanyInfo(Connection& conn, const QString& companyName,
                         const QVector<std::pair<QString, QVariant>>& values)
 {
+    // On a server the operators' logins only read the table: the server's function writes the
+    // window's columns as below (options_guards.h), the logo apart as bytes.
+    if (rightsWrittenByServer(conn)) {
+        QJsonObject texts;
+        QVariant logo;
+        for (const auto& [column, value] : values) {
+            if (column.compare(QLatin1String("comlog"), Qt::CaseInsensitive) == 0)
+                logo = value;
+            else
+                texts.insert(column, value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
+        }
+        conn.exec(QStringLiteral("SELECT xt_save_company_info(?, ?, ?)"),
+                  {companyName, QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)),
+                   logo.isValid() ? logo : QVariant(QMetaType(QMetaType::QByteArray))});
+        return;
+    }
     // The row is replaced by one row that keeps every column of the row held before (qsqj and
     // whatever else other programs store there).
     const RecordSet before = conn.query(QStringLiteral("SELECT * FROM GY_CompanyInfo"));

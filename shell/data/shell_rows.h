@@ -60,7 +60,8 @@ RecordSet companyExtras(Connection& conn, const QString& companyName);
 
 // Replaces the account set's company rows by one row, inside the caller's transaction: the row
 // named `companyName` held before (else the first) with `values` (column, value) set over it, so
-// that every other column keeps what it held.
+// that every other column keeps what it held. On a server through xt_save_company_info, which
+// takes the company window's columns only.
 void replaceCompanyInfo(Connection& conn, const QString& companyName,
                         const QVector<std::pair<QString, QVariant>>& values);
 

@@ -146,6 +146,10 @@ void stripRecentAdditions(Connection& c)
             c.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
                        .arg(unique.first().string(0), unique.first().string(1)));
         c.exec("ALTER TABLE Gy_InOutMain DROP COLUMN BanlanceId CASCADE");
+        // The session table's column of the login without its default, as a set whose table was
+        // made again from its own record holds it.
+        c.exec("ALTER TABLE Xt_LoginSession ADD COLUMN IF NOT EXISTS LoginRole varchar(63)");
+        c.exec("ALTER TABLE Xt_LoginSession ALTER COLUMN LoginRole DROP DEFAULT");
     } else {
         for (const Row& r : c.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE '%ixf\\_%' "
                                     "ESCAPE '\\' OR sql LIKE '%ixg\\_%' ESCAPE '\\')"))

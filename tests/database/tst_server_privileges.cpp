@@ -18,6 +18,7 @@
 #include "platform/admin/login_roles.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "tests/support/older_lookup_login.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_server.h"
@@ -232,6 +233,34 @@ class TstServerPrivileges : public QObject
         if (db == QLatin1String("postgres") || db == QLatin1String("template1"))
             return QLatin1Char('<') + db + QLatin1Char('>');
         return placeholders(db);
+    }
+
+    // The retired functions (of the account sets and of the owner's schema) that exist in any
+    // database of the installation, named with their database.
+    QStringList retiredFound()
+    {
+        QStringList retired = account::retiredServerFunctions();
+        for (const QString& f : retiredRoleFunctions())
+            retired << quoteIdentifier(roleOwnerName(inst_->settings())) + QLatin1Char('.') + f;
+        QStringList found;
+        inEachDatabase([&](const QString& db, Connection& in) {
+            for (const QString& f : retired)
+                if (in.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {f}).toBool())
+                    found << databasePlaceholder(db) + QLatin1Char(' ') + f;
+        });
+        return found;
+    }
+
+    // `look` on a superuser's connection to each database of the installation and the server's
+    // own that takes connections.
+    void inEachDatabase(const std::function<void(const QString& db, Connection& in)>& look)
+    {
+        for (const QString& db : databases()) {
+            if (db == QLatin1String("template0"))
+                continue;
+            Connection in = Connection::openPostgres(test::superuserParams(db));
+            look(db, in);
+        }
     }
 
     // The databases whose privileges count: the installation's and the server's own.
@@ -516,10 +545,7 @@ private slots:
     void ownersFunctionsFixTheirSearchPath()
     {
         QStringList loose;
-        for (const QString& db : databases()) {
-            if (db == QLatin1String("template0"))
-                continue;
-            Connection in = Connection::openPostgres(test::superuserParams(db));
+        inEachDatabase([&](const QString& db, Connection& in) {
             for (const Row& r : in.query(QStringLiteral(
                      "SELECT n.nspname || '.' || p.proname || '(' || oidvectortypes(p.proargtypes) || ')', "
                      "coalesce((SELECT c FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%'), '') "
@@ -527,8 +553,38 @@ private slots:
                 if (!r.string(1).endsWith(QLatin1String("pg_temp")))
                     loose << databasePlaceholder(db) + QLatin1Char(' ') + r.string(0) + QStringLiteral(": ")
                             + r.string(1);
-        }
+        });
         QVERIFY2(loose.isEmpty(), qPrintable(loose.join(QLatin1Char('\n'))));
+    }
+
+    // No database of the installation holds a function an earlier build made and this one no
+    // longer makes.
+    void noRetiredFunctionIsLeft()
+    {
+        const QStringList found = retiredFound();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // An account set that still holds an earlier build's functions, an operator's login granted
+    // them, loses them at the owner's next login, though its functions are of this build.
+    void retiredFunctionsGoAtTheOwnersLogin()
+    {
+        {
+            Connection admin = inst_->openAsAdmin(db_);
+            for (const QString& f : account::retiredServerFunctions()) {
+                admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer LANGUAGE sql SECURITY DEFINER "
+                                          "SET search_path = pg_catalog, pg_temp AS 'SELECT 1'")
+                               .arg(f));
+                admin.exec(
+                    QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f, quoteIdentifier(logins_.first().role)));
+            }
+        }
+        QCOMPARE(retiredFound().size(), account::retiredServerFunctions().size());
+        Connection admin = inst_->openAsAdmin(db_);
+        QVERIFY(!account::serverSessionsInstalled(admin));
+        account::ensureLoginSessionTable(admin);
+        QVERIFY(account::serverSessionsInstalled(admin));
+        QCOMPARE(retiredFound(), QStringList());
     }
 };
 

@@ -98,8 +98,18 @@ Installation::~Installation()
             admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
             for (const QString& db : admin_->databases())
                 admin_->dropDatabase(db);
-            for (const QString& login : admin_->logins())
-                admin_->dropLogin(login);
+            for (const QString& login : admin_->logins()) {
+                try {
+                    admin_->dropLogin(login);
+                } catch (const DbError&) {
+                    // A login of the prefix the owner did not make (a test's own, made as the
+                    // superuser) is not the owner's functions' to drop.
+                    const QString role = quoteIdentifier(settings_.physicalRoleName(login));
+                    Connection server = Connection::openPostgres(superuserParams());
+                    server.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+                    server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+                }
+            }
             {
                 // The installation's template, before its owner goes with the other "$" roles.
                 Connection server = Connection::openPostgres(superuserParams());

@@ -11,7 +11,10 @@ CREATE TABLE IF NOT EXISTS Xt_OperatorLogin (RoleName varchar(63) PRIMARY KEY, c
 -- (givePendingLogins(), operator_roles.h), the administrator's.
 CREATE TABLE IF NOT EXISTS Xt_PendingLogin (czybm varchar(20) PRIMARY KEY, Verifier text NOT NULL);
 
+-- The login that opened a session; where the column is there already without its default (a
+-- table made again from the set's own record, which does not name it), the default comes back.
 ALTER TABLE Xt_LoginSession ADD COLUMN IF NOT EXISTS LoginRole varchar(63) DEFAULT (session_user)::varchar;
+ALTER TABLE Xt_LoginSession ALTER COLUMN LoginRole SET DEFAULT (session_user)::varchar;
 
 CREATE OR REPLACE FUNCTION xt_owner_login() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = public, pg_temp AS $$ SELECT pg_has_role(session_user, d.datdba, 'MEMBER')

@@ -23,25 +23,42 @@ CREATE OR REPLACE FUNCTION {{schema}}.lookup_named(p_role text) RETURNS boolean 
 SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.named(p_role) AND (p_role = {{shared_lookup}}
 OR substr(p_role, length({{prefix}}) + 1) ~ {{own_lookup_pattern}}) $f$;
 
-CREATE OR REPLACE FUNCTION {{schema}}.held(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
-SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.named(p_role) AND EXISTS (SELECT 1 FROM pg_roles
-WHERE rolname = p_role AND NOT rolsuper AND NOT rolcreaterole AND NOT rolreplication AND NOT rolbypassrls) $f$;
-
--- A login the installation made: its suite's login, its lookup login, a member of its suite's
--- login (an administrator) or one its programs noted (operators, administrators). Where two
--- installations share a server, one with no prefix takes nothing from the other's.
+-- A login the installation made, as the owner recorded it when it made it: its suite's login,
+-- the lookup logins' group and the shared lookup login of older files (by their names), a
+-- workstation's own lookup login (its name and its note), an administrator (a member of its
+-- suite's login, which only the owner grants, or noted as one of this installation's), an
+-- operator's login (noted for a database the
+-- suite's login owns, one of the installation's account sets), or any other login the owner made
+-- (noted 'qorv-login:' and the owner). A name the prefix begins is not enough: another
+-- installation's prefix may begin with this one's (or this one's be empty), and other programs'
+-- logins may share the server. An administrator's note names the owner; an older build's note
+-- (without it) counts with the membership.
 CREATE OR REPLACE FUNCTION {{schema}}.ours(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.named(p_role) AND (p_role IN ({{suite}}, {{shared_lookup}}, {{lookup_group}})
-OR {{schema}}.lookup_named(p_role)
 OR EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles s ON s.oid = a.roleid
 JOIN pg_roles m ON m.oid = a.member WHERE s.rolname = {{suite}} AND m.rolname = p_role)
-OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = p_role
-AND (shobj_description(r.oid, 'pg_authid') = {{administrator_note}}
-OR shobj_description(r.oid, 'pg_authid') LIKE 'qorv-operator:' || {{prefix}} || '%'))) $f$;
+OR EXISTS (SELECT 1 FROM pg_roles r, LATERAL (SELECT shobj_description(r.oid, 'pg_authid') AS note) n
+WHERE r.rolname = p_role AND (n.note IN ('qorv-login:' || {{owner}}, {{administrator_note}})
+OR ({{schema}}.lookup_named(p_role) AND n.note LIKE 'qorv-lookup:%')
+OR EXISTS (SELECT 1 FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba
+WHERE o.rolname = {{suite}} AND n.note = 'qorv-operator:' || lower(d.datname))))) $f$;
+
+-- A login the functions may act on: one the installation made, holding no attribute beyond
+-- LOGIN and CREATEDB.
+CREATE OR REPLACE FUNCTION {{schema}}.held(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.ours(p_role) AND EXISTS (SELECT 1 FROM pg_roles
+WHERE rolname = p_role AND NOT rolsuper AND NOT rolcreaterole AND NOT rolreplication AND NOT rolbypassrls) $f$;
+
+-- An administrator of the installation: CREATEDB, and its administrators' note, or an older
+-- build's note with the membership in the suite's login.
+CREATE OR REPLACE FUNCTION {{schema}}.administrator(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT coalesce((SELECT r.rolcreatedb AND {{schema}}.ours(r.rolname)
+AND shobj_description(r.oid, 'pg_authid') IN ({{administrator_note}}, {{older_administrator_note}})
+FROM pg_roles r WHERE r.rolname = p_role), false) $f$;
 
 CREATE OR REPLACE FUNCTION {{schema}}.may_manage() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp AS $f$ SELECT coalesce((SELECT r.rolsuper OR (r.rolcreatedb
-AND {{schema}}.named(r.rolname) AND (r.rolcreaterole OR shobj_description(r.oid, 'pg_authid') = {{administrator_note}}))
+AND {{schema}}.named(r.rolname) AND r.rolcreaterole) OR {{schema}}.administrator(r.rolname)
 FROM pg_roles r WHERE r.rolname = session_user), false) $f$;
 
 CREATE OR REPLACE FUNCTION {{schema}}.require_manager() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
@@ -69,10 +86,17 @@ USING ERRCODE = '42501'; END IF;
 IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN
 RAISE EXCEPTION 'role "%" already exists', p_role USING ERRCODE = '42710'; END IF;
 IF p_verifier IS NOT NULL THEN PERFORM {{schema}}.require_verifier(p_verifier); END IF;
+-- The note records the login as the installation's (ours()): an operator's names one of its
+-- account sets, the owner's own marks are its own to write.
+IF NOT p_admin AND (coalesce(p_note, '') ~ '^qorv-(login|administrator)' 
+OR (coalesce(p_note, '') ~ '^qorv-operator:' AND NOT EXISTS (SELECT 1 FROM pg_database d
+JOIN pg_roles o ON o.oid = d.datdba WHERE o.rolname = {{suite}} AND p_note = 'qorv-operator:' || lower(d.datname)))) THEN
+RAISE EXCEPTION 'note % is no note of this installation''s logins', p_note USING ERRCODE = '42501'; END IF;
 EXECUTE format('CREATE ROLE %I %s NOSUPERUSER %s NOCREATEROLE NOREPLICATION NOBYPASSRLS PASSWORD %L', p_role,
 CASE WHEN p_verifier IS NULL THEN 'NOLOGIN' ELSE 'LOGIN' END,
 CASE WHEN p_admin THEN 'CREATEDB' ELSE 'NOCREATEDB' END, p_verifier);
-EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, CASE WHEN p_admin THEN {{administrator_note}} ELSE p_note END);
+EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, CASE WHEN p_admin THEN {{administrator_note}}
+WHEN coalesce(p_note, '') = '' THEN 'qorv-login:' || {{owner}} ELSE p_note END);
 IF p_admin AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = {{suite}}) THEN
 EXECUTE format('GRANT %I TO %I', {{suite}}, p_role); END IF; END $f$;
 
@@ -90,8 +114,7 @@ EXECUTE format('DROP ROLE %I', p_role); END $f$;
 CREATE OR REPLACE FUNCTION {{schema}}.grant_suite_login(p_member text) RETURNS void LANGUAGE plpgsql
 SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN
 PERFORM {{schema}}.require_manager(); PERFORM {{schema}}.require_held(p_member);
-IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_member AND rolcreatedb
-AND shobj_description(oid, 'pg_authid') = {{administrator_note}}) THEN
+IF NOT {{schema}}.administrator(p_member) THEN
 RAISE EXCEPTION 'login % is no administrator', p_member USING ERRCODE = '42501'; END IF;
 EXECUTE format('GRANT %I TO %I', {{suite}}, p_member); END $f$;
 

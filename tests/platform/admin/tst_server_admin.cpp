@@ -4,6 +4,7 @@
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/scram.h"
 #include "platform/admin/server_admin.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 #include "platform/db/schema.h"
 #include "platform/db/text_index.h"
@@ -152,6 +153,7 @@ private slots:
     void logins();
     void consoleLoginReachesNoFurther_data();
     void consoleLoginReachesNoFurther();
+    void loginsOfOthersUntouched();
     void predefinedRoleTakenAtTheNextAdministrator();
     void ownersLookupLoginNames_data();
     void ownersLookupLoginNames();
@@ -685,7 +687,8 @@ void TestServerAdmin::consoleLoginReachesNoFurther()
         Connection made = console->open(name);
         QVERIFY2(roleFunctionsReadyFor(made, inst.settings()), qPrintable(name));
         const QString role = inst.settings().physicalDatabaseName(name) + QStringLiteral("$001");
-        createPlainLogin(made, role, QStringLiteral("op-pw-1"), QStringLiteral("qorv-operator:x"), &inst.settings());
+        createPlainLogin(made, role, QStringLiteral("op-pw-1"), QStringLiteral("qorv-operator:") + made.physicalName(),
+                         &inst.settings());
         QVERIFY(su.scalar(QStringLiteral("SELECT rolcanlogin AND NOT rolcreaterole FROM pg_roles WHERE rolname = ?"),
                           {role})
                     .toBool());
@@ -700,6 +703,78 @@ void TestServerAdmin::consoleLoginReachesNoFurther()
                  .toBool());
     console->dropLogin(QStringLiteral("Chief"));
     QVERIFY(!console->loginExists(QStringLiteral("Chief")));
+}
+
+// The owner's functions act only on the logins their installation made: not on the suite's login
+// of an installation whose prefix ("pb_") begins with this one's ("p"), whose administrator is no
+// administrator here either, nor, for an installation without a prefix, on another program's
+// login of the server ("accounting_app"). Each installation's own still act on its own.
+void TestServerAdmin::loginsOfOthersUntouched()
+{
+    Installation inst;
+    if (!inst.isPostgres())
+        QSKIP("the logins are roles of the PostgreSQL server");
+    const InstallSettings& p = inst.settings();
+    InstallSettings pb = p;
+    pb.databasePrefix = p.databasePrefix + QStringLiteral("b_");
+    InstallSettings bare = p;
+    bare.databasePrefix.clear();
+    const QString foreign = QStringLiteral("accounting_app");
+    Connection su = Connection::openPostgres(test::superuserParams());
+    const auto cleanUp = qScopeGuard([&] {
+        for (const InstallSettings* s : {&pb, &bare})
+            su.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoteIdentifier(roleOwnerName(*s))));
+        for (const QString& role :
+             {pb.physicalRoleName(InstallSettings::suiteUser()), pb.physicalRoleName(QStringLiteral("Chief")),
+              roleOwnerName(pb), roleOwnerName(bare), foreign})
+            su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
+    });
+    su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(foreign));
+    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'foreign-pw-1'").arg(foreign));
+    inst.admin().createLogin(InstallSettings::suiteUser(), QStringLiteral("suite-pw-1"), false);
+    inst.admin().createLogin(QStringLiteral("Boss"), QStringLiteral("boss-pw-1"), true);
+    const QString pSuite = p.physicalRoleName(InstallSettings::suiteUser());
+    const QString pbSuite = pb.physicalRoleName(InstallSettings::suiteUser());
+    const QString pbChief = pb.physicalRoleName(QStringLiteral("Chief"));
+    createPlainLogin(su, pbSuite, QStringLiteral("pb-suite-pw-1"), QString(), &pb);
+    createAdministratorLogin(su, pbChief, QStringLiteral("chief-pw-1"), &pb);
+    QVERIFY(ensureRoleFunctions(su, bare));
+
+    const auto as = [](const QString& role, const QString& password) {
+        PgParams params = test::superuserParams();
+        params.user = role;
+        params.password = password;
+        return Connection::openPostgres(params);
+    };
+    Connection boss = as(p.physicalRoleName(QStringLiteral("Boss")), QStringLiteral("boss-pw-1"));
+    Connection chief = as(pbChief, QStringLiteral("chief-pw-1"));
+    const auto refused = [](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const DbError& e) {
+            return e.nativeCode() == QLatin1String("42501");
+        }
+        return false;
+    };
+    QVERIFY(refused([&] { setLoginRolePassword(boss, pbSuite, QStringLiteral("taken-1"), &p); }));
+    QVERIFY(refused([&] { dropLoginRole(boss, pbSuite, &p); }));
+    QVERIFY(refused([&] { setLoginRolePassword(su, pbSuite, QStringLiteral("taken-1"), &p); }));
+    QVERIFY(refused([&] { setLoginRolePassword(chief, pSuite, QStringLiteral("taken-1"), &p); }));
+    QVERIFY(refused([&] { setLoginRolePassword(su, foreign, QStringLiteral("taken-1"), &bare); }));
+    QVERIFY(refused([&] { dropLoginRole(su, foreign, &bare); }));
+    QVERIFY(refused([&] {
+        createPlainLogin(boss, p.physicalRoleName(QStringLiteral("x$1")), QStringLiteral("pw-1"),
+                         QStringLiteral("qorv-operator:") + pb.databasePrefix.toLower() + "db", &p);
+    }));
+    QVERIFY(!loginRoleExists(su, p.physicalRoleName(QStringLiteral("x$1"))));
+    // Each login as it was: the other installation's and the other program's log in.
+    QCOMPARE(as(pbSuite, QStringLiteral("pb-suite-pw-1")).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    QCOMPARE(as(foreign, QStringLiteral("foreign-pw-1")).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    // Each installation's functions on its own logins.
+    setLoginRolePassword(boss, pSuite, QStringLiteral("suite-pw-2"), &p);
+    QCOMPARE(as(pSuite, QStringLiteral("suite-pw-2")).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    setLoginRolePassword(chief, pbSuite, QStringLiteral("pb-suite-pw-2"), &pb);
+    QCOMPARE(as(pbSuite, QStringLiteral("pb-suite-pw-2")).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 void TestServerAdmin::ownersLookupLoginNames_data()

@@ -1,0 +1,49 @@
+#include "database/server/options_guards.h"
+
+#include "database/server/operator_grants.h"
+#include "database/server/server_sql.h"
+
+namespace qorv::account {
+
+const std::vector<std::pair<QString, QStringList>>& optionRights()
+{
+    static const std::vector<std::pair<QString, QStringList>> m = [] {
+        std::vector<std::pair<QString, QStringList>> rights;
+        // The nine switches of 系统帐套参数设置, which its confirmation writes.
+        for (const char* item : {"kf_area", "kf_batch", "kf_quan", "kf_forbid", "kf_exceed", "kf_alart", "kf_allow",
+                                 "kf_hlflag", "kf_check"})
+            rights.emplace_back(QStringLiteral("kf/") + QLatin1String(item),
+                                QStringList {QStringLiteral("Kf_SysDefine")});
+        // The end of the initialisation, by that window's confirmation or by 初始化完成, and the
+        // opening stock's carry into current stock that ends it.
+        const QStringList finish {QStringLiteral("Kf_SysDefine"), QStringLiteral("Kf_StartFinish")};
+        rights.emplace_back(QStringLiteral("kf/kfinit"), finish);
+        rights.emplace_back(QStringLiteral("kf/kfstartintoquan"), finish);
+        // The work-order selection's display option, the shell's dialog behind its right.
+        rights.emplace_back(QStringLiteral("cwzz/cwglifkp"), QStringList {QStringLiteral("CWGL_kpglqx")});
+        return rights;
+    }();
+    return m;
+}
+
+QStringList openingLineRights()
+{
+    QStringList keys;
+    for (const FunctionTables& row : functionTables())
+        if (row.tables.contains(QStringLiteral("KF_StartMain"), Qt::CaseInsensitive))
+            keys << QString::fromLatin1(row.functionKey).toLower();
+    return keys;
+}
+
+QString companyInfoFunction() { return QStringLiteral("xt_save_company_info(text, text, bytea)"); }
+
+const QStringList& optionsGuardStatements()
+{
+    static const QStringList statements =
+        server::serverSql(QStringLiteral("options_guards"),
+                          {SqlBinding::caseArms(QStringLiteral("option_rights"), optionRights()),
+                           SqlBinding::literals(QStringLiteral("opening_rights"), openingLineRights())});
+    return statements;
+}
+
+}   // namespace qorv::account
