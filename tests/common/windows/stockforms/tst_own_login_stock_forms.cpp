@@ -25,6 +25,7 @@
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/current_stock.h"
 #include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
@@ -185,8 +186,10 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     {
         QStringList rows;
         for (const char* sql :
-             {"SELECT InOutMainID, BillCode, TRIM(COALESCE(KFChecker, '')), allMoney FROM Gy_InOutMain ORDER BY 1",
-              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt FROM Gy_InOutSub ORDER BY 1, 2",
+             {"SELECT InOutMainID, BillCode, TRIM(COALESCE(KFChecker, '')), allMoney, WhCode, kjYear, Period, "
+              "BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
+              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
+              "SELECT MoveMainID, TRIM(COALESCE(Checker, '')) FROM KF_MoveMain ORDER BY 1",
               "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
               "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
               "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
@@ -201,11 +204,15 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     }
 
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
-    // audited one posted; the other warehouse frozen.
+    // audited one posted, and posted in the material costing too; the other warehouse frozen;
+    // an unaudited transfer (1) and an audited one (2).
     void addStockBooks()
     {
-        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
-                   "(1, '1203', 'G1', '01', '', 0), (2, '1203', 'G2', '01', ?, 5)",
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan) VALUES (1, '1203', 'G1', '01', '', 0, ''), (2, '1203', 'G2', '01', ?, 5, ?)",
+                   {QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker) VALUES "
+                   "(1, 'T1', '01', '02', ''), (2, 'T2', '01', '02', ?)",
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
                    "(1, 1, 'M1', 4), (1, 2, 'M1', 3)");
@@ -367,6 +374,57 @@ private slots:
         QTest::newRow("freeze cleared, no count right")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_RepariNowQuan")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+        // An audited document outside its audit and unaudit, also with the rights of every
+        // write the programs make while it stays audited (the named columns' own rights).
+        const QStringList named = all
+            + QStringList {QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"),
+                           QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_MaterialInList"),
+                           QStringLiteral("Kf_DBD_check")};
+        QTest::newRow("audited header's warehouse")
+            << named << "UPDATE Gy_InOutMain SET WhCode = '02' WHERE InOutMainID = 2";
+        QTest::newRow("audited header's period")
+            << named << "UPDATE Gy_InOutMain SET kjYear = 2031, Period = 7 WHERE InOutMainID = 2";
+        QTest::newRow("audited header's date")
+            << named << "UPDATE Gy_InOutMain SET BillDate = '2031-07-01' WHERE InOutMainID = 2";
+        QTest::newRow("audited header's date beside its paid amount")
+            << named << "UPDATE Gy_InOutMain SET jieqing = 5, BillDate = '2031-07-01' WHERE InOutMainID = 2";
+        QTest::newRow("paid amount without the supplier settlement's right")
+            << all << "UPDATE Gy_InOutMain SET jieqing = 5 WHERE InOutMainID = 2";
+        QTest::newRow("audited line's quantity")
+            << named << "UPDATE Gy_InOutSub SET QuanReceipt = 5000 WHERE InOutMainID = 2";
+        QTest::newRow("audited line's quantity beside its settled quantity")
+            << named << "UPDATE Gy_InOutSub SET BalanceQuan = 3, QuanReceipt = 5000 WHERE InOutMainID = 2";
+        QTest::newRow("audited line's settled quantity without a settlement's right")
+            << all << "UPDATE Gy_InOutSub SET BalanceQuan = 3 WHERE InOutMainID = 2";
+        QTest::newRow("audited line renumbered")
+            << named << "UPDATE Gy_InOutSub SET InOutSubID = 7 WHERE InOutMainID = 2";
+        QTest::newRow("line moved into an audited document")
+            << named << "UPDATE Gy_InOutSub SET InOutMainID = 2, InOutSubID = 2 WHERE InOutMainID = 1";
+        QTest::newRow("line added to an audited document")
+            << named
+            << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 2, 'M1', 9)";
+        QTest::newRow("costing mark cleared")
+            << named << "UPDATE Gy_InOutMain SET ChalkitupMan = '' WHERE InOutMainID = 2";
+        QTest::newRow("costing mark cleared with the unaudit")
+            << named << "UPDATE Gy_InOutMain SET KFChecker = '', ChalkitupMan = NULL WHERE InOutMainID = 2";
+        QTest::newRow("costing mark set on a saved document")
+            << named << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = 1";
+        // The other receipts and issues lock the transfers as they read, so their clerks hold
+        // the writes of the transfers' table; the mark is the transfer's audit's alone.
+        const QStringList otherStock {QStringLiteral("Kf_OtherIn"),       QStringLiteral("Kf_OtherIn_edit"),
+                                      QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut"),
+                                      QStringLiteral("Kf_OtherOut_edit"), QStringLiteral("Kf_OtherOut_check")};
+        QTest::newRow("transfer audited with the other receipt's and issue's rights")
+            << otherStock << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("transfer unaudited with the other receipt's and issue's rights")
+            << otherStock << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
+        QTest::newRow("transfer inserted audited with the other receipt's and issue's rights")
+            << otherStock
+            << "INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker) VALUES (3, 'T3', '01', "
+               "'02', 'x')";
+        QTest::newRow("transfer's auditor rewritten")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = 'y' WHERE MoveMainID = 2";
     }
     void directWritesRefused()
     {
@@ -376,6 +434,12 @@ private slots:
         QFETCH(QString, sql);
         addStockBooks();
         roleHolds(rights);
+        // A transfer's mark is refused by its guard, not for want of the table's privilege.
+        if (sql.contains(QLatin1String("KF_MoveMain")))
+            QVERIFY(ownLogin()
+                        .scalar("SELECT has_table_privilege('kf_movemain', 'INSERT') AND "
+                                "has_column_privilege('kf_movemain', 'checker', 'UPDATE')")
+                        .toBool());
         const QString before = books();
         QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
         QCOMPARE(books(), before);
@@ -433,6 +497,24 @@ private slots:
         QTest::newRow("freeze cleared by a count's posting")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+        QTest::newRow("an audited receipt paid by the supplier settlement")
+            << QStringList {QStringLiteral("CWGL_cgfk")}
+            << "UPDATE Gy_InOutMain SET jieqing = 5, bfjq = 0, ifJZ = 1 WHERE InOutMainID = 2";
+        QTest::newRow("an audited receipt's line settled")
+            << QStringList {QStringLiteral("Kf_HandBalance")}
+            << "UPDATE Gy_InOutSub SET BalanceQuan = 3, NowBalanceQuan = 3, Chhsbz = '2' WHERE InOutMainID = 2";
+        QTest::newRow("an audited document's header moved by its unaudit")
+            << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '', WhCode = '02' WHERE InOutMainID = 2";
+        QTest::newRow("an audited document's line changed after its unaudit")
+            << otherIn
+            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
+               "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 2; END $$";
+        QTest::newRow("a transfer audited with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("a transfer unaudited with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
     }
     void writtenAsTheProgramsWrite()
     {
@@ -597,6 +679,50 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
         test::clearSettlements(*conn);
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
+    }
+
+    // The supplier settlement's writes on an audited purchase receipt through its own routines as
+    // his login: with the window's right a payment and the close by hand are stored; without it
+    // the server refuses the receipt's paid amount and the payment goes with it.
+    void paidAsOwnLogin_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("with the supplier settlement's right") << true;
+        QTest::newRow("with the receipt's and the settlements' rights only") << false;
+    }
+    void paidAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(bool, allowed);
+        const QString auditor = QStringLiteral("会计.赵六");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
+                   "(3, '1201', 'R3', '01', ?, 50)",
+                   {auditor});
+        roleHolds(allowed ? QStringList {QStringLiteral("CWGL_cgfk")}
+                          : QStringList {QStringLiteral("Kf_StockIn_check"), QStringLiteral("Kf_AutoBanlance")});
+        const QString before = books();
+        const char* const payments = "SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = 'R3'";
+        Connection own = ownLogin();
+        bool refused = false;
+        try {
+            const SupplierPaymentResult r = SaveSupplierPayment(
+                own, {QStringLiteral("R3"), QDate(2031, 7, 1), QStringLiteral("出纳"), QStringLiteral("20"), {}}, 2);
+            QVERIFY(r.ok());
+            QVERIFY(SettlePurchaseReceipt(own, 3, auditor) == SettleOutcome::Done);
+        } catch (const DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+            refused = true;
+        }
+        QCOMPARE(refused, !allowed);
+        if (allowed) {
+            QCOMPARE(value("SELECT jieqing + 10 * ifJZ FROM Gy_InOutMain WHERE InOutMainID = 3"), 30.0);
+            QCOMPARE(value(payments), 1.0);
+        } else {
+            QCOMPARE(books(), before);
+            QCOMPARE(value(payments), 0.0);
+        }
+        conn->exec("DELETE FROM YW_supReceiveMeony");
     }
 
     // A count of a warehouse kept frozen while counted (KF_Forbid): its activation freezes the
