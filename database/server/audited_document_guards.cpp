@@ -6,27 +6,6 @@ namespace qorv::account {
 
 namespace {
 
-// A map of columns to rights in lower case, as the guards compare both.
-std::vector<std::pair<QString, QStringList>> lowered(const std::vector<std::pair<QString, QStringList>>& map)
-{
-    std::vector<std::pair<QString, QStringList>> out;
-    for (const auto& [column, keys] : map) {
-        QStringList lower;
-        for (const QString& k : keys)
-            lower << k.toLower();
-        out.emplace_back(column.toLower(), lower);
-    }
-    return out;
-}
-
-QStringList lowered(const QStringList& keys)
-{
-    QStringList lower;
-    for (const QString& k : keys)
-        lower << k.toLower();
-    return lower;
-}
-
 // The windows that settle receipt lines against invoices, write them off, or take a settlement
 // back (a settlement bill's delete): the settlements' store (common/documents/settle/) and the
 // lists that reach it.
@@ -84,10 +63,11 @@ const QStringList& auditedDocumentGuardStatements()
 {
     static const QStringList statements = server::serverSql(
         QStringLiteral("audited_document_guards"),
-        {SqlBinding::caseArms(QStringLiteral("header_writes"), lowered(auditedHeaderWrites())),
-         SqlBinding::caseArms(QStringLiteral("line_writes"), lowered(auditedLineWrites())),
-         SqlBinding::literals(QStringLiteral("costing_rights"), lowered(costingMarkRights())),
-         SqlBinding::literals(QStringLiteral("transfer_rights"), lowered(transferAuditRights()))});
+        {SqlBinding::caseArms(QStringLiteral("header_writes"), server::lowerCased(auditedHeaderWrites())),
+         SqlBinding::caseArms(QStringLiteral("line_writes"), server::lowerCased(auditedLineWrites())),
+         SqlBinding::caseArms(QStringLiteral("mark_rights"),
+                              server::lowerCased({{QStringLiteral("costing"), costingMarkRights()},
+                                                  {QStringLiteral("transfer"), transferAuditRights()}}))});
     return statements;
 }
 

@@ -4,23 +4,6 @@
 
 namespace qorv::account {
 
-namespace {
-
-// A map of names to rights with the rights in lower case, as the guards compare them.
-std::vector<std::pair<QString, QStringList>> lowered(const std::vector<std::pair<QString, QStringList>>& map)
-{
-    std::vector<std::pair<QString, QStringList>> out;
-    for (const auto& [name, keys] : map) {
-        QStringList lower;
-        for (const QString& k : keys)
-            lower << k.toLower();
-        out.emplace_back(name, lower);
-    }
-    return out;
-}
-
-}   // namespace
-
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
@@ -63,10 +46,10 @@ const std::vector<std::pair<QString, QStringList>>& stockWriterRights()
 
 const QStringList& stockGuardStatements()
 {
-    static const QStringList statements =
-        server::serverSql(QStringLiteral("stock_guards"),
-                          {SqlBinding::caseArms(QStringLiteral("audit_rights"), lowered(stockAuditRights())),
-                           SqlBinding::caseArms(QStringLiteral("writer_rights"), lowered(stockWriterRights()))});
+    static const QStringList statements = server::serverSql(
+        QStringLiteral("stock_guards"),
+        {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
+         SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights()))});
     return statements;
 }
 

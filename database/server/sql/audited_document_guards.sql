@@ -1,35 +1,56 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
--- mark of an audit's transaction, xt_guard.stock_mark, and right check they read) and versioned
--- with the session functions. The columns the programs write while a document stays audited,
--- and the rights of the windows that write them, are the CASE arms of auditedHeaderWrites() and
--- auditedLineWrites(); the costing's marks and the transfer's audit mark take the rights of
--- costingMarkRights() and transferAuditRights().
---
--- An audited header changes, outside a transaction that audited, unaudited or wrote stock, only
--- in the named columns, by an operator whose role holds one of the rights named for each column
--- that changed. The owner's logins pass, asked in the trigger itself as the stock guards ask;
--- any login but an operator's is refused.
-CREATE OR REPLACE FUNCTION xt_guard.audited_header_written() RETURNS trigger LANGUAGE plpgsql
+-- mark of an audit's transaction, xt_guard.stock_mark, they read) and versioned with the session
+-- functions. The columns the programs write while a document stays audited, and the rights of
+-- the windows that write them, are the CASE arms of auditedHeaderWrites() and auditedLineWrites();
+-- the costing's marks and the transfer's audit mark take the rights of costingMarkRights() and
+-- transferAuditRights().
+
+-- The rights of the operator's role, in lower case, read once for the columns a write changed.
+CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE sql STABLE
     SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM Gy_Czygl c JOIN
+        Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext $$;
+
+-- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
+-- login of the owner's, asked here rather than through the session functions as the stock
+-- guards ask, and with `p_marked` a transaction the stock guards marked. Any other login is
+-- refused.
+CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS varchar LANGUAGE
+    plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
-    was jsonb;
-    col text;
     BEGIN
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
-        txid_current()) THEN RETURN NEW;
+    IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
+        txid = txid_current()) THEN RETURN NULL;
     END IF;
     IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NEW;
+        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
     END IF;
     SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
     IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
         USING ERRCODE = '42501';
     END IF;
+    RETURN who;
+    END $$;
+
+-- An audited header changes, outside a transaction that audited, unaudited or wrote stock, only
+-- in the named columns, by an operator whose role holds one of the rights named for each column
+-- that changed; the owner's logins pass.
+CREATE OR REPLACE FUNCTION xt_guard.audited_header_written() RETURNS trigger LANGUAGE plpgsql
+    SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    DECLARE who varchar;
+    held text[];
+    was jsonb;
+    col text;
+    BEGIN
+    who := xt_guard.checked_operator(true);
+    IF who IS NULL THEN RETURN NEW;
+    END IF;
+    held := xt_guard.rights_held(who);
     was := to_jsonb(OLD);
     FOR col IN SELECT n.key FROM jsonb_each(to_jsonb(NEW)) n WHERE n.value IS DISTINCT FROM was ->
         n.key LOOP
-      IF NOT xt_guard.holds_right(who, CASE lower(col) {{header_writes}} ELSE '{}'::text[] END) THEN
+      IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
           RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col,
           OLD.InOutMainID USING ERRCODE = '42501';
       END IF;
@@ -52,6 +73,7 @@ CREATE TRIGGER xt_audited_header BEFORE UPDATE ON Gy_InOutMain FOR EACH ROW WHEN
 CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written() RETURNS trigger LANGUAGE plpgsql
     SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
+    held text[];
     col text;
     BEGIN
     IF TG_OP = 'INSERT' THEN IF NOT EXISTS (SELECT 1 FROM made m JOIN Gy_InOutMain h ON
@@ -62,22 +84,16 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written() RETURNS trigger LANG
         Gy_InOutMain h ON h.InOutMainID = m.InOutMainID WHERE trim(coalesce(h.KFChecker, '')) <> '')
         THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
-        txid_current()) THEN RETURN NULL;
-    END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
-    END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
-        USING ERRCODE = '42501';
+    who := xt_guard.checked_operator(true);
+    IF who IS NULL THEN RETURN NULL;
     END IF;
     IF TG_OP = 'INSERT' THEN RAISE EXCEPTION
         'lines are added to an audited document only by its audit or unaudit' USING ERRCODE =
         '42501';
     END IF;
-    -- A line whose key changed has no partner on the other side: it left or joined an audited
-    -- document, which no named write does.
+    held := xt_guard.rights_held(who);
+    -- No named write changes a line's key: a line of the statement without its partner on the
+    -- other side moved, maybe into or out of an audited document.
     IF EXISTS (SELECT 1 FROM made m WHERE NOT EXISTS (SELECT 1 FROM gone o WHERE o.InOutMainID =
         m.InOutMainID AND o.InOutSubID = m.InOutSubID)) THEN RAISE EXCEPTION
         'the lines of an audited document change documents only by its unaudit' USING ERRCODE =
@@ -87,7 +103,7 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written() RETURNS trigger LANG
         n.InOutSubID = o.InOutSubID JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID CROSS JOIN
         LATERAL jsonb_each(to_jsonb(n)) e WHERE trim(coalesce(h.KFChecker, '')) <> '' AND e.value
         IS DISTINCT FROM to_jsonb(o) -> e.key LOOP
-      IF NOT xt_guard.holds_right(who, CASE lower(col) {{line_writes}} ELSE '{}'::text[] END) THEN
+      IF NOT (CASE lower(col) {{line_writes}} ELSE '{}'::text[] END && held) THEN
           RAISE EXCEPTION 'column % of an audited document''s lines changes only by its unaudit',
           col USING ERRCODE = '42501';
       END IF;
@@ -113,12 +129,9 @@ CREATE OR REPLACE FUNCTION xt_guard.costing_mark_written() RETURNS trigger LANGU
     SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
     BEGIN
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NEW;
-    END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL OR NOT xt_guard.holds_right(who, ARRAY[{{costing_rights}}]::text[]) THEN RAISE
-        EXCEPTION 'the costing marks of document % change only by the material costing',
+    who := xt_guard.checked_operator(false);
+    IF who IS NOT NULL AND NOT (CASE 'costing' {{mark_rights}} END && xt_guard.rights_held(who))
+        THEN RAISE EXCEPTION 'the costing marks of document % change only by the material costing',
         OLD.InOutMainID USING ERRCODE = '42501';
     END IF;
     RETURN NEW;
@@ -138,21 +151,17 @@ CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written() RETURNS trigger LANG
     SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
     BEGIN
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    who := xt_guard.checked_operator(false);
+    IF who IS NULL THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
-    END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
-        USING ERRCODE = '42501';
     END IF;
     IF TG_OP = 'UPDATE' AND trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker,
         '')) <> '' THEN RAISE EXCEPTION
         'the audit mark of transfer % changes only by its audit or unaudit', OLD.MoveMainID USING
         ERRCODE = '42501';
     END IF;
-    IF NOT xt_guard.holds_right(who, ARRAY[{{transfer_rights}}]::text[]) THEN RAISE EXCEPTION
+    IF NOT (CASE 'transfer' {{mark_rights}} END && xt_guard.rights_held(who)) THEN RAISE EXCEPTION
         'operator % may not audit or unaudit transfers', trim(who) USING ERRCODE = '42501';
     END IF;
     IF TG_OP = 'DELETE' THEN RETURN OLD;
@@ -174,5 +183,6 @@ CREATE TRIGGER xt_transfer_mark_gone BEFORE DELETE ON KF_MoveMain FOR EACH ROW W
 END IF; END $$;
 
 -- Only the triggers run these.
-REVOKE ALL ON FUNCTION xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
+REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
+    xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
     xt_guard.costing_mark_written(), xt_guard.transfer_mark_written() FROM PUBLIC;

@@ -644,11 +644,21 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A settlement run as his own login writes the material receipt of its difference (1212),
-    // audited; the settlement's delete takes it back, header and lines, with the settlement.
+    // A settlement run as his own login settles the audited receipt's line, and writes the
+    // material receipt of its difference (1212), audited, where the option asks for it; the
+    // settlement's delete takes both back with the settlement. Without the receipt of the
+    // difference nothing marks the transaction: the settled quantities are the settlements'
+    // own writes on an audited document.
+    void settlementAsOwnLogin_data()
+    {
+        QTest::addColumn<bool>("differenceReceipt");
+        QTest::newRow("with the receipt of its difference") << true;
+        QTest::newRow("without") << false;
+    }
     void settlementAsOwnLogin()
     {
-        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+        QFETCH(bool, differenceReceipt);
+        test::setOption(*conn, "Chhs_ClrkdKfsc", differenceReceipt ? QStringLiteral("1") : QStringLiteral("0"));
         conn->exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, invsortcode = '0101', speakquan = 100 "
                    "WHERE MNumber = 'M1'");
         test::addReceipts(
@@ -660,11 +670,13 @@ private slots:
         const char* const madeLines =
             "SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
             "WHERE h.BillCode = '1212'";
+        const char* const settled = "SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub WHERE InOutMainID = 1";
         const auto settleAndDelete = [&](Connection& own) {
             const AutoSettleOutcome r = runAutoSettlement(own, {}, test::login());
             QVERIFY2(r.ok(), qPrintable(r.message));
-            QCOMPARE(value(made), 1.0);
-            QVERIFY(value(madeLines) > 0);
+            QCOMPARE(value(settled), 5.0);
+            QCOMPARE(value(made), differenceReceipt ? 1.0 : 0.0);
+            QCOMPARE(value(madeLines) > 0, differenceReceipt);
             const BillOutcome d = deleteSettlementBill(own, r.settlementIds.first());
             QVERIFY2(d.ok(), qPrintable(d.message));
         };
@@ -676,6 +688,7 @@ private slots:
         }
         QCOMPARE(value(made), 0.0);
         QCOMPARE(value(madeLines), 0.0);
+        QCOMPARE(value(settled), 0.0);
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
         test::clearSettlements(*conn);
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
