@@ -505,10 +505,10 @@ private slots:
             << "UPDATE Gy_InOutSub SET BalanceQuan = 3, NowBalanceQuan = 3, Chhsbz = '2' WHERE InOutMainID = 2";
         QTest::newRow("an audited document's header moved by its unaudit")
             << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '', WhCode = '02' WHERE InOutMainID = 2";
-        QTest::newRow("an audited document's line changed after its unaudit")
+        QTest::newRow("a line written by its document's audit")
             << otherIn
-            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 2; END $$";
+            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1; "
+               "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1; END $$";
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
