@@ -62,8 +62,7 @@ DROP TRIGGER IF EXISTS xt_audited_header ON Gy_InOutMain;
 
 -- Audited before and after (a change of the mark itself is the audit's or the unaudit's, which
 -- the stock guards check); the function finds what changed. The condition reads the mark alone:
--- the server prepares it at every statement that updates the table, the audits' among them, and
--- a comparison of the whole row there cost an issue's audit about 40 µs.
+-- the server prepares it at every statement that updates the table, the audits' among them.
 CREATE TRIGGER xt_audited_header BEFORE UPDATE ON Gy_InOutMain FOR EACH ROW WHEN
     (trim(coalesce(OLD.KFChecker, '')) <> '' AND trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE
     FUNCTION xt_guard.audited_header_written();
