@@ -14,4 +14,16 @@ QStringList serverSql(const QString& name, const std::vector<SqlBinding>& bindin
     return sqlStatements(QStringLiteral(":/database/server/") + name + QStringLiteral(".sql"), bindings);
 }
 
+std::vector<std::pair<QString, QStringList>> lowerCased(const std::vector<std::pair<QString, QStringList>>& map)
+{
+    std::vector<std::pair<QString, QStringList>> out;
+    for (const auto& [name, keys] : map) {
+        QStringList lower;
+        for (const QString& k : keys)
+            lower << k.toLower();
+        out.emplace_back(name.toLower(), lower);
+    }
+    return out;
+}
+
 }   // namespace qorv::server

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace qorv::server {
@@ -16,5 +17,9 @@ namespace qorv::server {
 // The statements of sql/<name>.sql, in order, their placeholders filled from `bindings`.
 // Throws std::logic_error where the build holds no such file (or a binding does not fit it).
 QStringList serverSql(const QString& name, const std::vector<SqlBinding>& bindings = {});
+
+// A map of names to function rights, names and rights in lower case as the guards compare them
+// (the rights' codes are case-blind on the server).
+std::vector<std::pair<QString, QStringList>> lowerCased(const std::vector<std::pair<QString, QStringList>>& map);
 
 }   // namespace qorv::server

@@ -1,5 +1,6 @@
 #include "database/server/session_functions.h"
 
+#include "database/server/audited_document_guards.h"
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_grants.h"
@@ -46,6 +47,7 @@ const QStringList& serverStatements()
         s << stockGuardStatements();
         s << stockDeleteStatements();
         s << optionsGuardStatements();
+        s << auditedDocumentGuardStatements();
         s << server::serverSql(
             QStringLiteral("session_grants"),
             {SqlBinding::literal(QStringLiteral("callable"), operatorCallableFunctions().join(QLatin1Char(';')))});

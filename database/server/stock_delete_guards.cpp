@@ -51,8 +51,8 @@ const QStringList& stockDeleteStatements()
 {
     static const QStringList statements = server::serverSql(
         QStringLiteral("stock_delete_guards"),
-        {SqlBinding::caseArms(QStringLiteral("own_rights"), loweredRights(stockDeleteRights())),
-         SqlBinding::caseArms(QStringLiteral("made_rights"), loweredRights(madeDocumentDeleteRights())),
+        {SqlBinding::caseArms(QStringLiteral("own_rights"), server::lowerCased(stockDeleteRights())),
+         SqlBinding::caseArms(QStringLiteral("made_rights"), server::lowerCased(madeDocumentDeleteRights())),
          SqlBinding::literals(QStringLiteral("warehouse_right"), {warehouseFileRight().toLower()})});
     return statements;
 }

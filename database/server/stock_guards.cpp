@@ -4,18 +4,6 @@
 
 namespace qorv::account {
 
-std::vector<std::pair<QString, QStringList>> loweredRights(const std::vector<std::pair<QString, QStringList>>& map)
-{
-    std::vector<std::pair<QString, QStringList>> out;
-    for (const auto& [name, keys] : map) {
-        QStringList lower;
-        for (const QString& k : keys)
-            lower << k.toLower();
-        out.emplace_back(name, lower);
-    }
-    return out;
-}
-
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
@@ -67,10 +55,10 @@ const std::vector<std::pair<QString, QStringList>>& stockWriterRights()
 
 const QStringList& stockGuardStatements()
 {
-    static const QStringList statements =
-        server::serverSql(QStringLiteral("stock_guards"),
-                          {SqlBinding::caseArms(QStringLiteral("audit_rights"), loweredRights(stockAuditRights())),
-                           SqlBinding::caseArms(QStringLiteral("writer_rights"), loweredRights(stockWriterRights()))});
+    static const QStringList statements = server::serverSql(
+        QStringLiteral("stock_guards"),
+        {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
+         SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights()))});
     return statements;
 }
 

@@ -37,10 +37,6 @@ const QStringList& stockGuardStatements();
 // audited documents of it; a bill code not listed is marked only by the owner's logins.
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights();
 
-// A map of names to rights with the rights in lower case, as the guards compare them (the
-// arms bound into their statements).
-std::vector<std::pair<QString, QStringList>> loweredRights(const std::vector<std::pair<QString, QStringList>>& map);
-
 // Writer of stock outside a document's mark, and the rights that open it (a writer "manager"
 // needs the account set's administrator, ManagerFlag 1, as the correction of current stock).
 const std::vector<std::pair<QString, QStringList>>& stockWriterRights();

@@ -3,7 +3,8 @@
 // for that code. Every window that audits stock documents is held here to that list, with the
 // right its own options check, so that a window whose right the list lacks (its clerks refused
 // by the server at every audit) fails here; and every right the list gives is one a window of
-// that code audits with, so that none is left behind once its window has gone.
+// that code audits with, so that none is left behind once its window has gone. The audited
+// document's guards name their rights as the tree's keys.
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/opening_documents.h"
@@ -17,6 +18,8 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "database/account/function_tree.h"
+#include "database/server/audited_document_guards.h"
 #include "database/server/stock_guards.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/receipts/product_receipt_form.h"
@@ -131,6 +134,23 @@ private slots:
                 QVERIFY2(held, qPrintable(QStringLiteral("no window audits bill code %1 with %2").arg(code, right)));
             }
         }
+    }
+
+    // The transfer's audit mark is the transfer window's audit right's on the server, and the
+    // writes the guards let through on an audited document name rights the shell's tree holds
+    // (a misspelt key would refuse its window's clerks at every payment or settlement).
+    void auditedDocumentRightsAreTheWindows()
+    {
+        QCOMPARE(account::transferAuditRights(), QStringList {KF_FrmDBD::transferOptions().checkRightKey});
+        QStringList keys;
+        for (const account::FunctionRow& r : account::functionRows())
+            keys << QString::fromLatin1(r.gnsy);
+        for (const auto* writes : {&account::auditedHeaderWrites(), &account::auditedLineWrites()})
+            for (const auto& [column, rights] : *writes) {
+                QVERIFY2(!rights.isEmpty(), qPrintable(column));
+                for (const QString& right : rights)
+                    QVERIFY2(keys.contains(right), qPrintable(QStringLiteral("%1: no key %2").arg(column, right)));
+            }
     }
 };
 

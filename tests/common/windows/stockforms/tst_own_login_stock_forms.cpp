@@ -26,6 +26,7 @@
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/values/failure_texts.h"
@@ -201,9 +202,10 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     {
         QStringList rows;
         for (const char* sql :
-             {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney FROM Gy_InOutMain "
-              "ORDER BY 1",
-              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt FROM Gy_InOutSub ORDER BY 1, 2",
+             {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney, WhCode, kjYear, "
+              "Period, BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
+              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
+              "SELECT MoveMainID, TRIM(COALESCE(Checker, '')) FROM KF_MoveMain ORDER BY 1",
               "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
               "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
               "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
@@ -218,12 +220,17 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     }
 
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
-    // audited one posted, and an unaudited one (3) of warehouse 03, which is not his; the other
-    // warehouse frozen; stock in warehouse 04, which nothing else names, and warehouse 05 free.
+    // audited one posted, and posted in the material costing too, and an unaudited one (3) of
+    // warehouse 03, which is not his; the other warehouse frozen; stock in warehouse 04, which
+    // nothing else names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2).
     void addStockBooks()
     {
-        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
-                   "(1, '1203', 'G1', '01', '', 0), (2, '1203', 'G2', '01', ?, 5), (3, '1203', 'G3', '03', '', 0)",
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan) VALUES (1, '1203', 'G1', '01', '', 0, ''), (2, '1203', 'G2', '01', ?, 5, ?), "
+                   "(3, '1203', 'G3', '03', '', 0, '')",
+                   {QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker) VALUES "
+                   "(1, 'T1', '01', '02', ''), (2, 'T2', '01', '02', ?)",
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
                    "(1, 1, 'M1', 4), (1, 2, 'M1', 3), (1, 3, 'M1', 2)");
@@ -429,6 +436,57 @@ private slots:
         QTest::newRow("freeze cleared, no count right")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_RepariNowQuan")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+        // An audited document outside its audit and unaudit, also with the rights of every
+        // write the programs make while it stays audited (the named columns' own rights).
+        const QStringList named = all
+            + QStringList {QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"),
+                           QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_MaterialInList"),
+                           QStringLiteral("Kf_DBD_check")};
+        QTest::newRow("audited header's warehouse")
+            << named << "UPDATE Gy_InOutMain SET WhCode = '02' WHERE InOutMainID = 2";
+        QTest::newRow("audited header's period")
+            << named << "UPDATE Gy_InOutMain SET kjYear = 2031, Period = 7 WHERE InOutMainID = 2";
+        QTest::newRow("audited header's date")
+            << named << "UPDATE Gy_InOutMain SET BillDate = '2031-07-01' WHERE InOutMainID = 2";
+        QTest::newRow("audited header's date beside its paid amount")
+            << named << "UPDATE Gy_InOutMain SET jieqing = 5, BillDate = '2031-07-01' WHERE InOutMainID = 2";
+        QTest::newRow("paid amount without the supplier settlement's right")
+            << all << "UPDATE Gy_InOutMain SET jieqing = 5 WHERE InOutMainID = 2";
+        QTest::newRow("audited line's quantity")
+            << named << "UPDATE Gy_InOutSub SET QuanReceipt = 5000 WHERE InOutMainID = 2";
+        QTest::newRow("audited line's quantity beside its settled quantity")
+            << named << "UPDATE Gy_InOutSub SET BalanceQuan = 3, QuanReceipt = 5000 WHERE InOutMainID = 2";
+        QTest::newRow("audited line's settled quantity without a settlement's right")
+            << all << "UPDATE Gy_InOutSub SET BalanceQuan = 3 WHERE InOutMainID = 2";
+        QTest::newRow("audited line renumbered")
+            << named << "UPDATE Gy_InOutSub SET InOutSubID = 7 WHERE InOutMainID = 2";
+        QTest::newRow("line moved into an audited document")
+            << named << "UPDATE Gy_InOutSub SET InOutMainID = 2, InOutSubID = 2 WHERE InOutMainID = 1";
+        QTest::newRow("line added to an audited document")
+            << named
+            << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 2, 'M1', 9)";
+        QTest::newRow("costing mark cleared")
+            << named << "UPDATE Gy_InOutMain SET ChalkitupMan = '' WHERE InOutMainID = 2";
+        QTest::newRow("costing mark cleared with the unaudit")
+            << named << "UPDATE Gy_InOutMain SET KFChecker = '', ChalkitupMan = NULL WHERE InOutMainID = 2";
+        QTest::newRow("costing mark set on a saved document")
+            << named << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = 1";
+        // The other receipts and issues lock the transfers as they read, so their clerks hold
+        // the writes of the transfers' table; the mark is the transfer's audit's alone.
+        const QStringList otherStock {QStringLiteral("Kf_OtherIn"),       QStringLiteral("Kf_OtherIn_edit"),
+                                      QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut"),
+                                      QStringLiteral("Kf_OtherOut_edit"), QStringLiteral("Kf_OtherOut_check")};
+        QTest::newRow("transfer audited with the other receipt's and issue's rights")
+            << otherStock << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("transfer unaudited with the other receipt's and issue's rights")
+            << otherStock << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
+        QTest::newRow("transfer inserted audited with the other receipt's and issue's rights")
+            << otherStock
+            << "INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker) VALUES (3, 'T3', '01', "
+               "'02', 'x')";
+        QTest::newRow("transfer's auditor rewritten")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = 'y' WHERE MoveMainID = 2";
     }
     void directWritesRefused()
     {
@@ -438,6 +496,12 @@ private slots:
         QFETCH(QString, sql);
         addStockBooks();
         roleHolds(rights);
+        // A transfer's mark is refused by its guard, not for want of the table's privilege.
+        if (sql.contains(QLatin1String("KF_MoveMain")))
+            QVERIFY(ownLogin()
+                        .scalar("SELECT has_table_privilege('kf_movemain', 'INSERT') AND "
+                                "has_column_privilege('kf_movemain', 'checker', 'UPDATE')")
+                        .toBool());
         const QString before = books();
         QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
         QCOMPARE(books(), before);
@@ -591,6 +655,24 @@ private slots:
         QTest::newRow("freeze cleared by a count's posting")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+        QTest::newRow("an audited receipt paid by the supplier settlement")
+            << QStringList {QStringLiteral("CWGL_cgfk")}
+            << "UPDATE Gy_InOutMain SET jieqing = 5, bfjq = 0, ifJZ = 1 WHERE InOutMainID = 2";
+        QTest::newRow("an audited receipt's line settled")
+            << QStringList {QStringLiteral("Kf_HandBalance")}
+            << "UPDATE Gy_InOutSub SET BalanceQuan = 3, NowBalanceQuan = 3, Chhsbz = '2' WHERE InOutMainID = 2";
+        QTest::newRow("an audited document's header moved by its unaudit")
+            << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '', WhCode = '02' WHERE InOutMainID = 2";
+        QTest::newRow("a line written by its document's audit")
+            << otherIn
+            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1; "
+               "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1; END $$";
+        QTest::newRow("a transfer audited with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("a transfer unaudited with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
     }
     void writtenAsTheProgramsWrite()
     {
@@ -754,22 +836,40 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A settlement run as his own login writes the material receipt of its difference (1212),
-    // audited; the settlement's delete takes it back, header and lines, with the settlement.
+    // A settlement run as his own login settles the audited receipt's line, and writes the
+    // material receipt of its difference (1212), audited, where the option asks for it; the
+    // settlement's delete takes both back with the settlement. Without the receipt of the
+    // difference nothing marks the transaction: the settled quantities are the settlements'
+    // own writes on an audited document.
+    void settlementAsOwnLogin_data()
+    {
+        QTest::addColumn<bool>("differenceReceipt");
+        QTest::newRow("with the receipt of its difference") << true;
+        QTest::newRow("without") << false;
+    }
     void settlementAsOwnLogin()
     {
-        addSettledReceipt();
+        QFETCH(bool, differenceReceipt);
+        test::setOption(*conn, "Chhs_ClrkdKfsc", differenceReceipt ? QStringLiteral("1") : QStringLiteral("0"));
+        conn->exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, invsortcode = '0101', speakquan = 100 "
+                   "WHERE MNumber = 'M1'");
+        test::addReceipts(
+            *conn,
+            {{1, QStringLiteral("M1"), 5, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("01")}});
+        test::addInvoices(*conn, {{10, QStringLiteral("M1"), 5}});
         // The run is the automatic settlement's, the bill's delete the settlement bills' list's.
         roleHolds({QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_BanlanceList")});
         const char* const made = "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'";
         const char* const madeLines =
             "SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
             "WHERE h.BillCode = '1212'";
+        const char* const settled = "SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub WHERE InOutMainID = 1";
         const auto settleAndDelete = [&](Connection& own) {
             const AutoSettleOutcome r = runAutoSettlement(own, {}, test::login());
             QVERIFY2(r.ok(), qPrintable(r.message));
-            QCOMPARE(value(made), 1.0);
-            QVERIFY(value(madeLines) > 0);
+            QCOMPARE(value(settled), 5.0);
+            QCOMPARE(value(made), differenceReceipt ? 1.0 : 0.0);
+            QCOMPARE(value(madeLines) > 0, differenceReceipt);
             const BillOutcome d = deleteSettlementBill(own, r.settlementIds.first());
             QVERIFY2(d.ok(), qPrintable(d.message));
         };
@@ -781,6 +881,7 @@ private slots:
         }
         QCOMPARE(value(made), 0.0);
         QCOMPARE(value(madeLines), 0.0);
+        QCOMPARE(value(settled), 0.0);
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
         test::clearSettlements(*conn);
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
@@ -931,6 +1032,50 @@ private slots:
         QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'YF'"), 0.0);
         QCOMPARE(value("SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub"), 0.0);
         test::clearSettlements(*conn);
+    }
+
+    // The supplier settlement's writes on an audited purchase receipt through its own routines as
+    // his login: with the window's right a payment and the close by hand are stored; without it
+    // the server refuses the receipt's paid amount and the payment goes with it.
+    void paidAsOwnLogin_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("with the supplier settlement's right") << true;
+        QTest::newRow("with the receipt's and the settlements' rights only") << false;
+    }
+    void paidAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(bool, allowed);
+        const QString auditor = QStringLiteral("会计.赵六");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
+                   "(3, '1201', 'R3', '01', ?, 50)",
+                   {auditor});
+        roleHolds(allowed ? QStringList {QStringLiteral("CWGL_cgfk")}
+                          : QStringList {QStringLiteral("Kf_StockIn_check"), QStringLiteral("Kf_AutoBanlance")});
+        const QString before = books();
+        const char* const payments = "SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = 'R3'";
+        Connection own = ownLogin();
+        bool refused = false;
+        try {
+            const SupplierPaymentResult r = SaveSupplierPayment(
+                own, {QStringLiteral("R3"), QDate(2031, 7, 1), QStringLiteral("出纳"), QStringLiteral("20"), {}}, 2);
+            QVERIFY(r.ok());
+            QVERIFY(SettlePurchaseReceipt(own, 3, auditor) == SettleOutcome::Done);
+        } catch (const DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+            refused = true;
+        }
+        QCOMPARE(refused, !allowed);
+        if (allowed) {
+            QCOMPARE(value("SELECT jieqing + 10 * ifJZ FROM Gy_InOutMain WHERE InOutMainID = 3"), 30.0);
+            QCOMPARE(value(payments), 1.0);
+        } else {
+            QCOMPARE(books(), before);
+            QCOMPARE(value(payments), 0.0);
+        }
+        conn->exec("DELETE FROM YW_supReceiveMeony");
     }
 
     // A count of a warehouse kept frozen while counted (KF_Forbid): its activation freezes the

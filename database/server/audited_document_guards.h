@@ -1,0 +1,46 @@
+#pragma once
+
+// The guards of an audited stock document on a server (PostgreSQL): its header (Gy_InOutMain)
+// and lines (Gy_InOutSub) while KFChecker is set, the material costing's marks of a document
+// (ChalkitupMan, ChhsChecker) and a transfer's audit mark (KF_MoveMain.Checker). An operator's
+// own login holds UPDATE on those tables, as every save needs; triggers the server runs as the
+// account set's owner refuse (SQLSTATE 42501) what the programs would not write:
+//
+//   - an audited document's header and lines change, outside a transaction that audited,
+//     unaudited or wrote stock (the stock guards' mark, stock_guards.h), only in the columns the
+//     programs write while it stays audited, each by an operator whose role holds a right of
+//     the windows that write it (auditedHeaderWrites(), auditedLineWrites()); no line is added
+//     to it there;
+//   - the costing's marks change only with costingMarkRights(), in any transaction;
+//   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or
+//     an audited one deleted, only with transferAuditRights().
+//
+// The owner's logins (the suite's login, the administrator's) pass. The statements are made
+// after the stock guards, with the session functions, and versioned with them; SQLite has none
+// of this.
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace qorv::account {
+
+// Every statement that makes the guards, in order.
+const QStringList& auditedDocumentGuardStatements();
+
+// A column of an audited document's header, and the function rights whose windows write it while
+// the document stays audited; a column not listed changes only by the audit or the unaudit.
+const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites();
+
+// The same for the columns of its lines.
+const std::vector<std::pair<QString, QStringList>>& auditedLineWrites();
+
+// The rights that change the material costing's marks; none of this suite's windows writes them.
+const QStringList& costingMarkRights();
+
+// The rights that audit and unaudit a transfer.
+const QStringList& transferAuditRights();
+
+}   // namespace qorv::account
