@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace qorv {
 
 QueryOptionGroup auditStateGroup(const QString& auditor, const AuditStateOptions& own)
@@ -529,25 +531,73 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         if (!Frame3)
             tickAllWarehouses(false);
     });
-    // The dialog's own Tab order; the first of it has the focus when the dialog first shows. A
-    // box is ordered by its field, which takes its focus.
-    QWidget* before = nullptr;
-    for (const QString& name : options_.tabOrder)
-        if (QWidget* w = findChild<QWidget*>(name)) {
-            if (w->focusProxy())
-                w = w->focusProxy();
-            if (before)
-                setTabOrder(before, w);
-            else
-                w->setFocus();
-            before = w;
-        }
+    orderTab();
     for (const QString& name : options_.enterMovesFrom)
         if (QWidget* w = findChild<QWidget*>(name))
             w->installEventFilter(this);
     resetBoxes();
     if (options_.prepared)
         options_.prepared(*this, frame_);
+}
+
+QVector<QWidget*> QueryDialog::familyTabOrder() const
+{
+    QVector<QWidget*> order;
+    const auto add = [&order](QWidget* w) {
+        if (w)
+            order << w;
+    };
+    // The drop-downs above the boxes, the boxes by their layout's tab positions, then the other
+    // drop-downs in their order.
+    const auto aboveBoxes = [this](int n) {
+        const QueryCombo& c = options_.combos.at(n);
+        return options_.combosFirst && !c.afterRows && c.afterBox < 0;
+    };
+    for (int n = 0; n < combos_.size(); ++n)
+        if (aboveBoxes(n))
+            add(combos_.at(n));
+    for (int box : boxes_->tabOrder())
+        add(boxes_->box(box));
+    for (int n = 0; n < combos_.size(); ++n)
+        if (!aboveBoxes(n))
+            add(combos_.at(n));
+    // The option groups' buttons frame by frame, the check sets' boxes, the tick boxes, the
+    // warehouse list with its keys.
+    for (const QueryOptionGroup& g : options_.groups)
+        for (const QueryOption& o : g.options)
+            add(option(o.index, optionArrayOf(g)));
+    for (const QueryCheckSet& set : options_.checkSets) {
+        for (const QueryCheck& c : set.checks)
+            add(checks_.value(c.index));
+        if (!set.allCaption.isEmpty())
+            add(ChkItem);
+    }
+    for (QCheckBox* b : ticks_)
+        add(b);
+    for (QWidget* w : std::initializer_list<QWidget*> {Lst_Check, QxuCommand, QxiCommand})
+        add(w);
+    // The keys last: 取消, 确定, 全清, then 全选.
+    for (QWidget* w : std::initializer_list<QWidget*> {QxCommand, QdCommand, Cmd_Clear, Command1})
+        add(w);
+    return order;
+}
+
+void QueryDialog::orderTab()
+{
+    QVector<QWidget*> order;
+    for (const QString& name : options_.tabOrder)
+        if (QWidget* w = findChild<QWidget*>(name))
+            order << w;
+    const bool own = !order.isEmpty();
+    if (!own)
+        order = familyTabOrder();
+    // A box is ordered whole, its field with it (setTabOrder moves a widget that hands its focus
+    // to a child of its own together with that child).
+    for (int k = 1; k < order.size(); ++k)
+        setTabOrder(order.at(k - 1), order.at(k));
+    // The first of a dialog's own order has the focus when the dialog first shows.
+    if (own)
+        order.first()->setFocus();
 }
 
 bool QueryDialog::eventFilter(QObject* watched, QEvent* e)

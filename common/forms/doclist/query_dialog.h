@@ -337,7 +337,10 @@ struct QueryDialogOptions
     bool combosFirst = false;
     // The controls in the Tab order the dialog has, by object name ("Combo2", "LrText0",
     // "Opt_Check1", "QdCommand", "QxCommand", "Cmd_Clear"); the first one has the focus at the
-    // first showing. Empty: the order the family makes them in.
+    // first showing. Empty: the family's order: the drop-downs above the boxes, the boxes by
+    // their layout's tab positions, the other drop-downs, the options frame by frame, the check
+    // sets, the tick boxes, the warehouse list with its keys, then 取消(&C), 确定(&O), 全清(&X)
+    // and 全选(&A). Tab and Shift+Tab run through it once and come back to where they started.
     QStringList tabOrder;
     // The controls (by object name) from which Enter moves the focus on as Tab does; in every
     // other control Enter is discarded. Empty: Enter moves on from every box.
@@ -429,6 +432,10 @@ protected:
 private:
     bool checkRanges();
     void completeBillNumber(int box, const QString& billCode);
+    // The controls in the family's Tab order (QueryDialogOptions::tabOrder).
+    QVector<QWidget*> familyTabOrder() const;
+    // Orders Tab by the dialog's own order, or else by the family's.
+    void orderTab();
 
     LibraryFrame& frame_;
     QueryDialogOptions options_;

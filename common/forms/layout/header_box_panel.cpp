@@ -203,8 +203,23 @@ void HeaderBoxPanel::build(const TextLayout& layout, Connection* conn)
             tabOrder_.append(i);
     std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
                      [this](int a, int b) { return layout_.box(a).TabIndex < layout_.box(b).TabIndex; });
+    // Each box is ordered whole: its field goes with it. An order of the fields alone would
+    // leave each box, which hands its focus to its field, at its old place in the focus chain,
+    // and Tab from the last box would come back into the boxes there.
     for (int k = 1; k < tabOrder_.size(); ++k)
-        QWidget::setTabOrder(box(tabOrder_[k - 1])->textField(), box(tabOrder_[k])->textField());
+        QWidget::setTabOrder(box(tabOrder_[k - 1]), box(tabOrder_[k]));
+}
+
+void HeaderBoxPanel::orderBefore(QWidget* control, int i)
+{
+    const qsizetype at = tabOrder_.indexOf(i);
+    if (!control || at < 0)
+        return;
+    if (at > 0)
+        QWidget::setTabOrder(box(tabOrder_[at - 1]), control);
+    QWidget::setTabOrder(control, box(i));
+    for (qsizetype k = at + 1; k < tabOrder_.size(); ++k)
+        QWidget::setTabOrder(box(tabOrder_[k - 1]), box(tabOrder_[k]));
 }
 
 void HeaderBoxPanel::wireBox(int i)

@@ -152,6 +152,9 @@ public:
     void showLookupButtons();
     // The boxes in Tab order.
     QVector<int> tabOrder() const { return tabOrder_; }
+    // A control of the form's own takes its Tab stop right before box i, the boxes keeping their
+    // order around it (nothing when the panel has no box i).
+    void orderBefore(QWidget* control, int i);
 
     // Box i takes at most `length` characters (its column's length; 0: no limit of its own),
     // the smaller of this and the layout's TextLength where both are set. Kept across builds.

@@ -334,12 +334,13 @@ int FrmGongDan::tabIndexOf(int box) const
     return options_.productionLayout ? productionTabIndex(box) : ordervaleTabIndex(box);
 }
 
-// The keyboard order of every control by its number; the small lookup buttons take no stop.
+// The keyboard order of every control by its number; the small lookup buttons take no stop. A
+// box is ordered whole, its field with it, so that Tab does not come back into the boxes.
 void FrmGongDan::applyTabOrder()
 {
     QVector<QPair<int, QWidget*>> order;
     for (int i = 0; i < 56; ++i)
-        order.append({tabIndexOf(i), lr_[i]->textField()});
+        order.append({tabIndexOf(i), lr_[i]});
     const QVector<QPair<int, QWidget*>> ordervale = {
         {0, Option2},     {1, Option1},     {16, combos_[9]}, {74, Text1},      {75, Command1},
         {76, Command6},   {77, Command7},   {78, CzxsGridd},  {110, Command18}, {121, combos_[4]},
@@ -395,6 +396,19 @@ bool FrmGongDan::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// A dialog presses its default key on an Enter that no control takes, and without one set makes
+// the first key after the focus at its showing the default: a key of the strip, found by the
+// order of Tab. The window has none; a focused key still takes its own Enter.
+void FrmGongDan::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FrmGongDan::buildStrip()

@@ -160,6 +160,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter that no control takes presses no key: the window has no default key.
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:

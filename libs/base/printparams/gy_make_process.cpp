@@ -82,8 +82,7 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
         if (card.hasBox(b))
             card.box(b)->setLocked(true);
     // The class sits in the Tab order by its place on the card (before the name).
-    if (card.hasBox(NameBox))
-        QWidget::setTabOrder(Combo1, card.box(NameBox)->textField());
+    card.orderBefore(Combo1, NameBox);
 }
 
 void GY_makeProcess::fillListRow(const Row& record, int row)

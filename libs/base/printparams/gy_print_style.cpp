@@ -74,8 +74,7 @@ GY_printStyle::GY_printStyle(LibraryFrame& frame, const BaseSetSettings& p, QWid
     load();
     recaption(card.label(0), p.str_Label + QStringLiteral("编码:"));
     recaption(card.label(1), p.str_Label + QStringLiteral("名称:"));
-    if (card.hasBox(2))
-        QWidget::setTabOrder(Combo1, card.box(2)->textField());
+    card.orderBefore(Combo1, 2);
 }
 
 void GY_printStyle::prepareCard(int mode)

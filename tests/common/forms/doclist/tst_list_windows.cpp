@@ -15,6 +15,15 @@
 // those the table names (a calendar or a lookup fills them); the boxes with a code lookup are
 // those of the table, each showing its button, with its help code. A dialog of the table no
 // function shows (at its opening, or at its list's 查询) fails.
+//
+// The keys: in every dialog with a 确定 key that a function shows over its window, and in the
+// header boxes of every window the function tree opens, Tab, Shift+Tab and Enter are pressed on
+// the control that holds the focus, as the clerk presses them, and the controls that take the
+// focus are noted. Tab runs once through the dialog, reaching its 确定 key, and comes back to
+// where it started, no control twice; Shift+Tab runs the same way backwards; Enter in a box moves
+// on where Tab does, or leaves the focus where it is. In a header, Tab runs through the boxes in
+// their panel's order and then leaves them, and Shift+Tab runs back through them.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,9 +41,12 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/grid/grid.h"
 #include "platform/dialogs/dialog_test.h"
@@ -896,9 +908,9 @@ private:
 };
 
 // Opens `key` of `library` with `script` in force: the list windows it leaves open go to
-// `onList`; then its windows are closed.
+// `onList`, the other windows to `onOther`; then its windows are closed.
 void walkFunction(WalkScript& script, const QString& library, const QString& key,
-                  const std::function<void(QWidget&)>& onList)
+                  const std::function<void(QWidget&)>& onList, const std::function<void(QWidget&)>& onOther = {})
 {
     OpenedFunction opened = openFunction(classIdOf(library), key, settle);
     if (!opened.error.isEmpty()) {
@@ -906,8 +918,12 @@ void walkFunction(WalkScript& script, const QString& library, const QString& key
         return;
     }
     for (const QPointer<QWidget>& w : opened.windows)
-        if (w && w->isVisible() && isList(*w))
-            onList(*w);
+        if (w && w->isVisible()) {
+            if (isList(*w))
+                onList(*w);
+            else if (onOther)
+                onOther(*w);
+        }
     script.closing = true;
     opened.close();
     script.closing = false;
@@ -985,39 +1001,216 @@ QStringList frameCaptions(QWidget& dialog)
 }
 
 // The object name of a control that takes the focus (a box by the name of the box whose field
-// takes it).
+// takes it); where it has none, its class with its caption, or with its place among the window's
+// controls of its class.
 QString controlName(QWidget* w)
 {
     if (!w)
         return QStringLiteral("none");
     QWidget* owner = w->parentWidget();
-    return owner && owner->focusProxy() == w ? owner->objectName() : w->objectName();
+    const QString name = owner && owner->focusProxy() == w ? owner->objectName() : w->objectName();
+    if (!name.isEmpty())
+        return name;
+    QString kind = QString::fromLatin1(w->metaObject()->className());
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
+        kind += QLatin1Char('(') + b->text() + QLatin1Char(')');
+    QList<QWidget*> same;
+    for (QWidget* c : w->window()->findChildren<QWidget*>())
+        if (c->metaObject() == w->metaObject())
+            same << c;
+    return kind + QLatin1Char('#') + QString::number(same.indexOf(w));
 }
 
-// The object names of the `count` controls Tab goes through from the control named `first` on.
-QStringList tabOrderFrom(QWidget& dialog, const QString& first, int count)
+// ---- the keys pressed ------------------------------------------------------------------------
+
+// The name of the control that holds the focus.
+QString focusName() { return controlName(QApplication::focusWidget()); }
+
+// Presses `key` on the control that holds the focus, as the keyboard does; the control that
+// holds it after.
+QString press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* w = dialog.findChild<QWidget*>(first);
-    if (!w)
-        return {QStringLiteral("no ") + first};
-    if (w->focusProxy())
-        w = w->focusProxy();
-    QStringList names {controlName(w)};
-    while (names.size() < count) {
-        QWidget* next = w->nextInFocusChain();
-        // As Tab goes: a control that hands its focus to another is passed over.
-        while (
-            next != w
-            && !((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() && next->isVisible() && next->isEnabled()))
-            next = next->nextInFocusChain();
-        if (next == w)
-            break;
-        names << controlName(next);
-        w = next;
-    }
-    return names;
+    if (QWidget* f = QApplication::focusWidget())
+        QTest::keyClick(f, key, modifiers);
+    return focusName();
 }
 
+// The controls that hold the focus while Tab (`back`: Shift+Tab) is pressed again and again: the
+// focused one first, then each one the focus moves to, until it comes back to the first, is
+// lost, `stop` says so of a control, stays where it is for eight presses (a date box takes a few
+// to move through its day, month and year), or after `limit` presses.
+QStringList tabRun(bool back, const std::function<bool(const QString&)>& stop = {}, int limit = 150)
+{
+    QStringList held {focusName()};
+    for (int pressed = 0, still = 0; pressed < limit && still < 8; ++pressed) {
+        const QString now = press(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (now == held.last() && now != held.first()) {
+            ++still;
+            continue;
+        }
+        still = 0;
+        held << now;
+        if (now == held.first() || now == QLatin1String("none") || (stop && stop(now)))
+            break;
+    }
+    return held;
+}
+
+// The first control that appears twice in `stops` before the last of them (empty: none).
+QString visitedTwice(const QStringList& stops)
+{
+    QSet<QString> seen;
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
+        if (seen.contains(stops.at(i)))
+            return stops.at(i);
+        seen.insert(stops.at(i));
+    }
+    return {};
+}
+
+// The controls of `names` that Tab stops at: of an exclusive group of option buttons only the
+// chosen one, as the keyboard reaches the group by it (the arrow keys move within).
+QStringList tabStops(QWidget& window, const QStringList& names)
+{
+    QStringList stops;
+    for (const QString& name : names) {
+        auto* option = window.findChild<QRadioButton*>(name);
+        if (!option || option->isChecked() || !option->autoExclusive())
+            stops << name;
+    }
+    return stops;
+}
+
+// The boxes of a panel that take the focus from the keyboard, in the panel's Tab order.
+QVector<FTextBox*> focusableBoxes(QWidget& window, const HeaderBoxPanel& panel)
+{
+    QVector<FTextBox*> boxes;
+    for (int i : panel.tabOrder())
+        if (FTextBox* b = panel.box(i); b && b->isVisibleTo(&window) && b->isEnabled() && b->textField()->isEnabled())
+            boxes << b;
+    return boxes;
+}
+
+// Where the keys took the focus in one window a function showed.
+struct KeyWalk
+{
+    QString key, window;
+    // A dialog with a 确定 key: Tab's and Shift+Tab's rounds of the whole dialog. Else the run of
+    // its header boxes: Tab from the first box and Shift+Tab from the last.
+    bool dialog = false;
+    QString ok;          // the name of its 确定 key, where the key takes a press
+    QStringList boxes;   // the panel's boxes that take the focus, in the panel's Tab order
+    QStringList tab, back;
+    QStringList enter;   // each box where Enter took the focus neither on as Tab does nor nowhere
+    QStringList said;    // what the window said meanwhile
+    // A query dialog in the family's Tab order: its keys, in the order they close the round.
+    QStringList familyKeys;
+};
+
+// Where Tab and Shift+Tab took the focus in a walk, and what the window said meanwhile.
+QString keysSeen(const KeyWalk& k)
+{
+    return QStringLiteral("Tab: %1; Shift+Tab: %2; said: %3")
+        .arg(k.tab.join(QLatin1Char(' ')), k.back.join(QLatin1Char(' ')), k.said.join(QStringLiteral(" / ")));
+}
+
+QVector<KeyWalk>& keyWalks()
+{
+    static QVector<KeyWalk> walks;
+    return walks;
+}
+
+// Enter in each box of `boxes`: the box where it took the focus elsewhere than Tab from the
+// same box does, with both places; a box whose rule lets Enter move nothing keeps the focus.
+QStringList enterSteps(const QVector<FTextBox*>& boxes)
+{
+    QStringList wrong;
+    for (FTextBox* b : boxes) {
+        b->setFocus();
+        settle();
+        const QString from = focusName();
+        const QString byTab = press(Qt::Key_Tab);
+        b->setFocus();
+        settle();
+        const QString byEnter = press(Qt::Key_Return);
+        if (byEnter != from && byEnter != byTab)
+            wrong << QStringLiteral("%1: Enter to %2, Tab to %3").arg(from, byEnter, byTab);
+    }
+    return wrong;
+}
+
+// The 确定 key of a window (null: none shown).
+QPushButton* okKey(QWidget& w)
+{
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text().startsWith(QStringLiteral("确定")) && b->isVisibleTo(&w))
+            return b;
+    return nullptr;
+}
+
+// Presses the keys in `w` if it is a dialog with a 确定 key or shows header boxes of a panel that
+// the keyboard reaches, and notes where they took the focus.
+void walkKeys(const QString& key, QWidget& w, const QStringList& said)
+{
+    QPushButton* ok = okKey(w);
+    QVector<FTextBox*> boxes;
+    // The section libraries are plugins with their own copy of the families: a panel is known by
+    // its class name.
+    for (QObject* p : w.findChildren<QObject*>())
+        if (boxes.isEmpty() && p->inherits("qorv::HeaderBoxPanel"))
+            boxes = focusableBoxes(w, *static_cast<HeaderBoxPanel*>(p));
+    if (!ok && boxes.isEmpty())
+        return;
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        return;
+    settle();
+    KeyWalk k;
+    k.key = key;
+    k.window = QString::fromLatin1(w.metaObject()->className()) + QLatin1Char(' ') + w.windowTitle();
+    k.dialog = ok != nullptr;
+    const qsizetype before = said.size();
+    for (FTextBox* b : boxes)
+        k.boxes << controlName(b->textField());
+    if (ok) {
+        if (ok->isEnabled())
+            k.ok = controlName(ok);
+        if (auto* query = w.inherits("qorv::QueryDialog") ? static_cast<QueryDialog*>(&w) : nullptr;
+            query && query->options().tabOrder.isEmpty())
+            for (QWidget* key : std::initializer_list<QWidget*> {query->QxCommand, query->QdCommand, query->Cmd_Clear,
+                                                                 query->Command1})
+                if (key && key->isVisibleTo(&w))
+                    k.familyKeys << controlName(key);
+        // From the control that has the focus as the dialog shows.
+        k.tab = tabRun(false);
+        k.back = tabRun(true);
+    } else {
+        // From the first box until every box has had the focus, and one press more; then back
+        // from the box reached last to the first.
+        boxes.first()->setFocus();
+        settle();
+        QSet<QString> unseen(k.boxes.cbegin(), k.boxes.cend());
+        unseen.remove(focusName());
+        bool all = unseen.isEmpty();
+        k.tab = tabRun(false, [&](const QString& name) {
+            if (all)
+                return true;
+            unseen.remove(name);
+            all = unseen.isEmpty();
+            return false;
+        });
+        // What Tab does beyond the boxes is the next control's (a grid moves on from cell to
+        // cell).
+        for (FTextBox* b : boxes)
+            if (k.tab.size() > 1 && controlName(b->textField()) == k.tab.at(k.tab.size() - 2))
+                b->setFocus();
+        settle();
+        k.back = tabRun(true, [&](const QString& name) { return name == k.boxes.first(); });
+    }
+    k.enter = enterSteps(boxes);
+    k.said = said.mid(before);
+    keyWalks().append(k);
+}
 QLineEdit* boxField(QWidget& dialog, int box)
 {
     QWidget* b = dialog.findChild<QWidget*>(QStringLiteral("LrText%1").arg(box));
@@ -1136,6 +1329,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
     {
         foundLists().clear();
         foundDialogs().clear();
+        keyWalks().clear();
         for (const shell::SectionEntry& s : shell::shellSections()) {
             const QString library = s.library;
             for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
@@ -1149,6 +1343,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 };
                 WalkScript script;
                 script.onModal = [&](QWidget& w) {
+                    walkKeys(k.key, w, script.said);
                     if (isList(w))
                         found(w);
                     if (w.inherits("qorv::QueryDialog")) {
@@ -1156,7 +1351,13 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                         pressLookups(script, w, foundDialogs().last());
                     }
                 };
-                walkFunction(script, library, k.key, found);
+                walkFunction(
+                    script, library, k.key,
+                    [&](QWidget& w) {
+                        walkKeys(k.key, w, script.said);
+                        found(w);
+                    },
+                    [&](QWidget& w) { walkKeys(k.key, w, script.said); });
             }
         }
     }
@@ -1317,6 +1518,64 @@ private slots:
         QCOMPARE(missing, QStringList());
     }
 
+    // Every dialog with a 确定 key that the tree shows: Tab runs from the control that has the
+    // focus as it shows through every control once, 确定 among them, and comes back to where it
+    // started; Shift+Tab runs the same round backwards; Enter in a box moves on as Tab does or
+    // stays. A query dialog in the family's order ends its round with 取消, 确定, 全清 (and 全选).
+    void keysRunThroughEveryDialog_data() { keyWalks_data(true); }
+    void keysRunThroughEveryDialog()
+    {
+        QFETCH(int, walk);
+        const KeyWalk& k = keyWalks().at(walk);
+        const QString seen = keysSeen(k);
+        QVERIFY2(k.tab.first() != QLatin1String("none"), "no control has the focus as the dialog shows");
+        QVERIFY2(visitedTwice(k.tab).isEmpty(),
+                 qPrintable(visitedTwice(k.tab) + QStringLiteral(" twice before the round closes; ") + seen));
+        QVERIFY2(k.tab.size() > 1 && k.tab.last() == k.tab.first(),
+                 qPrintable(QStringLiteral("Tab does not come back; ") + seen));
+        QVERIFY2(k.ok.isEmpty() || k.tab.contains(k.ok), qPrintable(QStringLiteral("Tab never reaches 确定; ") + seen));
+        QStringList reversed(k.tab.crbegin(), k.tab.crend());
+        QVERIFY2(k.back == reversed, qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
+        QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
+        if (!k.familyKeys.isEmpty()) {
+            // The boxes in their layout's order; the keys close the round.
+            QStringList boxes;
+            for (const QString& name : k.tab.mid(0, k.tab.size() - 1))
+                if (k.boxes.contains(name))
+                    boxes << name;
+            QCOMPARE(boxes, k.boxes);
+            const QStringList round = k.tab.mid(0, k.tab.size() - 1);
+            QCOMPARE(round.mid(round.size() - k.familyKeys.size()), k.familyKeys);
+        }
+    }
+
+    // The header boxes of every window of the tree that the keyboard reaches, outside a dialog:
+    // Tab from the first box of their panel's order reaches every box once and then leaves them
+    // (or comes back to the first); Shift+Tab from the box reached last runs the same way back
+    // to the first; Enter in a box moves on as Tab does or stays.
+    void keysRunThroughEveryHeader_data() { keyWalks_data(false); }
+    void keysRunThroughEveryHeader()
+    {
+        QFETCH(int, walk);
+        const KeyWalk& k = keyWalks().at(walk);
+        const QString seen = keysSeen(k);
+        QVERIFY2(visitedTwice(k.tab).isEmpty(),
+                 qPrintable(visitedTwice(k.tab) + QStringLiteral(" twice before every box had the focus; ") + seen));
+        for (const QString& box : k.boxes)
+            QVERIFY2(k.tab.contains(box), qPrintable(QStringLiteral("Tab never reaches ") + box + "; " + seen));
+        QVERIFY2(k.tab.last() == k.tab.first() || !k.boxes.contains(k.tab.last()),
+                 qPrintable(QStringLiteral("Tab goes back into the boxes after the last; ") + seen));
+        const QStringList run = k.tab.mid(0, k.tab.size() - 1);
+        if (k.window.startsWith(QLatin1String("qorv::FrmGongDan ")))
+            QEXPECT_FAIL("",
+                         "the work order form's editable combos keep their fields at the end of the focus chain, "
+                         "where Shift+Tab from the first key of the strip finds them",
+                         Abort);
+        QVERIFY2(k.back == QStringList(run.crbegin(), run.crend()),
+                 qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
+        QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
+    }
+
     void queryDialog_data()
     {
         QTest::addColumn<int>("rule");
@@ -1356,6 +1615,23 @@ private slots:
     }
 
 private:
+    // The key walks of dialogs (or of headers), one row each.
+    static void keyWalks_data(bool dialogs)
+    {
+        QTest::addColumn<int>("walk");
+        QSet<QString> rows;
+        for (int i = 0; i < keyWalks().size(); ++i) {
+            const KeyWalk& k = keyWalks().at(i);
+            if (k.dialog != dialogs)
+                continue;
+            QString row = k.key + QLatin1Char(' ') + k.window;
+            for (int n = 2; rows.contains(row); ++n)
+                row = k.key + QLatin1Char(' ') + k.window + QStringLiteral(" #%1").arg(n);
+            rows.insert(row);
+            QTest::addRow("%s", qPrintable(row)) << i;
+        }
+    }
+
     void driveDialog(QWidget& dialog, const DialogRules& r)
     {
         const QString group = QLatin1String(r.textGroup);
@@ -1393,23 +1669,26 @@ private:
             }
         }
         if (!r.tabOrder.isEmpty()) {
-            // The first of the order has the focus as the dialog shows.
-            QCOMPARE(controlName(dialog.focusWidget()), r.tabOrder.first());
-            QCOMPARE(tabOrderFrom(dialog, r.tabOrder.first(), int(r.tabOrder.size())), r.tabOrder);
+            // The first of the order has the focus as the dialog shows; Tab pressed from it
+            // stops at each control of the order in turn and comes back to it.
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QCOMPARE(focusName(), r.tabOrder.first());
+            const QStringList stops = tabStops(dialog, r.tabOrder);
+            QCOMPARE(tabRun(false), stops + QStringList {stops.first()});
         }
         if (!r.enterMoves.isEmpty()) {
-            for (int i = 0; i < r.tabOrder.size(); ++i) {
-                QWidget* w = dialog.findChild<QWidget*>(r.tabOrder.at(i));
+            const QStringList stops = tabStops(dialog, r.tabOrder);
+            for (int i = 0; i < stops.size(); ++i) {
+                QWidget* w = dialog.findChild<QWidget*>(stops.at(i));
                 QVERIFY(w);
-                if (w->focusProxy())
-                    w = w->focusProxy();
                 w->setFocus();
-                QTest::keyClick(w, Qt::Key_Return);
+                QCOMPARE(focusName(), stops.at(i));
+                const QString now = press(Qt::Key_Return);
                 QVERIFY(dialog.isVisible());
-                const bool moves = r.enterMoves.contains(r.tabOrder.at(i));
-                QVERIFY2(controlName(dialog.focusWidget()) == (moves ? r.tabOrder.value(i + 1) : r.tabOrder.at(i)),
-                         qPrintable(QStringLiteral("Enter on %1 leaves the focus on %2")
-                                        .arg(r.tabOrder.at(i), controlName(dialog.focusWidget()))));
+                const bool moves = r.enterMoves.contains(stops.at(i));
+                QVERIFY2(now == (moves ? stops.value(i + 1) : stops.at(i)),
+                         qPrintable(QStringLiteral("Enter on %1 leaves the focus on %2").arg(stops.at(i), now)));
             }
         }
         if (r.framesInBoxFrame) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,11 +219,36 @@ private slots:
         QCOMPARE(p.lookupButton(1)->x(), p.box(1)->x() + p.box(1)->width());
         QVERIFY(!p.lookupButton(0));
         QCOMPARE(p.tabOrder(), (QVector<int> {0, 3, 1, 2, 5}));
-        QCOMPARE(f.field(0)->nextInFocusChain(), f.field(3));
-        QCOMPARE(f.field(3)->nextInFocusChain(), f.field(1));
         // A picture of the header for a look, when asked.
         if (qEnvironmentVariableIsSet("QORV_KEEP_SHOTS"))
             f.window.grab().save(qEnvironmentVariable("QORV_KEEP_SHOTS") + "/header_boxes.png");
+    }
+
+    // Tab and Shift+Tab, pressed on the focused control, run through the shown boxes in Tab
+    // order and come back to the first, none twice (the hidden box 5 passed over); a control of
+    // the form's own put before a box takes its stop there.
+    void tabRunsThroughTheBoxes()
+    {
+        Form f(*conn_, options());
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto* combo = new QComboBox(&f.window);
+        combo->setObjectName("Combo1");
+        combo->show();
+        f.panel->orderBefore(combo, 1);
+        const auto run = [&](Qt::KeyboardModifiers modifiers) {
+            f.field(0)->setFocus();
+            QStringList stops;
+            for (int i = 0; i < 6; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                QWidget* w = QApplication::focusWidget();
+                stops << (w == combo ? w->objectName() : w->parentWidget()->objectName());
+            }
+            return stops;
+        };
+        QCOMPARE(run(Qt::NoModifier),
+                 (QStringList {"LrText_3", "Combo1", "LrText_1", "LrText_2", "LrText_0", "LrText_3"}));
+        QCOMPARE(run(Qt::ShiftModifier),
+                 (QStringList {"LrText_2", "LrText_1", "Combo1", "LrText_3", "LrText_0", "LrText_2"}));
     }
 
     void typingAndEnter()
