@@ -591,6 +591,21 @@ private slots:
             QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
     }
+    // An order deleted between the list and its opening: the window says so and shows nothing.
+    void openedOrderGone()
+    {
+        FrmWXGD form(*business_);
+        DocumentOpening gone;
+        gone.mode = QStringLiteral("2");
+        gone.id = conn_->scalar("SELECT MAX(ID) FROM yw_wxgdMain").toLongLong() + 1000;
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!"));
+            form.open(gone);
+        }
+        QCOMPARE(form.header().text(FrmWXGD::FirmBox), QString());
+        QCOMPARE(form.orderOfForm().lines.size(), 0);
+    }
     // The finance library's print of an order: the customer's representative and the remark in
     // its header, its two lines with the rules drawn down to the second; none for an order not
     // stored.
