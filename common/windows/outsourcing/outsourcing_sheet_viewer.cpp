@@ -165,9 +165,10 @@ void OutsourcingSheetViewer::showHeader(const OutsourcingOrder& o)
         {13, o.lxfs}};
     for (const auto& [box, text] : texts)
         boxes_[box]->setText(text);
-    // An amount of 0 (or none stored) leaves the box empty.
+    // An amount of 0 (or none stored) leaves the box empty. Only the finance library shows it,
+    // in its own number text.
     if (options_.showCharge)
-        boxes_[8]->setText(o.jgzje == 0 ? QString() : NumberText(o.jgzje));
+        boxes_[8]->setText(o.jgzje == 0 ? QString() : NumberTextBareSign(o.jgzje));
 }
 
 void OutsourcingSheetViewer::showLines(const OutsourcingOrder& o)
