@@ -4,7 +4,8 @@
 //
 // Its message box is the frame's (ledgervaleFrame().ShowMsg, title "财务管理"),
 // its number texts are numberText (platform/compat/numbers.h: 0.5 gives "0.5",
-// -0.5 gives "-0.5"), and the purchase receipt of the supplier settlement
+// -0.5 gives "-0.5"; the outsourcing sheet it opens writes its amount by
+// NumberTextBareSign, -0.5 as "-.5"), and the purchase receipt of the supplier settlement
 // keeps the grid columns as its layout hides them: this library manages no
 // goods areas, batches or shelf lives, so no column is hidden for them.
 //

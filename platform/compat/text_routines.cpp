@@ -129,6 +129,15 @@ QString NumberText(double value)
     return text;
 }
 
+QString NumberTextBareSign(double value)
+{
+    QString text = NumberText(value);
+    // numberText writes "-0." before a negative fraction; the sign goes straight before the point.
+    if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
 double RoundUp(double value)
 {
     // Whole as far as the written number goes: the runtime compared the

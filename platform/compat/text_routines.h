@@ -37,6 +37,9 @@ QString AmountInWords(double amount);
 // A number as text, as the runtime writes a double (numberText), always with
 // a "0" before a bare point: 0.25 gives "0.25", 12.5 "12.5", 3 "3".
 QString NumberText(double value);
+// NumberText, except that a negative value between -1 and 0 keeps the bare point after its
+// sign: -0.5 gives "-.5" (0.5 still "0.5"). The finance library's own number text.
+QString NumberTextBareSign(double value);
 
 // The text matched as it stands in a LIKE pattern with the escape character
 // '!': "!", "%" and "_" lose their pattern meaning.

@@ -91,9 +91,17 @@ bool IsStockInitDone(Connection& conn)
 
 bool IsReceiptByWarehouse(Connection& conn)
 {
-    return firstIsOne(conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'chhs' "
-                                                "AND ItemCode = 'Chhs_ClrkdKfsc' ORDER BY SystemCode"),
-                                 {}, 1));
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'chhs' "
+                                                   "AND ItemCode = 'Chhs_ClrkdKfsc' ORDER BY SystemCode"),
+                                    {}, 1);
+    if (rs.isEmpty() || rs.first().isNull("ItemValue"))
+        return false;
+    // The value is compared as a number: a text that is none cannot be compared.
+    const QString text = rs.first().string("ItemValue").trimmed();
+    const std::optional<double> v = CDbl(text);
+    if (!v)
+        throw DbError(DbError::Other, QStringLiteral("选项 Chhs_ClrkdKfsc 的值无效: \"%1\"").arg(text));
+    return *v == 1.0;
 }
 
 bool ReceiptByWarehouseOn(Connection& conn)

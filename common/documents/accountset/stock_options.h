@@ -48,7 +48,7 @@ bool IsStockInitDone(Connection& conn);
 
 // Material receipts for settlement are made by the warehouse library:
 // "chhs"/"Chhs_ClrkdKfsc" whose trimmed value is the number 1 ("1", " 1 ",
-// "1.0"). No row, NULL or a text that is no number is false.
+// "1.0"). No row or NULL is false; a text that is no number throws DbError.
 bool IsReceiptByWarehouse(Connection& conn);
 
 // The same setting as the settlements, their bill list and the month-end

@@ -70,6 +70,9 @@ inline const QString endAfterDeliveryText = QStringLiteral("结束日期 不能�
 inline const QString notEditableText = QStringLiteral("该外协单已完成确认,不允许修改!");
 inline const QString goneText = QStringLiteral("该外协单可能被其他用户删除!");
 inline const QString missingText = QStringLiteral("该外协单不存在!");
+// An order asked for by its number or id that is no longer stored, when a window opens it.
+inline const QString notFoundText =
+    QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!");
 inline const QString alreadyAuditedText = QStringLiteral("该外协单已审核,不能再审核!");
 inline const QString notAuditedText = QStringLiteral("该外协单没审核,不能弃审!");
 inline const QString finishedText = QStringLiteral("该外协单已执行[ 完成 ],[ 恢复 ] 后才能弃审!");

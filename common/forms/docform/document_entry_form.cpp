@@ -500,14 +500,14 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
         if (state_ == State::New)
             sayMissingBaseData();
     } else if (openMode_ == QLatin1String("2")) {
-        showSaved(opening.id);
+        showOpened(opening.id);
         SetToolbarState(QStringLiteral("10"));
         reloadIdList(opening.id);
     } else if (openMode_ == QLatin1String("3")) {
         for (const char* k : {"xz", "xg", "sc", "zh", "sh", "bc", "fq", "shsh", "shqs", "close", "cancel", "first",
                               "prev", "next", "last"})
             actions_.value(QString::fromLatin1(k))->setEnabled(false);
-        showSaved(opening.id);
+        showOpened(opening.id);
         state_ = State::Browse;
         for (int i = header_->boxCount(); i >= 0; --i)
             if (header_->hasBox(i))
@@ -731,20 +731,27 @@ QByteArray DocumentEntryForm::storedVersion(qint64 id)
     return options_.storedTables ? ownDocumentVersion(connection(), *options_.storedTables, id) : QByteArray();
 }
 
-void DocumentEntryForm::showSaved(qint64 id)
+bool DocumentEntryForm::showSaved(qint64 id)
 {
     documentId_ = id;
     lines_->hideEditor();
     shownVersion_ = id != 0 ? storedVersion(id) : QByteArray();
     if (!showDocument(id)) {
         lines_->clearLines();
-        return;
+        return false;
     }
     lines_->ensureRows();
     lines_->updateSums();
     if (openMode_ != QLatin1String("3"))
         SetAuditButtons();
     lines_->placeSumGrid();
+    return true;
+}
+
+void DocumentEntryForm::showOpened(qint64 id)
+{
+    if (!showSaved(id) && !options_.goneOnOpen.isEmpty())
+        frame_.ShowMsg(options_.goneOnOpen, kMsgOk, kIconInformation, this);
 }
 
 void DocumentEntryForm::NewDocument()

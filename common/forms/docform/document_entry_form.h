@@ -191,6 +191,9 @@ struct DocumentFormOptions
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
     QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
+    // Said (information) when the window opens on a stored document (modes "2" and "3") that
+    // is no longer there; empty: the window opens empty without a word.
+    QString goneOnOpen;
     // The form's own toolbar keys, placed before the family's key `formKeysBefore` (help, so
     // before help and exit, unless the form says otherwise; an empty key is a gap); a click runs
     // runFormKey. Each state leaves them disabled until the form's toolbarStateSet enables them;
@@ -385,8 +388,8 @@ public:
     void ShowPreviousDocument();
     void ShowNextDocument();
     void ShowLastDocument();
-    // Shows the stored document `id` (browse state).
-    void showSaved(qint64 id);
+    // Shows the stored document `id` (browse state); false when it is not stored.
+    bool showSaved(qint64 id);
     // Selects the cell of line `line` (from 1; 0: none) with layout key `column` and gives the
     // grid the focus, without an editor: the line at BeginCol when no column is named, nothing
     // when the layout lacks the key. Where a refused save points. `edit`: a named cell is opened
@@ -637,6 +640,8 @@ private:
     void sayMissingBaseData();
     QVariantList entryIdParams(const QVector<DocumentFormOptions::EntryValue>& which) const;
     void openByMode(const DocumentOpening& opening);
+    // showSaved of the document the window opens on; says goneOnOpen when it is not stored.
+    void showOpened(qint64 id);
     // After a write refused because another workstation was first: the browse state with the
     // document as stored now, or, when it was deleted, the next one (as after a delete).
     void showStoredAgain(DocumentResult::Refresh refresh);

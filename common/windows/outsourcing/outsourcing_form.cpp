@@ -46,6 +46,7 @@ DocumentFormOptions FrmWXGD::formOptions()
     o.deleteQuestion = QStringLiteral("请确认是否删除当前外协单?");
     o.deleteFailed = QStringLiteral("删除外协单过程中出现未知错误,程序自动恢复删除前状态!");
     o.saveFailed = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
+    o.goneOnOpen = outsourcing::notFoundText;
     o.formKeys = {{QStringLiteral("xzgx"), QStringLiteral("选择工序"), QStringLiteral("从工单选择外协工序")},
                   {QStringLiteral("dyy"), QStringLiteral("打印一"), QString()},
                   {QStringLiteral("dye"), QStringLiteral("打印二"), QString()}};

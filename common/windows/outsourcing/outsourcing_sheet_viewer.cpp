@@ -36,8 +36,6 @@ constexpr int kNumberTop = 120, kNumberRise = 400;
 
 QString dayText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-const QString kNotFound = QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!");
-
 }   // namespace
 
 OutsourcingSheetOptions OutsourcingSheetOptions::production()
@@ -149,7 +147,7 @@ void OutsourcingSheetViewer::load(const QString& number)
 {
     const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(frame_.connection(), number.trimmed());
     if (!o) {
-        frame_.ShowMsg(kNotFound, kMsgOk, kIconInformation, this);
+        frame_.ShowMsg(outsourcing::notFoundText, kMsgOk, kIconInformation, this);
         return;
     }
     showHeader(*o);
@@ -167,9 +165,10 @@ void OutsourcingSheetViewer::showHeader(const OutsourcingOrder& o)
         {13, o.lxfs}};
     for (const auto& [box, text] : texts)
         boxes_[box]->setText(text);
-    // An amount of 0 (or none stored) leaves the box empty.
+    // An amount of 0 (or none stored) leaves the box empty. Only the finance library shows it,
+    // in its own number text.
     if (options_.showCharge)
-        boxes_[8]->setText(o.jgzje == 0 ? QString() : NumberText(o.jgzje));
+        boxes_[8]->setText(o.jgzje == 0 ? QString() : NumberTextBareSign(o.jgzje));
 }
 
 void OutsourcingSheetViewer::showLines(const OutsourcingOrder& o)

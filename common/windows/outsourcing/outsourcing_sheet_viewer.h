@@ -47,7 +47,8 @@ struct OutsourcingSheetOptions
     QString pageSetupCode;
     // The order number in a label above the header.
     bool numberLabel = false;
-    // Box 8 "加工总金额:" shows the order's total processing amount (empty for 0).
+    // Box 8 "加工总金额:" shows the order's total processing amount (empty for 0), as
+    // NumberTextBareSign writes it.
     bool showCharge = false;
     // The line cell "012" holds the processing order of the step.
     bool sequenceColumn = false;

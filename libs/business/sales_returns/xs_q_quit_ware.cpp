@@ -388,15 +388,28 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
     const auto it = numbers.constFind(key);
     if (it == numbers.constEnd())
         return cellAccepted(row, col);
-    if (!v.isEmpty() && !IsNumeric(v))
-        return fail(row, saleNumberFormatText);
-    if (key == QLatin1String("006")) {
-        if (!v.isEmpty() && Val(v) <= 0)
-            return fail(row, salesReturnQuantityText);
-        if (fromNote && Val(v) > Val(cell(row, QStringLiteral("005"))))
-            return fail(row, salesReturnTooMuchText);
-    } else if (key != QLatin1String("012") && Val(v) < 0) {
-        return fail(row, it->second);
+    // The quantity, the prices and the amounts are judged by the number their text starts with
+    // before the text's form is: "abc" is a quantity of 0, "-1x" a negative price.
+    const bool valueFirst = it->first == ReturnField::Quantity || key == QLatin1String("007")
+        || key == QLatin1String("009") || key == QLatin1String("010") || key == QLatin1String("013");
+    if (valueFirst) {
+        if (!v.isEmpty()) {
+            if (key == QLatin1String("006")) {
+                if (Val(v) <= 0)
+                    return fail(row, salesReturnQuantityText);
+                if (fromNote && Val(v) > Val(cell(row, QStringLiteral("005"))))
+                    return fail(row, salesReturnTooMuchText);
+            } else if (Val(v) < 0) {
+                return fail(row, it->second);
+            }
+            if (!IsNumeric(v))
+                return fail(row, saleNumberFormatText);
+        }
+    } else {
+        if (!v.isEmpty() && !IsNumeric(v))
+            return fail(row, saleNumberFormatText);
+        if (key != QLatin1String("012") && Val(v) < 0)
+            return fail(row, it->second);
     }
     ReturnAmounts a;
     readAmounts(row, a);

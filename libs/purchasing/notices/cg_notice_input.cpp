@@ -17,6 +17,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QLineEdit>
 #include <QToolBar>
@@ -663,7 +664,17 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
         put(form_.project, from.projectCode, named(from.projectName, NamedCode::Project, from.projectCode));
     }
     LineGrid& g = lines();
-    clearLines();
+    if (returned) {
+        // A return notice's rows in use keep their mark and lose their cells; the source's lines
+        // are written from the first of them, the rows beyond stay marked and empty. Column 0 is
+        // the mark itself, fixed or not.
+        g.hideEditor();
+        for (int r = g.fixedRows(); r < g.rows() && g.textMatrix(r, 0) == QLatin1String("*"); ++r)
+            for (int col = std::max(g.fixedCols(), 1); col < g.cols(); ++col)
+                g.setTextMatrix(r, col, QString());
+    } else {
+        clearLines();
+    }
     int row = g.fixedRows();
     for (const NoticeLine& l : from.lines) {
         if (row >= g.rows())

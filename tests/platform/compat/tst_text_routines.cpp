@@ -123,17 +123,27 @@ private slots:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("bare point") << 0.25 << "0.25";
-        QTest::newRow("fraction") << 12.5 << "12.5";
-        QTest::newRow("whole") << 3.0 << "3";
-        QTest::newRow("zero") << 0.0 << "0";
-        QTest::newRow("negative fraction") << -0.5 << "-0.5";
+        QTest::addColumn<QString>("bareSign");
+        QTest::newRow("bare point") << 0.25 << "0.25"
+                                    << "0.25";
+        QTest::newRow("fraction") << 12.5 << "12.5"
+                                  << "12.5";
+        QTest::newRow("whole") << 3.0 << "3"
+                               << "3";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "0";
+        QTest::newRow("negative fraction") << -0.5 << "-0.5"
+                                           << "-.5";
+        QTest::newRow("negative") << -12.5 << "-12.5"
+                                  << "-12.5";
     }
     void numberText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
+        QFETCH(QString, bareSign);
         QCOMPARE(NumberText(value), text);
+        QCOMPARE(NumberTextBareSign(value), bareSign);
     }
 
     void roundUp_data()

@@ -191,7 +191,6 @@ private slots:
         QTest::newRow("0") << "chhs" << item << QVariant("0") << false << false;
         QTest::newRow("2") << "chhs" << item << QVariant("2") << false << false;
         QTest::newRow("null") << "chhs" << item << QVariant() << false << false;
-        QTest::newRow("no number") << "chhs" << item << QVariant("是") << false << false;
         QTest::newRow("other system code") << "kf" << item << QVariant("1") << false << true;
         QTest::newRow("item code with blanks")
             << "chhs" << QStringLiteral(" Chhs_ClrkdKfsc ") << QVariant("1") << false << true;
@@ -206,6 +205,15 @@ private slots:
         setOption(system, item, stored);
         QCOMPARE(IsReceiptByWarehouse(*conn), byWarehouse);
         QCOMPARE(ReceiptByWarehouseOn(*conn), on);
+    }
+    // A value that is no number: the dispatcher's reader cannot compare it and fails, the
+    // settlements' reader compares texts and reads it as off.
+    void receiptsByWarehouseNoNumber()
+    {
+        setOption("chhs", "Chhs_ClrkdKfsc", QVariant("是"));
+        QVERIFY_THROWS_EXCEPTION(DbError, IsReceiptByWarehouse(*conn));
+        QCOMPARE(ReceiptByWarehouseOn(*conn), false);
+        setOption("chhs", "Chhs_ClrkdKfsc", QVariant("0"));
     }
 
     // The period of a document date; the warehouse has closed periods 1-4

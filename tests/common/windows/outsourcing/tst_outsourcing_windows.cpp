@@ -591,6 +591,21 @@ private slots:
             QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
     }
+    // An order deleted between the list and its opening: the window says so and shows nothing.
+    void openedOrderGone()
+    {
+        FrmWXGD form(*business_);
+        DocumentOpening gone;
+        gone.mode = QStringLiteral("2");
+        gone.id = conn_->scalar("SELECT MAX(ID) FROM yw_wxgdMain").toLongLong() + 1000;
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!"));
+            form.open(gone);
+        }
+        QCOMPARE(form.header().text(FrmWXGD::FirmBox), QString());
+        QCOMPARE(form.orderOfForm().lines.size(), 0);
+    }
     // The finance library's print of an order: the customer's representative and the remark in
     // its header, its two lines with the rules drawn down to the second; none for an order not
     // stored.
@@ -680,7 +695,7 @@ private slots:
     // order) shows the order in that library's sheet viewer: the boxes with the stored values
     // under their captions, quantities of 0 empty. The production viewer hides the total
     // processing amount and grid column 8 (the unit); Ledgervale's names the order above the
-    // header, shows the amount through NumberText (empty for 0), fills the processing order
+    // header, shows the amount through its own number text (empty for 0, "-.5" for -0.5), fills the processing order
     // "012", hides columns 11 and 12, and has its list read again when it closes. Opened with mode
     // "1" either stays empty and silent, with "3" only Ledgervale's; an order gone by the time it
     // reads gives the four-line message. 发出 on a line gone meanwhile names no line.
@@ -692,7 +707,7 @@ private slots:
         QTest::addColumn<QString>("chargeText");
         QTest::newRow("production") << QStringLiteral("WX2099120001") << false << 0.5 << QString();
         QTest::newRow("finance .5") << QStringLiteral("WX2099120002") << true << 0.5 << QStringLiteral("0.5");
-        QTest::newRow("finance -.5") << QStringLiteral("WX2099120003") << true << -0.5 << QStringLiteral("-0.5");
+        QTest::newRow("finance -.5") << QStringLiteral("WX2099120003") << true << -0.5 << QStringLiteral("-.5");
         QTest::newRow("finance 0") << QStringLiteral("WX2099120004") << true << 0.0 << QString();
     }
     void sheetViewer()

@@ -781,10 +781,14 @@ private slots:
                                      << QStringLiteral("不能重复录入货物!") << true;
         QTest::newRow("quantity not a number")
             << QStringLiteral("006") << QStringLiteral("1a") << QStringLiteral("数据格式有误!") << false;
+        QTest::newRow("quantity of letters is 0")
+            << QStringLiteral("006") << QStringLiteral("abc") << QStringLiteral("退货数量必须大于0!") << false;
         QTest::newRow("price not a number")
             << QStringLiteral("007") << QStringLiteral("1a") << QStringLiteral("数据格式有误!") << false;
         QTest::newRow("negative price") << QStringLiteral("007") << QStringLiteral("-1")
                                         << QStringLiteral("含税单价必须大于等于0!") << false;
+        QTest::newRow("negative price before letters")
+            << QStringLiteral("007") << QStringLiteral("-1x") << QStringLiteral("含税单价必须大于等于0!") << false;
         QTest::newRow("negative amount") << QStringLiteral("009") << QStringLiteral("-1")
                                          << QStringLiteral("总金额必须大于等于0!") << false;
         QTest::newRow("tax rate not a number")

@@ -1715,6 +1715,39 @@ private slots:
         c.exec("DELETE FROM Cg_PurPlanMain");
     }
 
+    // A return notice whose rows in use are more than the source's lines: the first rows take
+    // the lines, the rows beyond keep their mark and are emptied.
+    void returnFillKeepsRowsBeyondMarked()
+    {
+        Connection& c = *conn;
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
+        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
+               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
+               {number, QDate(2026, 5, 18), QStringLiteral("主管")});
+        c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) VALUES (7, 1, 'M1', 4)");
+        auto f = openForm(NoticeForm::returned());
+        LineGrid& g = f->lines();
+        const int first = g.fixedRows();
+        for (int r = first; r < first + 3; ++r) {
+            g.setTextMatrix(r, 0, QStringLiteral("*"));
+            f->setCell(r, QStringLiteral("001"), QStringLiteral("M2"));
+            f->setCell(r, QStringLiteral("006"), QStringLiteral("9"));
+        }
+        typeBox(*f, NoticeForm::returned().plan, QStringLiteral("7"));
+        QCOMPARE(cell(*f, first, "001"), QStringLiteral("M1"));
+        QCOMPARE(Val(cell(*f, first, "006")), 4.0);
+        for (int r = first + 1; r < first + 3; ++r) {
+            QCOMPARE(g.textMatrix(r, 0), QStringLiteral("*"));
+            QCOMPARE(cell(*f, r, "001"), QString());
+            QCOMPARE(cell(*f, r, "006"), QString());
+        }
+        closeUnsaved(*f);
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+    }
+
     // A return notice filled from an audited purchase order by its number: the
     // order's supplier, department and lines not yet fully arrived with the quantities they
     // name, the receipt notice box emptied; its audit gives the quantity back to the quantity
