@@ -26,15 +26,24 @@ bool FileToField(QVariant& field, const QString& path, QWidget* parent, const QS
     return true;
 }
 
-bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture, PictureErrorOrder order)
+{
+    QString error;
+    if (FieldToPicture(value, picture, &error))
+        return true;
+    if (!error.isEmpty()) {
+        if (order == PictureErrorOrder::DescriptionFirst)
+            error = QStringLiteral("%1 %2").arg(QStringView(kNoPictureErrorDescription)).arg(kNoPictureErrorNumber);
+        frame.ShowMsg(error, kMsgOk, kIconError);
+    }
+    return false;
+}
+
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label, PictureErrorOrder order)
 {
     QImage image;
-    QString error;
-    if (!FieldToPicture(value, image, &error)) {
-        if (!error.isEmpty())
-            frame.ShowMsg(error, kMsgOk, kIconError);
+    if (!FieldToPicture(frame, value, image, order))
         return false;
-    }
     if (label)
         label->setPixmap(QPixmap::fromImage(image));
     return true;

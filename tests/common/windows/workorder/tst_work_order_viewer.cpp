@@ -328,6 +328,34 @@ private slots:
         QCOMPARE(stored(), before);
     }
 
+    // Stored bytes that are no picture: each library's viewer says the platform's error as its
+    // message box says errors, leaves the picture empty and shows the rest.
+    void storedBytesThatAreNoPicture_data()
+    {
+        QTest::addColumn<WorkOrderViewerOptions>("layout");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("production") << WorkOrderViewerOptions::production() << QStringLiteral("481 图片无效");
+        QTest::newRow("finance") << WorkOrderViewerOptions::finance() << QStringLiteral("481 图片无效");
+        QTest::newRow("warehouse") << WorkOrderViewerOptions::warehouse() << QStringLiteral("图片无效 481");
+    }
+    void storedBytesThatAreNoPicture()
+    {
+        QFETCH(WorkOrderViewerOptions, layout);
+        QFETCH(QString, message);
+        conn_->exec("INSERT INTO YW_printGD (scdh, yjmc, kzt) VALUES ('WV9', '坏图', ?)",
+                    {QByteArray("no picture at all")});
+        {
+            TestDialogScript script;
+            script.message(message);
+            WorkOrderViewer v(*frame_, QStringLiteral("WV9"), layout);
+            QCOMPARE(script.log().first().text, message);
+            QCOMPARE(script.log().first().icon, 1);
+            QVERIFY(v.Image2->pixmap().isNull());
+            QCOMPARE(v.LrText(7)->Text(), QStringLiteral("坏图"));
+        }
+        conn_->exec("DELETE FROM YW_printGD WHERE scdh = 'WV9'");
+    }
+
     // A number not stored: the message, then an empty viewer.
     void missingOrder()
     {
