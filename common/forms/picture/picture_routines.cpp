@@ -26,23 +26,24 @@ bool FileToField(QVariant& field, const QString& path, QWidget* parent, const QS
     return true;
 }
 
-bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture, PictureErrorOrder order)
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture)
 {
     QString error;
     if (FieldToPicture(value, picture, &error))
         return true;
-    if (!error.isEmpty()) {
-        if (order == PictureErrorOrder::DescriptionFirst)
+    const PictureErrors say = frame.profile().pictureErrors;
+    if (!error.isEmpty() && say != PictureErrors::Silent) {
+        if (say == PictureErrors::DescriptionFirst)
             error = QStringLiteral("%1 %2").arg(QStringView(kNoPictureErrorDescription)).arg(kNoPictureErrorNumber);
         frame.ShowMsg(error, kMsgOk, kIconError);
     }
     return false;
 }
 
-bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label, PictureErrorOrder order)
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
 {
     QImage image;
-    if (!FieldToPicture(frame, value, image, order))
+    if (!FieldToPicture(frame, value, image))
         return false;
     if (label)
         label->setPixmap(QPixmap::fromImage(image));

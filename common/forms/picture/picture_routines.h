@@ -29,21 +29,15 @@ class LibraryFrame;
 bool FileToField(QVariant& field, const QString& path, QWidget* parent = nullptr,
                  const QString& caption = QStringLiteral("写图像数据出错!"));
 
-// How a library's message box says the platform's error: the error's number, a
-// blank and its description ("481 图片无效"), or (the warehouse library) the
-// description first ("图片无效 481").
-enum class PictureErrorOrder { NumberFirst, DescriptionFirst };
-
 // Reads the picture of a binary value into `picture`. A null or empty value
 // leaves `picture` as it is and says nothing; bytes that are no picture are
-// reported through the library's message box (OK, error icon) and `picture`
-// stays as it was. True when a picture was read.
-bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture,
-                    PictureErrorOrder order = PictureErrorOrder::NumberFirst);
+// said through the library's message box (OK, error icon) as the library's
+// profile says the platform's error (pictureErrors), and `picture` stays as
+// it was. True when a picture was read.
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture);
 
 // The same, shown in a label; the label keeps its picture on false.
-bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label,
-                    PictureErrorOrder order = PictureErrorOrder::NumberFirst);
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label);
 
 // The value to store for a label's picture: its bytes (PNG); for a label
 // without a picture empty bytes, not null. Throws std::runtime_error when the

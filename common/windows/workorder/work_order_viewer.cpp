@@ -74,7 +74,6 @@ WorkOrderViewerOptions WorkOrderViewerOptions::warehouse()
     o.contactCaption = QStringLiteral("客户人员:");
     o.wholeOrder = true;
     o.emptyPictureClears = true;
-    o.pictureErrors = PictureErrorOrder::DescriptionFirst;
     o.stepsByProcessingOrder = true;
     o.hideStepColumn11 = true;
     return o;
@@ -561,8 +560,8 @@ void WorkOrderViewer::showPrint(const ComponentRecord& r, bool header)
         Image1->clear();
         Image2->clear();
     }
-    FieldToPicture(frame_, QVariant(r.lbt), Image1, options_.pictureErrors);
-    FieldToPicture(frame_, QVariant(r.kzt), Image2, options_.pictureErrors);
+    FieldToPicture(frame_, QVariant(r.lbt), Image1);
+    FieldToPicture(frame_, QVariant(r.kzt), Image2);
 }
 
 void WorkOrderViewer::clearPrint()

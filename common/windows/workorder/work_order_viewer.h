@@ -14,7 +14,6 @@
 // manuals use (LrText(i), List1, SSTab1, jcbutton5 "退出" ...).
 
 #include "common/documents/workorder/work_order.h"
-#include "common/forms/picture/picture_routines.h"
 
 #include <QDialog>
 #include <QString>
@@ -51,8 +50,6 @@ struct WorkOrderViewerOptions
     // A component whose record holds no picture: false leaves the picture shown before, true
     // empties it.
     bool emptyPictureClears = false;
-    // How a stored picture that is no picture is said in the library's message box.
-    PictureErrorOrder pictureErrors = PictureErrorOrder::NumberFirst;
     // The steps in processing order (jgsx) instead of the order they were entered in.
     bool stepsByProcessingOrder = false;
     // Grid column 11 of the step grid is hidden.
