@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("list.pdf");
     qint64 pdfMs = 0;
-    setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job) {
+    setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job, const PrintProgress&) {
         QElapsedTimer t;
         t.start();
         const bool ok = writePdf(doc, pdf, job);

@@ -719,7 +719,7 @@ bool run(const char* engine, int materials, const QString& keep)
         QPainter painter(&writer);
         double roundRenderMs = 0;
         printed = 0;
-        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob&) {
+        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob&, const PrintProgress&) {
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < doc.pageCount(); ++i) {

@@ -32,6 +32,7 @@ std::array<LibraryProfile, 8> makeProfiles()
     rootvale.helpFile = QStringLiteral("jcsjxt.chm");
     rootvale.readsBaseCurrency = true;
     rootvale.assiUnit = AssiUnitRule::TrimmedFlag;
+    rootvale.pictureErrors = PictureErrors::Silent;
 
     LibraryProfile ordervale = base(Library::Ordervale, "Ordervale", "业务管理", "业务管理");
     ordervale.readsInvoicedOrdersOnly = true;
@@ -60,6 +61,7 @@ std::array<LibraryProfile, 8> makeProfiles()
     stockvale.waitNotFinishedText = QStringLiteral("此功能模块有待完善!");
     stockvale.helpFile = QStringLiteral("ckxt.chm");
     stockvale.loadsStockOptions = true;
+    stockvale.pictureErrors = PictureErrors::DescriptionFirst;
 
     LibraryProfile ledgervale = base(Library::Ledgervale, "Ledgervale", "财务管理", "财务管理");
     ledgervale.notFinishedText = QStringLiteral("此项功能有待完善!");

@@ -23,6 +23,11 @@ enum class AssiUnitRule {
     UntrimmedRaw,   // item found by ItemCode as stored; the value as an integer; the row is required
 };
 
+// How the library's picture reading says stored bytes that are no picture: the platform's error
+// number, a blank and its description ("481 图片无效"), the description first ("图片无效 481"),
+// or not at all (the step is skipped).
+enum class PictureErrors { NumberFirst, DescriptionFirst, Silent };
+
 struct LibraryProfile
 {
     Library library = Library::Rootvale;
@@ -74,6 +79,8 @@ struct LibraryProfile
     bool customerQueryByName = false;
     int customerListKeys = 17;
     bool customerComboItems = true;
+
+    PictureErrors pictureErrors = PictureErrors::NumberFirst;
 
     static const LibraryProfile& of(Library library);
 };

@@ -27,7 +27,8 @@ bool FieldToPicture(const QVariant& value, QImage& picture, QString* error)
     }
     QImage img;
     if (!img.loadFromData(bytes)) {
-        setError(error, QStringLiteral("the field holds no picture"));
+        setError(error,
+                 QStringLiteral("%1 %2").arg(kNoPictureErrorNumber).arg(QStringView(kNoPictureErrorDescription)));
         return false;
     }
     picture = img;

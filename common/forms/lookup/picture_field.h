@@ -19,10 +19,14 @@ class QLabel;
 
 namespace qorv {
 
+// The platform's error for bytes that are no picture: its number and its description.
+inline constexpr int kNoPictureErrorNumber = 481;
+inline constexpr char16_t kNoPictureErrorDescription[] = u"图片无效";
+
 // Reads a picture from a binary value (any format Qt reads: BMP, PNG, JPEG,
 // GIF, ICO ...). False when the value is null or empty (nothing to show:
-// `picture` is left as it was) or when the bytes are no picture (`error`
-// says so).
+// `picture` is left as it was, `error` empty) or when the bytes are no
+// picture (`error` is the platform's error: "481 图片无效").
 bool FieldToPicture(const QVariant& value, QImage& picture, QString* error = nullptr);
 // The same into a label; the label keeps its picture on false.
 bool FieldToPicture(const QVariant& value, QLabel* label, QString* error = nullptr);

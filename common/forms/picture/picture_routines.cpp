@@ -26,15 +26,25 @@ bool FileToField(QVariant& field, const QString& path, QWidget* parent, const QS
     return true;
 }
 
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture)
+{
+    QString error;
+    if (FieldToPicture(value, picture, &error))
+        return true;
+    const PictureErrors say = frame.profile().pictureErrors;
+    if (!error.isEmpty() && say != PictureErrors::Silent) {
+        if (say == PictureErrors::DescriptionFirst)
+            error = QStringLiteral("%1 %2").arg(QStringView(kNoPictureErrorDescription)).arg(kNoPictureErrorNumber);
+        frame.ShowMsg(error, kMsgOk, kIconError);
+    }
+    return false;
+}
+
 bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
 {
     QImage image;
-    QString error;
-    if (!FieldToPicture(value, image, &error)) {
-        if (!error.isEmpty())
-            frame.ShowMsg(error, kMsgOk, kIconError);
+    if (!FieldToPicture(frame, value, image))
         return false;
-    }
     if (label)
         label->setPixmap(QPixmap::fromImage(image));
     return true;

@@ -29,10 +29,14 @@ class LibraryFrame;
 bool FileToField(QVariant& field, const QString& path, QWidget* parent = nullptr,
                  const QString& caption = QStringLiteral("写图像数据出错!"));
 
-// Shows the picture of a binary value in a label. A null or empty value
-// leaves the label's picture as it is; bytes that are no picture are
-// reported through the library's message box (OK, error icon) and the label
-// keeps its picture. True when a picture was shown.
+// Reads the picture of a binary value into `picture`. A null or empty value
+// leaves `picture` as it is and says nothing; bytes that are no picture are
+// said through the library's message box (OK, error icon) as the library's
+// profile says the platform's error (pictureErrors), and `picture` stays as
+// it was. True when a picture was read.
+bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QImage& picture);
+
+// The same, shown in a label; the label keeps its picture on false.
 bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label);
 
 // The value to store for a label's picture: its bytes (PNG); for a label

@@ -1,6 +1,7 @@
 #include "common/forms/print/preview_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -358,10 +359,60 @@ PrinterSink& sinkSlot()
     return sink;
 }
 
+// The window that says a document is printing: "正在打印..." with the printer and the page on its
+// way, and "取 消", which stops the print before the next page. It shows itself with the first
+// page and keeps the clerk out of the other windows while the pages go out.
+class PrintingWindow : public QDialog
+{
+public:
+    PrintingWindow(const PrintProgressTexts& texts, const QString& printer)
+    {
+        setObjectName(QStringLiteral("PrintingWindow"));
+        setWindowTitle(texts.caption);
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        auto* printerLine = new QLabel(texts.printerText(printer, QString()), this);
+        printerLine->setObjectName(QStringLiteral("printerLine"));
+        pageLine_ = new QLabel(this);
+        pageLine_->setObjectName(QStringLiteral("pageLine"));
+        auto* cancel = new QPushButton(texts.cancel, this);
+        cancel->setObjectName(QStringLiteral("cancel"));
+        connect(cancel, &QPushButton::clicked, this, &PrintingWindow::reject);
+        layout->addWidget(printerLine);
+        layout->addWidget(pageLine_);
+        layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    }
+
+    // Told of each page before it prints: false once the clerk pressed "取 消".
+    bool nextPage(const QString& line)
+    {
+        if (!isVisible())
+            show();
+        pageLine_->setText(line);
+        QApplication::processEvents();
+        return !cancelled_;
+    }
+    bool cancelled() const { return cancelled_; }
+    // Escape and the window's close stop the print as "取 消" does; the window stays until it ends.
+    void reject() override { cancelled_ = true; }
+
+private:
+    QLabel* pageLine_ = nullptr;
+    bool cancelled_ = false;
+};
+
 bool printOnPrinter(const PrintDocument& doc, const QString& printerName, const PrintJob& job)
 {
+    const PrintProgressTexts texts;
+    const auto printWithWindow = [&](const std::function<bool(const PrintProgress&)>& print) {
+        PrintingWindow window(texts, printerName);
+        const bool printed = print([&window](int, const QString& line) { return window.nextPage(line); });
+        // A print the clerk stopped is done as asked, not a printer that failed.
+        return printed || window.cancelled();
+    };
     if (sinkSlot())
-        return sinkSlot()(doc, printerName, job);
+        return printWithWindow(
+            [&](const PrintProgress& progress) { return sinkSlot()(doc, printerName, job, progress); });
     QPrinter printer(QPrinter::HighResolution);
     PageSetup setup = doc.pageSetup();
     setup.printerName = printerName;
@@ -374,7 +425,8 @@ bool printOnPrinter(const PrintDocument& doc, const QString& printerName, const 
             return false;
         return writePdf(doc, path, job);
     }
-    return printDocument(doc, printer, job);
+    return printWithWindow(
+        [&](const PrintProgress& progress) { return printDocument(doc, printer, job, progress, texts); });
 }
 
 }   // namespace

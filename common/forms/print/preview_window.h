@@ -120,8 +120,11 @@ private:
 
 // Where Output_Printer sends a document. Normally a QPrinter for the chosen
 // printer; tests put a sink of their own in its place to see the print runs.
-// The sink answers false when the printer failed.
-using PrinterSink = std::function<bool(const PrintDocument& doc, const QString& printer, const PrintJob& job)>;
+// The sink tells `progress` of each page before it prints it and stops when
+// that answers false (the clerk pressed "取 消" in the printing window); it
+// answers false when the printer failed or the print was stopped.
+using PrinterSink = std::function<bool(const PrintDocument& doc, const QString& printer, const PrintJob& job,
+                                       const PrintProgress& progress)>;
 void setPrinterSink(PrinterSink sink);
 void clearPrinterSink();
 

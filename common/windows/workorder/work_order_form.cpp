@@ -12,6 +12,7 @@
 #include "common/forms/linegrid/line_grid.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/lookup/picture_field.h"
+#include "common/forms/picture/picture_routines.h"
 #include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/printspec/frm_yjggxz.h"
 #include "common/forms/print/stored_report.h"
@@ -964,9 +965,9 @@ void FrmGongDan::showRecord(const std::optional<ComponentRecord>& record)
     lblzy->setText(r.yzks.trimmed());
     Label1_3->setText(r.yzSize.trimmed());
     Label3_9->setText(r.yjSize.trimmed());
-    if (FieldToPicture(QVariant(r.lbt), lbt_))
+    if (FieldToPicture(frame_, QVariant(r.lbt), lbt_))
         Image1->setPixmap(QPixmap::fromImage(lbt_));
-    if (FieldToPicture(QVariant(r.kzt), kzt_))
+    if (FieldToPicture(frame_, QVariant(r.kzt), kzt_))
         Image2->setPixmap(QPixmap::fromImage(kzt_));
 }
 
@@ -1558,9 +1559,9 @@ void FrmGongDan::choosePrintSpec()
         Label3_9->setText(s->printItemCaption());
         lblzy->setText(s->cutWayCaption());
         clearPictures();
-        if (FieldToPicture(QVariant(s->cutDiagram), kzt_))
+        if (FieldToPicture(frame_, QVariant(s->cutDiagram), kzt_))
             Image2->setPixmap(QPixmap::fromImage(kzt_));
-        if (FieldToPicture(QVariant(s->upsDiagram), lbt_))
+        if (FieldToPicture(frame_, QVariant(s->upsDiagram), lbt_))
             Image1->setPixmap(QPixmap::fromImage(lbt_));
     } catch (const std::exception& e) {
         report(e);

@@ -3,7 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/linegrid/line_grid.h"
-#include "common/forms/lookup/picture_field.h"
+#include "common/forms/picture/picture_routines.h"
 #include "common/windows/workorder/work_order_grids.h"
 #include "common/windows/workorder/work_order_look.h"
 #include "platform/compat/twips.h"
@@ -560,8 +560,8 @@ void WorkOrderViewer::showPrint(const ComponentRecord& r, bool header)
         Image1->clear();
         Image2->clear();
     }
-    FieldToPicture(QVariant(r.lbt), Image1);
-    FieldToPicture(QVariant(r.kzt), Image2);
+    FieldToPicture(frame_, QVariant(r.lbt), Image1);
+    FieldToPicture(frame_, QVariant(r.kzt), Image2);
 }
 
 void WorkOrderViewer::clearPrint()

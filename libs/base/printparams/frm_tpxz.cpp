@@ -82,7 +82,12 @@ void FrmTPXZ::LoadPictureToListview()
         QImage image;
         if (!FieldToPicture(r.value("BinData"), image)) {
             // The rows before this one stay choosable.
-            showPlainBox(QString(), QStringLiteral("481 图片无效: %1").arg(title), this);
+            showPlainBox(QString(),
+                         QStringLiteral("%1 %2: %3")
+                             .arg(kNoPictureErrorNumber)
+                             .arg(QStringView(kNoPictureErrorDescription))
+                             .arg(title),
+                         this);
             return;
         }
         images_.append(image);

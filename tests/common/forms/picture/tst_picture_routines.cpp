@@ -116,6 +116,7 @@ private slots:
         script.message({});
         QVERIFY(!FieldToPicture(*frame, QVariant(QByteArray("no picture")), &shown));
         QCOMPARE(script.log().first().title, QStringLiteral("业务管理"));
+        QCOMPARE(script.log().first().text, QStringLiteral("481 图片无效"));
         QCOMPARE(script.log().first().icon, 1);
         QCOMPARE(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), sample());
     }

@@ -365,7 +365,7 @@ void TstPrintDb::listPrintSequence()
     }
     ListPrinter printer(&c, "OpAcc_BS_Operator", PrintProfile::forLibrary(Library::Keepdesk));
     QList<PrintJob> jobs;
-    setPrinterSink([&](const PrintDocument&, const QString&, const PrintJob& job) {
+    setPrinterSink([&](const PrintDocument&, const QString&, const PrintJob& job, const PrintProgress&) {
         jobs << job;
         return true;
     });
@@ -590,7 +590,7 @@ void TstPrintDb::billPrintAtOnce()
     fillDocument(grid, 12);
     QList<PrintJob> jobs;
     int pages = -1;
-    setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job) {
+    setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job, const PrintProgress&) {
         pages = doc.pageCount();
         jobs << job;
         return true;

@@ -55,14 +55,20 @@ class TstPrintOptions : public QObject
 
     QList<Sent> sent_;
 
+    // The printer of most tests: it keeps what was sent.
+    PrinterSink recording()
+    {
+        return [this](const PrintDocument&, const QString& printer, const PrintJob& job, const PrintProgress&) {
+            sent_ << Sent {printer, job};
+            return true;
+        };
+    }
+
 private slots:
     void initTestCase()
     {
         overrideInstalledPrinters({QStringLiteral("甲打印机"), QStringLiteral("乙打印机")});
-        setPrinterSink([this](const PrintDocument&, const QString& printer, const PrintJob& job) {
-            sent_ << Sent {printer, job};
-            return true;
-        });
+        setPrinterSink(recording());
     }
     void cleanupTestCase()
     {
@@ -74,6 +80,7 @@ private slots:
     void defaultsAndPrintAtOnce();
     void rangeChecks();
     void oddEvenAndCopies();
+    void printingWindowAndItsCancel();
     void arrowsBesideTheirNumbers();
     void currentPage();
     void enterMovesAlongTheTabOrder();
@@ -161,6 +168,47 @@ void TstPrintOptions::oddEvenAndCopies()
     }
     QCOMPARE(sent_[1].job.copies, 3);
     QCOMPARE(printRuns(sent_[1].job, 5), (std::vector<std::vector<int>> {{2}, {4}}));
+}
+
+// A print of several pages shows the printing window with the printer and the page on its way;
+// "取 消" stops the print before the next page, and the options close as after a print, with no
+// message (one would fail the test: no dialog is scripted).
+void TstPrintOptions::printingWindowAndItsCancel()
+{
+    DY_Tybbyldy preview;
+    fivePages(preview);
+    QList<int> printed;
+    QStringList shown;
+    setPrinterSink([&](const PrintDocument&, const QString&, const PrintJob& job, const PrintProgress& progress) {
+        const PrintProgressTexts texts;
+        for (const auto& run : printRuns(job, 5))
+            for (int p : run) {
+                if (!progress(p, texts.pageText(p)))
+                    return false;
+                printed << p;
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() != QLatin1String("PrintingWindow") || !w->isVisible())
+                        continue;
+                    shown << w->windowTitle() + QLatin1Char('|') + w->findChild<QLabel*>("printerLine")->text()
+                            + QLatin1Char('|') + w->findChild<QLabel*>("pageLine")->text();
+                    auto* cancel = w->findChild<QPushButton*>("cancel");
+                    if (p == 2 && cancel && cancel->text() == QStringLiteral("取 消"))
+                        cancel->click();
+                }
+            }
+        return true;
+    });
+    DY_DytsFrm options(preview);
+    options.DyjCombo->setCurrentIndex(0);
+    options.QdCommand->click();
+    setPrinterSink(recording());
+    QCOMPARE(printed, (QList<int> {1, 2}));
+    QCOMPARE(shown,
+             (QStringList {QStringLiteral("正在打印...|打印机: 甲打印机 通过: |正在打印第 1 页..."),
+                           QStringLiteral("正在打印...|打印机: 甲打印机 通过: |正在打印第 2 页...")}));
+    QCOMPARE(options.result(), int(QDialog::Accepted));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QLatin1String("PrintingWindow"));
 }
 
 // Each spinner's arrows stand against the right edge of its number, as high as it.

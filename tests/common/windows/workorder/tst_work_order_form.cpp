@@ -832,6 +832,46 @@ private slots:
         g->close();
     }
 
+    // Stored bytes that are no picture, in a reopened work order and in a chosen print format:
+    // the platform's error in the library's message box, the picture left empty, the rest shown.
+    void storedBytesThatAreNoPicture()
+    {
+        const QByteArray junk("no picture at all");
+        WorkOrder wo = NewWorkOrder(*conn, QDate::currentDate(), QStringLiteral("张三"));
+        wo.header.yjsl = 500;
+        QVERIFY(SaveWorkOrder(*conn, wo, wo.components.first().name).ok());
+        conn->exec("UPDATE YW_printGD SET lbt = ? WHERE scdh = ?", {junk, wo.header.scdh});
+        conn->exec("UPDATE YW_printGDBJ SET lbt = ? WHERE scdh = ?", {junk, wo.header.scdh});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("481 图片无效"));
+            auto f = open("2", wo.header.scdh);
+            QCOMPARE(script.log().first().text, QStringLiteral("481 图片无效"));
+            QCOMPARE(script.log().first().icon, 1);
+            QVERIFY(f->Image1->pixmap().isNull());
+            QCOMPARE(boxText(*f, 8), QStringLiteral("500"));
+            f->close();
+        }
+        conn->exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, YinJianKZT) "
+                   "VALUES ('S99', '坏图规格', 100, 200, ?)",
+                   {junk});
+        auto f = open("1");
+        {
+            TestDialogScript script;
+            script.form<FrmYJGGXZ>([](FrmYJGGXZ& d) {
+                d.CzxsGrid.setRow(d.CzxsGrid.rows() - 1);
+                d.Choose();
+            });
+            script.message(QStringLiteral("481 图片无效"));
+            f->Command5->click();
+            QCOMPARE(script.log().last().text, QStringLiteral("481 图片无效"));
+        }
+        QCOMPARE(boxText(*f, 16), QStringLiteral("100"));
+        QVERIFY(f->Image2->pixmap().isNull());
+        f->close();
+        conn->exec("DELETE FROM GY_printVersion WHERE NameID = 'S99'");
+    }
+
     // The buttons beside 被调用单号 and 订单号, the customer's 新增 and 新增纸张 work alike in the
     // window of both libraries: each opens its picker or card and fills its box; 新增纸张 opens the
     // opening library's own material card for a new material, takes nothing back into the window,

@@ -36,6 +36,7 @@
 using namespace qorv;
 
 Q_DECLARE_METATYPE(qorv::WorkOrderViewerOptions)
+Q_DECLARE_METATYPE(qorv::Library)
 
 class TstWorkOrderViewer : public QObject, public test::AccountSetFixture
 {
@@ -326,6 +327,43 @@ private slots:
         });
         ShowWorkOrderViewer(*frame_, QStringLiteral("WV1"), layout, nullptr);
         QCOMPARE(stored(), before);
+    }
+
+    // Stored bytes that are no picture: each library's viewer says the platform's error as its
+    // message box says errors, leaves the picture empty and shows the rest.
+    void storedBytesThatAreNoPicture_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<WorkOrderViewerOptions>("layout");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("production") << Library::Millvale << WorkOrderViewerOptions::production()
+                                    << QStringLiteral("481 图片无效");
+        QTest::newRow("finance") << Library::Ledgervale << WorkOrderViewerOptions::finance()
+                                 << QStringLiteral("481 图片无效");
+        QTest::newRow("warehouse") << Library::Stockvale << WorkOrderViewerOptions::warehouse()
+                                   << QStringLiteral("图片无效 481");
+    }
+    void storedBytesThatAreNoPicture()
+    {
+        QFETCH(Library, library);
+        QFETCH(WorkOrderViewerOptions, layout);
+        QFETCH(QString, message);
+        LibraryFrame frame(LibraryProfile::of(library));
+        frame.setConnection(conn_);
+        frame.login().AmountDecimals = 2;
+        conn_->exec("INSERT INTO YW_printGD (scdh, yjmc, kzt) VALUES ('WV9', '坏图', ?)",
+                    {QByteArray("no picture at all")});
+        {
+            TestDialogScript script;
+            script.message(message);
+            WorkOrderViewer v(frame, QStringLiteral("WV9"), layout);
+            QCOMPARE(script.log().first().text, message);
+            QCOMPARE(script.log().first().title, frame.profile().messageTitle);
+            QCOMPARE(script.log().first().icon, 1);
+            QVERIFY(v.Image2->pixmap().isNull());
+            QCOMPARE(v.LrText(7)->Text(), QStringLiteral("坏图"));
+        }
+        conn_->exec("DELETE FROM YW_printGD WHERE scdh = 'WV9'");
     }
 
     // A number not stored: the message, then an empty viewer.

@@ -224,6 +224,26 @@ private slots:
         QCOMPARE(test::storedColumns(*conn, row), before);
     }
 
+    // A stored diagram that is no picture: the card skips it without a word (a message would
+    // fail the test: no dialog is scripted) and shows the rest of the row.
+    void diagramThatIsNoPicture()
+    {
+        conn->exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, YinJianKZT) "
+                   "VALUES ('S98', ?, 100, 200, ?)",
+                   {QStringLiteral("坏图规格"), QByteArray("no picture at all")});
+        {
+            Gy_setGGCC w(*frame);
+            w.show();
+            w.CzxsGrid.select(w.findCodeRow("S98"), 1);
+            w.key("xg")->trigger();
+            QCOMPARE(w.editMode(), 2);
+            QVERIFY(!w.spec.Image1()->hasPicture());
+            QCOMPARE(w.card.text(1), QStringLiteral("坏图规格"));
+            w.QxCommand->click();
+        }
+        conn->exec("DELETE FROM GY_printVersion WHERE NameID = 'S98'");
+    }
+
     // Each refusal of a save, in the order the card is checked; nothing is written.
     void refusals_data()
     {

@@ -112,7 +112,7 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
             QVERIFY2(writePdf(doc, pdf, job, &why), qPrintable(why));
             shown = true;
         };
-        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job) {
+        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job, const PrintProgress&) {
             keep(doc, job);
             return true;
         });

@@ -485,7 +485,7 @@ private slots:
         overrideInstalledPrinters({QStringLiteral("PDF")});
         QList<int> printed;
         const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job) {
+        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job, const PrintProgress&) {
             printed << doc.pageCount();
             if (!dir.isEmpty())
                 writePdf(doc, dir + QStringLiteral("/batch_ledger_%1.pdf").arg(printed.size()), job);
