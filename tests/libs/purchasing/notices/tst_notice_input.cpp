@@ -153,6 +153,18 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return order;
     }
 
+    // The purchase plan 7 of supplier S1 without lines, in place of every plan before it.
+    void addReturnPlan()
+    {
+        Connection& c = *conn;
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
+        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
+               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
+               {number, QDate(2026, 5, 18), QStringLiteral("主管")});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1695,12 +1707,7 @@ private slots:
     void planFillingEveryRowLeavesThreeRows()
     {
         Connection& c = *conn;
-        c.exec("DELETE FROM Cg_PurPlanSub");
-        c.exec("DELETE FROM Cg_PurPlanMain");
-        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
-        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
-               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
-               {number, QDate(2026, 5, 18), QStringLiteral("主管")});
+        addReturnPlan();
         auto f = openForm(NoticeForm::returned());
         LineGrid& g = f->lines();
         const int planLines = g.rows() - g.fixedRows();
@@ -1720,12 +1727,7 @@ private slots:
     void returnFillKeepsRowsBeyondMarked()
     {
         Connection& c = *conn;
-        c.exec("DELETE FROM Cg_PurPlanSub");
-        c.exec("DELETE FROM Cg_PurPlanMain");
-        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
-        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
-               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
-               {number, QDate(2026, 5, 18), QStringLiteral("主管")});
+        addReturnPlan();
         c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) VALUES (7, 1, 'M1', 4)");
         auto f = openForm(NoticeForm::returned());
         LineGrid& g = f->lines();
