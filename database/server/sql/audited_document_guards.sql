@@ -1,7 +1,7 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
--- mark of an audit's transaction, xt_guard.stock_mark, they read) and versioned with the session
--- functions. The columns the programs write while a document stays audited, and the rights of
+-- mark of an audit's transaction, xt_guard.stock_mark, and check of the caller,
+-- xt_guard.checked_operator(), they use) and versioned with the session functions. The columns the programs write while a document stays audited, and the rights of
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and auditedLineWrites();
 -- the costing's marks and the transfer's audit mark take the rights of costingMarkRights() and
 -- transferAuditRights().
@@ -11,27 +11,6 @@ CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGU
     SECURITY DEFINER SET search_path = public, pg_temp AS $$
     SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM Gy_Czygl c JOIN
         Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext $$;
-
--- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
--- login of the owner's, asked here rather than through the session functions as the stock
--- guards ask, and with `p_marked` a transaction the stock guards marked. Any other login is
--- refused.
-CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS varchar LANGUAGE
-    plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    DECLARE who varchar;
-    BEGIN
-    IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
-        txid = txid_current()) THEN RETURN NULL;
-    END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
-    END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
-        USING ERRCODE = '42501';
-    END IF;
-    RETURN who;
-    END $$;
 
 -- An audited header changes, outside a transaction that audited, unaudited or wrote stock, only
 -- in the named columns, by an operator whose role holds one of the rights named for each column

@@ -30,18 +30,11 @@ EXECUTE FUNCTION xt_guard.option_written(); END IF; END $$;
 -- An opening stock line (Kf_StartSub) is added, deleted or written in any column but its issued
 -- quantity only with a right of the opening stock's documents (the rights whose row of the map
 -- names their header): a row trigger on inserts, deletes and updates of those columns, so that
--- the issues' writes of the issued quantity alone never fire it. The owner's logins pass first,
--- asked here as the stock guards ask.
+-- the issues' writes of the issued quantity alone never fire it. The owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.opening_line_written() RETURNS trigger LANGUAGE plpgsql
 SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN
-IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-  pg_has_role(session_user, d.datdba, 'MEMBER')) THEN
-  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END IF;
-SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-IF who IS NULL THEN
-  RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501';
-END IF;
-IF NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
+who := xt_guard.checked_operator(false);
+IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
   RAISE EXCEPTION 'operator % may not write the opening stock''s lines', trim(who) USING ERRCODE = '42501';
 END IF;
 IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;

@@ -18,6 +18,26 @@ CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql
     INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
         CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid $$;
 
+-- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
+-- login of the owner's, asked here rather than through the session functions, and with `p_marked` a transaction the stock guards marked. Any other login is
+-- refused.
+CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS varchar LANGUAGE
+    plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    DECLARE who varchar;
+    BEGIN
+    IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
+        txid = txid_current()) THEN RETURN NULL;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
+        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
+    END IF;
+    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
+    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
+        USING ERRCODE = '42501';
+    END IF;
+    RETURN who;
+    END $$;
+
 -- Whether the operator holds one of the rights (lower case).
 CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETURNS boolean LANGUAGE
     sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
