@@ -1,16 +1,11 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
 -- mark of an audit's transaction, xt_guard.stock_mark, and check of the caller,
--- xt_guard.checked_operator(), they use) and versioned with the session functions. The columns the programs write while a document stays audited, and the rights of
--- the windows that write them, are the CASE arms of auditedHeaderWrites() and auditedLineWrites();
--- the costing's marks and the transfer's audit mark take the rights of costingMarkRights() and
--- transferAuditRights().
-
--- The rights of the operator's role, in lower case, read once for the columns a write changed.
-CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE sql STABLE
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM Gy_Czygl c JOIN
-        Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext $$;
+-- xt_guard.checked_operator(), and its rights, xt_guard.rights_held(), they use) and versioned
+-- with the session functions. The columns the programs write while a document stays audited,
+-- and the rights of the windows that write them, are the CASE arms of auditedHeaderWrites()
+-- and auditedLineWrites(); the costing's marks and the transfer's audit mark take the rights of
+-- costingMarkRights() and transferAuditRights().
 
 -- An audited header changes, outside a transaction that audited, unaudited or wrote stock, only
 -- in the named columns, by an operator whose role holds one of the rights named for each column

@@ -38,11 +38,17 @@ CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS v
     RETURN who;
     END $$;
 
+-- The rights of the operator's role, in lower case, read once where a write asks for several
+-- (the audited document's columns).
+CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE sql STABLE
+    SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM Gy_Czygl c JOIN
+        Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext $$;
+
 -- Whether the operator holds one of the rights (lower case).
 CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETURNS boolean LANGUAGE
     sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
-        WHERE c.czybm = p_who::citext AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)) $$;
+    SELECT xt_guard.rights_held(p_who) && p_keys $$;
 
 -- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
 -- emptied to exactly '' where it was set, by an operator whose role holds a right that audits
