@@ -41,7 +41,7 @@ const QStringList& optionsGuardStatements()
 {
     static const QStringList statements =
         server::serverSql(QStringLiteral("options_guards"),
-                          {SqlBinding::caseArms(QStringLiteral("option_rights"), optionRights()),
+                          {SqlBinding::caseArms(QStringLiteral("option_rights"), server::lowerCased(optionRights())),
                            SqlBinding::literals(QStringLiteral("opening_rights"), openingLineRights())});
     return statements;
 }

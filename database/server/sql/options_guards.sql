@@ -17,8 +17,7 @@ IF TG_OP = 'UPDATE' AND to_jsonb(NEW) - 'itemvalue' IS DISTINCT FROM to_jsonb(OL
   RAISE EXCEPTION 'operator % may change only the value of the option %/%', trim(who),
   trim(OLD.SystemCode), trim(OLD.ItemCode) USING ERRCODE = '42501'; END IF;
 item := lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text));
-IF NOT xt_guard.holds_right(who, ARRAY(SELECT lower(k) FROM unnest(CASE item {{option_rights}}
-  ELSE '{}'::text[] END) k)) THEN
+IF NOT xt_guard.holds_right(who, CASE item {{option_rights}} ELSE '{}'::text[] END) THEN
   RAISE EXCEPTION 'operator % may not set the option %', trim(who), item USING ERRCODE = '42501'; END IF;
 RETURN NEW; END $$;
 
