@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 27;
+constexpr int kTemplateVersion = 28;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "27:2c618ef786f165c0ddb301e9ad4fb5e8cbd6b93100061e3344c39f3a1d918588";
+constexpr const char* kTemplateDigest = "28:32984cc6f4528167cae9a9ddcfe10057705e5e8710ca7a86c56744e425ddf588";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -79,7 +79,7 @@ void seed(Connection& conn, const TemplateOptions&)
              {{"001", "序号", "sx", 600, 0, 0, 0, 0, 0, nullptr},
               {"003", "物料编码", "wlbm", 1200, 1, 0, 0, 0, 1, nullptr, "材料编码不能为空!"},
               {"004", "物料名称", "wlmc", 1800, 0, 0, 0, 0, 0, nullptr},
-              {"005", "规格型号", "wlgg", 1300, 0, 0, 0, 0, 0, nullptr},
+              {"005", "规格型号", "wlgg", kSpecificationWidth, 0, 0, 0, 0, 0, nullptr},
               {"006", "单位", "wldw", 700, 0, 0, 0, 0, 0, nullptr},
               {"007", "张数", "zs", 900, 1, 9, 0, 1, 0, nullptr},
               {"008", "加放数", "jfs", 900, 1, 9, 0, 1, 0, nullptr},

@@ -1,5 +1,6 @@
 #include "libs/production/daily_record_entry.h"
 #include "libs/production/production_rows.h"
+#include "libs/production/scgl_public.h"
 #include "common/documents/values/line_prefix.h"
 
 #include "common/forms/celledit/cell_editor_grid.h"
@@ -7,7 +8,6 @@
 #include "common/documents/accountset/code_names.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/list/number_text.h"
-#include "common/forms/lookup/lookup_service.h"
 #include "common/forms/pick/pickers.h"
 #include "common/documents/schedule/daily_record.h"
 #include "platform/db/column_range.h"
@@ -205,9 +205,9 @@ void FrmDayRepot::PickWorkers()
 
 void FrmDayRepot::PickDate()
 {
-    const LookupResult r = LookupService(frame_, this).show(1, QString(), LrText[5]->text().trimmed());
-    if (!r.code.isEmpty())
-        LrText[5]->setText(r.code);
+    ShowProductionHelp(frame_, 1, QString(), LrText[5]->text().trimmed(), this);
+    if (!frame_.handOver().code.isEmpty())
+        LrText[5]->setText(frame_.handOver().code);
     LrText[5]->setFocus();
 }
 
@@ -344,16 +344,13 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
 bool FrmDayRepot::lookupCell(int, int col, const QString& typed, QString& code, QString& name)
 {
     const LayoutColumn& lc = WglrGrid->layout().column(col);
-    if (lc.HelpType == 2) {
-        // The part picker lists the parts of the work order in the header box now.
-        const std::optional<QString> part = PickWorkOrderPart(frame_.connection(), LrText[0]->text(), this);
-        code = name = part.value_or(QString());
-        return part.has_value();
-    }
-    const LookupResult r = LookupService(frame_, this).show(lc.HelpType, lc.HelpCode, typed);
-    code = r.code;
-    name = r.name;
-    return r.chosen();
+    // The part picker lists the parts of the work order in the header box now.
+    if (lc.HelpType == 2)
+        millvaleState().PartPickerWorkOrder = LrText[0]->text();
+    ShowProductionHelp(frame_, lc.HelpType, lc.HelpCode, typed, this);
+    code = frame_.handOver().code;
+    name = frame_.handOver().name;
+    return !code.isEmpty();
 }
 
 DailyRecord FrmDayRepot::record() const

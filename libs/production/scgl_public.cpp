@@ -95,6 +95,17 @@ void LoadMrpOptions(LibraryFrame& frame)
         millvaleState().ProductionType = rs.first().string("ItemValue").trimmed();
 }
 
+void ShowProductionHelp(LibraryFrame& frame, int kind, const QString& helpCode, const QString& startText,
+                        QWidget* parent)
+{
+    if (kind == 2) {
+        frame.handOver().seed = startText;
+        ChooseWorkOrderComponent(frame, frame.handOver(), parent);
+        return;
+    }
+    LookupService(frame, parent).ShowHelpForm(kind, helpCode, startText);
+}
+
 void SCGLPublic::Zxxymk(const QString& gnsy) { scglDispatcher().Zxxymk(gnsy); }
 
 }   // namespace qorv::millvale

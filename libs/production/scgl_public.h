@@ -27,6 +27,8 @@
 #include <QString>
 #include <QVector>
 
+class QWidget;
+
 namespace qorv::millvale {
 
 // What a key sets before its windows are made.
@@ -69,6 +71,13 @@ SectionDispatcher& scglDispatcher();
 // and whose ItemCode is "Mrp_ProType" (trimmed, any letter case) gives ProductionType,
 // trimmed; without such a row ProductionType keeps its value. Throws DbError.
 void LoadMrpOptions(LibraryFrame& frame);
+
+// The lookups of the production forms: kind 0 the code lookup on `helpCode`,
+// 1 the calendar, 2 the component chooser of PartPickerWorkOrder, any other
+// kind nothing. The hand-over's code and name hold the answer afterwards,
+// both empty when nothing was chosen.
+void ShowProductionHelp(LibraryFrame& frame, int kind, const QString& helpCode, const QString& startText,
+                        QWidget* parent = nullptr);
 
 class SCGLPublic : public SectionLibrary
 {

@@ -15,6 +15,32 @@
 
 namespace qorv::stockvale {
 
+namespace {
+
+// The library's lookup build in fixed order: no sort on a title click, the
+// condition at a bare "#", a smaller window, column 0 for a code or name key
+// the layout lacks.
+LookupProfile fixedOrderProfile(const LibraryFrame& frame)
+{
+    LookupProfile p = LookupProfile::of(frame);
+    p.headerSorts = false;
+    p.conditionMarker = QStringLiteral("#");
+    p.clientTwips = QSize(7710, 8100);
+    p.missingKeyColumnIsFirst = true;
+    return p;
+}
+
+}   // namespace
+
+LookupResult ShowFixedOrderLookup(LibraryFrame& frame, const QString& helpCode, const QString& seed,
+                                  bool ignoreOverride, QWidget* parent)
+{
+    LookupService service(frame.connection(), frame.handOver(), fixedOrderProfile(frame), LookupContext::of(frame),
+                          parent);
+    service.setIgnoreOverride(ignoreOverride);
+    return service.show(0, helpCode, seed);
+}
+
 XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
     : QDialog(parent), frame_(frame), codeText_(new QLineEdit(this)), grid_(new Grid(this))
 {

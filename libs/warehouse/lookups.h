@@ -1,9 +1,19 @@
 #pragma once
 
-// The warehouse library's accounting item lookup beside the general code lookup:
-// XT_ItemHelp, the leaf items of one item class of cwzz_item, found by the
-// beginning of their code or name. Nothing in the library opens it yet; a
-// caller uses it as it uses ShowHelpForm:
+// The warehouse library's two lookups beside the general code lookup:
+//
+// - the fixed-order code lookup (XT_TybmczFrmcgy): the general lookup of a
+//   definition whose rows keep the order the statement gives them (a title
+//   click only makes its column current), and which can be told to drop a
+//   handed query override;
+// - the accounting item lookup XT_ItemHelp: the leaf items of one item
+//   class of cwzz_item, found by the beginning of their code or name.
+//
+// Nothing in the library opens them yet; a caller uses them as it uses
+// ShowHelpForm:
+//
+//   frame.handOver().condition = "01";                       // "#" of the statement
+//   const qorv::LookupResult r = qorv::stockvale::ShowFixedOrderLookup(frame, "KF_Help", typed);
 //
 //   frame.handOver().condition = itemClass;                  // the item class
 //   frame.handOver().seed = typed;
@@ -28,6 +38,13 @@ class Grid;
 }
 
 namespace qorv::stockvale {
+
+// Opens the fixed-order lookup of `helpCode` with the typed text as
+// ShowHelpForm does (hand-over condition and query override, the override
+// emptied; with ignoreOverride the override is dropped instead of used);
+// the chosen code and name also go into the hand-over.
+LookupResult ShowFixedOrderLookup(LibraryFrame& frame, const QString& helpCode, const QString& seed,
+                                  bool ignoreOverride = false, QWidget* parent = nullptr);
 
 class XT_ItemHelp : public QDialog
 {

@@ -49,6 +49,10 @@ const QSet<QString> kCarriedForACaller = {
     // The finance library's print of one outsourcing order (its layout Cw_DataReport1): no key
     // or window of that library opens it; a caller must have the order on screen first.
     "outsourcingPayablesPrint",
+    // The warehouse library's second code lookup, which keeps the statement's row order: no
+    // key or window of that library opens it; a caller prepares the hand-over as for the
+    // general lookup and shows it.
+    "ShowFixedOrderLookup",
 };
 
 // Member functions no file calls, kept for now: most are the properties and methods a control or

@@ -14,11 +14,13 @@
 #include "platform/security/password_hash.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSet>
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace qorv::rights {
 
@@ -63,6 +65,22 @@ QVector<FunctionNode> tree(Connection& conn, const QString& where, const QString
         n.leaf = r.toBool("mjbz");
         n.held = !n.gnsy.isEmpty() && held.contains(n.gnsy.toLower());
         nodes.append(n);
+    }
+    // A folder or section carries no key, so no right is stored for it: it shows held when a
+    // node below it is held, as ticking that node ticked it before the save.
+    QHash<QString, int> at;
+    for (int i = 0; i < nodes.size(); ++i)
+        at.insert(nodes[i].gnbm, i);
+    for (const FunctionNode& n : std::as_const(nodes)) {
+        if (!n.held || n.gnsy.isEmpty())
+            continue;
+        QSet<QString> passed {n.gnbm};
+        for (auto p = at.find(n.sjgnbm); p != at.end() && !passed.contains(nodes[*p].gnbm);
+             p = at.find(nodes[*p].sjgnbm)) {
+            passed.insert(nodes[*p].gnbm);
+            if (nodes[*p].gnsy.isEmpty())
+                nodes[*p].held = true;
+        }
     }
     return nodes;
 }

@@ -860,6 +860,9 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
         for (QLineEdit* b : LrText)
             b->setEnabled(true);
         storedDigest_.reset();
+        // The role box is cleared as the others are: a new operator gets the role the clerk
+        // chooses, never the first of the list (the administrators' role).
+        RoleCombo->setCurrentIndex(-1);
         LrText[0]->setText(
             NextNumericCode(ctx_.conn(), QStringLiteral("Gy_Czygl"), QStringLiteral("czybm"), QStringLiteral("000")));
         return;

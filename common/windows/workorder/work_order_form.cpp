@@ -401,9 +401,13 @@ bool FrmGongDan::eventFilter(QObject* watched, QEvent* event)
 
 // A dialog presses its default key on an Enter that no control takes, and without one set makes
 // the first key after the focus at its showing the default: a key of the strip, found by the
-// order of Tab. The window has none; a focused key still takes its own Enter.
+// order of Tab. The window has none; a focused key still takes its own Enter. Nor does Escape
+// close it with what was typed: it leaves by 退出 or its close box (a cell editor takes its own
+// Escape, which drops the cell's edit).
 void FrmGongDan::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape)
+        return;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && !(event->modifiers() & ~Qt::KeypadModifier)) {
         event->ignore();

@@ -283,7 +283,7 @@ private slots:
                 QVERIFY(c.DTPicker1());   // the production build picks a time too
                 QTest::mousePress(c.QxCommand(), Qt::LeftButton);
             });
-            LookupService(frame).ShowHelpForm(1, QString(), QString());
+            millvale::ShowProductionHelp(frame, 1, QString(), QString());
         }
         QVERIFY(frame.handOver().code.isEmpty());
 
@@ -293,7 +293,7 @@ private slots:
                 QCOMPARE(c.MonthView1()->selectedDate(), QDate(2026, 3, 8));
                 QTest::mousePress(c.QdCommand(), Qt::LeftButton);
             });
-            LookupService(frame).ShowHelpForm(1, QString(), QStringLiteral("2026.3.8"));
+            millvale::ShowProductionHelp(frame, 1, QString(), QStringLiteral("2026.3.8"));
         }
         QCOMPARE(frame.handOver().code, QStringLiteral("2026-03-08"));
 
@@ -301,7 +301,7 @@ private slots:
             frame.handOver().code = QStringLiteral("old");
             frame.handOver().name = QStringLiteral("old");
             TestDialogScript script;   // nothing may open
-            LookupService(frame).ShowHelpForm(kind, QStringLiteral("KF_Material"), QStringLiteral("A"));
+            millvale::ShowProductionHelp(frame, kind, QStringLiteral("KF_Material"), QStringLiteral("A"));
             QVERIFY(frame.handOver().code.isEmpty());
             QVERIFY(frame.handOver().name.isEmpty());
         }
@@ -337,7 +337,6 @@ private slots:
             conn->exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('SCD2026050001', ?)"),
                        {QString::fromUtf8(name)});
         conn->exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('SCD2026050002', '其他')"));
-        millvale::scglDispatcher();   // the library's own lookup window: the component chooser
         LibraryFrame& frame = millvale::millvaleFrame();
         millvale::millvaleState().PartPickerWorkOrder = workOrder;
         frame.handOver().code = QStringLiteral("old");
@@ -360,7 +359,7 @@ private slots:
                 else
                     QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(g.fixedRows() + row, 0).center());
             });
-            LookupService(frame).ShowHelpForm(2, QString(), QString());
+            millvale::ShowProductionHelp(frame, 2, QString(), QString());
         }
         QCOMPARE(frame.handOver().code, chosen);
         QCOMPARE(frame.handOver().name, chosen);

@@ -753,18 +753,6 @@ private slots:
         QCOMPARE(h.name, QString());
     }
 
-    // The lookup's fixed-order build: the library's profile without sorting on a title click,
-    // the condition at a bare "#", a smaller window and column 0 for a key the layout lacks.
-    static LookupProfile fixedOrderProfile(const LibraryFrame& frame)
-    {
-        LookupProfile p = LookupProfile::of(frame);
-        p.headerSorts = false;
-        p.conditionMarker = QStringLiteral("#");
-        p.clientTwips = QSize(7710, 8100);
-        p.missingKeyColumnIsFirst = true;
-        return p;
-    }
-
     // The fixed-order lookup lists the rows in the statement's order, never
     // sorts on a title click, takes the handed condition at its "#" marker,
     // drops a handed query override when told to and hands the chosen row back.
@@ -787,12 +775,15 @@ private slots:
             QCOMPARE(g.rows(), g.fixedRows() + 3);   // the items of class "01" only
             QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0103"));
             QCOMPARE(g.textMatrix(g.fixedRows() + 2, 1), QStringLiteral("0101"));
+            // A click on the code's title makes it current and leaves the statement's order.
+            const QRect title = g.cellRect(0, 1);
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, title.center() - g.viewport()->geometry().topLeft());
+            QCOMPARE(g.col(), 1);
+            QCOMPARE(g.textMatrix(g.fixedRows(), 1), QStringLiteral("0103"));
             g.setRow(g.fixedRows() + 1);
             d.ChooseRow();
         });
-        LookupService service(f.connection(), f.handOver(), fixedOrderProfile(f), LookupContext::of(f));
-        service.setIgnoreOverride(true);
-        const LookupResult r = service.show(0, QStringLiteral("KF_Fixed"), QString());
+        const LookupResult r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_Fixed"), QString(), true);
         QCOMPARE(r.code, QStringLiteral("0102"));
         QCOMPARE(f.handOver().code, QStringLiteral("0102"));
         QCOMPARE(f.handOver().name, QStringLiteral("项目0102"));
@@ -831,9 +822,13 @@ private slots:
             d.CzxsGrid()->setRow(d.CzxsGrid()->fixedRows() + 1);
             d.ChooseRow();
         });
-        LookupService service(f.connection(), f.handOver(), fixedOrder ? fixedOrderProfile(f) : LookupProfile::of(f),
-                              LookupContext::of(f));
-        const LookupResult r = service.show(0, QStringLiteral("KF_NoCode"), QString());
+        LookupResult r;
+        if (fixedOrder) {
+            r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_NoCode"), QString());
+        } else {
+            LookupService service(f.connection(), f.handOver(), LookupProfile::of(f), LookupContext::of(f));
+            r = service.show(0, QStringLiteral("KF_NoCode"), QString());
+        }
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(r.code, code);
         QCOMPARE(r.name, QStringLiteral("项目0102"));

@@ -654,6 +654,16 @@ private slots:
         form.show();
         form.StartAdd();
         QVERIFY(!form.LrText[0]->text().isEmpty());
+        // No role is proposed: the clerk chooses one, and a save without it is refused.
+        QCOMPARE(form.RoleCombo->currentText(), QString());
+        form.LrText[1]->setText("甲");
+        form.LrText[2]->setText("p 1");
+        form.LrText[3]->setText("p 1");
+        {
+            TestDialogScript script;
+            script.message("角色不能为空!");
+            form.BcCommand->click();
+        }
         form.LrText[0]->setText("301");
         form.LrText[1]->setText("管理员");   // the template operator's name
         form.LrText[2]->setText("p 1");
@@ -671,6 +681,7 @@ private slots:
             form.BcCommand->click();
         }
         QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));   // ready for the next one
+        QCOMPARE(form.RoleCombo->currentText(), QString());
         QVERIFY(verifyPassword(stored("301"), "p 1"));
         QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '301'"), QStringList {"乙"});
         QVERIFY(form.selectCode("301"));
@@ -929,6 +940,41 @@ private slots:
         form.functions().reload(2);
         QCOMPARE(nodeOf(form.functions(), "Gy_Department")->checkState(0), Qt::Unchecked);
         QVERIFY(form.SQ->isEnabled());
+    }
+
+    // A saved role opened again shows its rights as they were ticked: the folders and the section
+    // above a held function ticked, a folder with nothing held below it not; saved again as it
+    // stands, the rights stay the same.
+    void savedRightsShowTheirFolders()
+    {
+        QCOMPARE(saveRole(*conn, true, "122", "核算", "", "", {}), Saved::Ok);
+        {
+            RS_Set_RoleFrm form(ctx());
+            QVERIFY(form.chooseRole("122"));
+            nodeOf(form.functions(), "Gy_Person")->setCheckState(0, Qt::Checked);
+            TestDialogScript script;
+            script.message("保存成功!");
+            QVERIFY(form.SaveRoleRights());
+        }
+        const auto rights = [this] {
+            return column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '122' ORDER BY FunctionCode");
+        };
+        const QStringList saved = rights();
+        RS_Set_RoleFrm form(ctx());
+        QVERIFY(form.chooseRole("122"));
+        QTreeWidgetItem* person = nodeOf(form.functions(), "Gy_Person");
+        QCOMPARE(person->checkState(0), Qt::Checked);
+        QStringList unticked;
+        for (QTreeWidgetItem* p = person->parent(); p->parent(); p = p->parent())
+            if (p->checkState(0) != Qt::Checked)
+                unticked << p->text(0);
+        QVERIFY2(unticked.isEmpty(), qPrintable(unticked.join(QLatin1Char(','))));
+        QCOMPARE(nodeOf(form.functions(), "Gy_Customer")->parent()->checkState(0), Qt::Unchecked);
+        QCOMPARE(nodeOf(form.functions(), "Gy_Department")->checkState(0), Qt::Unchecked);
+        TestDialogScript script;
+        script.message("保存成功!");
+        QVERIFY(form.SaveRoleRights());
+        QCOMPARE(rights(), saved);
     }
 
     // The role editor's frame: the status bar names the role and the function clicked last, the

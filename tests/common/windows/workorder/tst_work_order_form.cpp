@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -45,6 +46,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
+#include "tests/support/cell_room.h"
 #include "tests/support/print_test_util.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
@@ -641,6 +643,79 @@ private slots:
         QTest::keyClick(e, Qt::Key_Return);
         QCOMPARE(f->focusWidget(), f->LrText(next)->textField());
         f->close();
+    }
+
+    // Escape is no key of either window: in a box it leaves the window open with what was typed,
+    // in a cell editor it drops that cell's edit only.
+    void escapeKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("work order") << false;
+        QTest::newRow("sales order") << true;
+    }
+    void escapeKeepsWhatWasTyped()
+    {
+        QFETCH(bool, sales);
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
+                   SalesOrderRights::Modify});
+        FrmGongDan f(*frame, QStringLiteral("1"), QString(), nullptr,
+                     sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders());
+        f.show();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f))
+            qWarning("the window did not become active");
+        typeInto(f, 7, QStringLiteral("画册"));
+        QTest::keyClick(f.LrText(7)->textField(), Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QCOMPARE(boxText(f, 7), QStringLiteral("画册"));
+
+        WorkOrderGrids& g = f.grids();
+        f.SSTab1->setCurrentIndex(1);
+        typeRow(g.materials(), g.addMaterialButton(), "003", "M001");
+        LineGrid& m = g.materials();
+        const int row = m.rows() - 1;
+        m.setFocus();
+        m.moveTo(row, m.findColumn("013"));
+        for (const char ch : {'a', 'b'})
+            QTest::keyClick(cellFocus(m), ch);
+        QTest::keyClick(cellFocus(m), Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QCOMPARE(m.textMatrix(row, m.findColumn("013")), QString());
+        QCOMPARE(m.textMatrix(row, m.findColumn("003")), QStringLiteral("M001"));
+        QCOMPARE(boxText(f, 7), QStringLiteral("画册"));
+        f.close();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+    }
+
+    // A paper's specification of 20 characters (its size, weight and kind) comes into the
+    // paper grid with its code and is shown whole there, in either window.
+    void paperGridShowsTheWholeSpecification_data() { escapeKeepsWhatWasTyped_data(); }
+    void paperGridShowsTheWholeSpecification()
+    {
+        QFETCH(bool, sales);
+        const QString specification = QStringLiteral("787×1092mm 128g双面铜版纸");
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, saleunitname, stopflag) VALUES ('M020', '双铜纸', "
+                   "?, '令', 0)",
+                   {specification});
+        const auto gone = qScopeGuard([this] { conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M020'"); });
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
+                   SalesOrderRights::Modify});
+        FrmGongDan f(*frame, QStringLiteral("1"), QString(), nullptr,
+                     sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders());
+        f.show();
+        WorkOrderGrids& g = f.grids();
+        f.SSTab1->setCurrentIndex(1);
+        typeRow(g.materials(), g.addMaterialButton(), "003", "M020");
+        LineGrid& m = g.materials();
+        const int row = m.rows() - 1;
+        const int col = m.findColumn("005");
+        QCOMPARE(m.textDisplay(row, col), specification);
+        QVERIFY2(test::cellShowsItsText(m, row, col),
+                 qPrintable(QStringLiteral("it needs %1 px, the column has %2")
+                                .arg(test::cellTextNeeds(m, row, col))
+                                .arg(test::cellRoom(m, col))));
+        f.close();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
     }
 
     // Millvale's work order window beside Ordervale's: the same controls, without the prices in
