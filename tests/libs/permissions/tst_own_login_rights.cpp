@@ -24,6 +24,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/host/host.h"
+#include "shell/data/login_road.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
@@ -394,50 +396,79 @@ private slots:
         grantOnly({});
     }
 
-    // An operator his own login adds has no server login yet (only the administrator's login
-    // makes one); the administrator's next login, or his rights console, gives it the
-    // password typed in the window, and he logs in with it.
-    void addedOperatorLogsInAfterTheAdministrator()
+    // The login window's road for operator `code` with `password`, the account set read as the
+    // installation file names it: his own login opened with the password typed, or refused.
+    std::optional<Connection> loggedIn(const QString& code, const QString& password)
+    {
+        Connection window = inst->openAsSuite(db);
+        shell::LoginRequest request;
+        request.connectionText = inst->connectionText(db);
+        request.database = db;
+        request.operatorCode = code;
+        request.password = password;
+        request.hostName = localHostName();
+        shell::LoginOutcome done = shell::logIn(window, request);
+        if (done.refusal != shell::Refusal::None)
+            return std::nullopt;
+        if (!done.own)
+            return std::nullopt;
+        shell::endLogin(*done.own, done.token);
+        return std::move(done.own);
+    }
+
+    // An operator added by the account set's administrator's own login, or by one whose role
+    // holds the operator window's right, logs in at once with the password typed for him, as
+    // his own login; nothing waits for the administrator. Deleted, his login keeps nothing; a
+    // new operator given his code gets that login with his own password, at once again.
+    void addedOperatorLogsInAtOnce_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("the administrator") << true << QStringList() << QStringLiteral("P8");
+        QTest::newRow("the operator window's right")
+            << false << QStringList {QStringLiteral("OpAcc_BS_Operator")} << QStringLiteral("P9");
+    }
+    void addedOperatorLogsInAtOnce()
     {
         if (!inst->isPostgres())
             QSKIP("the operator's own login: PostgreSQL");
-        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
-        addIn(Window::Operator, QStringLiteral("P9"), QStringLiteral("保存完毕!"));
-        grantOnly({});
-        const QString login = account::operatorRoleName(db, QStringLiteral("P9"));
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings()));
+        QFETCH(bool, manager);
+        QFETCH(QStringList, rights);
+        QFETCH(QString, code);
+        if (manager)
+            conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'"));
+        grantOnly(rights);
+        addIn(Window::Operator, code, QStringLiteral("保存完毕!"));
+        QVERIFY(!loggedIn(code, QStringLiteral("wrong")));
+        std::optional<Connection> own = loggedIn(code, QStringLiteral("pw"));
+        QVERIFY(own);
+        QCOMPARE(own->scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), code);
+        own.reset();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
         {
             Connection admin = inst->openAsAdmin(db);
-            QVERIFY(account::givePendingLogins(admin).contains(QStringLiteral("P9")));
             QCOMPARE(account::givePendingLogins(admin), QStringList());
         }
-        Connection own = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings());
-        QCOMPARE(own.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
 
-        // Deleted by his own login, the operator's login keeps nothing of the account set; a new
-        // operator given his code gets that login with his own password.
-        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
         {
             rights::BS_Set_OperatorFrm f(gatevale());
-            QVERIFY(f.selectCode(QStringLiteral("P9")));
+            QVERIFY(f.selectCode(code));
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
             f.DeleteRecord();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(stored(Window::Operator, QStringLiteral("P9")), 0);
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings()));
-        addIn(Window::Operator, QStringLiteral("P9"), QStringLiteral("保存完毕!"), QStringLiteral("pw2"));
+        QCOMPARE(stored(Window::Operator, code), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 Connection::open(inst->connectionText(db), account::operatorRoleName(db, code),
+                                                  ownLoginPassword("pw"), inst->settings()));
+        addIn(Window::Operator, code, QStringLiteral("保存完毕!"), QStringLiteral("pw2"));
+        own = loggedIn(code, QStringLiteral("pw2"));
+        QVERIFY(own);
+        QCOMPARE(own->scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), code);
+        QVERIFY(!loggedIn(code, QStringLiteral("pw")));
         grantOnly({});
-        {
-            Connection admin = inst->openAsAdmin(db);
-            QVERIFY(account::givePendingLogins(admin).contains(QStringLiteral("P9")));
-        }
-        Connection again = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw2"), inst->settings());
-        QCOMPARE(again.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
     }
 
     // The group rights editor saves for the administrator (ManagerFlag 1); anyone else is told
