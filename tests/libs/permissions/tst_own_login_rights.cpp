@@ -20,6 +20,10 @@
 #include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
+#include "platform/admin/login_roles.h"
+#include "platform/admin/scram.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/install_settings.h"
 #include "libs/permissions/qx_public.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -28,6 +32,7 @@
 #include "shell/data/login_road.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/test_server.h"
 
 using namespace qorv;
 
@@ -468,6 +473,84 @@ private slots:
         QVERIFY(own);
         QCOMPARE(own->scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), code);
         QVERIFY(!loggedIn(code, QStringLiteral("pw")));
+        grantOnly({});
+    }
+
+    // Called directly, as psql would, the functions that make an added operator's login refuse
+    // (42501) a clerk whose role lacks the operator window's right, and, for one who holds it,
+    // every login the installation did not make as a left login of this account set's
+    // operators: the login keeps its password and its note.
+    void addedLoginRefusedOnTheServer_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("target");   // the login's name after the account set's "$"
+        QTest::addColumn<QString>("note");     // made by the superuser with this note; "-": not made
+        QTest::addColumn<bool>("throughAccountSet");
+        const QStringList right {QStringLiteral("OpAcc_BS_Operator")};
+        QTest::newRow("clerk, the account set's function") << QStringList() << "p7"
+                                                           << "-" << true;
+        QTest::newRow("clerk, the owner's function") << QStringList() << "p7"
+                                                     << "-" << false;
+        QTest::newRow("a login nobody of ours made") << right << "zz_out"
+                                                     << "" << false;
+        QTest::newRow("another account set's operator") << right << "zz_oth"
+                                                        << "qorv-operator:elsewhere" << false;
+        QTest::newRow("a working operator's login") << right << "001"
+                                                    << "-" << false;
+        QTest::newRow("not of the account set's shape") << right << ""
+                                                        << "-" << false;
+    }
+    void addedLoginRefusedOnTheServer()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operator's own login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, target);
+        QFETCH(QString, note);
+        QFETCH(bool, throughAccountSet);
+        const InstallSettings& settings = inst->settings();
+        const QString role = target.isEmpty() ? settings.physicalRoleName(InstallSettings::suiteUser())
+                                              : settings.physicalRoleName(account::operatorRoleName(db, target));
+        conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, RoleCode) VALUES ('P7', '名P7', '01') "
+                                  "ON CONFLICT DO NOTHING"));
+        Connection superuser = Connection::openPostgres(test::superuserParams());
+        if (note != QLatin1String("-")) {
+            superuser.exec(superuser
+                               .scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, "
+                                                      "?::text)"),
+                                       {role, scramSha256Verifier(QStringLiteral("theirs"))})
+                               .toString());
+            if (!note.isEmpty())
+                superuser.exec(superuser
+                                   .scalar(QStringLiteral("SELECT format('COMMENT ON ROLE %I IS %L', ?::text, "
+                                                          "?::text)"),
+                                           {role, note})
+                                   .toString());
+        }
+        const QString password = QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?");
+        const QVariant before = superuser.scalar(password, {role});
+        grantOnly(rights);
+        const QVariantList values {role, scramSha256Verifier(QStringLiteral("mine"))};
+        try {
+            if (throughAccountSet)
+                gatevale().conn().scalar(QStringLiteral("SELECT xt_keep_operator_login('P7', ?, ?)"), values);
+            else
+                gatevale().conn().scalar(
+                    QStringLiteral("SELECT %1.keep_operator_login(?, ?)").arg(quoteIdentifier(roleOwnerName(settings))),
+                    values);
+            QFAIL("the server made or keyed the login");
+        } catch (const DbError& e) {
+            QVERIFY2(e.privilegeRefused(), e.what());
+        }
+        QCOMPARE(superuser.scalar(password, {role}), before);
+        if (target == QLatin1String("p7"))
+            QVERIFY(!loginRoleExists(superuser, role));
+        if (note != QLatin1String("-")) {
+            QCOMPARE(roleNote(superuser, role), note);
+            superuser.exec(
+                superuser.scalar(QStringLiteral("SELECT format('DROP ROLE %I', ?::text)"), {role}).toString());
+        }
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = 'P7'"));
         grantOnly({});
     }
 
