@@ -551,6 +551,18 @@ std::optional<QString> storedPassword(Connection& conn, const QString& operatorC
     return account::operatorPasswordHash(conn, operatorCode);
 }
 
+std::optional<Connection> openWithOldPassword(Connection& conn, const QString& connectionText,
+                                              const QString& operatorCode, const QString& typed)
+{
+    try {
+        return account::openOwnLogin(conn, connectionText, operatorCode.trimmed(), typed);
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::LoginRefused)
+            throw;
+        return std::nullopt;
+    }
+}
+
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode)
 {
     const RecordSet rows =

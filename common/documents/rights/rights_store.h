@@ -153,6 +153,13 @@ bool passwordMatches(const QString& stored, const QString& typed);
 // when he has no row, or on a server for another operator than the caller's own login's
 // (only the owner's logins read anyone's there).
 std::optional<QString> storedPassword(Connection& conn, const QString& operatorCode);
+// Where storedPassword() answers nothing for an operator of the account set (another's, as an
+// operator's own login), the old password typed is checked by the server: his own login of the
+// account set `connectionText` opened with it, over which his password is then changed
+// (account::changeOperatorPassword()). None where the server refuses it, where his login may
+// not log in yet, and on SQLite. Throws DbError for any other failure.
+std::optional<Connection> openWithOldPassword(Connection& conn, const QString& connectionText,
+                                              const QString& operatorCode, const QString& typed);
 
 // The operator's ManagerFlag, read as set when non-zero; nullopt without a row.
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode);

@@ -621,30 +621,62 @@ private slots:
         grantOnly({});
     }
 
-    // As his own login he may change his own password (his login's follows), never another's:
-    // the window cannot confirm an old password the server does not show it.
-    void anotherOperatorsPasswordIsRefused()
+    // As his own login, with the operator window's right, he changes another operator's password
+    // when he types that operator's old password, which the server checks (the other's login
+    // opens with it): the hash and the other's login both take the new one. A wrong old
+    // password is refused, and without it nothing changes.
+    void anotherOperatorsPasswordAsksTheOldOne_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("a wrong old password")
+            << QStringLiteral("wrong")
+            << QStringList {QStringLiteral("旧密码不正确!"), QStringLiteral("您无权修改该操作员信息!")};
+        QTest::newRow("his old password") << QStringLiteral("old4") << QStringList {QStringLiteral("密码修改成功!")};
+    }
+    void anotherOperatorsPasswordAsksTheOldOne()
     {
         if (!inst->isPostgres())
             QSKIP("the operator's own login: PostgreSQL");
-        addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("01"), QString());
-        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
-        const QString before = conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'")).toString();
-        rights::BS_Set_OperatorFrm f(gatevale());
-        f.show();
-        QVERIFY(f.selectCode(QStringLiteral("002")));
-        f.BeginModify();
-        f.LrText[2]->setFocus();
-        QTest::keyClick(f.LrText[2], Qt::Key_Delete);
-        f.LrText[2]->setText(QStringLiteral("new-pw"));
-        f.LrText[3]->setText(QStringLiteral("new-pw"));
+        QFETCH(QString, old);
+        QFETCH(QStringList, messages);
+        const bool changes = old == QLatin1String("old4");
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '004'"));
+        test::Installation::addOperator(*conn, QStringLiteral("004"), QStringLiteral("周四"), QStringLiteral("old4"),
+                                        QStringLiteral("01"));
         {
+            Connection admin = inst->openAsAdmin(db);
+            account::makeOperatorRole(admin, QStringLiteral("004"), QStringLiteral("old4"));
+        }
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        const QString czmm = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '004'");
+        const QString before = conn->scalar(czmm).toString();
+        {
+            rights::BS_Set_OperatorFrm f(gatevale());
+            f.show();
+            QVERIFY(f.selectCode(QStringLiteral("004")));
+            f.BeginModify();
+            f.LrText[2]->setFocus();
+            QTest::keyClick(f.LrText[2], Qt::Key_Delete);
+            f.LrText[2]->setText(QStringLiteral("new-pw"));
+            f.LrText[3]->setText(QStringLiteral("new-pw"));
             TestDialogScript script;
-            script.message(QStringLiteral("您无权修改该操作员信息!"));
+            script.form<rights::BS_Set_OldMMFrm>([&](rights::BS_Set_OldMMFrm& d) {
+                d.txt_OldMM->setText(old);
+                d.Cmd_OK->click();
+                if (!changes)
+                    d.Cmd_Cancel->click();
+            });
+            for (const QString& m : messages)
+                script.message(m);
             f.BcCommand->click();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'")).toString(), before);
+        QCOMPARE(rights::passwordMatches(conn->scalar(czmm).toString(), QStringLiteral("new-pw")), changes);
+        if (!changes)
+            QCOMPARE(conn->scalar(czmm).toString(), before);
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), QStringLiteral("new-pw")), changes);
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), QStringLiteral("old4")), !changes);
         grantOnly({});
     }
 };
