@@ -449,6 +449,10 @@ private slots:
         std::optional<Connection> own = loggedIn(code, QStringLiteral("pw"));
         QVERIFY(own);
         QCOMPARE(own->scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), code);
+        // The company window's functions, in the system database, are his as well.
+        QVERIFY(own->scalar(QStringLiteral("SELECT has_database_privilege(session_user, ?, 'CONNECT')"),
+                            {inst->settings().physicalDatabaseName(test::Installation::systemDatabaseName())})
+                    .toBool());
         own.reset();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
         {
