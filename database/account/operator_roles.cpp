@@ -1,9 +1,11 @@
 #include "database/account/operator_roles.h"
 
+#include "database/account/login_session.h"
 #include "database/server/operator_grants.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
@@ -112,6 +114,19 @@ void followOperatorPassword(Connection& conn, const QString& operatorCode, const
         setOwnLoginPassword(conn, ownLoginPassword(password));
     else if (mayManageLogins(conn))
         setOperatorRolePassword(conn, operatorCode, password);
+}
+
+void changeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password,
+                            const QDate& changedOn)
+{
+    const QString hash = hashPassword(password);   // before the transaction: it takes a moment
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        writeOperatorPassword(conn, operatorCode, hash, changedOn);
+        // The server checks the same password when he connects next.
+        followOperatorPassword(conn, operatorCode, password);
+        tx.commit();
+    });
 }
 
 namespace {

@@ -26,6 +26,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -70,6 +71,12 @@ void setOperatorRolePassword(Connection& admin, const QString& operatorCode, con
 // administrator's the administrator does. Over any other connection (the
 // suite's shared login of an older installation) the login keeps its password.
 void followOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password);
+// The operator's password changed to `password`: his stored hash (with the day it changed where
+// `changedOn` is valid) and his login's password in one transaction, a conflict with another
+// workstation run again. Over his own login (opened with his old password, which is how a
+// server lets another operator's login change it) or an administrator's. Throws DbError.
+void changeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password,
+                            const QDate& changedOn = {});
 void dropOperatorRole(Connection& admin, const QString& operatorCode);
 // Every operator login of the account set, before the account set is dropped.
 void dropAccountSetLogins(Connection& admin);

@@ -10,13 +10,6 @@
 
 namespace qorv::account {
 
-namespace {
-
-// The server's functions an operator's login runs, as one GRANT or REVOKE names them.
-QString callableFunctions() { return operatorCallableFunctions().join(QStringLiteral(", ")); }
-
-}   // namespace
-
 // Tables no operator's role reads at all: the sessions, the bond of login to operator and
 // the passwords waiting for their logins, which only the server's functions touch.
 const QStringList& unreadTables()
@@ -355,39 +348,22 @@ QString operatorTablesGrantFunction()
     return statements.value(0);
 }
 
-void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,
+void applyOperatorGrants(Connection& admin, const QString& /*accountSetDatabase*/, const QString& roleName,
                          const QString& operatorCode)
 {
     if (!isServerEngine(admin.engine()))
         return;
     ensureLoginSessionTable(admin);   // the session functions and the bond's table
-    const QString role = quoteIdentifier(roleName);
-    const QString database = quoteIdentifier(accountSetDatabase);
     Transaction tx(admin);
     lockGrants(admin);
-    // Only this account set's operators connect to it.
-    admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
-    admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(callableFunctions(), role));
-    admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ? OR czybm = ?"),
-               {roleName, operatorCode.trimmed()});
-    if (admin.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1).isEmpty()) {
-        admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM %2").arg(database, role));
-        grantSystemDatabaseConnect(admin, roleName, false);
-        tx.commit();
-        return;
-    }
-    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(database, role));
+    // The grants in this database are the server's function's, which an operator's own login
+    // reaches too when he adds an operator (xt_keep_operator_login); only this account set's
+    // operators connect to it.
+    const bool kept =
+        admin.scalar(QStringLiteral("SELECT xt_grant_operator_login(?, ?)"), {roleName, operatorCode.trimmed()})
+            .toBool();
     // The system database only for the company window's functions (company_row.h).
-    grantSystemDatabaseConnect(admin, roleName, true);
-    admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
-    // nextval and lastval; setval needs UPDATE, which no operator's login holds.
-    admin.exec(QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
-    admin.scalar(QStringLiteral("SELECT xt_grant_operator_tables(?, ?)"), {roleName, operatorCode.trimmed()});
-    admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(callableFunctions(), role));
-    admin.exec(QStringLiteral("INSERT INTO Xt_OperatorLogin (RoleName, czybm) VALUES (?, ?)"),
-               {roleName, operatorCode.trimmed()});
+    grantSystemDatabaseConnect(admin, roleName, kept);
     tx.commit();
 }
 

@@ -70,8 +70,10 @@ const QStringList& unreadColumns();
 QString operatorTablesGrantFunction();
 
 // Gives the login role `roleName` the grants of operator `operatorCode` in the
-// account set whose physical database is `accountSetDatabase` (see above),
-// taking back whatever it held before. An operator code without a row (the
+// account set whose physical database is `accountSetDatabase` (see above; the
+// database `admin` is open on), taking back whatever it held before; in that
+// database the server's function xt_grant_operator_login() makes them, which
+// the login an operator's own login gives an operator he adds takes as well. An operator code without a row (the
 // operator was deleted) leaves the role nothing in this account set. Nothing
 // on SQLite. Throws DbError.
 void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,

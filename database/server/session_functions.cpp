@@ -8,13 +8,17 @@
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
+#include "database/system/system_database.h"
+#include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
+#include "platform/db/install_settings.h"
 #include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 
 #include <future>
 
@@ -33,27 +37,38 @@ bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.en
 
 // Every statement that makes the server's functions, in order: the retired ones dropped, the
 // session functions, the
-// guards (the options' after the stock guards, whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), and
-// the grants of the functions an operator's login may run to the logins bound before.
+// guards (the options' after the stock guards, whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), the
+// grants of an operator's login and the login an operator's own login gives an operator he adds,
+// and the grants of the functions an operator's login may run to the logins bound before. The
+// installation's owner of its roles and its system database are bound in: made once for each
+// installation (its prefix).
 const QStringList& serverStatements()
 {
-    static const QStringList statements = [] {
-        QStringList s {QStringLiteral("DROP FUNCTION IF EXISTS ")
-                       + retiredServerFunctions().join(QStringLiteral(", "))};
-        s << server::serverSql(QStringLiteral("session_functions"));
-        s << ledgerGuardStatements();
-        s << olderSchemeStatements();
-        s << operatorTablesGrantFunction();
-        s << stockGuardStatements();
-        s << stockDeleteStatements();
-        s << optionsGuardStatements();
-        s << auditedDocumentGuardStatements();
-        s << server::serverSql(
-            QStringLiteral("session_grants"),
-            {SqlBinding::literal(QStringLiteral("callable"), operatorCallableFunctions().join(QLatin1Char(';')))});
-        return s;
-    }();
-    return statements;
+    thread_local QHash<QString, QStringList> made;
+    const InstallSettings settings = InstallSettings::current();
+    auto it = made.find(settings.databasePrefix);
+    if (it != made.end())
+        return it.value();
+    const QString callable = operatorCallableFunctions().join(QLatin1Char(';'));
+    const QString owner = roleOwnerName(settings);
+    QStringList s {QStringLiteral("DROP FUNCTION IF EXISTS ") + retiredServerFunctions().join(QStringLiteral(", "))};
+    s << server::serverSql(QStringLiteral("session_functions"));
+    s << ledgerGuardStatements();
+    s << olderSchemeStatements();
+    s << operatorTablesGrantFunction();
+    s << stockGuardStatements();
+    s << stockDeleteStatements();
+    s << optionsGuardStatements();
+    s << auditedDocumentGuardStatements();
+    s << server::serverSql(
+        QStringLiteral("operator_logins"),
+        {SqlBinding::literal(QStringLiteral("callable"), callable),
+         SqlBinding::identifier(QStringLiteral("owner_schema"), owner),
+         SqlBinding::literal(QStringLiteral("system_database"), settings.physicalDatabaseName(systemDatabaseName()))});
+    s << server::serverSql(QStringLiteral("session_grants"),
+                           {SqlBinding::literal(QStringLiteral("callable"), callable),
+                            SqlBinding::literal(QStringLiteral("owner"), owner)});
+    return made.insert(settings.databasePrefix, s).value();
 }
 
 // The version of the functions an account set holds is the digest of the statements that
@@ -61,15 +76,17 @@ const QStringList& serverStatements()
 // anything makes them again at the next login of the owner's.
 QString functionsVersion()
 {
-    static const QString version = [] {
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        for (const QString& sql : serverStatements()) {
-            h.addData(sql.toUtf8());
-            h.addData(QByteArrayView("\n", 1));
-        }
-        return QStringLiteral("qorv-functions:") + QString::fromLatin1(h.result().toHex());
-    }();
-    return version;
+    thread_local QHash<QString, QString> made;
+    const QString prefix = InstallSettings::current().databasePrefix;
+    auto it = made.find(prefix);
+    if (it != made.end())
+        return it.value();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& sql : serverStatements()) {
+        h.addData(sql.toUtf8());
+        h.addData(QByteArrayView("\n", 1));
+    }
+    return made.insert(prefix, QStringLiteral("qorv-functions:") + QString::fromLatin1(h.result().toHex())).value();
 }
 
 // Installed: the account set holds this build's version, every function an operator's login
@@ -168,6 +185,7 @@ const QStringList& operatorCallableFunctions()
         QStringLiteral("xt_delete_role(text)"),
         QStringLiteral("xt_save_role_functions(text, text, text)"),
         QStringLiteral("xt_save_operator(boolean, text, text, text, text, text, text)"),
+        QStringLiteral("xt_keep_operator_login(text, text, text)"),
         QStringLiteral("xt_delete_operator(text)"),
         QStringLiteral("xt_delete_usage_log(text)"),
         QStringLiteral("xt_stock_writer(text)"),

@@ -6,8 +6,6 @@
 #include "database/account/operator_roles.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/held_login.h"
-#include "platform/db/retry.h"
-#include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
 #include <QDate>
@@ -274,14 +272,7 @@ Outcome changeOwnPassword(Connection& shown, const PasswordChange& change)
         return refused(Refusal::UnchangedPassword);
     if (change.confirmation != change.newPassword)
         return refused(Refusal::ConfirmationDiffers);
-    const QString hash = hashPassword(change.newPassword);
-    withRetry(conn, [&] {
-        Transaction tx(conn);
-        account::writeOperatorPassword(conn, code, hash, QDate::currentDate());
-        // The server checks the same password when he connects next.
-        account::followOperatorPassword(conn, code, change.newPassword);
-        tx.commit();
-    });
+    account::changeOperatorPassword(conn, code, change.newPassword, QDate::currentDate());
     // The libraries open the account set with the password he has now.
     if (std::optional<HeldLogin> held = heldLogin(change.connectionText)) {
         held->password = change.newPassword;

@@ -246,12 +246,11 @@ Saved saveOlderUser(Connection& conn, bool add, const QString& code, const QStri
             const Saved s =
                 savedAs(conn.scalar(QStringLiteral("SELECT xt_save_older_user(%1, ?, ?, ?, ?, ?, ?)").arg(sqlBool(add)),
                                     {code, name, typed ? QVariant(hash) : QVariant(QMetaType(QMetaType::QString)),
-                                     explain, jsonArray(groupIds),
-                                     verifier.isValid() ? verifier : QVariant(QMetaType(QMetaType::QString))})
+                                     explain, jsonArray(groupIds), verifierLeftPending(conn, verifier)})
                             .toInt());
             if (s != Saved::Ok)
                 return s;
-            followServerSave(conn, code, typed);
+            followServerSave(conn, code, typed, verifier);
             tx.commit();
             return Saved::Ok;
         }

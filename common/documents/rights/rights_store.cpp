@@ -199,10 +199,34 @@ QVariant pendingLoginVerifier(Connection& conn, const QString& password)
                                              : QVariant(scramSha256Verifier(ownLoginPassword(password)));
 }
 
-void followServerSave(Connection& conn, const QString& code, const std::optional<QString>& password)
+namespace {
+
+// Whether the account set's functions give the operator an operator's own login adds his login
+// at once (this build's); an older build's, and any other login that may not make logins (the
+// suite's login of an older installation file), leave his password for the administrator's.
+bool addedLoginGivenAtOnce(Connection& conn)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT to_regprocedure('xt_keep_operator_login(text, text, text)') IS NOT NULL "
+                               "AND xt_login_operator() IS NOT NULL"))
+        .toBool();
+}
+
+}   // namespace
+
+QVariant verifierLeftPending(Connection& conn, const QVariant& verifier)
+{
+    return verifier.isNull() || addedLoginGivenAtOnce(conn) ? QVariant(QMetaType(QMetaType::QString)) : verifier;
+}
+
+void followServerSave(Connection& conn, const QString& code, const std::optional<QString>& password,
+                      const QVariant& addedVerifier)
 {
     if (account::operatorLoginsKept(conn))
         account::makeOperatorRole(conn, code, password);
+    else if (!addedVerifier.isNull() && addedLoginGivenAtOnce(conn))
+        conn.scalar(QStringLiteral("SELECT xt_keep_operator_login(?, ?, ?)"),
+                    {code.trimmed(), account::operatorRoleOf(conn, code), addedVerifier});
     else if (password)
         account::followOperatorPassword(conn, code, *password);
 }
@@ -442,17 +466,18 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
 {
     const QString hash = hashPassword(password);   // before the transaction: it takes a moment
     if (byServer(conn)) {
-        // A login that may not make his login leaves his password for the administrator's,
-        // which makes it (givePendingLogins()), as the verifier his login is to have.
+        // A login that may not make his login has the server's function make it after the
+        // save, in its transaction; on an older build's functions it leaves his password for
+        // the administrator's login (givePendingLogins()), as the verifier his login is to have.
         const QVariant verifier = pendingLoginVerifier(conn, password);
         return withRetry(conn, [&] {
             Transaction tx(conn);
-            const Saved s = savedAs(
-                conn.scalar(QStringLiteral("SELECT xt_save_operator(true, ?, ?, ?, ?, ?, ?)"),
-                            {code.trimmed(), name.trimmed(), hash, roleCode.trimmed(), remark.trimmed(), verifier})
-                    .toInt());
+            const Saved s = savedAs(conn.scalar(QStringLiteral("SELECT xt_save_operator(true, ?, ?, ?, ?, ?, ?)"),
+                                                {code.trimmed(), name.trimmed(), hash, roleCode.trimmed(),
+                                                 remark.trimmed(), verifierLeftPending(conn, verifier)})
+                                        .toInt());
             if (s == Saved::Ok)
-                followServerSave(conn, code, password);
+                followServerSave(conn, code, password, verifier);
             tx.commit();
             return s;
         });
@@ -542,6 +567,18 @@ std::optional<QString> storedPassword(Connection& conn, const QString& operatorC
     if (!caller.isEmpty() && caller.compare(operatorCode.trimmed(), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return account::operatorPasswordHash(conn, operatorCode);
+}
+
+std::optional<Connection> openWithOldPassword(Connection& conn, const QString& connectionText,
+                                              const QString& operatorCode, const QString& typed)
+{
+    try {
+        return account::openOwnLogin(conn, connectionText, operatorCode.trimmed(), typed);
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::LoginRefused)
+            throw;
+        return std::nullopt;
+    }
 }
 
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode)

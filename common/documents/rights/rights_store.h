@@ -119,12 +119,20 @@ bool rightsWrittenThroughServer(Connection& conn);
 // A save function's answer: 0 saved, 1 the code is taken, 2 the name is.
 Saved savedAs(int answer);
 // For an operator added through the server's functions: the SCRAM verifier of `password` his
-// server login is to get, where this login may not make it (the administrator's next login
-// does, givePendingLogins()); null where it may.
+// server login is to get, where this login may not make it itself (an operator's own login);
+// null where it may.
 QVariant pendingLoginVerifier(Connection& conn, const QString& password);
+// That verifier as the operators' save takes it, to wait for the administrator's next login
+// (givePendingLogins()): only where the account set's functions cannot give the login at once
+// (an older build's); null otherwise.
+QVariant verifierLeftPending(Connection& conn, const QVariant& verifier);
 // After an operator's save through the server's functions: the administrator's login makes,
-// grants and gives the password to his login; his own login only follows its own password.
-void followServerSave(Connection& conn, const QString& code, const std::optional<QString>& password);
+// grants and gives the password to his login; an operator's own login gives one he has just
+// added (`addedVerifier`, pendingLoginVerifier()) his login at once through the server's
+// function, which checks his right to the operator window (xt_keep_operator_login), where the
+// account set holds it, and otherwise only follows its own password.
+void followServerSave(Connection& conn, const QString& code, const std::optional<QString>& password,
+                      const QVariant& addedVerifier = QVariant());
 // True when an operator other than `code` is called `name` (both as given).
 bool operatorNameTaken(Connection& conn, const QString& name, const QString& code);
 Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
@@ -145,6 +153,13 @@ bool passwordMatches(const QString& stored, const QString& typed);
 // when he has no row, or on a server for another operator than the caller's own login's
 // (only the owner's logins read anyone's there).
 std::optional<QString> storedPassword(Connection& conn, const QString& operatorCode);
+// Where storedPassword() answers nothing for an operator of the account set (another's, as an
+// operator's own login), the old password typed is checked by the server: his own login of the
+// account set `connectionText` opened with it, over which his password is then changed
+// (account::changeOperatorPassword()). None where the server refuses it, where his login may
+// not log in yet, and on SQLite. Throws DbError for any other failure.
+std::optional<Connection> openWithOldPassword(Connection& conn, const QString& connectionText,
+                                              const QString& operatorCode, const QString& typed);
 
 // The operator's ManagerFlag, read as set when non-zero; nullopt without a row.
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode);

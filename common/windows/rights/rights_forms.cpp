@@ -13,12 +13,14 @@
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/values/failure_texts.h"
+#include "database/account/operator_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/settings/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -906,6 +908,7 @@ bool BS_Set_OperatorFrm::SaveRecord()
                             LrText[5]->text());
         } else {
             std::optional<QString> password;
+            std::optional<Connection> his;   // his own login, where it confirmed the old password
             if (passwordEdited_) {
                 if (LrText[2]->text() != LrText[3]->text()) {
                     ctx_.msg(QStringLiteral("密码和验证密码不一致!"), kMsgOk, kIconError, this);
@@ -916,9 +919,20 @@ bool BS_Set_OperatorFrm::SaveRecord()
                     s = Saved::DuplicateName;
                 } else {
                     // Where the stored password may not be read (another operator's, on a
-                    // server, as an operator's own login) it cannot be confirmed.
+                    // server, as an operator's own login) the server checks the old one: his
+                    // own login opens with it, and his password is changed over that login.
+                    const QString code = LrText[0]->text().trimmed();
                     if (storedDigest_) {
                         BS_Set_OldMMFrm check(ctx_, *storedDigest_, this);
+                        execModal(check);
+                    } else {
+                        BS_Set_OldMMFrm check(
+                            ctx_,
+                            [&](const QString& typed) {
+                                his = openWithOldPassword(ctx_.conn(), LoginValues::load().Xtsjljc, code, typed);
+                                return his.has_value();
+                            },
+                            this);
                         execModal(check);
                     }
                     if (!CanModiMM) {
@@ -926,6 +940,10 @@ bool BS_Set_OperatorFrm::SaveRecord()
                         return false;
                     }
                     password = LrText[2]->text();
+                    if (his) {
+                        account::changeOperatorPassword(*his, code, *password);
+                        password.reset();
+                    }
                 }
             }
             if (s == Saved::Ok)
@@ -962,7 +980,13 @@ QString BS_Set_OperatorFrm::deleteFailedText() const
 // ---------------------------------------------------------------- old password
 
 BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& storedDigest, BS_Set_OperatorFrm* opener)
-    : QDialog(opener), ctx_(ctx), stored_(storedDigest), opener_(opener)
+    : BS_Set_OldMMFrm(
+        ctx, [storedDigest](const QString& typed) { return passwordMatches(storedDigest, typed); }, opener)
+{ }
+
+BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, std::function<bool(const QString&)> matches,
+                                 BS_Set_OperatorFrm* opener)
+    : QDialog(opener), ctx_(ctx), matches_(std::move(matches)), opener_(opener)
 {
     setObjectName(QStringLiteral("BS_Set_OldMMFrm"));
     setWindowTitle(QStringLiteral("密码验证"));
@@ -987,7 +1011,7 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
 
 void BS_Set_OldMMFrm::ok()
 {
-    if (!passwordMatches(stored_, txt_OldMM->text())) {
+    if (!matches_(txt_OldMM->text())) {
         ctx_.msg(QStringLiteral("旧密码不正确!"), kMsgOk, kIconError, this);
         return;
     }

@@ -265,6 +265,8 @@ class BS_Set_OldMMFrm : public QDialog
     Q_OBJECT
 public:
     BS_Set_OldMMFrm(const RightsContext& ctx, const QString& storedDigest, BS_Set_OperatorFrm* opener);
+    // The old password checked by `matches` (the server, where the stored one may not be read).
+    BS_Set_OldMMFrm(const RightsContext& ctx, std::function<bool(const QString&)> matches, BS_Set_OperatorFrm* opener);
     QLineEdit* txt_OldMM = nullptr;
     QPushButton* Cmd_OK = nullptr;
     QPushButton* Cmd_Cancel = nullptr;
@@ -272,7 +274,7 @@ public:
 private:
     void ok();
     RightsContext ctx_;
-    QString stored_;
+    std::function<bool(const QString&)> matches_;
     BS_Set_OperatorFrm* opener_;
 };
 

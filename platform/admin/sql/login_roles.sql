@@ -188,3 +188,37 @@ EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, p_note);
 IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
 JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = {{lookup_group}} AND m.rolname = p_role) THEN
 EXECUTE format('GRANT %I TO %I', {{lookup_group}}, p_role); END IF; END $f$;
+
+-- The login of an operator added in the rights windows by an operator's own login, which may
+-- not make logins: made with its password, noted as the login of an operator of this database
+-- (one of the installation's account sets), when the caller may manage the logins or is an
+-- operator's login of this account set (its note) whose role holds the operator window's right
+-- (the account set's own check, which reads who session_user is). An existing login gets the password only when it may not
+-- connect here (an operator deleted before left it behind): a working operator's login changes
+-- its password itself. Its name is of this account set's operators' shape: the database's
+-- name in lower case and "$", or for a long one its first 20 characters, "$" and the digest.
+CREATE OR REPLACE FUNCTION {{schema}}.keep_operator_login(p_role text, p_verifier text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE db text := lower(current_database()); note text := 'qorv-operator:' || lower(current_database());
+stem text := left(lower(current_database()), length({{prefix}}) + 20) || '$'; BEGIN
+IF NOT EXISTS (SELECT 1 FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba
+WHERE d.datname = current_database() AND o.rolname = {{suite}}) THEN
+RAISE EXCEPTION 'database % is no account set of this installation', current_database() USING ERRCODE = '42501'; END IF;
+IF NOT {{schema}}.may_manage() THEN
+IF NOT {{schema}}.held(session_user) OR (SELECT shobj_description(oid, 'pg_authid') FROM pg_roles
+WHERE rolname = session_user) IS DISTINCT FROM note OR coalesce((SELECT pg_get_userbyid(p.proowner) FROM pg_proc p
+WHERE p.oid = to_regprocedure('public.xt_require_rights_window(text)')), '') <> {{suite}} THEN
+RAISE EXCEPTION 'login % may not make operators'' logins here', session_user USING ERRCODE = '42501'; END IF;
+PERFORM public.xt_require_rights_window('OpAcc_BS_Operator'); END IF;
+IF NOT {{schema}}.named(p_role) OR NOT (substr(p_role, 1, length(db) + 1) = db || '$'
+OR (substr(p_role, 1, length(stem)) = stem AND p_role ~ '\$[0-9a-f]{16}$')) THEN
+RAISE EXCEPTION 'role % is no operator''s login of this account set', p_role USING ERRCODE = '42501'; END IF;
+PERFORM {{schema}}.require_verifier(p_verifier);
+IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN
+IF NOT {{schema}}.held(p_role) OR (SELECT shobj_description(oid, 'pg_authid') FROM pg_roles
+WHERE rolname = p_role) IS DISTINCT FROM note OR has_database_privilege(p_role, current_database(), 'CONNECT') THEN
+RAISE EXCEPTION 'login % is no left login of this account set''s operators', p_role USING ERRCODE = '42501'; END IF;
+EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', p_role, p_verifier);
+ELSE EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS PASSWORD %L',
+p_role, p_verifier);
+EXECUTE format('COMMENT ON ROLE %I IS %L', p_role, note); END IF; END $f$;

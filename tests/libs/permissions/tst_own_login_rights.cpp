@@ -20,12 +20,19 @@
 #include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
+#include "platform/admin/login_roles.h"
+#include "platform/admin/scram.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/install_settings.h"
 #include "libs/permissions/qx_public.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/host/host.h"
+#include "shell/data/login_road.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/test_server.h"
 
 using namespace qorv;
 
@@ -394,50 +401,161 @@ private slots:
         grantOnly({});
     }
 
-    // An operator his own login adds has no server login yet (only the administrator's login
-    // makes one); the administrator's next login, or his rights console, gives it the
-    // password typed in the window, and he logs in with it.
-    void addedOperatorLogsInAfterTheAdministrator()
+    // The login window's road for operator `code` with `password`, the account set read as the
+    // installation file names it: his own login opened with the password typed, or refused.
+    std::optional<Connection> loggedIn(const QString& code, const QString& password)
+    {
+        Connection window = inst->openAsSuite(db);
+        shell::LoginRequest request;
+        request.connectionText = inst->connectionText(db);
+        request.database = db;
+        request.operatorCode = code;
+        request.password = password;
+        request.hostName = localHostName();
+        shell::LoginOutcome done = shell::logIn(window, request);
+        if (done.refusal != shell::Refusal::None)
+            return std::nullopt;
+        if (!done.own)
+            return std::nullopt;
+        shell::endLogin(*done.own, done.token);
+        return std::move(done.own);
+    }
+
+    // An operator added by the account set's administrator's own login, or by one whose role
+    // holds the operator window's right, logs in at once with the password typed for him, as
+    // his own login; nothing waits for the administrator. Deleted, his login keeps nothing; a
+    // new operator given his code gets that login with his own password, at once again.
+    void addedOperatorLogsInAtOnce_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("the administrator") << true << QStringList() << QStringLiteral("P8");
+        QTest::newRow("the operator window's right")
+            << false << QStringList {QStringLiteral("OpAcc_BS_Operator")} << QStringLiteral("P9");
+    }
+    void addedOperatorLogsInAtOnce()
     {
         if (!inst->isPostgres())
             QSKIP("the operator's own login: PostgreSQL");
-        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
-        addIn(Window::Operator, QStringLiteral("P9"), QStringLiteral("保存完毕!"));
-        grantOnly({});
-        const QString login = account::operatorRoleName(db, QStringLiteral("P9"));
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings()));
+        QFETCH(bool, manager);
+        QFETCH(QStringList, rights);
+        QFETCH(QString, code);
+        if (manager)
+            conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'"));
+        grantOnly(rights);
+        addIn(Window::Operator, code, QStringLiteral("保存完毕!"));
+        QVERIFY(!loggedIn(code, QStringLiteral("wrong")));
+        std::optional<Connection> own = loggedIn(code, QStringLiteral("pw"));
+        QVERIFY(own);
+        QCOMPARE(own->scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), code);
+        // The company window's functions, in the system database, are his as well.
+        QVERIFY(own->scalar(QStringLiteral("SELECT has_database_privilege(session_user, ?, 'CONNECT')"),
+                            {inst->settings().physicalDatabaseName(test::Installation::systemDatabaseName())})
+                    .toBool());
+        own.reset();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
         {
             Connection admin = inst->openAsAdmin(db);
-            QVERIFY(account::givePendingLogins(admin).contains(QStringLiteral("P9")));
             QCOMPARE(account::givePendingLogins(admin), QStringList());
         }
-        Connection own = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings());
-        QCOMPARE(own.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Xt_PendingLogin")), 0);
 
-        // Deleted by his own login, the operator's login keeps nothing of the account set; a new
-        // operator given his code gets that login with his own password.
-        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
         {
             rights::BS_Set_OperatorFrm f(gatevale());
-            QVERIFY(f.selectCode(QStringLiteral("P9")));
+            QVERIFY(f.selectCode(code));
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
             f.DeleteRecord();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(stored(Window::Operator, QStringLiteral("P9")), 0);
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, Connection::open(inst->connectionText(db), login, ownLoginPassword("pw"), inst->settings()));
-        addIn(Window::Operator, QStringLiteral("P9"), QStringLiteral("保存完毕!"), QStringLiteral("pw2"));
+        QCOMPARE(stored(Window::Operator, code), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 Connection::open(inst->connectionText(db), account::operatorRoleName(db, code),
+                                                  ownLoginPassword("pw"), inst->settings()));
+        addIn(Window::Operator, code, QStringLiteral("保存完毕!"), QStringLiteral("pw2"));
+        own = loggedIn(code, QStringLiteral("pw2"));
+        QVERIFY(own);
+        QCOMPARE(own->scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), code);
+        QVERIFY(!loggedIn(code, QStringLiteral("pw")));
         grantOnly({});
-        {
-            Connection admin = inst->openAsAdmin(db);
-            QVERIFY(account::givePendingLogins(admin).contains(QStringLiteral("P9")));
+    }
+
+    // Called directly, as psql would, the functions that make an added operator's login refuse
+    // (42501) a clerk whose role lacks the operator window's right, and, for one who holds it,
+    // every login the installation did not make as a left login of this account set's
+    // operators: the login keeps its password and its note.
+    void addedLoginRefusedOnTheServer_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("target");   // the login's name after the account set's "$"
+        QTest::addColumn<QString>("note");     // made by the superuser with this note; "-": not made
+        QTest::addColumn<bool>("throughAccountSet");
+        const QStringList right {QStringLiteral("OpAcc_BS_Operator")};
+        QTest::newRow("clerk, the account set's function") << QStringList() << "p7"
+                                                           << "-" << true;
+        QTest::newRow("clerk, the owner's function") << QStringList() << "p7"
+                                                     << "-" << false;
+        QTest::newRow("a login nobody of ours made") << right << "zz_out"
+                                                     << "" << false;
+        QTest::newRow("another account set's operator") << right << "zz_oth"
+                                                        << "qorv-operator:elsewhere" << false;
+        QTest::newRow("a working operator's login") << right << "001"
+                                                    << "-" << false;
+        QTest::newRow("not of the account set's shape") << right << ""
+                                                        << "-" << false;
+    }
+    void addedLoginRefusedOnTheServer()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operator's own login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, target);
+        QFETCH(QString, note);
+        QFETCH(bool, throughAccountSet);
+        const InstallSettings& settings = inst->settings();
+        const QString role = target.isEmpty() ? settings.physicalRoleName(InstallSettings::suiteUser())
+                                              : settings.physicalRoleName(account::operatorRoleName(db, target));
+        conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, RoleCode) VALUES ('P7', '名P7', '01') "
+                                  "ON CONFLICT DO NOTHING"));
+        Connection superuser = Connection::openPostgres(test::superuserParams());
+        if (note != QLatin1String("-")) {
+            superuser.exec(superuser
+                               .scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, "
+                                                      "?::text)"),
+                                       {role, scramSha256Verifier(QStringLiteral("theirs"))})
+                               .toString());
+            if (!note.isEmpty())
+                superuser.exec(superuser
+                                   .scalar(QStringLiteral("SELECT format('COMMENT ON ROLE %I IS %L', ?::text, "
+                                                          "?::text)"),
+                                           {role, note})
+                                   .toString());
         }
-        Connection again = Connection::open(inst->connectionText(db), login, ownLoginPassword("pw2"), inst->settings());
-        QCOMPARE(again.scalar(QStringLiteral("SELECT xt_login_operator()")).toString().trimmed(), QStringLiteral("P9"));
+        const QString password = QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?");
+        const QVariant before = superuser.scalar(password, {role});
+        grantOnly(rights);
+        const QVariantList values {role, scramSha256Verifier(QStringLiteral("mine"))};
+        try {
+            if (throughAccountSet)
+                gatevale().conn().scalar(QStringLiteral("SELECT xt_keep_operator_login('P7', ?, ?)"), values);
+            else
+                gatevale().conn().scalar(
+                    QStringLiteral("SELECT %1.keep_operator_login(?, ?)").arg(quoteIdentifier(roleOwnerName(settings))),
+                    values);
+            QFAIL("the server made or keyed the login");
+        } catch (const DbError& e) {
+            QVERIFY2(e.privilegeRefused(), e.what());
+        }
+        QCOMPARE(superuser.scalar(password, {role}), before);
+        if (target == QLatin1String("p7"))
+            QVERIFY(!loginRoleExists(superuser, role));
+        if (note != QLatin1String("-")) {
+            QCOMPARE(roleNote(superuser, role), note);
+            superuser.exec(
+                superuser.scalar(QStringLiteral("SELECT format('DROP ROLE %I', ?::text)"), {role}).toString());
+        }
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = 'P7'"));
+        grantOnly({});
     }
 
     // The group rights editor saves for the administrator (ManagerFlag 1); anyone else is told
@@ -507,30 +625,62 @@ private slots:
         grantOnly({});
     }
 
-    // As his own login he may change his own password (his login's follows), never another's:
-    // the window cannot confirm an old password the server does not show it.
-    void anotherOperatorsPasswordIsRefused()
+    // As his own login, with the operator window's right, he changes another operator's password
+    // when he types that operator's old password, which the server checks (the other's login
+    // opens with it): the hash and the other's login both take the new one. A wrong old
+    // password is refused, and without it nothing changes.
+    void anotherOperatorsPasswordAsksTheOldOne_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("a wrong old password")
+            << QStringLiteral("wrong")
+            << QStringList {QStringLiteral("旧密码不正确!"), QStringLiteral("您无权修改该操作员信息!")};
+        QTest::newRow("his old password") << QStringLiteral("old4") << QStringList {QStringLiteral("密码修改成功!")};
+    }
+    void anotherOperatorsPasswordAsksTheOldOne()
     {
         if (!inst->isPostgres())
             QSKIP("the operator's own login: PostgreSQL");
-        addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("01"), QString());
-        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
-        const QString before = conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'")).toString();
-        rights::BS_Set_OperatorFrm f(gatevale());
-        f.show();
-        QVERIFY(f.selectCode(QStringLiteral("002")));
-        f.BeginModify();
-        f.LrText[2]->setFocus();
-        QTest::keyClick(f.LrText[2], Qt::Key_Delete);
-        f.LrText[2]->setText(QStringLiteral("new-pw"));
-        f.LrText[3]->setText(QStringLiteral("new-pw"));
+        QFETCH(QString, old);
+        QFETCH(QStringList, messages);
+        const bool changes = old == QLatin1String("old4");
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '004'"));
+        test::Installation::addOperator(*conn, QStringLiteral("004"), QStringLiteral("周四"), QStringLiteral("old4"),
+                                        QStringLiteral("01"));
         {
+            Connection admin = inst->openAsAdmin(db);
+            account::makeOperatorRole(admin, QStringLiteral("004"), QStringLiteral("old4"));
+        }
+        grantOnly({QStringLiteral("OpAcc_BS_Operator")});
+        const QString czmm = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '004'");
+        const QString before = conn->scalar(czmm).toString();
+        {
+            rights::BS_Set_OperatorFrm f(gatevale());
+            f.show();
+            QVERIFY(f.selectCode(QStringLiteral("004")));
+            f.BeginModify();
+            f.LrText[2]->setFocus();
+            QTest::keyClick(f.LrText[2], Qt::Key_Delete);
+            f.LrText[2]->setText(QStringLiteral("new-pw"));
+            f.LrText[3]->setText(QStringLiteral("new-pw"));
             TestDialogScript script;
-            script.message(QStringLiteral("您无权修改该操作员信息!"));
+            script.form<rights::BS_Set_OldMMFrm>([&](rights::BS_Set_OldMMFrm& d) {
+                d.txt_OldMM->setText(old);
+                d.Cmd_OK->click();
+                if (!changes)
+                    d.Cmd_Cancel->click();
+            });
+            for (const QString& m : messages)
+                script.message(m);
             f.BcCommand->click();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '002'")).toString(), before);
+        QCOMPARE(rights::passwordMatches(conn->scalar(czmm).toString(), QStringLiteral("new-pw")), changes);
+        if (!changes)
+            QCOMPARE(conn->scalar(czmm).toString(), before);
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), QStringLiteral("new-pw")), changes);
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), QStringLiteral("old4")), !changes);
         grantOnly({});
     }
 };
