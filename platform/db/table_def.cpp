@@ -185,7 +185,6 @@ QStringList namesFromJson(const QJsonValue& v)
     return out;
 }
 
-
 namespace {
 
 struct TypeName
@@ -217,7 +216,6 @@ ColumnType typeFromName(const QString& name)
             return n.type;
     throw DbError(DbError::Other, QStringLiteral("Unknown column type \"%1\" in a table definition.").arg(name));
 }
-
 
 }   // namespace
 
