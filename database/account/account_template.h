@@ -10,6 +10,8 @@
 //
 // The template is made of modules, one per area of the suite
 // (template_modules.h); each contributes tables, views and seed rows.
+#include "database/account/template_options.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,19 +30,6 @@ constexpr int kTemplateVersion = 28;
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
 constexpr const char* kTemplateDigest = "28:32984cc6f4528167cae9a9ddcfe10057705e5e8710ca7a86c56744e425ddf588";
-
-// The first role and operator of a new account set. The operator manages the
-// account set (ManagerFlag 1) and its role holds every right of the function
-// tree. Role "000" is also the role under which Keepdesk's rights console
-// checks its rights.
-struct TemplateOptions
-{
-    QString roleCode = QStringLiteral("000");
-    QString roleName = QStringLiteral("系统管理员");
-    QString operatorCode = QStringLiteral("000");
-    QString operatorName = QStringLiteral("管理员");
-    QString operatorPassword = QStringLiteral("admin");   // stored as a salted hash; "" = empty password
-};
 
 // Creates every table and view of the template and writes its seed rows, in
 // one transaction, on an empty database. Throws DbError on failure (nothing

@@ -4,7 +4,7 @@
 // the suite: the tables and views it owns and the seed rows it writes. An
 // area built later adds its tables to its module, or a new module file and
 // one line in templateModules().
-#include "database/account/account_template.h"
+#include "database/account/template_options.h"
 #include "platform/db/schema.h"
 
 #include <QString>

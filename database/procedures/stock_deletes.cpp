@@ -13,13 +13,13 @@ namespace {
 // in an account set a test's owner fills) left every login its DELETE, and the plain
 // statement runs. Found once a connection; not found is asked again, as the owner's next
 // login may make it.
-const StatementCache<int, bool, 1> functionFound;
+const ConnectionFlag functionFound;
 
 bool deletedByServer(Connection& conn)
 {
     if (!booksGuardedByServer(conn))
         return false;
-    bool& found = functionFound.of(conn, 0, [] { return false; });
+    bool& found = functionFound.of(conn);
     if (!found)
         found = conn.scalar(QStringLiteral("SELECT to_regprocedure('xt_delete_stock_rows(text, text)') IS NOT NULL"))
                     .toBool();

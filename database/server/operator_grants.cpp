@@ -2,11 +2,13 @@
 
 #include "database/server/guarded_writes.h"
 #include "database/server/server_sql.h"
+#include "database/server/callable_functions.h"
 #include "database/server/session_functions.h"
 #include "database/server/company_row_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
+#include "platform/db/quoting.h"
 
 namespace qorv::account {
 

@@ -1,6 +1,7 @@
 #include "database/server/session_functions.h"
 
 #include "database/server/audited_document_guards.h"
+#include "database/server/callable_functions.h"
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_grants.h"
@@ -16,6 +17,7 @@
 #include "platform/db/install_settings.h"
 #include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
+#include "platform/db/quoting.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -124,25 +126,16 @@ bool installedHere(Connection& conn)
 
 // Whether the session table, and on a server its functions, were found or made on a connection:
 // kept there, so that the login's several steps ask once (nothing drops them while it is open).
-const StatementCache<int, bool, 1> sessionsReady;
+const ConnectionFlag sessionsReady;
 
-bool knownReady(Connection& conn)
-{
-    return sessionsReady.of(conn, 0, [] { return false; });
-}
+bool knownReady(Connection& conn) { return sessionsReady.of(conn); }
 
-void markReady(Connection& conn)
-{
-    sessionsReady.of(conn, 0, [] { return false; }) = true;
-}
+void markReady(Connection& conn) { sessionsReady.of(conn) = true; }
 
 // Whether the connection is known to be an operator's own login (knowOperatorsOwnLogin()).
-const StatementCache<int, bool, 1> operatorsOwnLogin;
+const ConnectionFlag operatorsOwnLogin;
 
-bool knownOwnLogin(Connection& conn)
-{
-    return operatorsOwnLogin.of(conn, 0, [] { return false; });
-}
+bool knownOwnLogin(Connection& conn) { return operatorsOwnLogin.of(conn); }
 
 // `again`: the session table was just made anew, and its column of the login
 // role with it; every statement runs again (each keeps what exists).
@@ -165,37 +158,6 @@ void install(Connection& conn, bool again = false)
 }
 
 }   // namespace
-
-const QStringList& operatorCallableFunctions()
-{
-    static const QStringList sessionsAndRights {
-        QStringLiteral("xt_login_operator()"),
-        QStringLiteral("xt_open_login_session(text, text, text, text)"),
-        QStringLiteral("xt_login_session(text)"),
-        QStringLiteral("xt_close_login_session(text)"),
-        QStringLiteral("xt_operator_password(text)"),
-        QStringLiteral("xt_set_operator_password(text, text, timestamp without time zone)"),
-        QStringLiteral("xt_grant_warehouse(text, text)"),
-        QStringLiteral("xt_revoke_warehouse(text, text)"),
-        QStringLiteral("xt_set_operator_warehouses(text, text)"),
-        QStringLiteral("xt_save_group(boolean, text, text, text)"),
-        QStringLiteral("xt_delete_group(text)"),
-        QStringLiteral("xt_save_group_functions(text, text)"),
-        QStringLiteral("xt_save_role(boolean, text, text, text, text, text)"),
-        QStringLiteral("xt_delete_role(text)"),
-        QStringLiteral("xt_save_role_functions(text, text, text)"),
-        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text, text)"),
-        QStringLiteral("xt_keep_operator_login(text, text, text)"),
-        QStringLiteral("xt_delete_operator(text)"),
-        QStringLiteral("xt_delete_usage_log(text)"),
-        QStringLiteral("xt_stock_writer(text)"),
-        stockDeleteFunction(),
-        companyInfoFunction(),
-    };
-    // The older user and group windows' own follow the rights windows'.
-    static const QStringList f = sessionsAndRights + olderSchemeFunctions();
-    return f;
-}
 
 const QStringList& retiredServerFunctions()
 {
@@ -305,7 +267,7 @@ void ensureServerSessionsWhile(Connection& conn, const std::function<bool()>& fi
 void knowOperatorsOwnLogin(Connection& conn)
 {
     if (serverHoldsSessions(conn))
-        operatorsOwnLogin.of(conn, 0, [] { return false; }) = true;
+        operatorsOwnLogin.of(conn) = true;
 }
 
 void withSessionFunctions(Connection& conn, const std::function<void()>& call)

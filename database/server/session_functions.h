@@ -27,13 +27,6 @@ Table loginSessionTable();
 // them. Throws DbError.
 void ensureLoginSessionTable(Connection& conn);
 
-// The server's functions an operator's own login may run (their signatures, as a GRANT
-// names them): his sessions and password, the writes of the warehouse rights, of the rights
-// windows and of the older user and group windows (older_scheme_functions.h), each of which
-// checks the caller itself. No other login runs them. Granted to the operators' logins of the account
-// set only (operator_grants.h).
-const QStringList& operatorCallableFunctions();
-
 // The functions earlier builds made in an account set that this build no longer makes (their
 // signatures, as a DROP names them). Where one exists the account set counts as not holding
 // this build's functions: the owner's next login drops it with the install, so that none an

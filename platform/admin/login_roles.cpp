@@ -6,6 +6,7 @@
 #include "platform/db/install_settings.h"
 #include "platform/db/sql_resource.h"
 #include "platform/db/transaction.h"
+#include "platform/db/quoting.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -19,21 +20,9 @@ namespace qorv {
 
 namespace {
 
-// A statement whose names (%I) and texts (%L) the server quotes from bound values.
-QString quotedBy(Connection& conn, const QString& formatText, const QVariantList& values)
+void run(Connection& conn, const QString& formatText, const QStringList& values)
 {
-    QString casts;
-    for (int i = 0; i < values.size(); ++i)
-        casts += QStringLiteral(", ?::text");
-    const QString sql = conn.scalar(QStringLiteral("SELECT format('%1'%2)").arg(formatText, casts), values).toString();
-    if (sql.isEmpty())
-        throw DbError(DbError::Other, QStringLiteral("cannot build the statement"));
-    return sql;
-}
-
-void run(Connection& conn, const QString& formatText, const QVariantList& values)
-{
-    conn.exec(quotedBy(conn, formatText, values));
+    conn.exec(quotedStatement(formatText, values));
 }
 
 // Runs `work` inside a transaction as the login the connection opened with:

@@ -1,10 +1,11 @@
 // Administration of a PostgreSQL server: databases, roles, pg_dump archives.
-#include "platform/admin/server_admin_engines.h"
+#include "platform/admin/server_admin_p.h"
 
 #include "platform/admin/login_roles.h"
 #include "platform/admin/scram.h"
 #include "platform/db/schema.h"
 #include "platform/db/statistics.h"
+#include "platform/db/quoting.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,9 @@
 // Re-creating a database from an SQLite file's schema catalogue on another
 // engine: the tables and views from their recorded definitions, then the rows.
-#include "platform/admin/server_admin_engines.h"
+#include "platform/admin/server_admin_p.h"
 
 #include "platform/db/schema.h"
+#include "platform/db/quoting.h"
 
 #include <cmath>
 

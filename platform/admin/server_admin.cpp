@@ -2,7 +2,7 @@
 
 #include "platform/admin/backup_file.h"
 #include "platform/admin/login_roles.h"
-#include "platform/admin/server_admin_engines.h"
+#include "platform/admin/server_admin_p.h"
 #include "platform/db/names.h"
 #include "platform/db/schema.h"
 #include "platform/db/server_address.h"

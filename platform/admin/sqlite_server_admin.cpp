@@ -1,6 +1,6 @@
 // The embedded engine as a server: databases are files of the data folder,
 // listed with the logins in the master file.
-#include "platform/admin/server_admin_engines.h"
+#include "platform/admin/server_admin_p.h"
 
 #include "platform/db/schema.h"
 #include "platform/db/text_index.h"

@@ -240,9 +240,7 @@ public:
     using StatementObserver = std::function<void(const QString& engineSql, const QVariantList& values)>;
     void setStatementObserver(StatementObserver observer);
 
-    // What call sites keep for their statements on this connection (statement_cache.h), let go
-    // as it closes. Throws DbError when the connection is not open.
-    StatementCacheStore& kept() const;
+    friend StatementCacheStore& placesOf(const Connection& conn);   // connection_places.h
 
     struct Private;
 

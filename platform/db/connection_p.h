@@ -3,7 +3,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/statement_cache.h"
+#include "platform/db/connection_places.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -221,7 +221,7 @@ struct Connection::Private
     QVector<std::shared_ptr<Statement>> retired;                         // PostgreSQL: let go while a result streams
     std::function<void(const QString&, const QVariantList&)> observer;   // setStatementObserver
     bool watched = false;       // opened under watchNewConnections: its close is handed over too
-    StatementCacheStore kept;   // Connection::kept()
+    StatementCacheStore kept;   // placesOf()
 
     ~Private();
     void closeAll();

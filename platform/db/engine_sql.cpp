@@ -5,13 +5,6 @@
 
 namespace qorv {
 
-QString quoteIdentifier(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 bool writeLocksWholeDatabase(const Connection& conn) { return conn.isSqlite(); }
 
 QString readLockClause(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }

@@ -20,11 +20,6 @@ namespace qorv {
 
 class Connection;
 
-// `name` as an SQL identifier in double quotes, each double quote in it doubled: a role,
-// database or table name that reaches a statement the server cannot bind it in (GRANT,
-// CREATE DATABASE, SET ROLE).
-QString quoteIdentifier(const QString& name);
-
 // Whether a writing transaction holds the whole database from its begin (SQLite) rather than
 // the rows and tables it writes or locks (PostgreSQL): a statement that relies on nothing
 // changing between its read and its write needs no lock of its own there.

@@ -1,6 +1,7 @@
 #include "platform/db/sql_resource.h"
 
 #include "platform/db/engine_sql.h"
+#include "platform/db/quoting.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -32,16 +33,6 @@ SqlBinding SqlBinding::caseArms(const QString& key, const std::vector<std::pair<
     for (const auto& [when, texts] : arms)
         whens << QStringLiteral("WHEN %1 THEN ARRAY[%2]::text[]").arg(quoteLiteral(when), literals(key, texts).text());
     return SqlBinding(key, whens.join(QLatin1Char(' ')));
-}
-
-QString quoteLiteral(const QString& text)
-{
-    QString q = text;
-    q.replace(QLatin1Char('\''), QStringLiteral("''"));
-    if (!q.contains(QLatin1Char('\\')))
-        return QLatin1Char('\'') + q + QLatin1Char('\'');
-    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return QStringLiteral("E'") + q + QLatin1Char('\'');
 }
 
 namespace {

@@ -44,11 +44,6 @@ private:
     QString text_;
 };
 
-// `text` as an SQL literal of PostgreSQL: in single quotes, each single quote doubled, and
-// where it holds a backslash as an escape string (E'...') with each backslash doubled, so that
-// it reads the same whatever standard_conforming_strings says.
-QString quoteLiteral(const QString& text);
-
 // The statements of `text`, split at each ";" that ends one, comments outside them dropped,
 // each trimmed, with its placeholders filled from `bindings`. Throws std::logic_error for a
 // placeholder no binding names, or a binding no statement uses.

@@ -11,7 +11,7 @@
 //   static const StatementCache<StatementShape, QString> inserts;   // one a call site
 //   conn.exec(inserts.of(conn, {columns, rows}, [&] { return insertText(columns, rows); }), values);
 //
-// The site's object is only its name: what it keeps lives on the connection (Connection::kept()),
+// The site's object is only its name: what it keeps lives on the connection (placesOf()),
 // one place a site found by the object's address, so two connections of one thread keep their
 // own, and a connection closed and opened again starts with nothing kept (a text may follow from
 // the engine). A connection is used from the thread that opened it, so nothing is shared between
@@ -19,7 +19,7 @@
 // connection, or the connection closes.
 #pragma once
 
-#include "platform/db/connection.h"
+#include "platform/db/connection_places.h"
 
 #include <QString>
 
@@ -32,30 +32,6 @@
 
 namespace qorv {
 
-// What the sites keep on one connection: a place for each site, found by the site's address.
-class StatementCacheStore
-{
-public:
-    struct Place
-    {
-        virtual ~Place() = default;
-    };
-
-    // The place of `site`, made empty the first time; a site always asks for the same type.
-    template <typename P> P& place(const void* site)
-    {
-        for (const auto& [s, p] : m_places)
-            if (s == site)
-                return static_cast<P&>(*p);
-        m_places.emplace_back(site, std::make_unique<P>());
-        return static_cast<P&>(*m_places.back().second);
-    }
-
-private:
-    // A few dozen sites at most: compared by address, not hashed.
-    std::vector<std::pair<const void*, std::unique_ptr<Place>>> m_places;
-};
-
 // The key of a text that differs by a shape (a kind's columns, a condition) and a count (rows,
 // placeholders). The count is compared first: it is the cheap one.
 struct StatementShape
@@ -64,6 +40,23 @@ struct StatementShape
     int count = 0;
 
     bool operator==(const StatementShape& other) const { return count == other.count && shape == other.shape; }
+};
+
+// One yes/no a call site keeps on each connection: false on a connection that has not set it,
+// and gone when the connection closes (what a login found once, asked no more while it is open).
+//
+//   static const ConnectionFlag found;
+//   if (!found.of(conn)) found.of(conn) = askTheServer(conn);
+class ConnectionFlag
+{
+public:
+    bool& of(const Connection& conn) const { return placesOf(conn).place<Kept>(this).value; }
+
+private:
+    struct Kept : StatementCacheStore::Place
+    {
+        bool value = false;
+    };
 };
 
 // One call site's cache: a Value made from each Key by the site's `make()`; the Values of the
@@ -76,7 +69,7 @@ template <typename Key, typename Value, std::size_t Max = 32, typename Same = st
 public:
     template <typename Make> Value& of(const Connection& conn, const Key& key, Make make) const
     {
-        Kept& kept = conn.kept().template place<Kept>(this);
+        Kept& kept = placesOf(conn).template place<Kept>(this);
         const Same same;
         for (auto& [k, v] : kept.entries)
             if (same(k, key))

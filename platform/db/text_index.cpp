@@ -3,8 +3,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/names.h"
-#include "platform/db/schema.h"
+#include "platform/db/table_def.h"
 #include "platform/db/transaction.h"
+#include "platform/db/quoting.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>

@@ -88,7 +88,10 @@ bool listed(Connection& lists, const QString& code)
                 .isEmpty();
 }
 
-Outcome refused(Refusal kind) { return Outcome {kind}; }
+Outcome refused(Refusal kind) { return Outcome {Outcome::Refused, {}, 0, {}, kind}; }
+
+// `answer` refused for `kind`, what else it carries kept.
+void refuse(Outcome& answer, Refusal kind) { answer = refused(kind); }
 
 }   // namespace
 
@@ -179,7 +182,7 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
     // password when the operator's own login connects.
     if (account::isLookupLogin(lists)) {
         if (!found && !listed(lists, operatorCode))
-            check.refusal = Refusal::UnknownOperator;
+            refuse(check, Refusal::UnknownOperator);
         return check;
     }
     // The slow hash is verified while the server is asked what the login needs next: whether
@@ -196,9 +199,9 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
         [&] { matched = stored && passwordMatches(*stored, password, &check.upgrade); },
         [&] { check.ownLoginMayLogIn = account::ownLoginMayLogIn(lists, operatorCode); });
     if (!stored)
-        check.refusal = Refusal::UnknownOperator;
+        refuse(check, Refusal::UnknownOperator);
     else if (!matched)
-        check.refusal = Refusal::WrongPassword;
+        refuse(check, Refusal::WrongPassword);
     return check;
 }
 
@@ -215,7 +218,7 @@ LoginOutcome logIn(Connection& conn, const LoginRequest& request)
                         : ownLogin(conn, request.connectionText, request.operatorCode, request.password,
                                    refusedByServer, request.ownLoginMayLogIn);
     if (refusedByServer || (!out.own && listsOnly)) {
-        out.refusal = Refusal::WrongPassword;
+        refuse(out, Refusal::WrongPassword);
         return out;
     }
     Connection& working = out.own ? *out.own : conn;

@@ -9,13 +9,14 @@
 //   const std::optional<qorv::shell::OperatorEntry> op = qorv::shell::findOperator(lists, typed, true);
 //   const qorv::shell::PasswordCheck check = qorv::shell::checkLoginPassword(lists, op->code, typed);
 //   qorv::shell::LoginOutcome done = qorv::shell::logIn(conn, request);
-//   if (done.refusal == qorv::shell::Refusal::WrongPassword) ...   // "用户密码错误!"
+//   if (done.why == qorv::shell::Refusal::WrongPassword) ...   // "用户密码错误!"
 //
 // On a server each operator logs in as a login role of his own (database/account/
 // operator_roles.h); read as the lookup login the lists hold no password hash, and the server
 // checks his password when his own login connects. SQLite has no logins: the stored hash is the
 // check there. Every function throws DbError where a statement fails.
 
+#include "common/documents/docstate/outcome.h"
 #include "database/account/login_session.h"
 #include "platform/db/connection.h"
 
@@ -40,10 +41,8 @@ enum class Refusal {
     ConfirmationDiffers,   // the password change: the confirmation is another text
 };
 
-struct Outcome
-{
-    Refusal refusal = Refusal::None;
-};
+// A step's answer: done, or refused with what stopped it (`why`).
+using Outcome = qorv::Outcome<Refusal>;
 
 // The login window's lists.
 struct AccountSetEntry

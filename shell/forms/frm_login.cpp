@@ -474,12 +474,12 @@ bool frmLogin::CheckLogin(bool found)
         checkLoginPassword(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()), MmText->Text(), found);
     upgradePassword_ = check.upgrade;
     ownLoginMayLogIn_ = check.ownLoginMayLogIn;
-    if (check.refusal == Refusal::UnknownOperator) {
+    if (check.why == Refusal::UnknownOperator) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
         CzyCombo->setFocus();
         return false;
     }
-    if (check.refusal == Refusal::WrongPassword) {
+    if (check.why == Refusal::WrongPassword) {
         ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
         MmText->setFocus();
         return false;
@@ -573,7 +573,7 @@ void frmLogin::QdCommand_Click()
         if (held)
             request.ownLoginMayLogIn = ownLoginMayLogIn_;
         LoginOutcome done = logIn(conn, request);
-        if (done.refusal == Refusal::WrongPassword) {
+        if (done.why == Refusal::WrongPassword) {
             ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
             MmText->setFocus();
             return;

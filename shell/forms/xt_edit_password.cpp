@@ -74,7 +74,7 @@ void XT_EditPassword::MmqdCommand_Click()
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
-    switch (done.refusal) {
+    switch (done.why) {
     case Refusal::None:
         loginPassword_->setText(change.newPassword);
         ShowMsg(QStringLiteral("用户密码修改成功!"), kMsgOk, kIconInformation, this);

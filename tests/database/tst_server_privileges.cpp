@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include "database/server/callable_functions.h"
 #include "database/server/guarded_writes.h"
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"
@@ -19,6 +20,7 @@
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
+#include "platform/db/quoting.h"
 #include "tests/support/older_lookup_login.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_server.h"

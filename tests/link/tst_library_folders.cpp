@@ -473,29 +473,44 @@ private slots:
         QVERIFY2(cycles.isEmpty(), qPrintable(cycles.join(QLatin1Char('\n'))));
     }
 
-    // No two units of common/ (a header with its source, named by their path without the
-    // ending) include each other, through any others: a unit that needs what includes it
-    // belongs with it, or what both need in a unit of its own.
+    // No two units of a folder of shared code (a header with its source and its private header,
+    // named by their path without the ending) include each other, through any others: a unit that needs what includes
+    // it belongs with it, or what both need in a unit of its own.
+    void unitsFormNoCycle_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("fewestUnits");   // the walk read the folder, not an empty one
+        QTest::newRow("common") << QStringLiteral("common") << 100;
+        QTest::newRow("platform") << QStringLiteral("platform") << 40;
+    }
+
     void unitsFormNoCycle()
     {
+        QFETCH(QString, folder);
+        QFETCH(int, fewestUnits);
         // The walk finds a circle where there is one.
         QCOMPARE(circles({{QStringLiteral("a"), {QStringLiteral("b")}},
                           {QStringLiteral("b"), {QStringLiteral("c")}},
                           {QStringLiteral("c"), {QStringLiteral("b"), QStringLiteral("d")}}}),
                  QStringList {QStringLiteral("b ~ c")});
-        const auto unitOf = [](const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('.'))); };
+        // A private header (name_p.h) is the private part of its unit.
+        const auto unitOf = [](const QString& path) {
+            const QString unit = path.left(path.lastIndexOf(QLatin1Char('.')));
+            return unit.endsWith(QLatin1String("_p")) ? unit.chopped(2) : unit;
+        };
         QHash<QString, QSet<QString>> uses;
-        for (const QString& path : sourcesOf(QStringLiteral("common")))
+        for (const QString& path : sourcesOf(folder))
             for (const Include& inc : includesOfFile(path)) {
                 const QString target = unitOf(inc.target);
-                if (inc.target.startsWith(QStringLiteral("common/")) && target != unitOf(path)
+                if (inc.target.startsWith(folder + QLatin1Char('/')) && target != unitOf(path)
                     && QFile::exists(kSourceDir + QLatin1Char('/') + inc.target))
                     uses[unitOf(path)].insert(target);
             }
-        QVERIFY(uses.size() > 100);
+        QVERIFY2(uses.size() > fewestUnits, qPrintable(QString::number(uses.size())));
         const QStringList found = circles(uses);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
+
     // The tests' tree mirrors the source tree: every folder under tests/ that holds a test
     // (tst_*.cpp) is a folder of the sources, the one of the code its tests test, unless it is
     // one of the few folders whose tests cross the tree. A test includes a header of its

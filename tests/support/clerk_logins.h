@@ -13,6 +13,7 @@
 #include "platform/db/engine_sql.h"
 #include "platform/db/sql_resource.h"
 #include "platform/db/transaction.h"
+#include "platform/db/quoting.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_server.h"
 

@@ -36,10 +36,9 @@ namespace qorv::test {
 // The profile of the section library named `library` ("Stockvale").
 inline Library libraryNamed(const QString& library)
 {
-    for (Library l : {Library::Rootvale, Library::Ordervale, Library::Millvale, Library::Buyvale, Library::Stockvale,
-                      Library::Ledgervale, Library::Gatevale})
-        if (LibraryProfile::of(l).name == library)
-            return l;
+    for (const LibraryProfile& p : LibraryProfile::all())
+        if (p.name == library)
+            return p.library;
     qFatal("no library profile named %s", qPrintable(library));
 }
 

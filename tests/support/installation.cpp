@@ -8,6 +8,7 @@
 #include "platform/db/held_login.h"
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
+#include "platform/db/quoting.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

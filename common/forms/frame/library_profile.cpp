@@ -91,11 +91,13 @@ std::array<LibraryProfile, 8> makeProfiles()
 
 }   // namespace
 
-const LibraryProfile& LibraryProfile::of(Library library)
+const std::array<LibraryProfile, 8>& LibraryProfile::all()
 {
     static const std::array<LibraryProfile, 8> profiles = makeProfiles();
-    return profiles[static_cast<size_t>(library)];
+    return profiles;
 }
+
+const LibraryProfile& LibraryProfile::of(Library library) { return all()[static_cast<size_t>(library)]; }
 
 int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent)
 {

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <array>
+
 class QWidget;
 
 namespace qorv {
@@ -83,6 +85,8 @@ struct LibraryProfile
     PictureErrors pictureErrors = PictureErrors::NumberFirst;
 
     static const LibraryProfile& of(Library library);
+    // Every library's profile, in the order of `Library`.
+    static const std::array<LibraryProfile, 8>& all();
 };
 
 // The message box of a library without a frame (Keepdesk).

@@ -10,6 +10,7 @@
 #include "platform/db/text_index.h"
 #include "platform/db/sqlite_master.h"
 #include "platform/security/password_hash.h"
+#include "platform/db/quoting.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_server.h"

@@ -1,6 +1,8 @@
 // A statement file is split where a statement ends and nowhere else, its placeholders take only
 // quoted values, and a file or binding that does not fit fails at once rather than sending the
 // server half a function.
+#include "platform/db/db_error.h"
+#include "platform/db/quoting.h"
 #include "platform/db/sql_resource.h"
 
 #include <QtTest>
@@ -116,6 +118,36 @@ private slots:
         if (bound)
             bindings.push_back(SqlBinding::literal(QStringLiteral("name"), QStringLiteral("x")));
         QVERIFY_THROWS_EXCEPTION(std::logic_error, splitSqlStatements(text, bindings));
+    }
+
+    // A statement put together from a format: each %I a name, each %L a text, in order; a
+    // format and values that do not fit refuse rather than send a statement.
+    void formatsQuoteTheirValues_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("statement");   // empty: refused
+        QTest::newRow("name and text") << QStringLiteral("ALTER ROLE %I PASSWORD %L")
+                                       << QStringList {QStringLiteral("Pa\"b"), QStringLiteral("o'k\\")}
+                                       << QStringLiteral("ALTER ROLE \"Pa\"\"b\" PASSWORD E'o''k\\\\'");
+        QTest::newRow("percent sign") << QStringLiteral("SELECT '100%%', %L") << QStringList {QStringLiteral("%I")}
+                                      << QStringLiteral("SELECT '100%', '%I'");
+        QTest::newRow("value missing") << QStringLiteral("SET ROLE %I") << QStringList {} << QString();
+        QTest::newRow("value left over") << QStringLiteral("SET ROLE x") << QStringList {QStringLiteral("y")}
+                                         << QString();
+        QTest::newRow("other marker") << QStringLiteral("SET ROLE %s") << QStringList {QStringLiteral("y")}
+                                      << QString();
+        QTest::newRow("marker at the end") << QStringLiteral("SET ROLE %") << QStringList {} << QString();
+    }
+    void formatsQuoteTheirValues()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, values);
+        QFETCH(QString, statement);
+        if (statement.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(DbError, quotedStatement(format, values));
+        else
+            QCOMPARE(quotedStatement(format, values), statement);
     }
 
     void missingResourceFails()

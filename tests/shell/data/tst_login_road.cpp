@@ -66,7 +66,7 @@ private slots:
         QFETCH(bool, upgrade);
         Connection c = open();
         const shell::PasswordCheck check = shell::checkLoginPassword(c, code, password);
-        QCOMPARE(check.refusal, refusal);
+        QCOMPARE(check.why, refusal);
         QCOMPARE(check.upgrade, upgrade);
     }
 
@@ -108,11 +108,11 @@ private slots:
         for (const char* password : {"w5", "w6"}) {
             const shell::PasswordCheck check =
                 shell::checkLoginPassword(c, QStringLiteral("003"), QString::fromLatin1(password));
-            QCOMPARE(check.refusal, qstrcmp(password, "w5") == 0 ? Refusal::None : Refusal::WrongPassword);
+            QCOMPARE(check.why, qstrcmp(password, "w5") == 0 ? Refusal::None : Refusal::WrongPassword);
             QCOMPARE(check.ownLoginMayLogIn, std::optional<bool>(mayLogIn));
             QVERIFY(account::serverSessionsInstalled(c));
         }
-        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("999"), QStringLiteral("w5")).refusal,
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("999"), QStringLiteral("w5")).why,
                  Refusal::UnknownOperator);
     }
 
@@ -178,8 +178,8 @@ private slots:
         Connection c = open();
         const shell::Outcome done =
             shell::changeOwnPassword(c, {inst_->connectionText(db_), code, oldPassword, newPassword, confirmation});
-        QCOMPARE(done.refusal, refusal);
-        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("w5")).refusal, Refusal::None);
+        QCOMPARE(done.why, refusal);
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("w5")).why, Refusal::None);
     }
 
     // A change goes through once: the same boxes again find the old password gone.
@@ -188,11 +188,10 @@ private slots:
         Connection c = open();
         const shell::PasswordChange change {inst_->connectionText(db_), QStringLiteral("003"), QStringLiteral("w5"),
                                             QStringLiteral("Neu"), QStringLiteral("Neu")};
-        QCOMPARE(shell::changeOwnPassword(c, change).refusal, Refusal::None);
-        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("Neu")).refusal, Refusal::None);
-        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("w5")).refusal,
-                 Refusal::WrongPassword);
-        QCOMPARE(shell::changeOwnPassword(c, change).refusal, Refusal::WrongOldPassword);
+        QCOMPARE(shell::changeOwnPassword(c, change).why, Refusal::None);
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("Neu")).why, Refusal::None);
+        QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("003"), QStringLiteral("w5")).why, Refusal::WrongPassword);
+        QCOMPARE(shell::changeOwnPassword(c, change).why, Refusal::WrongOldPassword);
     }
 
     // The login writes his session, ends the one handed over before, and stores a hash where his
@@ -208,7 +207,7 @@ private slots:
         request.upgradePassword = true;
         request.hostName = localHostName();
         shell::LoginOutcome first = shell::logIn(c, request);
-        QCOMPARE(first.refusal, Refusal::None);
+        QCOMPARE(first.why, Refusal::None);
         Connection& working = first.own ? *first.own : c;
         const std::optional<account::LoginSession> session = account::findLoginSession(working, first.token);
         QVERIFY(session);
@@ -227,7 +226,7 @@ private slots:
         request.upgradePassword = false;
         request.previousToken = first.token;
         const shell::LoginOutcome second = shell::logIn(c, request);
-        QCOMPARE(second.refusal, Refusal::None);
+        QCOMPARE(second.why, Refusal::None);
         QVERIFY(!account::findLoginSession(working, first.token));
         QVERIFY(account::findLoginSession(working, second.token));
         shell::endLogin(working, second.token);
@@ -288,7 +287,7 @@ private slots:
         request.hostName = localHostName();
         if (logsIn) {
             shell::LoginOutcome out = shell::logIn(c, request);
-            QCOMPARE(out.refusal, Refusal::None);
+            QCOMPARE(out.why, Refusal::None);
             QVERIFY(out.own);
             const std::optional<account::LoginSession> session = account::findLoginSession(*out.own, out.token);
             QVERIFY(session);

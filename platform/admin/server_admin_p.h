@@ -1,10 +1,12 @@
 #pragma once
-// The two engines behind ServerAdmin; used only inside platform/admin.
+// The two engines behind ServerAdmin: the private part of server_admin, used only inside
+// platform/admin.
 
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/sqlite_master.h"
+#include "platform/db/quoting.h"
 
 #include <QTemporaryDir>
 
