@@ -3,7 +3,7 @@
 // The server's functions through which Keepdesk's older user and group windows write on
 // PostgreSQL: a user (an operator row) with his user groups, a user group with its members,
 // the deletion of a group, and the rights string of a user or a group. Like the rights
-// windows' functions (login_session.h) each runs as the account set's owner and first calls
+// windows' functions (sql/session_functions.sql) each runs as the account set's owner and first calls
 // xt_require_rights_window('OpAcc_BS_Operator'): the older scheme keeps the operators, and
 // whoever may keep the operators (and give any of them any role) may keep their older groups
 // and rights strings as well; the owner's logins and the account set's administrator pass.

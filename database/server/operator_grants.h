@@ -18,7 +18,7 @@
 //     the map names it; never on the rights' own tables (operators, roles,
 //     rights, groups, warehouse rights, sessions, the bond of login to
 //     operator): those are written only through the server's functions
-//     (login_session.h), which check the caller's right to the rights window;
+//     (sql/session_functions.sql), which check the caller's right to the rights window;
 //   - the bond of his login role to his operator code, which the session
 //     functions read to know who is calling (session_user).
 //
@@ -64,7 +64,7 @@ const QStringList& unreadTables();
 const QStringList& unreadColumns();
 
 // The statement that makes the server's function xt_grant_operator_tables(login, operator),
-// run by the owner's functions (login_session.h): takes back what the login held on the
+// run by the owner's functions (sql/session_functions.sql): takes back what the login held on the
 // account set's tables and grants it the table rights above for the operator's role as it
 // stands, from the map, the rights' tables and their hidden columns of this build.
 QString operatorTablesGrantFunction();

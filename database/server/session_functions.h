@@ -1,7 +1,7 @@
 #pragma once
 
 // The session table and, on a server (PostgreSQL), the functions, guards and grants an account
-// set holds for its operators' own logins (login_session.h, operator_grants.h, stock_guards.h,
+// set holds for its operators' own logins (sql/session_functions.sql, operator_grants.h, stock_guards.h,
 // ledger_guards.h, older_scheme_functions.h), installed together by a login of the owner's.
 // Their version is the digest of every statement as installed, kept as the comment of the
 // bond's table (Xt_OperatorLogin): a build whose statements differ in anything makes them again

@@ -50,7 +50,7 @@ QString thisWorkstation();
 // workstation's own lookup login gives that login the file's password again
 // (made again when it is gone): Unchanged. A file that names none (the
 // suite's login), the shared one of older files, or another workstation's
-// (a copy) gets a login of this workstation's own (database/account/
+// (a copy) gets a login of this workstation's own (database/server/
 // login_lists.h) with a random name and password, written as LookupUser and
 // LookupPassword in place of SuitePassword (mode 0600): Replaced. The
 // installation's first lookup login also grants the group the lists of the

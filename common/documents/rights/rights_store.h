@@ -112,7 +112,7 @@ QStringList memberGroups(Connection& conn, const QString& roleCode);
 void keepOperatorLogin(Connection& conn, const QString& code, const std::optional<QString>& password);
 
 // The road of the saves on a server (PostgreSQL), where the rights' tables are written only by
-// the server's functions, which check the caller's right (login_session.h); false on SQLite,
+// the server's functions, which check the caller's right (database/server/sql/session_functions.sql); false on SQLite,
 // where the statements write them. The account set gets this build's functions first where the
 // login may make them.
 bool rightsWrittenThroughServer(Connection& conn);
