@@ -1,0 +1,689 @@
+// Every function of the tree as the operator's own server login (PostgreSQL) whose role holds
+// that function alone (its key and the right keys under it), the account set as a clerk meets it:
+// each write its windows make (a card's save and delete, a settlement bill's audit, unaudit and
+// delete, a settlement, the end of the initialisation) goes through as his login, through the
+// window or the data layer's routine the window calls. Then, with the function taken away from
+// his role on the server, the same write is refused: the window says its own text for a failed
+// write and nothing is stored. So a table a function's windows write that the map of rights to
+// tables does not give the function fails here, not at a clerk's desk.
+//
+// The walk goes over the shell's own sections and trees: a function it reaches that the table
+// below does not list fails it, and so does a row of the table the tree no longer has; a function
+// listed as writing nothing must have no tables in the map. Functions whose writes are still to
+// be driven here are listed with what is left; they are named once per run.
+//
+// On SQLite there is no login of his own: the writes go through as they always did, and there is
+// no server to refuse them.
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "common/documents/settle/manual_settlement.h"
+#include "common/documents/settle/settlement.h"
+#include "common/documents/stock/opening_documents.h"
+#include "common/documents/values/failure_texts.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/masterdata/master_data_form.h"
+#include "database/account/function_tree.h"
+#include "database/account/operator_roles.h"
+#include "database/server/operator_grants.h"
+#include "platform/db/connection.h"
+#include "platform/db/held_login.h"
+#include "platform/dialogs/dialog_test.h"
+#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/function_walk.h"
+#include "tests/support/library_fixture.h"
+
+using namespace qorv;
+using namespace qorv::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("every-writer-pw");
+
+// Answers every prompt as a clerk who goes on: a question with Yes (OK), a message with OK, each
+// kept; a modal window rejected.
+class GoingOn : public DialogScript
+{
+public:
+    QStringList said;
+
+protected:
+    int message(const QString&, const QString& prompt, int kind, int) override
+    {
+        said << prompt;
+        return kind == kMsgYesNo ? kAnswerYes : kAnswerOk;
+    }
+    int modal(QWidget& form, bool isDialog) override
+    {
+        if (isDialog)
+            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+};
+
+// Opens a function whose window is modal: `look` is given each modal window it shows (then
+// rejected); messages are answered as a clerk who goes on.
+class Reaching : public GoingOn
+{
+public:
+    explicit Reaching(std::function<void(QWidget&)> look) : look_(std::move(look)) { }
+
+private:
+    int modal(QWidget& form, bool isDialog) override
+    {
+        form.show();
+        look_(form);
+        form.hide();
+        if (isDialog)
+            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    std::function<void(QWidget&)> look_;
+};
+
+class Walker;
+using Drive = std::function<void(Walker&)>;
+
+// One function of the tree in the walk: what its windows write and how the walk drives it.
+struct Listed
+{
+    enum Kind { Nothing, Driven, Pending } kind = Pending;
+    QString note;   // what a function that writes nothing shows, or what is left to drive
+    Drive drive;
+};
+
+Listed writesNothing(const char* shows) { return {Listed::Nothing, QString::fromUtf8(shows), {}}; }
+Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}}; }
+Listed driven(Drive d) { return {Listed::Driven, {}, std::move(d)}; }
+
+// The right keys a function's windows check, under its row of the tree.
+QStringList rightsUnder(const QString& key)
+{
+    QString code;
+    QStringList rights;
+    for (const account::FunctionRow& r : account::functionRows()) {
+        if (code.isEmpty() && r.mjbz && r.menuList == 1 && QString::fromUtf8(r.gnsy) == key)
+            code = QString::fromUtf8(r.gnbm);
+        else if (!code.isEmpty() && r.parent == code && r.isRoleShow == 1)
+            rights << QString::fromUtf8(r.gnsy);
+    }
+    return rights;
+}
+
+// The tables the map gives `key`.
+QStringList mappedTables(const QString& key)
+{
+    QStringList tables;
+    for (const account::FunctionTables& row : account::functionTables())
+        if (QString::fromLatin1(row.functionKey).compare(key, Qt::CaseInsensitive) == 0)
+            tables << row.tables;
+    return tables;
+}
+
+// What a drive stands on: the function and its section's library, the suite's connection and his
+// own, and his role's rights as the drive sets them.
+class Walker
+{
+public:
+    Walker(const QString& classId, const QString& key, Connection& suite, std::function<Connection()> ownLogin,
+           std::function<void(const QStringList&)> hold, bool server)
+        : classId(classId), key(key), suite(suite), ownLogin_(std::move(ownLogin)), hold_(std::move(hold)),
+          server_(server)
+    { }
+
+    const QString classId, key;
+    Connection& suite;
+
+    // His role holds the function: its key and the rights under it.
+    void holdTheFunction() { hold_(QStringList {key} + rightsUnder(key)); }
+    // The function taken away from his role, the rights under it kept (what the window checks
+    // itself lets the clerk press the key; what stays is the server's to refuse). False on
+    // SQLite, where nothing refuses.
+    bool takeTheFunctionAway()
+    {
+        if (!server_)
+            return false;
+        hold_(rightsUnder(key));
+        return true;
+    }
+    // His own login, as the window's data layer is called on it (SQLite: the suite's database).
+    Connection ownLogin() { return ownLogin_(); }
+
+    // The function opened as the shell's tree opens it, `look` given each modal window it shows;
+    // its free windows closed after.
+    void open(const std::function<void(QWidget&)>& look)
+    {
+        Reaching script(look);
+        OpenedFunction f = openFunction(classId, key);
+        QVERIFY2(f.error.isEmpty(), qPrintable(f.error));
+        f.close();
+    }
+
+private:
+    std::function<Connection()> ownLogin_;
+    std::function<void(const QStringList&)> hold_;
+    bool server_;
+};
+
+int storedCount(Connection& c, const QString& table, const QString& column, const QString& code)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {code}).toInt();
+}
+
+// A base-data card: a new record saved and deleted through the function's window as his login;
+// with the function taken away a new record's save and the stored one's delete are refused, the
+// window saying its own texts for them, and the table is as it was.
+void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const char* saveLeftOpen)
+{
+    const MasterDataSettings& s = form.settings();
+    const auto add = [&](const QString& code) {
+        GoingOn answers;
+        form.key(QStringLiteral("zj"))->trigger();
+        for (const auto& [box, text] : {std::pair {0, code}, std::pair {1, QStringLiteral("名称") + code}}) {
+            QLineEdit* e = form.card.box(box)->textField();
+            e->setFocus();
+            e->setText(text);
+        }
+        form.BcCommand->click();
+        return answers.said;
+    };
+    const auto remove = [&](const QString& code) {
+        GoingOn answers;
+        if (form.editMode() != MasterDataForm::Browse)
+            form.CancelEdit();
+        form.CzxsGrid.select(form.findCodeRow(code), 1);
+        form.key(QStringLiteral("sc"))->trigger();
+        return answers.said;
+    };
+    const auto stored = [&](const QString& code) { return storedCount(w.suite, s.table, s.codeColumn, code); };
+    const QStringList saved = add(QStringLiteral("91"));
+    QVERIFY2(stored(QStringLiteral("91")) == 1, qPrintable(saved.join(QLatin1String(" / "))));
+    const QStringList removed = remove(QStringLiteral("91"));
+    QVERIFY2(stored(QStringLiteral("91")) == 0, qPrintable(removed.join(QLatin1String(" / "))));
+    add(QStringLiteral("91"));
+    QCOMPARE(stored(QStringLiteral("91")), 1);
+    if (w.takeTheFunctionAway()) {
+        if (saveLeftOpen)
+            QEXPECT_FAIL("", saveLeftOpen, Abort);
+        QCOMPARE(add(QStringLiteral("92")).value(0), s.saveErrorText);
+        QCOMPARE(stored(QStringLiteral("92")), 0);
+        QCOMPARE(remove(QStringLiteral("91")).mid(1).value(0), s.deleteErrorMessage);
+        QCOMPARE(stored(QStringLiteral("91")), 1);
+    }
+}
+
+// A base-data card: a new record saved and deleted through the function's window as his login;
+// with the function taken away a new record's save and the stored one's delete are refused, the
+// window saying its own texts for them, and the table is as it was. `saveLeftOpen`: why the
+// server lets the save through still (the check fails as expected).
+void cardSavedAndDeleted(Walker& w, const char* saveLeftOpen = nullptr)
+{
+    w.holdTheFunction();
+    QString table, column;
+    w.open([&](QWidget& window) {
+        // The window is the section library's (a plugin with its own copy of the form's class):
+        // known by its class's name.
+        if (window.inherits("qorv::MasterDataForm")) {
+            auto* form = static_cast<MasterDataForm*>(&window);
+            table = form->settings().table;
+            column = form->settings().codeColumn;
+            cardSavedAndDeleted(*form, w, saveLeftOpen);
+        }
+    });
+    QVERIFY2(!table.isEmpty(), "no card window opened");
+    w.suite.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN ('91', '92')").arg(table, column));
+}
+
+// A purchase receipt of 5 of M1 in warehouse W1 and its invoice, settled automatically into a
+// settlement bill (the material receipt of the difference written with it).
+qint64 settledBill(Connection& suite)
+{
+    setOption(suite, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+    addReceipts(suite, {{1, QStringLiteral("M1"), 5}});
+    addInvoices(suite, {{10, QStringLiteral("M1"), 5}});
+    const AutoSettleOutcome settled = runAutoSettlement(suite, {}, login());
+    return settled.ok() && !settled.settlementIds.isEmpty() ? settled.settlementIds.first() : 0;
+}
+
+QString checkerOf(Connection& c, qint64 bill)
+{
+    return c.scalar("SELECT TRIM(COALESCE(Checker, '')) FROM Kf_BalanceMain WHERE BalanceMainId = ?", {bill})
+        .toString();
+}
+
+void clearBooks(Connection& suite)
+{
+    clearSettlements(suite);
+    for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    setOption(suite, "Chhs_ClrkdKfsc", QStringLiteral("0"));
+}
+
+// The settlement bills' list: a bill's audit, unaudit and delete as the list calls them, each
+// with the list's function, and without it refused with the list's texts, the bill as it was.
+void settlementBillChanged(Walker& w)
+{
+    clearBooks(w.suite);
+    qint64 bill = settledBill(w.suite);
+    QVERIFY(bill > 0);
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        BillOutcome r = auditSettlementBill(own, bill, QStringLiteral("仓管.张三"));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = unauditSettlementBill(own, bill);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = deleteSettlementBill(own, bill);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(w.suite.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+    }
+    clearBooks(w.suite);
+    bill = settledBill(w.suite);
+    QVERIFY(auditSettlementBill(w.suite, bill, QStringLiteral("主管.张三")).ok());
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(unauditSettlementBill(own, bill).message, billUnauditFailedText);
+        QVERIFY(!checkerOf(w.suite, bill).isEmpty());
+        QVERIFY(unauditSettlementBill(w.suite, bill).ok());
+        QCOMPARE(auditSettlementBill(own, bill, QStringLiteral("仓管.张三")).message, billAuditFailedText);
+        QVERIFY(checkerOf(w.suite, bill).isEmpty());
+        QCOMPARE(deleteSettlementBill(own, bill).message, documentDeleteFailedText);
+        QCOMPARE(w.suite.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 1);
+    }
+    clearBooks(w.suite);
+}
+
+// The automatic settlement as its window runs it: the receipt and invoice settled into a bill as
+// his login; without the function refused with the window's text and nothing settled.
+void settledAutomatically(Walker& w)
+{
+    clearBooks(w.suite);
+    setOption(w.suite, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+    addReceipts(w.suite, {{1, QStringLiteral("M1"), 5}});
+    addInvoices(w.suite, {{10, QStringLiteral("M1"), 5}});
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(runAutoSettlement(own, {}, login()).message, settlementFailedText);
+        QCOMPARE(w.suite.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        const AutoSettleOutcome r = runAutoSettlement(own, {}, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(w.suite.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 1);
+    }
+    clearBooks(w.suite);
+}
+
+// The manual settlement's charge-only kind (3 费用结算): the freight invoice settled onto the
+// receipt line of its charge item as his login, its red copy written audited and posted; without
+// the function refused with the window's text and nothing written.
+void settledByHand(Walker& w)
+{
+    clearBooks(w.suite);
+    addReceipts(w.suite, {{1, QStringLiteral("YF"), 2}});
+    w.suite.exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S1')");
+    w.suite.exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, TaxMoneyBb, "
+                 "IsCharge) VALUES (20, 1, 'YF', 1, 30, 3, 1)");
+    ManualSettlement m;
+    m.type = QStringLiteral("3 费用结算");
+    m.charges = {{20, 1, QStringLiteral("W1"), QStringLiteral("M1")}};
+    m.receipts = {{1, 1, 2}};
+    const char* const redCopies = "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201' AND RedBlueFlag = 1";
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(writeManualSettlement(own, m, login()).message, settlementFailedText);
+        QCOMPARE(w.suite.scalar(redCopies).toInt(), 0);
+        QCOMPARE(w.suite.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        const ManualOutcome r = writeManualSettlement(own, m, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(w.suite.scalar(redCopies).toInt(), 1);
+    }
+    clearBooks(w.suite);
+}
+
+// The end of the warehouse initialisation (初始化完成) and the warehouse parameters' confirmation
+// (系统帐套参数设置), which ends it too: an opening stock of 5 of M1 carried into current stock,
+// the option KFInit set, as his login; without the function refused with the window's text,
+// KFInit and the stock as they were.
+void initialisationEnded(Walker& w)
+{
+    const bool finish = w.key == QLatin1String("Kf_StartFinish");
+    const char* const kInit = "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'";
+    const char* const kStock = "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1'";
+    const auto reset = [&] {
+        w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                     "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
+        w.suite.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        w.suite.exec("DELETE FROM Kf_NowQuan");
+        w.suite.exec("DELETE FROM Kf_StartSub");
+        w.suite.exec("DELETE FROM KF_StartMain");
+        w.suite.exec("INSERT INTO KF_StartMain (StartMainId, BillCode, BillNum, WhCode) VALUES (1, '1213', 'Q1', 'W1')");
+        w.suite.exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 5)");
+        w.suite.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
+    };
+    const auto end = [&](Connection& own) {
+        return finish ? finishStockInitialisation(own) : confirmWarehouseParameters(own, loadWarehouseParameters(own));
+    };
+    reset();
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(end(own).message, QStringLiteral("初始化完成设置失败,系统恢复到初始状态!"));
+        QCOMPARE(w.suite.scalar(kInit).toString().trimmed(), QStringLiteral("0"));
+        QCOMPARE(w.suite.scalar(kStock).toDouble(), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(end(own).message,
+                 finish ? QStringLiteral("初始化完成设置成功!") : QStringLiteral("参数信息保存完毕!"));
+        QCOMPARE(w.suite.scalar(kInit).toString().trimmed(), QStringLiteral("1"));
+        QCOMPARE(w.suite.scalar(kStock).toDouble(), 5.0);
+    }
+    reset();
+    w.suite.exec("DELETE FROM Kf_StartSub");
+    w.suite.exec("DELETE FROM KF_StartMain");
+    w.suite.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+    w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
+// Every function of the tree, by its key.
+const QHash<QString, Listed>& listed()
+{
+    const Drive card = [](Walker& w) { cardSavedAndDeleted(w); };
+    // Those still to be driven here, by what is left of them.
+    const Listed document = pending("its document's save, delete, audit and unaudit");
+    const Listed list = pending("the list's own writes and those of the documents it opens");
+    const Listed classTree = pending("the class tree's save and delete");
+    const Listed settings = pending("its settings' save");
+    const Listed cardOfMoreBoxes = pending("a card whose save needs more boxes than code and name typed");
+    const Listed ownWindow = pending("its window, which is no card of the base-data family as the walk opens it");
+    // The project card asks the project classes' edit right (项目编辑, Gy_ProjectSort_Edit), which
+    // stands under 项目类别设置 in the tree, not under its own function.
+    const Listed projectCard = pending("the card's save, whose edit right is another function's");
+    // The rights windows and the log viewer write through the server's functions, which ask the
+    // right themselves (tst_own_login_rights saves each window as the operator's own login).
+    const Listed rightsWindow = pending("the rights windows' saves through the server's functions");
+    static const QHash<QString, Listed> rows {
+        // 公共资料
+        {QStringLiteral("Gy_Department"), driven(card)},
+        {QStringLiteral("Gy_Person"), driven(card)},
+        // Every stock save writes the warehouses' table (its flags), so every operator's login holds
+        // INSERT on it: a new warehouse is not refused without the file's function.
+        {QStringLiteral("Gy_Warehouse"), driven([](Walker& w) {
+             cardSavedAndDeleted(w, "a new warehouse's row: every operator's login may insert one");
+         })},
+        {QStringLiteral("Gy_Area"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_Supplier"), driven(card)},
+        {QStringLiteral("Gy_TransferCompany"), driven(card)},
+        {QStringLiteral("Gy_DiffSort"), driven(card)},
+        {QStringLiteral("Gy_baozhuangfs"), driven(card)},
+        {QStringLiteral("Gy_printProcessSet"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_yjzlsz"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_setGGCC"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_ForeignCurrency"), driven(card)},
+        {QStringLiteral("Gy_InOutClass"), driven(card)},
+        {QStringLiteral("Gy_Settlement"), driven(card)},
+        {QStringLiteral("Gy_PayCon"), driven(card)},
+        {QStringLiteral("Gy_TransferWay"), ownWindow},
+        {QStringLiteral("Gy_UnitSet"), driven(card)},
+        {QStringLiteral("Gy_sendGoodFS"), driven(card)},
+        {QStringLiteral("Gy_ProjectSort"), driven(card)},
+        {QStringLiteral("Gy_project"), projectCard},
+        {QStringLiteral("Kf_GetMaterial"), ownWindow},
+        {QStringLiteral("CWGL_yjkh"), cardOfMoreBoxes},
+        {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
+        // 仓库管理
+        {QStringLiteral("Kf_SysDefine"), driven(initialisationEnded)},
+        {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
+        {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
+        {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
+        {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},
+        {QStringLiteral("Kf_SafeAlart"), writesNothing("the stock alerts")},
+        {QStringLiteral("Kf_LowerAlart"), writesNothing("the stock alerts")},
+        {QStringLiteral("Kf_OverAlart"), writesNothing("the stock alerts")},
+        {QStringLiteral("Kf_InOutSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_InOutTypeSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_TransactSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_MaterialSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_BatchSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_InSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_OutSum"), writesNothing("a summary")},
+        {QStringLiteral("Kf_MateMrea"), writesNothing("a summary")},
+        {QStringLiteral("Kf_MreaMate"), writesNothing("a summary")},
+        {QStringLiteral("KF_DayReport"), writesNothing("the daily stock report")},
+        {QStringLiteral("Kf_MonthReport"), writesNothing("the monthly stock report")},
+        {QStringLiteral("Kf_InOutAssay"), writesNothing("a comparison")},
+        // 系统管理
+        {QStringLiteral("OpAcc_QR_Distribute"), writesNothing("the rights held, a query")},
+        {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
+        {QStringLiteral("Cg_PurTypeSet"), settings},
+        {QStringLiteral("Cg_orderinput"), document},
+        {QStringLiteral("Cg_orderlist"), list},
+        {QStringLiteral("Cg_sllr"), document},
+        {QStringLiteral("Cg_xllb"), list},
+        {QStringLiteral("Cg_thlr"), document},
+        {QStringLiteral("Cg_thlb"), list},
+        {QStringLiteral("Cg_slmxb"), list},
+        {QStringLiteral("Cg_sltjb"), list},
+        {QStringLiteral("Kf_StartInput"), document},
+        {QStringLiteral("Kf_StartInputList"), list},
+        {QStringLiteral("Kf_StartStockIn"), document},
+        {QStringLiteral("Kf_StartStockInList"), list},
+        {QStringLiteral("Kf_StartChalk"), document},
+        {QStringLiteral("Kf_MateQuanEval"), document},
+        {QStringLiteral("Kf_SuppIssueRate"), document},
+        {QStringLiteral("Kf_Consignment"), document},
+        {QStringLiteral("Kf_ConsignmentList"), document},
+        {QStringLiteral("Kf_StockIn"), document},
+        {QStringLiteral("Kf_StockInList"), list},
+        {QStringLiteral("Kf_ProductIn"), document},
+        {QStringLiteral("Kf_ProductInList"), list},
+        {QStringLiteral("Kf_OtherIn"), document},
+        {QStringLiteral("Kf_OtherInList"), list},
+        {QStringLiteral("Kf_MaterialIn"), document},
+        {QStringLiteral("Kf_MaterialInList"), list},
+        {QStringLiteral("KF_IssueApply"), document},
+        {QStringLiteral("Kf_MRList"), list},
+        {QStringLiteral("Kf_MaterialOut"), document},
+        {QStringLiteral("Kf_MaterialOutList"), list},
+        {QStringLiteral("Kf_SellOut"), document},
+        {QStringLiteral("Kf_SellOutList"), list},
+        {QStringLiteral("Kf_OtherOut"), document},
+        {QStringLiteral("Kf_OtherOutList"), list},
+        {QStringLiteral("Kf_DBD"), document},
+        {QStringLiteral("Kf_DbbList"), list},
+        {QStringLiteral("Kf_PDD"), document},
+        {QStringLiteral("Kf_PddList"), list},
+        {QStringLiteral("Kf_NowQuan"), list},
+        {QStringLiteral("Kf_RepariNowQuan"), document},
+        {QStringLiteral("Kf_BalanceMateIn"), list},
+        {QStringLiteral("Kf_QualityAlart"), list},
+        {QStringLiteral("Kf_DzjyAssay"), list},
+        {QStringLiteral("Kf_AgeAssay"), list},
+        {QStringLiteral("Kf_StockForecastAssay"), list},
+        {QStringLiteral("Kf_SafeQuanAssay"), list},
+        {QStringLiteral("Kf_ProduceSellAssay"), list},
+        {QStringLiteral("Kf_MthMatePlanAssay"), list},
+        {QStringLiteral("Kf_WaterLedger"), list},
+        {QStringLiteral("Kf_DeskLedger"), list},
+        {QStringLiteral("Kf_BatchLedger"), list},
+        {QStringLiteral("Kf_MaterialLedger"), list},
+        {QStringLiteral("Kf_Collate"), list},
+        {QStringLiteral("Kf_MonthCheck"), document},
+        {QStringLiteral("CWGL_gdjs"), list},
+        {QStringLiteral("CWGL_gdsk"), list},
+        {QStringLiteral("CWGL_gdskhzb"), list},
+        {QStringLiteral("CWGL_wxfkgl"), list},
+        {QStringLiteral("CWGL_wxfkcx"), list},
+        {QStringLiteral("CWGL_wxhzb"), list},
+        {QStringLiteral("CWGL_cgfk"), list},
+        {QStringLiteral("CWGL_cgfkcx"), list},
+        {QStringLiteral("CWGL_cgfktj"), list},
+        {QStringLiteral("CWGL_ywyyjkh"), list},
+        {QStringLiteral("CWGL_lrfxb"), list},
+        {QStringLiteral("Gy_Customer"), document},
+        {QStringLiteral("Gy_CusSortSet"), classTree},
+        {QStringLiteral("Gy_B_AreaSet"), classTree},
+        {QStringLiteral("Gy_B_TradeSet"), classTree},
+        {QStringLiteral("Gy_SupplierSort"), classTree},
+        {QStringLiteral("Gy_areasort"), classTree},
+        {QStringLiteral("Gy_Tradesort"), classTree},
+        {QStringLiteral("Gy_Material"), document},
+        {QStringLiteral("Gy_MateSort"), classTree},
+        {QStringLiteral("Gy_MaterialFormula"), settings},
+        {QStringLiteral("Gy_setPaperGD"), settings},
+        {QStringLiteral("Gy_printKZSZ"), settings},
+        {QStringLiteral("Gy_httk"), document},
+        {QStringLiteral("Gy_CodeScheme"), settings},
+        {QStringLiteral("Gy_BillNumber"), settings},
+        {QStringLiteral("ywgl_xxdd"), document},
+        {QStringLiteral("ywgl_xxddlb"), list},
+        {QStringLiteral("ywgl_printGD"), document},
+        {QStringLiteral("ywgl_gdcx"), list},
+        {QStringLiteral("ywgl_wxgd"), document},
+        {QStringLiteral("ywgl_wxcx"), list},
+        {QStringLiteral("ywgl_Customer"), document},
+        {QStringLiteral("ywgl_CusSortSet"), classTree},
+        {QStringLiteral("ywgl_B_AreaSet"), classTree},
+        {QStringLiteral("ywgl_B_TradeSet"), classTree},
+        {QStringLiteral("ywgl_Cus_Contentment"), document},
+        {QStringLiteral("ywgl_Cus_ContentList"), list},
+        {QStringLiteral("ywgl_Cus_ContentCount"), list},
+        {QStringLiteral("ywgl_Cus_IdeaBack"), document},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"), list},
+        {QStringLiteral("ywgl_sdbilledit"), document},
+        {QStringLiteral("ywgl_sdbilllist"), list},
+        {QStringLiteral("Xs_Q_QuitWareList"), document},
+        {QStringLiteral("scgl_scdd"), list},
+        {QStringLiteral("scgl_scpd"), list},
+        {QStringLiteral("scgl_xjscgd"), list},
+        {QStringLiteral("scgl_wxjh"), list},
+        {QStringLiteral("scgl_cpbjdlr"), document},
+        {QStringLiteral("scgl_cpbjlb"), list},
+        {QStringLiteral("scgl_scrblr"), document},
+        {QStringLiteral("scgl_scrbcx"), list},
+        {QStringLiteral("scgl_scslhz"), list},
+        {QStringLiteral("scgl_jjtchz"), list},
+        {QStringLiteral("OpAcc_BS_Group"), rightsWindow},
+        {QStringLiteral("OpAcc_BS_Role"), rightsWindow},
+        {QStringLiteral("OpAcc_BS_Operator"), rightsWindow},
+        {QStringLiteral("OpAcc_RS_Group"), rightsWindow},
+        {QStringLiteral("OpAcc_RS_Role"), rightsWindow},
+        {QStringLiteral("OPACC_RZXX"), rightsWindow},
+        {QStringLiteral("OPACC_ztwh"), rightsWindow},
+    };
+    return rows;
+}
+
+}   // namespace
+
+class TstEveryWriter : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    struct Walked
+    {
+        QString classId, key;
+    };
+    // Every function of the shell's trees with the class identifier of its section's library.
+    QList<Walked> walked()
+    {
+        QList<Walked> keys;
+        for (const shell::SectionEntry& s : shell::shellSections())
+            for (const TreeKey& k : treeKeysOf(*conn, s.code))
+                keys.append({s.classId, k.key});
+        return keys;
+    }
+
+    Connection ownLogin()
+    {
+        if (!inst->isPostgres())
+            return inst->openAsSuite(db);
+        return Connection::open(inst->connectionText(db), account::operatorRoleName(db, QStringLiteral("001")),
+                                ownLoginPassword(kPassword), inst->settings());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        loginName = QStringLiteral("仓管.张三");
+        openAccountSet(QStringLiteral("DBEVERYWRITER"), [](Connection& c) {
+            addCalendar(c, 2026);
+            c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'");
+            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '材料仓')");
+            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', '办公室')");
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice, purinvcon1, purinvcon2, invsortcode, "
+                   "speakquan) VALUES ('M1', '铜版纸', 'A4', '张', 1, 0, 0, 0, 0, 0, 0, 1.5, 1, 1, '0101', 100)");
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) "
+                   "VALUES ('YF', '运费', 1, 1, 0)");
+        });
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
+        conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+        conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
+        roleHolds({});
+        saveOwnLogin(QStringLiteral("001"), QStringLiteral("01"), kPassword);
+    }
+    void cleanupTestCase() { closeAccountSet(); }
+
+    // Every function the walk reaches has its row, every row a function of the tree; a function
+    // that writes nothing is given no table by the map. Those still to be driven are named.
+    void everyFunctionListed()
+    {
+        QStringList unlisted, pendingOnes;
+        QSet<QString> reached;
+        for (const Walked& w : walked()) {
+            reached.insert(w.key);
+            if (!listed().contains(w.key))
+                unlisted << w.key;
+            else if (listed().value(w.key).kind == Listed::Pending)
+                pendingOnes << w.key + QLatin1String(" (") + listed().value(w.key).note + QLatin1Char(')');
+        }
+        QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not listed: ") + unlisted.join(QLatin1String(", "))));
+        QStringList stale;
+        for (auto it = listed().cbegin(); it != listed().cend(); ++it) {
+            if (!reached.contains(it.key()))
+                stale << it.key();
+            if (it->kind == Listed::Nothing)
+                QVERIFY2(mappedTables(it.key()).isEmpty(), qPrintable(it.key() + QLatin1String(" writes nothing")));
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + stale.join(QLatin1String(", "))));
+        if (!pendingOnes.isEmpty())
+            qInfo("still to be driven as the operator's own login: %s", qPrintable(pendingOnes.join(QLatin1String("; "))));
+    }
+
+    void everyWriter_data()
+    {
+        QTest::addColumn<QString>("classId");
+        QTest::addColumn<QString>("key");
+        for (const Walked& w : walked())
+            if (listed().value(w.key).kind == Listed::Driven)
+                QTest::newRow(qPrintable(w.key)) << w.classId << w.key;
+    }
+    void everyWriter()
+    {
+        QFETCH(QString, classId);
+        QFETCH(QString, key);
+        Walker w(
+            classId, key, *conn, [this] { return ownLogin(); }, [this](const QStringList& keys) { roleHolds(keys); },
+            inst->isPostgres());
+        listed().value(key).drive(w);
+        roleHolds({});
+    }
+};
+
+QTEST_MAIN(TstEveryWriter)
+#include "tst_every_writer.moc"
