@@ -210,10 +210,15 @@ void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const char* saveLeftOp
     add(QStringLiteral("91"));
     QCOMPARE(stored(QStringLiteral("91")), 1);
     if (w.takeTheFunctionAway()) {
+        const QStringList said = add(QStringLiteral("92"));
         if (saveLeftOpen)
             QEXPECT_FAIL("", saveLeftOpen, Abort);
-        QCOMPARE(add(QStringLiteral("92")).value(0), s.saveErrorText);
         QCOMPARE(stored(QStringLiteral("92")), 0);
+        // A window set to show the server's own text of a failed save (the class trees) says
+        // that text; the others their failure text.
+        QCOMPARE(said.size(), 1);
+        if (!s.showSaveErrorText)
+            QCOMPARE(said.first(), s.saveErrorText);
         QCOMPARE(remove(QStringLiteral("91")).mid(1).value(0), s.deleteErrorMessage);
         QCOMPARE(stored(QStringLiteral("91")), 1);
     }
@@ -370,7 +375,8 @@ void initialisationEnded(Walker& w)
         w.suite.exec("DELETE FROM Kf_NowQuan");
         w.suite.exec("DELETE FROM Kf_StartSub");
         w.suite.exec("DELETE FROM KF_StartMain");
-        w.suite.exec("INSERT INTO KF_StartMain (StartMainId, BillCode, BillNum, WhCode) VALUES (1, '1213', 'Q1', 'W1')");
+        w.suite.exec(
+            "INSERT INTO KF_StartMain (StartMainId, BillCode, BillNum, WhCode) VALUES (1, '1213', 'Q1', 'W1')");
         w.suite.exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 5)");
         w.suite.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
     };
@@ -406,13 +412,13 @@ const QHash<QString, Listed>& listed()
     // Those still to be driven here, by what is left of them.
     const Listed document = pending("its document's save, delete, audit and unaudit");
     const Listed list = pending("the list's own writes and those of the documents it opens");
-    const Listed classTree = pending("the class tree's save and delete");
     const Listed settings = pending("its settings' save");
     const Listed cardOfMoreBoxes = pending("a card whose save needs more boxes than code and name typed");
     const Listed ownWindow = pending("its window, which is no card of the base-data family as the walk opens it");
-    // The project card asks the project classes' edit right (项目编辑, Gy_ProjectSort_Edit), which
-    // stands under 项目类别设置 in the tree, not under its own function.
-    const Listed projectCard = pending("the card's save, whose edit right is another function's");
+    // Cards whose edit right stands under another function in the tree: the projects' asks
+    // 项目编辑 (Gy_ProjectSort_Edit, under 项目类别设置), the material classes' 物料档案编辑
+    // (Gy_Material_Edit, under 物料档案).
+    const Listed anotherFunctionsRight = pending("the card's save, whose edit right is another function's");
     // The rights windows and the log viewer write through the server's functions, which ask the
     // right themselves (tst_own_login_rights saves each window as the operator's own login).
     const Listed rightsWindow = pending("the rights windows' saves through the server's functions");
@@ -441,7 +447,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_UnitSet"), driven(card)},
         {QStringLiteral("Gy_sendGoodFS"), driven(card)},
         {QStringLiteral("Gy_ProjectSort"), driven(card)},
-        {QStringLiteral("Gy_project"), projectCard},
+        {QStringLiteral("Gy_project"), anotherFunctionsRight},
         {QStringLiteral("Kf_GetMaterial"), ownWindow},
         {QStringLiteral("CWGL_yjkh"), cardOfMoreBoxes},
         {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
@@ -535,14 +541,14 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_ywyyjkh"), list},
         {QStringLiteral("CWGL_lrfxb"), list},
         {QStringLiteral("Gy_Customer"), document},
-        {QStringLiteral("Gy_CusSortSet"), classTree},
-        {QStringLiteral("Gy_B_AreaSet"), classTree},
-        {QStringLiteral("Gy_B_TradeSet"), classTree},
-        {QStringLiteral("Gy_SupplierSort"), classTree},
-        {QStringLiteral("Gy_areasort"), classTree},
-        {QStringLiteral("Gy_Tradesort"), classTree},
+        {QStringLiteral("Gy_CusSortSet"), driven(card)},
+        {QStringLiteral("Gy_B_AreaSet"), driven(card)},
+        {QStringLiteral("Gy_B_TradeSet"), driven(card)},
+        {QStringLiteral("Gy_SupplierSort"), driven(card)},
+        {QStringLiteral("Gy_areasort"), driven(card)},
+        {QStringLiteral("Gy_Tradesort"), driven(card)},
         {QStringLiteral("Gy_Material"), document},
-        {QStringLiteral("Gy_MateSort"), classTree},
+        {QStringLiteral("Gy_MateSort"), anotherFunctionsRight},
         {QStringLiteral("Gy_MaterialFormula"), settings},
         {QStringLiteral("Gy_setPaperGD"), settings},
         {QStringLiteral("Gy_printKZSZ"), settings},
@@ -556,9 +562,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_wxgd"), document},
         {QStringLiteral("ywgl_wxcx"), list},
         {QStringLiteral("ywgl_Customer"), document},
-        {QStringLiteral("ywgl_CusSortSet"), classTree},
-        {QStringLiteral("ywgl_B_AreaSet"), classTree},
-        {QStringLiteral("ywgl_B_TradeSet"), classTree},
+        {QStringLiteral("ywgl_CusSortSet"), driven(card)},
+        {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
+        {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), document},
         {QStringLiteral("ywgl_Cus_ContentList"), list},
         {QStringLiteral("ywgl_Cus_ContentCount"), list},
@@ -662,7 +668,8 @@ private slots:
         }
         QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + stale.join(QLatin1String(", "))));
         if (!pendingOnes.isEmpty())
-            qInfo("still to be driven as the operator's own login: %s", qPrintable(pendingOnes.join(QLatin1String("; "))));
+            qInfo("still to be driven as the operator's own login: %s",
+                  qPrintable(pendingOnes.join(QLatin1String("; "))));
     }
 
     void everyWriter_data()
