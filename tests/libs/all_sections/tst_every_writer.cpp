@@ -32,13 +32,15 @@
 #include "common/forms/masterdata/master_data_form.h"
 #include "database/account/function_tree.h"
 #include "database/account/operator_roles.h"
+#include "database/procedures/template_procedures.h"
 #include "database/server/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_login.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/documents/settle/settlement_rows.h"
 #include "tests/support/function_walk.h"
-#include "tests/support/library_fixture.h"
+#include "tests/support/stock_kinds.h"
+#include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
 using namespace qorv::test;
@@ -133,9 +135,9 @@ class Walker
 {
 public:
     Walker(const QString& classId, const QString& key, Connection& suite, std::function<Connection()> ownLogin,
-           std::function<void(const QStringList&)> hold, bool server)
+           std::function<void(const QStringList&)> hold, std::function<LibraryFrame&()> stockFrame, bool server)
         : classId(classId), key(key), suite(suite), ownLogin_(std::move(ownLogin)), hold_(std::move(hold)),
-          server_(server)
+          stockFrame_(std::move(stockFrame)), server_(server)
     { }
 
     const QString classId, key;
@@ -155,6 +157,8 @@ public:
     }
     // His own login, as the window's data layer is called on it (SQLite: the suite's database).
     Connection ownLogin() { return ownLogin_(); }
+    // A new frame of the warehouse library over his own login, for the stock windows.
+    LibraryFrame& stockFrame() { return stockFrame_(); }
 
     // The function opened as the shell's tree opens it, `look` given each modal window it shows;
     // its free windows closed after.
@@ -169,6 +173,7 @@ public:
 private:
     std::function<Connection()> ownLogin_;
     std::function<void(const QStringList&)> hold_;
+    std::function<LibraryFrame&()> stockFrame_;
     bool server_;
 };
 
@@ -244,6 +249,65 @@ void cardSavedAndDeleted(Walker& w, const char* saveLeftOpen = nullptr)
     });
     QVERIFY2(!table.isEmpty(), "no card window opened");
     w.suite.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN ('91', '92')").arg(table, column));
+}
+
+// The stock documents and current stock as the stock kinds start from: 10 of M1 in warehouse 01.
+void clearStockDocuments(Connection& suite)
+{
+    for (const char* t : {"Kf_InventorySub", "Kf_InventoryMain", "KF_MoveSub", "KF_MoveMain", "kf_batch",
+                          "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+    suite.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('M1', '01', '', '', '', '', '', 10)");
+}
+
+double valueOf(Connection& c, const char* sql) { return c.scalar(QString::fromUtf8(sql)).toDouble(); }
+
+// A stock document of the kind `kind` (stock_kinds.h) saved and audited (the count: activated
+// and posted) through its window as his login; with the function taken away a new one's save
+// is refused with the window's text, nothing stored and the stock as it was. `saveLeftOpen`:
+// why the server lets the save through still (the check fails as expected).
+Drive stockDocument(const char* kind, const char* saveLeftOpen = nullptr)
+{
+    return [kind, saveLeftOpen](Walker& w) {
+        const Kind& k = stockKinds().value(QString::fromLatin1(kind));
+        QCOMPARE(k.function, w.key);
+        clearStockDocuments(w.suite);
+        w.holdTheFunction();
+        {
+            LibraryFrame& frame = w.stockFrame();
+            frame.stockOptions().KF_Check = 1;
+            auto f = k.open(frame);
+            k.fill(*f, f->lines().fixedRows());
+            pressSaying(*f, "bc", {kSaved});
+            QCOMPARE(valueOf(w.suite, k.stored), 1.0);
+            k.audit(*f);
+            QCOMPARE(valueOf(w.suite, k.audited), k.auditedValue);
+            QVERIFY(f->close());
+        }
+        clearStockDocuments(w.suite);
+        if (w.takeTheFunctionAway()) {
+            LibraryFrame& frame = w.stockFrame();
+            frame.stockOptions().KF_Check = 1;
+            auto f = k.open(frame);
+            k.fill(*f, f->lines().fixedRows());
+            QStringList said;
+            {
+                GoingOn answers;
+                f->press(QStringLiteral("bc"));
+                said = answers.said;
+            }
+            const double stored = valueOf(w.suite, k.stored);
+            GoingOn closing;
+            f->close();
+            clearStockDocuments(w.suite);
+            if (saveLeftOpen)
+                QEXPECT_FAIL("", saveLeftOpen, Abort);
+            QCOMPARE(stored, 0.0);
+            QCOMPARE(said, QStringList {k.saveFailed});
+        }
+    };
 }
 
 // A purchase receipt of 5 of M1 in warehouse W1 and its invoice, settled automatically into a
@@ -405,6 +469,10 @@ void initialisationEnded(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
+// map does not cover: every operator's login saves an unaudited receipt or issue.
+const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
+
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
 {
@@ -453,6 +521,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
         // 仓库管理
         {QStringLiteral("Kf_SysDefine"), driven(initialisationEnded)},
+        {QStringLiteral("Kf_StockIn"), driven(stockDocument("purchase receipt", kStockTableOpen))},
+        {QStringLiteral("Kf_MaterialOut"), driven(stockDocument("material issue", kStockTableOpen))},
+        {QStringLiteral("Kf_OtherIn"), driven(stockDocument("other receipt", kStockTableOpen))},
+        {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue", kStockTableOpen))},
+        {QStringLiteral("Kf_DBD"), driven(stockDocument("transfer"))},
+        {QStringLiteral("Kf_PDD"), driven(stockDocument("count"))},
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
@@ -493,25 +567,19 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_SuppIssueRate"), document},
         {QStringLiteral("Kf_Consignment"), document},
         {QStringLiteral("Kf_ConsignmentList"), document},
-        {QStringLiteral("Kf_StockIn"), document},
         {QStringLiteral("Kf_StockInList"), list},
         {QStringLiteral("Kf_ProductIn"), document},
         {QStringLiteral("Kf_ProductInList"), list},
-        {QStringLiteral("Kf_OtherIn"), document},
         {QStringLiteral("Kf_OtherInList"), list},
         {QStringLiteral("Kf_MaterialIn"), document},
         {QStringLiteral("Kf_MaterialInList"), list},
         {QStringLiteral("KF_IssueApply"), document},
         {QStringLiteral("Kf_MRList"), list},
-        {QStringLiteral("Kf_MaterialOut"), document},
         {QStringLiteral("Kf_MaterialOutList"), list},
         {QStringLiteral("Kf_SellOut"), document},
         {QStringLiteral("Kf_SellOutList"), list},
-        {QStringLiteral("Kf_OtherOut"), document},
         {QStringLiteral("Kf_OtherOutList"), list},
-        {QStringLiteral("Kf_DBD"), document},
         {QStringLiteral("Kf_DbbList"), list},
-        {QStringLiteral("Kf_PDD"), document},
         {QStringLiteral("Kf_PddList"), list},
         {QStringLiteral("Kf_NowQuan"), list},
         {QStringLiteral("Kf_RepariNowQuan"), document},
@@ -596,7 +664,7 @@ const QHash<QString, Listed>& listed()
 
 }   // namespace
 
-class TstEveryWriter : public QObject, public test::LibraryFixture
+class TstEveryWriter : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
@@ -625,11 +693,15 @@ class TstEveryWriter : public QObject, public test::LibraryFixture
 private slots:
     void initTestCase()
     {
+        registerTemplateProcedures();
         loginName = QStringLiteral("仓管.张三");
         openAccountSet(QStringLiteral("DBEVERYWRITER"), [](Connection& c) {
             addCalendar(c, 2026);
             c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'");
-            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '材料仓')");
+            c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '材料仓'), ('01', '仓库01'), "
+                   "('02', '仓库02')");
+            c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('21', '生产领料'), "
+                   "('Q9', '其它收发')");
             c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', '办公室')");
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice, purinvcon1, purinvcon2, invsortcode, "
@@ -639,11 +711,11 @@ private slots:
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("仓管"));
         conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
-        conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
+        conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1'), ('001', '01'), ('001', '02')");
         roleHolds({});
         saveOwnLogin(QStringLiteral("001"), QStringLiteral("01"), kPassword);
     }
-    void cleanupTestCase() { closeAccountSet(); }
+    void cleanupTestCase() { closeStockWindows(); }
 
     // Every function the walk reaches has its row, every row a function of the tree; a function
     // that writes nothing is given no table by the map. Those still to be driven are named.
@@ -686,8 +758,13 @@ private slots:
         QFETCH(QString, key);
         Walker w(
             classId, key, *conn, [this] { return ownLogin(); }, [this](const QStringList& keys) { roleHolds(keys); },
+            [this]() -> LibraryFrame& {
+                startStockFrame();
+                return *frame;
+            },
             inst->isPostgres());
         listed().value(key).drive(w);
+        frame.reset();
         roleHolds({});
     }
 };
