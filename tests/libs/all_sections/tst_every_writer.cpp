@@ -24,8 +24,10 @@
 #include <functional>
 #include <memory>
 
+#include "common/documents/payment/payment_ledger.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
+#include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/forms/controls/ftextbox.h"
@@ -33,8 +35,10 @@
 #include "database/account/function_tree.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
+#include "database/procedures/warehouse_period.h"
 #include "database/server/operator_grants.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/held_login.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/documents/settle/settlement_rows.h"
@@ -469,6 +473,93 @@ void initialisationEnded(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// What the server refused `write` with (its SQLSTATE), or nothing: a data layer's routine that
+// lets the database's failure through to its window, which says it.
+QString refusalOf(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const DbError& e) {
+        return e.nativeCode();
+    }
+    return {};
+}
+
+// 整理现存量: current stock rebuilt from the posted moves of warehouse 01 (none: the 10 of M1
+// go) as his login; without the function refused by the server and the stock as it was.
+void currentStockRebuilt(Walker& w)
+{
+    clearStockDocuments(w.suite);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { rebuildCurrentStock(own, QStringLiteral("01")); }), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kStockOfM1), 10.0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(refusalOf([&] { rebuildCurrentStock(own, QStringLiteral("01")); }), QString());
+    QCOMPARE(valueOf(w.suite, kStockOfM1), 0.0);
+    clearStockDocuments(w.suite);
+}
+
+// 月末结帐: the first open month closed for every warehouse of his and reopened as his login;
+// without the function the close is refused with the window's text and the month stays open.
+void monthClosedAndReopened(Walker& w)
+{
+    clearStockDocuments(w.suite);
+    const char* const kClosed = "SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh = 1";
+    const auto run = [&](Connection& own, MonthAction action) {
+        MonthRun r;
+        r.operatorName = QStringLiteral("仓管.张三");
+        r.period = monthClosingPeriod(own, action);
+        for (const ClosingWarehouse& c : monthClosingWarehouses(own, QStringLiteral("001"), r.period, action))
+            r.warehouses << c.code;
+        r.selected = QVector<bool>(r.warehouses.size(), true);
+        return action == MonthAction::Close ? closeMonth(own, r) : reopenMonth(own, r);
+    };
+    const double before = valueOf(w.suite, kClosed);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(run(own, MonthAction::Close).message, monthCloseFailedText);
+        QCOMPARE(valueOf(w.suite, kClosed), before);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(run(own, MonthAction::Close).message, monthClosedText);
+    QCOMPARE(run(own, MonthAction::Reopen).message, monthReopenedText);
+    QCOMPARE(valueOf(w.suite, kClosed), before);
+}
+
+// 供应商结算: a payment against an audited purchase receipt and its close by hand as his login;
+// without the function the server refuses the receipt's paid amount and no payment is stored.
+void supplierPaid(Walker& w)
+{
+    clearStockDocuments(w.suite);
+    const QString auditor = QStringLiteral("会计.赵六");
+    w.suite.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney) VALUES "
+                 "(3, '1201', 'R3', '01', ?, 50)",
+                 {auditor});
+    const char* const payments = "SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = 'R3'";
+    const auto pay = [&](Connection& own) {
+        const SupplierPaymentResult r = SaveSupplierPayment(
+            own, {QStringLiteral("R3"), QDate(2026, 5, 20), QStringLiteral("出纳"), QStringLiteral("20"), {}}, 2);
+        QVERIFY(r.ok());
+        QVERIFY(SettlePurchaseReceipt(own, 3, auditor) == SettleOutcome::Done);
+    };
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { pay(own); }), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, payments), 0.0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(refusalOf([&] { pay(own); }), QString());
+    QCOMPARE(valueOf(w.suite, "SELECT jieqing + 10 * ifJZ FROM Gy_InOutMain WHERE InOutMainID = 3"), 30.0);
+    QCOMPARE(valueOf(w.suite, payments), 1.0);
+    w.suite.exec("DELETE FROM YW_supReceiveMeony");
+    clearStockDocuments(w.suite);
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -527,6 +618,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue", kStockTableOpen))},
         {QStringLiteral("Kf_DBD"), driven(stockDocument("transfer"))},
         {QStringLiteral("Kf_PDD"), driven(stockDocument("count"))},
+        {QStringLiteral("Kf_RepariNowQuan"), driven(currentStockRebuilt)},
+        {QStringLiteral("Kf_MonthCheck"), driven(monthClosedAndReopened)},
+        {QStringLiteral("CWGL_cgfk"), driven(supplierPaid)},
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
@@ -582,7 +676,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_DbbList"), list},
         {QStringLiteral("Kf_PddList"), list},
         {QStringLiteral("Kf_NowQuan"), list},
-        {QStringLiteral("Kf_RepariNowQuan"), document},
         {QStringLiteral("Kf_BalanceMateIn"), list},
         {QStringLiteral("Kf_QualityAlart"), list},
         {QStringLiteral("Kf_DzjyAssay"), list},
@@ -596,14 +689,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_BatchLedger"), list},
         {QStringLiteral("Kf_MaterialLedger"), list},
         {QStringLiteral("Kf_Collate"), list},
-        {QStringLiteral("Kf_MonthCheck"), document},
         {QStringLiteral("CWGL_gdjs"), list},
         {QStringLiteral("CWGL_gdsk"), list},
         {QStringLiteral("CWGL_gdskhzb"), list},
         {QStringLiteral("CWGL_wxfkgl"), list},
         {QStringLiteral("CWGL_wxfkcx"), list},
         {QStringLiteral("CWGL_wxhzb"), list},
-        {QStringLiteral("CWGL_cgfk"), list},
         {QStringLiteral("CWGL_cgfkcx"), list},
         {QStringLiteral("CWGL_cgfktj"), list},
         {QStringLiteral("CWGL_ywyyjkh"), list},
