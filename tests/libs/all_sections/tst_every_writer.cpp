@@ -560,6 +560,33 @@ void supplierPaid(Walker& w)
     clearStockDocuments(w.suite);
 }
 
+// 期初结帐: warehouse 01's opening period closed and reopened as his login while the
+// initialisation is open; without the function the close is refused with the window's text and
+// the warehouse stays open.
+void openingPeriodClosed(Walker& w)
+{
+    const char* const kClosed = "SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = '01'";
+    const QStringList warehouse {QStringLiteral("01")};
+    const QString name = QStringLiteral("仓管.张三");
+    w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(closeOpeningPeriods(own, warehouse, name, true).message,
+                 QStringLiteral("结帐失败,系统恢复到初始状态!"));
+        QCOMPARE(valueOf(w.suite, kClosed), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(closeOpeningPeriods(own, warehouse, name, true).message, QStringLiteral("结帐成功!"));
+        QCOMPARE(valueOf(w.suite, kClosed), 1.0);
+        QCOMPARE(closeOpeningPeriods(own, warehouse, name, false).message, QStringLiteral("恢复结帐成功!"));
+        QCOMPARE(valueOf(w.suite, kClosed), 0.0);
+    }
+    w.suite.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+    w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -622,6 +649,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_MonthCheck"), driven(monthClosedAndReopened)},
         {QStringLiteral("CWGL_cgfk"), driven(supplierPaid)},
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
+        {QStringLiteral("Kf_StartChalk"), driven(openingPeriodClosed)},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
         {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},
@@ -656,7 +684,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StartInputList"), list},
         {QStringLiteral("Kf_StartStockIn"), document},
         {QStringLiteral("Kf_StartStockInList"), list},
-        {QStringLiteral("Kf_StartChalk"), document},
         {QStringLiteral("Kf_MateQuanEval"), document},
         {QStringLiteral("Kf_SuppIssueRate"), document},
         {QStringLiteral("Kf_Consignment"), document},
