@@ -598,6 +598,10 @@ const QHash<QString, Listed>& listed()
     // Those still to be driven here, by what is left of them.
     const Listed document = pending("its document's save, delete, audit and unaudit");
     const Listed list = pending("the list's own writes and those of the documents it opens");
+    // The stock documents' lists delete, audit and unaudit with the rights of their documents'
+    // own function (采购入库单列表 with 采购入库单编辑, Kf_StockIn_edit), which a role holding the
+    // list alone does not have.
+    const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
     const Listed settings = pending("its settings' save");
     const Listed cardOfMoreBoxes = pending("a card whose save needs more boxes than code and name typed");
     const Listed ownWindow = pending("its window, which is no card of the base-data family as the walk opens it");
@@ -681,27 +685,27 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_slmxb"), list},
         {QStringLiteral("Cg_sltjb"), list},
         {QStringLiteral("Kf_StartInput"), document},
-        {QStringLiteral("Kf_StartInputList"), list},
+        {QStringLiteral("Kf_StartInputList"), documentsList},
         {QStringLiteral("Kf_StartStockIn"), document},
-        {QStringLiteral("Kf_StartStockInList"), list},
+        {QStringLiteral("Kf_StartStockInList"), documentsList},
         {QStringLiteral("Kf_MateQuanEval"), document},
         {QStringLiteral("Kf_SuppIssueRate"), document},
         {QStringLiteral("Kf_Consignment"), document},
-        {QStringLiteral("Kf_ConsignmentList"), document},
-        {QStringLiteral("Kf_StockInList"), list},
+        {QStringLiteral("Kf_ConsignmentList"), documentsList},
+        {QStringLiteral("Kf_StockInList"), documentsList},
         {QStringLiteral("Kf_ProductIn"), document},
-        {QStringLiteral("Kf_ProductInList"), list},
-        {QStringLiteral("Kf_OtherInList"), list},
+        {QStringLiteral("Kf_ProductInList"), documentsList},
+        {QStringLiteral("Kf_OtherInList"), documentsList},
         {QStringLiteral("Kf_MaterialIn"), document},
         {QStringLiteral("Kf_MaterialInList"), list},
         {QStringLiteral("KF_IssueApply"), document},
-        {QStringLiteral("Kf_MRList"), list},
-        {QStringLiteral("Kf_MaterialOutList"), list},
+        {QStringLiteral("Kf_MRList"), documentsList},
+        {QStringLiteral("Kf_MaterialOutList"), documentsList},
         {QStringLiteral("Kf_SellOut"), document},
-        {QStringLiteral("Kf_SellOutList"), list},
-        {QStringLiteral("Kf_OtherOutList"), list},
-        {QStringLiteral("Kf_DbbList"), list},
-        {QStringLiteral("Kf_PddList"), list},
+        {QStringLiteral("Kf_SellOutList"), documentsList},
+        {QStringLiteral("Kf_OtherOutList"), documentsList},
+        {QStringLiteral("Kf_DbbList"), documentsList},
+        {QStringLiteral("Kf_PddList"), documentsList},
         {QStringLiteral("Kf_NowQuan"), list},
         {QStringLiteral("Kf_BalanceMateIn"), list},
         {QStringLiteral("Kf_QualityAlart"), list},
