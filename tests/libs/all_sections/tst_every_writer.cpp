@@ -33,6 +33,10 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/master_data_form.h"
 #include "database/account/function_tree.h"
+#include "libs/base/code_scheme_save.h"
+#include "libs/base/numbering/bill_number_store.h"
+#include "libs/base/printparams/contract_clause_store.h"
+#include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
 #include "database/procedures/warehouse_period.h"
@@ -587,9 +591,54 @@ void openingPeriodClosed(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// A setting written by the data layer's routine its window calls, which lets the database's
+// failure through to the window: `write` as his login with the function stores what `stored`
+// then counts as 1; without the function the server refuses it (42501) and the count stays 0.
+// `reset` (as the suite) puts the setting back before and after. `leftOpen`: why the server lets
+// the write through still (the check fails as expected).
+Drive settingWritten(std::function<void(Connection&)> write, const char* stored, const char* reset,
+                     const char* leftOpen = nullptr)
+{
+    return [write, stored, reset, leftOpen](Walker& w) {
+        w.suite.exec(QString::fromUtf8(reset));
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            const QString refusal = refusalOf([&] { write(own); });
+            const double count = valueOf(w.suite, stored);
+            w.suite.exec(QString::fromUtf8(reset));
+            if (leftOpen)
+                QEXPECT_FAIL("", leftOpen, Abort);
+            QCOMPARE(count, 0.0);
+            QCOMPARE(refusal, QStringLiteral("42501"));
+        }
+        w.holdTheFunction();
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { write(own); }), QString());
+        QCOMPARE(valueOf(w.suite, stored), 1.0);
+        w.suite.exec(QString::fromUtf8(reset));
+    };
+}
+
+// A band of the stock rates ("0") or the supply and consumption rates ("1"), as their window
+// saves it.
+std::function<void(Connection&)> rateBandSaved(const char* kind)
+{
+    return [kind](Connection& own) {
+        stockvale::RateBand band;
+        band.from = 0.5;
+        band.to = 1;
+        band.property = QStringLiteral("正常");
+        stockvale::saveRateBand(own, stockvale::rateKind(QString::fromLatin1(kind)), band);
+    };
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
+
+// The numbering rules are rows of the counters every save draws its numbers from, which every
+// operator's login writes.
+const char* const kCountersOpen = "a numbering rule: every operator's login writes the numbering counters";
 
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
@@ -642,6 +691,28 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_yjkh"), cardOfMoreBoxes},
         {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
         // 仓库管理
+        // 公共资料, the settings
+        {QStringLiteral("Gy_httk"),
+         driven(settingWritten(
+             [](Connection& own) { rootvale::saveContractClauseText(own, QStringLiteral("一、质量要求")); },
+             "SELECT COUNT(*) FROM GY_httk", "DELETE FROM GY_httk"))},
+        {QStringLiteral("Gy_CodeScheme"),
+         driven(settingWritten(
+             [](Connection& own) { rootvale::saveCodeScheme(own, QStringLiteral("Gy_Depar"), QStringLiteral("223")); },
+             "SELECT COUNT(*) FROM Gy_CodeScheme WHERE ItemCode = 'Gy_Depar' AND codescheme = '223'",
+             "UPDATE Gy_CodeScheme SET codescheme = '222' WHERE ItemCode = 'Gy_Depar'"))},
+        {QStringLiteral("Gy_BillNumber"),
+         driven(settingWritten(
+             [](Connection& own) {
+                 rootvale::saveNumberingRule(own, QStringLiteral("1104"), {1, QStringLiteral("SL"), 4, 12, 0});
+             },
+             "SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode = '1104' AND Profix = 'SL'",
+             "UPDATE Gy_BillNumber SET Profix = '' WHERE BillCode = '1104'", kCountersOpen))},
+        {QStringLiteral("Kf_MateQuanEval"),
+         driven(settingWritten(rateBandSaved("0"), "SELECT COUNT(*) FROM KF_StockRate", "DELETE FROM KF_StockRate"))},
+        {QStringLiteral("Kf_SuppIssueRate"),
+         driven(settingWritten(rateBandSaved("1"), "SELECT COUNT(*) FROM Kf_SuppIssueRate",
+                               "DELETE FROM Kf_SuppIssueRate"))},
         {QStringLiteral("Kf_SysDefine"), driven(initialisationEnded)},
         {QStringLiteral("Kf_StockIn"), driven(stockDocument("purchase receipt", kStockTableOpen))},
         {QStringLiteral("Kf_MaterialOut"), driven(stockDocument("material issue", kStockTableOpen))},
@@ -688,8 +759,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StartInputList"), documentsList},
         {QStringLiteral("Kf_StartStockIn"), document},
         {QStringLiteral("Kf_StartStockInList"), documentsList},
-        {QStringLiteral("Kf_MateQuanEval"), document},
-        {QStringLiteral("Kf_SuppIssueRate"), document},
         {QStringLiteral("Kf_Consignment"), document},
         {QStringLiteral("Kf_ConsignmentList"), documentsList},
         {QStringLiteral("Kf_StockInList"), documentsList},
@@ -742,9 +811,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_MaterialFormula"), settings},
         {QStringLiteral("Gy_setPaperGD"), settings},
         {QStringLiteral("Gy_printKZSZ"), settings},
-        {QStringLiteral("Gy_httk"), document},
-        {QStringLiteral("Gy_CodeScheme"), settings},
-        {QStringLiteral("Gy_BillNumber"), settings},
         {QStringLiteral("ywgl_xxdd"), document},
         {QStringLiteral("ywgl_xxddlb"), list},
         {QStringLiteral("ywgl_printGD"), document},
