@@ -27,6 +27,7 @@
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
+#include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/values/failure_texts.h"
@@ -632,6 +633,43 @@ std::function<void(Connection&)> rateBandSaved(const char* kind)
     };
 }
 
+// 领料申请单: a request of 2 of M1 from warehouse 01 saved, audited, unaudited and deleted as
+// his login; without the function its save is refused with the window's text and nothing stored.
+void issueRequested(Walker& w)
+{
+    const char* const kRequests = "SELECT COUNT(*) FROM Kf_IssueMain";
+    const auto request = [] {
+        IssueRequest r;
+        r.header.warehouse = QStringLiteral("01");
+        r.header.date = QDate(2026, 5, 20);
+        StockLine line;
+        line.material = QStringLiteral("M1");
+        line.quantity = 2;
+        r.lines = {line};
+        return r;
+    };
+    const IssueRequestContext ctx {QStringLiteral("仓管.张三")};
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        IssueRequest r = request();
+        QCOMPARE(saveIssueRequest(own, r, ctx).message, saveFailedText);
+        QCOMPARE(valueOf(w.suite, kRequests), 0.0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    IssueRequest r = request();
+    StockOutcome o = saveIssueRequest(own, r, ctx);
+    QVERIFY2(o.ok(), qPrintable(o.message));
+    QCOMPARE(valueOf(w.suite, kRequests), 1.0);
+    o = auditIssueRequest(own, r.header.id, ctx.operatorName);
+    QVERIFY2(o.ok(), qPrintable(o.message));
+    o = unauditIssueRequest(own, r.header.id);
+    QVERIFY2(o.ok(), qPrintable(o.message));
+    o = deleteIssueRequest(own, r.header.id);
+    QVERIFY2(o.ok(), qPrintable(o.message));
+    QCOMPARE(valueOf(w.suite, kRequests), 0.0);
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -720,6 +758,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue", kStockTableOpen))},
         {QStringLiteral("Kf_DBD"), driven(stockDocument("transfer"))},
         {QStringLiteral("Kf_PDD"), driven(stockDocument("count"))},
+        {QStringLiteral("KF_IssueApply"), driven(issueRequested)},
         {QStringLiteral("Kf_RepariNowQuan"), driven(currentStockRebuilt)},
         {QStringLiteral("Kf_MonthCheck"), driven(monthClosedAndReopened)},
         {QStringLiteral("CWGL_cgfk"), driven(supplierPaid)},
@@ -767,7 +806,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_OtherInList"), documentsList},
         {QStringLiteral("Kf_MaterialIn"), document},
         {QStringLiteral("Kf_MaterialInList"), list},
-        {QStringLiteral("KF_IssueApply"), document},
         {QStringLiteral("Kf_MRList"), documentsList},
         {QStringLiteral("Kf_MaterialOutList"), documentsList},
         {QStringLiteral("Kf_SellOut"), document},
