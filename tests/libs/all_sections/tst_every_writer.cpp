@@ -670,6 +670,49 @@ void issueRequested(Walker& w)
     QCOMPARE(valueOf(w.suite, kRequests), 0.0);
 }
 
+// 期初数据: an opening stock of 5 of M1 in warehouse 01 saved and deleted as his login while the
+// initialisation is open; without the function its save is refused with the window's text and
+// nothing stored.
+void openingStockEntered(Walker& w)
+{
+    const char* const kOpening = "SELECT COUNT(*) FROM KF_StartMain";
+    w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+    const auto opening = [] {
+        StockDocument d;
+        d.header.warehouse = QStringLiteral("01");
+        d.header.date = QDate(2026, 5, 20);
+        StockLine line;
+        line.material = QStringLiteral("M1");
+        line.quantity = 5;
+        d.lines = {line};
+        return d;
+    };
+    StockContext ctx;
+    ctx.operatorName = QStringLiteral("仓管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 5;
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        StockDocument d = opening();
+        QCOMPARE(saveOpeningStock(own, d, ctx, QDate(2026, 5, 20)).message, saveFailedText);
+        QCOMPARE(valueOf(w.suite, kOpening), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        StockDocument d = opening();
+        StockOutcome o = saveOpeningStock(own, d, ctx, QDate(2026, 5, 20));
+        QVERIFY2(o.ok(), qPrintable(o.message));
+        QCOMPARE(valueOf(w.suite, kOpening), 1.0);
+        o = deleteOpeningStock(own, d.header.id);
+        QVERIFY2(o.ok(), qPrintable(o.message));
+        QCOMPARE(valueOf(w.suite, kOpening), 0.0);
+    }
+    w.suite.exec("DELETE FROM Kf_StartSub");
+    w.suite.exec("DELETE FROM KF_StartMain");
+    w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -764,6 +807,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_cgfk"), driven(supplierPaid)},
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
         {QStringLiteral("Kf_StartChalk"), driven(openingPeriodClosed)},
+        {QStringLiteral("Kf_StartInput"), driven(openingStockEntered)},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
         {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},
@@ -794,7 +838,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_thlb"), list},
         {QStringLiteral("Cg_slmxb"), list},
         {QStringLiteral("Cg_sltjb"), list},
-        {QStringLiteral("Kf_StartInput"), document},
         {QStringLiteral("Kf_StartInputList"), documentsList},
         {QStringLiteral("Kf_StartStockIn"), document},
         {QStringLiteral("Kf_StartStockInList"), documentsList},
