@@ -30,6 +30,7 @@
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
+#include "common/documents/stock/product_receipt.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/master_data_form.h"
@@ -713,6 +714,72 @@ void openingStockEntered(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// A stock document of the store's kind `policy`, 2 of M1 in warehouse 01, saved, audited,
+// unaudited and deleted through the store as its window calls it, as his login (with the
+// initialisation open where `opening`); without the function its save is refused with the
+// window's text and nothing stored. `saveLeftOpen`: why the server lets the save through still
+// (the check fails as expected).
+Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* saveLeftOpen)
+{
+    return [policy, opening, saveLeftOpen](Walker& w) {
+        clearStockDocuments(w.suite);
+        const char* const kDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
+        if (opening)
+            w.suite.exec(
+                "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+        const auto document = [] {
+            StockDocument d;
+            d.header.warehouse = QStringLiteral("01");
+            d.header.date = QDate(2026, 5, 20);
+            d.header.dept = QStringLiteral("D01");
+            StockLine line;
+            line.material = QStringLiteral("M1");
+            line.quantity = 2;
+            line.price = 1.5;
+            line.amount = 3;
+            d.lines = {line};
+            return d;
+        };
+        StockContext ctx;
+        ctx.operatorName = QStringLiteral("仓管.张三");
+        ctx.accYear = 2026;
+        ctx.accPeriod = 5;
+        ctx.options.KF_Check = 1;
+        const auto tidy = [&] {
+            clearStockDocuments(w.suite);
+            w.suite.exec(
+                "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+        };
+        w.holdTheFunction();
+        {
+            Connection own = w.ownLogin();
+            StockDocument d = document();
+            StockOutcome o = saveStockDocument(own, policy(), d, ctx);
+            QVERIFY2(o.ok(), qPrintable(o.message));
+            QCOMPARE(valueOf(w.suite, kDocuments), 1.0);
+            o = auditStockDocument(own, policy(), d.header.id, ctx);
+            QVERIFY2(o.ok(), qPrintable(o.message));
+            o = unauditStockDocument(own, policy(), d.header.id, ctx);
+            QVERIFY2(o.ok(), qPrintable(o.message));
+            o = deleteStockDocument(own, policy(), d.header.id);
+            QVERIFY2(o.ok(), qPrintable(o.message));
+            QCOMPARE(valueOf(w.suite, kDocuments), 0.0);
+        }
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            StockDocument d = document();
+            const StockOutcome o = saveStockDocument(own, policy(), d, ctx);
+            const double stored = valueOf(w.suite, kDocuments);
+            tidy();
+            if (saveLeftOpen)
+                QEXPECT_FAIL("", saveLeftOpen, Abort);
+            QCOMPARE(stored, 0.0);
+            QVERIFY(!o.ok());
+        }
+        tidy();
+    };
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -808,6 +875,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
         {QStringLiteral("Kf_StartChalk"), driven(openingPeriodClosed)},
         {QStringLiteral("Kf_StartInput"), driven(openingStockEntered)},
+        {QStringLiteral("Kf_StartStockIn"), driven(storedDocument(openingReceiptPolicy, true, kStockTableOpen))},
+        {QStringLiteral("Kf_Consignment"), driven(storedDocument(consignmentReceiptPolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_ProductIn"), driven(storedDocument(productReceiptPolicy, false, kStockTableOpen))},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
         {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},
@@ -839,12 +909,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_slmxb"), list},
         {QStringLiteral("Cg_sltjb"), list},
         {QStringLiteral("Kf_StartInputList"), documentsList},
-        {QStringLiteral("Kf_StartStockIn"), document},
         {QStringLiteral("Kf_StartStockInList"), documentsList},
-        {QStringLiteral("Kf_Consignment"), document},
         {QStringLiteral("Kf_ConsignmentList"), documentsList},
         {QStringLiteral("Kf_StockInList"), documentsList},
-        {QStringLiteral("Kf_ProductIn"), document},
         {QStringLiteral("Kf_ProductInList"), documentsList},
         {QStringLiteral("Kf_OtherInList"), documentsList},
         {QStringLiteral("Kf_MaterialIn"), document},
