@@ -38,6 +38,7 @@
 #include "libs/base/code_scheme_save.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
+#include "libs/production/inspection/inspection_request.h"
 #include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
@@ -780,6 +781,44 @@ Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* s
     };
 }
 
+// 液体产品报检单: an inspection request of 100 of M1 saved, audited, unaudited and deleted as
+// his login; without the function its save is refused by the server (the window says its failed
+// save) and nothing stored.
+void inspectionRequested(Walker& w)
+{
+    const char* const kRequests = "SELECT COUNT(*) FROM PP_ApplyIOMain";
+    const QString label = QStringLiteral("仓管.张三");
+    const auto request = [] {
+        millvale::InspectionRequest r;
+        r.date = QDate(2026, 5, 20);
+        r.deptCode = QStringLiteral("D01");
+        millvale::InspectionLine line;
+        line.product = QStringLiteral("M1");
+        line.planQuantity = 100;
+        r.lines = {line};
+        return r;
+    };
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        millvale::InspectionRequest r = request();
+        QCOMPARE(refusalOf([&] { millvale::saveInspectionRequest(own, r, label); }), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kRequests), 0.0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    millvale::InspectionRequest r = request();
+    const OwnSaveResult saved = millvale::saveInspectionRequest(own, r, label);
+    QVERIFY2(saved.ok(), qPrintable(saved.message));
+    QCOMPARE(valueOf(w.suite, kRequests), 1.0);
+    StateResult state = millvale::auditInspection(own, r.id, label);
+    QVERIFY2(state.ok(), qPrintable(state.message));
+    state = millvale::unauditInspection(own, r.id);
+    QVERIFY2(state.ok(), qPrintable(state.message));
+    const OwnDeleteResult deleted = millvale::deleteInspectionRequest(own, r.id);
+    QVERIFY2(deleted.ok(), qPrintable(deleted.message));
+    QCOMPARE(valueOf(w.suite, kRequests), 0.0);
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -896,6 +935,8 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("KF_DayReport"), writesNothing("the daily stock report")},
         {QStringLiteral("Kf_MonthReport"), writesNothing("the monthly stock report")},
         {QStringLiteral("Kf_InOutAssay"), writesNothing("a comparison")},
+        // 生产管理
+        {QStringLiteral("scgl_cpbjdlr"), driven(inspectionRequested)},
         // 系统管理
         {QStringLiteral("OpAcc_QR_Distribute"), writesNothing("the rights held, a query")},
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
@@ -981,7 +1022,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("scgl_scpd"), list},
         {QStringLiteral("scgl_xjscgd"), list},
         {QStringLiteral("scgl_wxjh"), list},
-        {QStringLiteral("scgl_cpbjdlr"), document},
         {QStringLiteral("scgl_cpbjlb"), list},
         {QStringLiteral("scgl_scrblr"), document},
         {QStringLiteral("scgl_scrbcx"), list},
