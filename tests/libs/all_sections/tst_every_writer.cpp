@@ -39,6 +39,7 @@
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "libs/production/inspection/inspection_request.h"
+#include "libs/purchasing/notices/notice_store.h"
 #include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
@@ -819,6 +820,50 @@ void inspectionRequested(Walker& w)
     QCOMPARE(valueOf(w.suite, kRequests), 0.0);
 }
 
+// 收料通知单 and 退货通知单: a notice of 5 of M1 from supplier S1 saved, audited, unaudited and
+// deleted as his login; without the function the server refuses its save, which says the
+// window's text, and nothing is stored.
+Drive noticeWritten(const buyvale::NoticeKind& (*kind)())
+{
+    return [kind](Walker& w) {
+        const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
+        const QString label = QStringLiteral("仓管.张三");
+        const auto notice = [] {
+            buyvale::Notice n;
+            n.date = QDate(2026, 5, 20);
+            n.supplierCode = QStringLiteral("S1");
+            n.whCode = QStringLiteral("01");
+            buyvale::NoticeLine line;
+            line.material = QStringLiteral("M1");
+            line.quantity = 5;
+            line.price = 2;
+            line.amount = 10;
+            n.lines = {line};
+            return n;
+        };
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            buyvale::Notice n = notice();
+            const buyvale::NoticeOutcome r = buyvale::saveNotice(own, kind(), n, label, 2026);
+            QCOMPARE(r.message, saveFailedText);
+            QCOMPARE(valueOf(w.suite, kNotices), 0.0);
+        }
+        w.holdTheFunction();
+        Connection own = w.ownLogin();
+        buyvale::Notice n = notice();
+        const buyvale::NoticeOutcome saved = buyvale::saveNotice(own, kind(), n, label, 2026);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(valueOf(w.suite, kNotices), 1.0);
+        StateResult state = buyvale::auditNotice(own, kind(), n.id, label);
+        QVERIFY2(state.ok(), qPrintable(state.message));
+        state = buyvale::unauditNotice(own, kind(), n.id);
+        QVERIFY2(state.ok(), qPrintable(state.message));
+        const buyvale::NoticeOutcome deleted = buyvale::deleteNotice(own, kind(), n.id);
+        QVERIFY2(deleted.ok(), qPrintable(deleted.message));
+        QCOMPARE(valueOf(w.suite, kNotices), 0.0);
+    };
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -935,6 +980,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("KF_DayReport"), writesNothing("the daily stock report")},
         {QStringLiteral("Kf_MonthReport"), writesNothing("the monthly stock report")},
         {QStringLiteral("Kf_InOutAssay"), writesNothing("a comparison")},
+        // 采购管理
+        {QStringLiteral("Cg_sllr"), driven(noticeWritten(buyvale::receiptNoticeKind))},
+        {QStringLiteral("Cg_thlr"), driven(noticeWritten(buyvale::returnNoticeKind))},
         // 生产管理
         {QStringLiteral("scgl_cpbjdlr"), driven(inspectionRequested)},
         // 系统管理
@@ -943,9 +991,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_PurTypeSet"), settings},
         {QStringLiteral("Cg_orderinput"), document},
         {QStringLiteral("Cg_orderlist"), list},
-        {QStringLiteral("Cg_sllr"), document},
         {QStringLiteral("Cg_xllb"), list},
-        {QStringLiteral("Cg_thlr"), document},
         {QStringLiteral("Cg_thlb"), list},
         {QStringLiteral("Cg_slmxb"), list},
         {QStringLiteral("Cg_sltjb"), list},
