@@ -276,6 +276,17 @@ void clearStockDocuments(Connection& suite)
 
 double valueOf(Connection& c, const char* sql) { return c.scalar(QString::fromUtf8(sql)).toDouble(); }
 
+// A line of `quantity` of M1 at `price`, as a stock window hands it to its store.
+StockLine lineOfM1(double quantity, double price = 0)
+{
+    StockLine line;
+    line.material = QStringLiteral("M1");
+    line.quantity = quantity;
+    line.price = price;
+    line.amount = quantity * price;
+    return line;
+}
+
 // A stock document of the kind `kind` (stock_kinds.h) saved and audited (the count: activated
 // and posted) through its window as his login; with the function taken away a new one's save
 // is refused with the window's text, nothing stored and the stock as it was. `saveLeftOpen`:
@@ -645,10 +656,7 @@ void issueRequested(Walker& w)
         IssueRequest r;
         r.header.warehouse = QStringLiteral("01");
         r.header.date = QDate(2026, 5, 20);
-        StockLine line;
-        line.material = QStringLiteral("M1");
-        line.quantity = 2;
-        r.lines = {line};
+        r.lines = {lineOfM1(2)};
         return r;
     };
     const IssueRequestContext ctx {QStringLiteral("仓管.张三")};
@@ -684,10 +692,7 @@ void openingStockEntered(Walker& w)
         StockDocument d;
         d.header.warehouse = QStringLiteral("01");
         d.header.date = QDate(2026, 5, 20);
-        StockLine line;
-        line.material = QStringLiteral("M1");
-        line.quantity = 5;
-        d.lines = {line};
+        d.lines = {lineOfM1(5)};
         return d;
     };
     StockContext ctx;
@@ -734,12 +739,7 @@ Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* s
             d.header.warehouse = QStringLiteral("01");
             d.header.date = QDate(2026, 5, 20);
             d.header.dept = QStringLiteral("D01");
-            StockLine line;
-            line.material = QStringLiteral("M1");
-            line.quantity = 2;
-            line.price = 1.5;
-            line.amount = 3;
-            d.lines = {line};
+            d.lines = {lineOfM1(2, 1.5)};
             return d;
         };
         StockContext ctx;
