@@ -27,7 +27,9 @@
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
+#include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/issue_request.h"
+#include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/product_receipt.h"
@@ -962,6 +964,8 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StartStockIn"), driven(storedDocument(openingReceiptPolicy, true, kStockTableOpen))},
         {QStringLiteral("Kf_Consignment"), driven(storedDocument(consignmentReceiptPolicy, false, kStockTableOpen))},
         {QStringLiteral("Kf_ProductIn"), driven(storedDocument(productReceiptPolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_MaterialIn"), driven(storedDocument(materialReceiptPolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_SellOut"), driven(storedDocument(finishedGoodsIssuePolicy, false, kStockTableOpen))},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
         {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},
@@ -1001,11 +1005,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StockInList"), documentsList},
         {QStringLiteral("Kf_ProductInList"), documentsList},
         {QStringLiteral("Kf_OtherInList"), documentsList},
-        {QStringLiteral("Kf_MaterialIn"), document},
         {QStringLiteral("Kf_MaterialInList"), list},
         {QStringLiteral("Kf_MRList"), documentsList},
         {QStringLiteral("Kf_MaterialOutList"), documentsList},
-        {QStringLiteral("Kf_SellOut"), document},
         {QStringLiteral("Kf_SellOutList"), documentsList},
         {QStringLiteral("Kf_OtherOutList"), documentsList},
         {QStringLiteral("Kf_DbbList"), documentsList},
