@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/shipping/finished_goods_issue.h"
@@ -866,6 +867,48 @@ Drive noticeWritten(const buyvale::NoticeKind& (*kind)())
     };
 }
 
+// 生产日报录入: a worker's day on an audited work order saved as his login (its work record and
+// the work order's labour cost) and its record deleted again; without the function the server
+// refuses the save, which the window says as its failed save, and nothing is stored.
+void dailyRecordSaved(Walker& w)
+{
+    const char* const kRecords = "SELECT COUNT(*) FROM scgl_WorkRecord";
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    const auto record = [] {
+        DailyRecord r;
+        r.saveId = newDailyRecordId();
+        r.workOrder = QStringLiteral("GD91");
+        r.productionDate = r.entryDate = QDate(2026, 5, 20);
+        r.workers = {QStringLiteral("王五")};
+        WorkLine line;
+        line.part = QStringLiteral("封面");
+        line.step = QStringLiteral("印刷");
+        line.quantity = 100;
+        line.price = 0.5;
+        line.coefficient = 1;
+        r.lines = {line};
+        return r;
+    };
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { saveDailyRecord(own, record()); }), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kRecords), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        const DailySaveResult saved = saveDailyRecord(own, record());
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(valueOf(w.suite, kRecords), 1.0);
+        const qint64 row = w.suite.scalar("SELECT xh FROM scgl_WorkRecord").toLongLong();
+        const WorkRecordDeleteResult deleted = deleteWorkRecord(own, row);
+        QVERIFY2(deleted.ok(), qPrintable(deleted.message));
+        QCOMPARE(valueOf(w.suite, kRecords), 0.0);
+    }
+    for (const char* t : {"scgl_WorkRecord", "yw_lrtjHZ", "YW_printGD"})
+        w.suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -989,6 +1032,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_thlr"), driven(noticeWritten(buyvale::returnNoticeKind))},
         // 生产管理
         {QStringLiteral("scgl_cpbjdlr"), driven(inspectionRequested)},
+        {QStringLiteral("scgl_scrblr"), driven(dailyRecordSaved)},
         // 系统管理
         {QStringLiteral("OpAcc_QR_Distribute"), writesNothing("the rights held, a query")},
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
@@ -1071,7 +1115,6 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("scgl_xjscgd"), list},
         {QStringLiteral("scgl_wxjh"), list},
         {QStringLiteral("scgl_cpbjlb"), list},
-        {QStringLiteral("scgl_scrblr"), document},
         {QStringLiteral("scgl_scrbcx"), list},
         {QStringLiteral("scgl_scslhz"), list},
         {QStringLiteral("scgl_jjtchz"), list},
