@@ -65,43 +65,14 @@ namespace {
 const QString kPassword = QStringLiteral("every-writer-pw");
 
 // Answers every prompt as a clerk who goes on: a question with Yes (OK), a message with OK, each
-// kept; a modal window rejected.
-class GoingOn : public DialogScript
+// kept; a modal window given to `look` when there is one, then rejected.
+class GoingOn : public WalkAnswers
 {
 public:
-    QStringList said;
-
-protected:
-    int message(const QString&, const QString& prompt, int kind, int) override
-    {
-        said << prompt;
-        return kind == kMsgYesNo ? kAnswerYes : kAnswerOk;
-    }
-    int modal(QWidget& form, bool isDialog) override
-    {
-        if (isDialog)
-            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
-        return QDialog::Rejected;
-    }
-};
-
-// Opens a function whose window is modal: `look` is given each modal window it shows (then
-// rejected); messages are answered as a clerk who goes on.
-class Reaching : public GoingOn
-{
-public:
-    explicit Reaching(std::function<void(QWidget&)> look) : look_(std::move(look)) { }
+    explicit GoingOn(std::function<void(QWidget&)> look = {}) : look_(std::move(look)) { confirming = true; }
 
 private:
-    int modal(QWidget& form, bool isDialog) override
-    {
-        form.show();
-        look_(form);
-        form.hide();
-        if (isDialog)
-            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
-        return QDialog::Rejected;
-    }
+    int modal(QWidget& form, bool isDialog) override { return shownThenRejected(form, isDialog, 1, look_); }
     std::function<void(QWidget&)> look_;
 };
 
@@ -179,7 +150,7 @@ public:
     // its free windows closed after.
     void open(const std::function<void(QWidget&)>& look)
     {
-        Reaching script(look);
+        GoingOn script(look);
         OpenedFunction f = openFunction(classId, key);
         QVERIFY2(f.error.isEmpty(), qPrintable(f.error));
         f.close();
