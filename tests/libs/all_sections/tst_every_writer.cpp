@@ -146,13 +146,16 @@ public:
     // A new frame of the warehouse library over his own login, for the stock windows.
     LibraryFrame& stockFrame() { return stockFrame_(); }
 
-    // The function opened as the shell's tree opens it, `look` given each modal window it shows;
-    // its free windows closed after.
+    // The function opened as the shell's tree opens it, `look` given each modal window it shows
+    // and each free window it leaves open, which are closed after.
     void open(const std::function<void(QWidget&)>& look)
     {
         GoingOn script(look);
         OpenedFunction f = openFunction(classId, key);
         QVERIFY2(f.error.isEmpty(), qPrintable(f.error));
+        for (const QPointer<QWidget>& window : f.windows)
+            if (window)
+                look(*window);
         f.close();
     }
 
@@ -901,7 +904,6 @@ const QHash<QString, Listed>& listed()
     const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
     const Listed settings = pending("its settings' save");
     const Listed cardOfMoreBoxes = pending("a card whose save needs more boxes than code and name typed");
-    const Listed ownWindow = pending("its window, which is no card of the base-data family as the walk opens it");
     // Cards whose edit right stands under another function in the tree: the projects' asks
     // 项目编辑 (Gy_ProjectSort_Edit, under 项目类别设置), the material classes' 物料档案编辑
     // (Gy_Material_Edit, under 物料档案).
@@ -930,12 +932,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_InOutClass"), driven(card)},
         {QStringLiteral("Gy_Settlement"), driven(card)},
         {QStringLiteral("Gy_PayCon"), driven(card)},
-        {QStringLiteral("Gy_TransferWay"), ownWindow},
+        {QStringLiteral("Gy_TransferWay"), driven(card)},
         {QStringLiteral("Gy_UnitSet"), driven(card)},
         {QStringLiteral("Gy_sendGoodFS"), driven(card)},
         {QStringLiteral("Gy_ProjectSort"), driven(card)},
         {QStringLiteral("Gy_project"), anotherFunctionsRight},
-        {QStringLiteral("Kf_GetMaterial"), ownWindow},
+        {QStringLiteral("Kf_GetMaterial"), driven(card)},
         {QStringLiteral("CWGL_yjkh"), cardOfMoreBoxes},
         {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
         // 仓库管理
