@@ -143,22 +143,25 @@ inline OpenedFunction openFunction(const QString& classId, const QString& key, c
 }
 
 // What a walk answers a function that speaks: a message with OK, a question with No (Yes while
-// the walk closes its windows, `closing`), each prompt kept in `said`; a modal window shown to
-// `look` (not while closing, and at most `maxDepth` windows within each other), then rejected.
-// A walk's script derives from it and says in modal() what it looks at.
+// the walk closes its windows, `closing`, or goes on as a clerk who confirms, `confirming`), each
+// prompt kept in `said`; a modal window shown to `look` (not while closing, and at most
+// `maxDepth` windows within each other), then rejected. A walk's script derives from it and says
+// in modal() what it looks at.
 class WalkAnswers : public DialogScript
 {
 public:
     bool closing = false;
+    bool confirming = false;
     QStringList said;
 
 protected:
     int message(const QString&, const QString& prompt, int kind, int) override
     {
         said << prompt;
+        const bool yes = closing || confirming;
         if (kind == kMsgYesNo)
-            return closing ? kAnswerYes : kAnswerNo;
-        return kind == kMsgOkCancel ? (closing ? kAnswerOk : kAnswerCancel) : kAnswerOk;
+            return yes ? kAnswerYes : kAnswerNo;
+        return kind == kMsgOkCancel ? (yes ? kAnswerOk : kAnswerCancel) : kAnswerOk;
     }
 
     int shownThenRejected(QWidget& form, bool isDialog, int maxDepth, const std::function<void(QWidget&)>& look)

@@ -41,50 +41,13 @@
 #include "tests/common/documents/settle/settlement_rows.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/stock_kinds.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
-using test::typeBox;
-using test::typeCell;
+using namespace qorv::test;
 
 namespace {
-
-const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
-
-// One kind of document as its window makes it: the function key of the tree (the role's
-// rights are it, its "_edit" and `auditRight`), the window, what the clerk types before the
-// save and presses after it, and what the books then read.
-struct Kind
-{
-    QString function, auditRight;
-    std::function<std::unique_ptr<DocumentEntryForm>(LibraryFrame&)> open;
-    std::function<void(DocumentEntryForm&, int row)> fill;
-    // After the save: the audit as the clerk gives it (the count: activated and posted).
-    std::function<void(DocumentEntryForm&)> audit;
-    QString saveFailed;   // the window's own text for a failed save
-    // Counted before and after: the kind's stored documents, and what the audit changed.
-    const char* stored;
-    const char* audited;
-    double auditedValue;
-};
-
-template <class Form> std::function<std::unique_ptr<DocumentEntryForm>(LibraryFrame&)> opener()
-{
-    return [](LibraryFrame& frame) -> std::unique_ptr<DocumentEntryForm> {
-        return test::openEntryForm<Form>(frame, 1100, 600);
-    };
-}
-
-void pressSaying(DocumentEntryForm& f, const char* key, const QStringList& messages)
-{
-    TestDialogScript script;
-    for (const QString& m : messages)
-        script.message(m);
-    QVERIFY2(f.press(QString::fromLatin1(key)), key);
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
-void auditKey(DocumentEntryForm& f) { pressSaying(f, "shsh", {}); }
 
 // Rows of `names` (the column `column`) and "allowed": each with its right, then without.
 void withAndWithoutItsRight(const char* column, std::initializer_list<const char*> names)
@@ -97,74 +60,6 @@ void withAndWithoutItsRight(const char* column, std::initializer_list<const char
         QTest::newRow(qPrintable(QStringLiteral("%1 without").arg(QLatin1String(n))))
             << QString::fromLatin1(n) << false;
     }
-}
-
-const char* const kStockOfM1 =
-    "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'";
-const QString kStoreFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-
-const QHash<QString, Kind>& kinds()
-{
-    static const QHash<QString, Kind> k {
-        {QStringLiteral("purchase receipt"),
-         {QStringLiteral("Kf_StockIn"), QStringLiteral("Kf_StockIn_check"), opener<KF_FrmStockIn>(),
-          [](DocumentEntryForm& f, int row) {
-              typeBox(f, 3, QStringLiteral("01"));
-              test::typeSteps(f, row, {"001=M1", "011=3", "008=2"});
-          },
-          auditKey, QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!"),
-          "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'", kStockOfM1, 13}},
-        {QStringLiteral("material issue"),
-         {QStringLiteral("Kf_MaterialOut"), QStringLiteral("Kf_MaterialOut_check"), opener<KF_FrmMateOut>(),
-          [](DocumentEntryForm& f, int row) {
-              typeBox(f, 1, QStringLiteral("01"));
-              typeBox(f, 5, QStringLiteral("21"));
-              test::typeSteps(f, row, {"001=M1", "011=2"});
-          },
-          auditKey, kStoreFailed, "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204'", kStockOfM1, 8}},
-        {QStringLiteral("other receipt"),
-         {QStringLiteral("Kf_OtherIn"), QStringLiteral("Kf_OtherIn_check"), opener<KF_FrmOtherIn>(),
-          [](DocumentEntryForm& f, int row) {
-              typeBox(f, 1, QStringLiteral("01"));
-              typeBox(f, 5, QStringLiteral("Q9"));
-              test::typeSteps(f, row, {"001=M1", "007=4", "008=2"});
-          },
-          auditKey, kStoreFailed, "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1203'", kStockOfM1, 14}},
-        {QStringLiteral("other issue"),
-         {QStringLiteral("Kf_OtherOut"), QStringLiteral("Kf_OtherOut_check"), opener<KF_FrmOtherOut>(),
-          [](DocumentEntryForm& f, int row) {
-              typeBox(f, 1, QStringLiteral("01"));
-              typeBox(f, 5, QStringLiteral("Q9"));
-              test::typeSteps(f, row, {"001=M1", "007=4"});
-          },
-          auditKey, kStoreFailed, "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1206'", kStockOfM1, 6}},
-        // The audited transfer writes its issue and receipt, unaudited: the stock stays.
-        {QStringLiteral("transfer"),
-         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check"), opener<KF_FrmDBD>(),
-          [](DocumentEntryForm& f, int row) {
-              typeBox(f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
-              typeBox(f, KF_FrmDBD::WhInBox, QStringLiteral("02"));
-              test::typeSteps(f, row, {"001=M1", "008=4"});
-          },
-          auditKey, kStoreFailed, "SELECT COUNT(*) FROM KF_MoveMain",
-          "SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库')", 2}},
-        // The count of the whole warehouse, 12 of M1 counted where 10 are booked: posted, its
-        // gain is one receipt, unaudited.
-        {QStringLiteral("count"),
-         {QStringLiteral("Kf_PDD"), QStringLiteral("Kf_PDD_chalk"), opener<KF_FrmPDD>(),
-          [](DocumentEntryForm& f, int row) {
-              typeBox(f, 1, QStringLiteral("01"));
-              pressSaying(f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
-              typeCell(f, row, QStringLiteral("008"), QStringLiteral("12"));
-          },
-          [](DocumentEntryForm& f) {
-              pressSaying(f, "jh", {});
-              pressSaying(f, "jz", {QStringLiteral("记帐成功!")});
-          },
-          kStoreFailed, "SELECT COUNT(*) FROM Kf_InventoryMain",
-          "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode IN ('1203', '1206')", 1}},
-    };
-    return k;
 }
 
 }   // namespace
@@ -315,7 +210,7 @@ private slots:
     void savedAndAudited()
     {
         QFETCH(QString, kind);
-        const Kind& k = kinds().value(kind);
+        const Kind& k = stockKinds().value(kind);
         roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
@@ -345,7 +240,7 @@ private slots:
         if (!inst->isPostgres())
             QSKIP("the server's refusal: PostgreSQL");
         QFETCH(QString, kind);
-        const Kind& k = kinds().value(kind);
+        const Kind& k = stockKinds().value(kind);
         roleHolds({k.function + QStringLiteral("_edit"), k.auditRight});
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
@@ -744,7 +639,7 @@ private slots:
     void unauditedAsOwnLogin()
     {
         QFETCH(QString, kind);
-        const Kind& k = kinds().value(kind);
+        const Kind& k = stockKinds().value(kind);
         auto f = savedThroughItsWindow(k);
         const double before = value(k.audited);
         k.audit(*f);
@@ -769,7 +664,7 @@ private slots:
     void modifiedAndDeletedAsOwnLogin()
     {
         QFETCH(QString, kind);
-        const Kind& k = kinds().value(kind);
+        const Kind& k = stockKinds().value(kind);
         auto f = savedThroughItsWindow(k);
         const char* const lines = "SELECT COUNT(*) FROM Gy_InOutSub";
         QCOMPARE(value(lines), 1.0);
@@ -793,7 +688,7 @@ private slots:
         if (!inst->isPostgres())
             QSKIP("the server's refusal: PostgreSQL");
         QFETCH(QString, kind);
-        const Kind& k = kinds().value(kind);
+        const Kind& k = stockKinds().value(kind);
         auto f = savedThroughItsWindow(k);
         conn->exec("DELETE FROM Gy_Whlimit WHERE czybm = '001' AND whcode = '01'");
         pressSaying(*f, "sc", {QStringLiteral("请确认是否删除当前单据?"), documentDeleteFailedText});
@@ -814,7 +709,7 @@ private slots:
     void olderBlankMarkAsOwnLogin()
     {
         QFETCH(QString, stored);
-        const Kind& k = kinds().value(QStringLiteral("other receipt"));
+        const Kind& k = stockKinds().value(QStringLiteral("other receipt"));
         roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
@@ -1082,7 +977,7 @@ private slots:
     // warehouse, its posting frees it, as his own login with the count's rights.
     void countFreezesAsOwnLogin()
     {
-        const Kind& k = kinds().value(QStringLiteral("count"));
+        const Kind& k = stockKinds().value(QStringLiteral("count"));
         roleHolds({k.function, k.function + QStringLiteral("_edit"), k.auditRight});
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
