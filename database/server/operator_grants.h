@@ -14,8 +14,8 @@
 //   - SELECT on every table and view the programs read, but the rights' own
 //     tables hold back what nobody needs (the operators' password hashes);
 //   - INSERT, UPDATE and DELETE on a table only where the table serves a
-//     function his role has (functionTables(), below) or where no function of
-//     the map names it; never on the rights' own tables (operators, roles,
+//     function his role has (functionTables(), operator_tables.h) or where no
+//     function of the map names it; never on the rights' own tables (operators, roles,
 //     rights, groups, warehouse rights, sessions, the bond of login to
 //     operator): those are written only through the server's functions
 //     (sql/session_functions.sql), which check the caller's right to the rights window;
@@ -31,43 +31,12 @@
 // second waits at the start until the first's transaction has ended.
 
 #include <QString>
-#include <QStringList>
-
-#include <vector>
 
 namespace qorv {
 class Connection;
 }
 
 namespace qorv::account {
-
-// One row of the map of rights to tables: a function key of the tree
-// (Sys_RoleFunction.FunctionCode) and the tables its windows write.
-struct FunctionTables
-{
-    const char* functionKey;
-    QStringList tables;
-};
-
-// The map, in one place. A table one of its rows names may be written only by
-// an operator whose role has a function whose row names it; a table no row
-// names, nor the guarded list (guarded_writes.h), no operator writes.
-const std::vector<FunctionTables>& functionTables();
-
-// The tables of the rights themselves, which no operator's role writes.
-const QStringList& rightsTables();
-
-// Tables no operator's role reads at all: the sessions, the bond of login to operator and the
-// passwords waiting for their logins, which only the server's functions touch.
-const QStringList& unreadTables();
-// Columns of a rights table that no operator's role reads (the password hashes).
-const QStringList& unreadColumns();
-
-// The statement that makes the server's function xt_grant_operator_tables(login, operator),
-// run by the owner's functions (sql/session_functions.sql): takes back what the login held on the
-// account set's tables and grants it the table rights above for the operator's role as it
-// stands, from the map, the rights' tables and their hidden columns of this build.
-QString operatorTablesGrantFunction();
 
 // Gives the login role `roleName` the grants of operator `operatorCode` in the
 // account set whose physical database is `accountSetDatabase` (see above; the

@@ -1,6 +1,6 @@
 #include "database/server/options_guards.h"
 
-#include "database/server/operator_grants.h"
+#include "database/server/operator_tables.h"
 #include "database/server/server_sql.h"
 
 namespace qorv::account {

@@ -4,7 +4,7 @@
 #include "database/server/callable_functions.h"
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
-#include "database/server/operator_grants.h"
+#include "database/server/operator_tables.h"
 #include "database/server/options_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"

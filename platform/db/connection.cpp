@@ -139,6 +139,17 @@ DbError valueTooLong(const QString& engineText, const QString& sql, const QStrin
     return DbError::valueTooLong(column, native);
 }
 
+// The message a server function raised, out of the server's report of it ("ERROR:  message",
+// then the lines of its context and the code).
+QString raisedMessage(const QString& report)
+{
+    QString message = report.section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const QLatin1String severity : {QLatin1String("ERROR:"), QLatin1String("FATAL:")})
+        if (message.startsWith(severity))
+            message = message.mid(severity.size()).trimmed();
+    return message.isEmpty() ? report : message;
+}
+
 }   // namespace
 
 DbError mapSqlError(Engine engine, const QSqlError& error, bool opening, const QString& sql)
@@ -173,6 +184,11 @@ DbError mapSqlError(Engine engine, const QSqlError& error, bool opening, const Q
         if (native.startsWith(QLatin1String("57P0")) || textHas(all, "server closed the connection")
             || textHas(all, "no connection to the server") || textHas(all, "terminating connection"))
             return DbError(DbError::ServerUnreachable, text, native);
+        // A refusal one of the suite's server functions raises is said to the clerk in its own
+        // words, as the same refusal is on SQLite: the message alone, without the server's
+        // severity, the function it came from and the code.
+        if (native == QLatin1String("P0001"))
+            return DbError(DbError::Other, raisedMessage(text), native);
         return DbError(DbError::Other, text, native);
     }
 

@@ -14,6 +14,7 @@
 #include "database/account/login_session.h"
 #include "database/server/guarded_writes.h"
 #include "database/server/operator_grants.h"
+#include "database/server/operator_tables.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -13,7 +13,7 @@
 #include "database/server/guarded_writes.h"
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"
-#include "database/server/operator_grants.h"
+#include "database/server/operator_tables.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/admin/login_roles.h"

@@ -481,6 +481,7 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("fewestUnits");   // the walk read the folder, not an empty one
         QTest::newRow("common") << QStringLiteral("common") << 100;
+        QTest::newRow("database") << QStringLiteral("database") << 40;
         QTest::newRow("platform") << QStringLiteral("platform") << 40;
     }
 

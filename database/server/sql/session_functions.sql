@@ -192,7 +192,7 @@ CREATE OR REPLACE FUNCTION xt_save_group_functions(p_code text, p_keys text) RET
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN
 PERFORM xt_require_manager();
 PERFORM 1 FROM Sys_Group WHERE GroupCode = p_code::citext FOR UPDATE;
-IF NOT FOUND THEN RAISE EXCEPTION 'group % does not exist', p_code; END IF;
+IF NOT FOUND THEN RAISE EXCEPTION '权限组"%"已不存在', p_code; END IF;
 DELETE FROM Sys_GroupFunction WHERE GroupCode = p_code::citext;
 INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode)
 SELECT p_code, k FROM json_array_elements_text(p_keys::json) k; END $$;
@@ -235,7 +235,7 @@ CREATE OR REPLACE FUNCTION xt_save_role_functions(p_code text, p_keys text, p_su
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN
 PERFORM xt_require_rights_window('OpAcc_RS_Role');
 PERFORM 1 FROM Sys_Role WHERE RoleCode = p_code::citext FOR UPDATE;
-IF NOT FOUND THEN RAISE EXCEPTION 'role % does not exist', p_code; END IF;
+IF NOT FOUND THEN RAISE EXCEPTION '角色"%"已不存在', p_code; END IF;
 DELETE FROM Sys_RoleFunction WHERE RoleCode = p_code::citext;
 INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT p_code, k FROM json_array_elements_text(p_keys::json) k;
 IF p_subs IS NOT NULL THEN

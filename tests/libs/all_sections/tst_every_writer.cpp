@@ -47,7 +47,7 @@
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
 #include "database/procedures/warehouse_period.h"
-#include "database/server/operator_grants.h"
+#include "database/server/operator_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/held_login.h"

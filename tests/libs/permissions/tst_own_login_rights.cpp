@@ -29,6 +29,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/host/host.h"
+#include "platform/db/quoting.h"
 #include "shell/data/login_road.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -413,7 +414,7 @@ private slots:
         request.password = password;
         request.hostName = localHostName();
         shell::LoginOutcome done = shell::logIn(window, request);
-        if (done.refusal != shell::Refusal::None)
+        if (done.why != shell::Refusal::None)
             return std::nullopt;
         if (!done.own)
             return std::nullopt;

@@ -829,7 +829,8 @@ private slots:
     }
 
     // Rights saved for a role or group deleted meanwhile (by another workstation, while the
-    // rights editor was open on it) are refused, and no right row names the code that is gone.
+    // rights editor was open on it) are refused in the same words on both engines (the window
+    // shows them), and no right row names the code that is gone.
     void rightsOfAHolderGoneAreRefused_data()
     {
         QTest::addColumn<bool>("role");
@@ -841,15 +842,21 @@ private slots:
         QFETCH(bool, role);
         const QString table = role ? QStringLiteral("Sys_RoleFunction") : QStringLiteral("Sys_GroupFunction");
         const QString column = role ? QStringLiteral("RoleCode") : QStringLiteral("GroupCode");
-        if (role) {
-            QCOMPARE(saveRole(*conn, true, "701", "已删角色", "", "", {}), Saved::Ok);
-            deleteRole(*conn, "701");
-            QVERIFY_THROWS_EXCEPTION(DbError, saveRoleRights(*conn, "701", {"Gy_Department"}, std::nullopt));
-        } else {
-            QCOMPARE(addGroup(*conn, "701", "已删组", ""), Saved::Ok);
-            deleteGroup(*conn, "701");
-            QVERIFY_THROWS_EXCEPTION(DbError, saveGroupRights(*conn, "701", {"Gy_Department"}));
+        QString refusal;
+        try {
+            if (role) {
+                QCOMPARE(saveRole(*conn, true, "701", "已删角色", "", "", {}), Saved::Ok);
+                deleteRole(*conn, "701");
+                saveRoleRights(*conn, "701", {"Gy_Department"}, std::nullopt);
+            } else {
+                QCOMPARE(addGroup(*conn, "701", "已删组", ""), Saved::Ok);
+                deleteGroup(*conn, "701");
+                saveGroupRights(*conn, "701", {"Gy_Department"});
+            }
+        } catch (const DbError& e) {
+            refusal = e.text();
         }
+        QCOMPARE(refusal, role ? QStringLiteral("角色\"701\"已不存在") : QStringLiteral("权限组\"701\"已不存在"));
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '701'").arg(table, column)).toInt(),
                  0);
     }
