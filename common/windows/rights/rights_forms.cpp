@@ -57,6 +57,11 @@ int RightsContext::msg(const QString& text, int kind, int icon, QWidget* parent)
     return frame->ShowMsg(text, kind, icon, parent);
 }
 
+int RightsContext::programMsg(const QString& text, int kind, int icon, QWidget* parent) const
+{
+    return ShowMsg(frame->profile().plainTitle(), text, kind, icon, parent);
+}
+
 QString RightsContext::saveFailedText() const
 {
     return gatevale ? plainSaveFailedText : QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
