@@ -1,6 +1,7 @@
 #include "common/windows/rights/older_scheme.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/window_shape.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -45,7 +46,7 @@ Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const
 {
     setObjectName(QStringLiteral("Frm_Authorization"));
     setWindowTitle(QStringLiteral("权限管理"));
-    resize(800, 560);
+    applyWindowShape(*this, {.width = 8925, .height = 6360});
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     SQ = bar->addAction(QStringLiteral("授权"));
@@ -178,6 +179,7 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
 {
     setObjectName(QStringLiteral("Frm_NewUser"));
     setWindowTitle(QStringLiteral("属性"));
+    applyWindowShape(*this, {.width = 6105, .height = 4650, .border = WindowBorder::Fixed});
     auto* layout = new QVBoxLayout(this);
     SSTab = new QTabWidget(this);
     auto* userPage = new QWidget(SSTab);
@@ -338,6 +340,7 @@ Form_Userpassword::Form_Userpassword(const RightsContext& ctx, QWidget* parent) 
     setObjectName(QStringLiteral("Form_Userpassword"));
     setWindowTitle(QStringLiteral("用户密码"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    applyWindowShape(*this, {.width = 3930, .height = 960, .border = WindowBorder::Fixed});
     auto* layout = new QGridLayout(this);
     Password = new QLineEdit(this);
     Verify = new QLineEdit(this);
@@ -370,7 +373,7 @@ Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialo
 {
     setObjectName(QStringLiteral("Frm_GroupUser"));
     setWindowTitle(QStringLiteral("用户管理"));
-    resize(760, 560);
+    applyWindowShape(*this, {.width = 8775, .height = 5805});
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     layout->addWidget(bar);

@@ -7,6 +7,7 @@
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/password_mask.h"
 #include "common/forms/controls/splitter_limits.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/documents/frame/frame_services.h"
 #include "common/documents/layout/layout_store.h"
 #include "common/forms/frame/library_frame.h"
@@ -1231,7 +1232,7 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("RS_Set_RoleFrm"));
     setWindowTitle(QStringLiteral("角色权限设置"));
-    resize(1000, 640);
+    applyWindowShape(*this, {.start = WindowStart::Maximised});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rightsToolBar(QStringLiteral("全消")));
     auto* split = new QSplitter(this);
