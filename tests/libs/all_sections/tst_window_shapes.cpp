@@ -68,14 +68,20 @@ const char* const kConditionRowsUnfit = "its condition rows stand one under anot
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
     {"Rootvale", "Gy_setPaperGD", {8550, 5595, Fixed}},
-    {"Rootvale", "Gy_MaterialSet", {8355, 5865, Fixed}, "its general page lays its boxes and tick boxes out "
+    {"Rootvale",
+     "Gy_MaterialSet",
+     {8355, 5865, Fixed},
+     "its general page lays its boxes and tick boxes out "
      "in a grid that needs more than the design's client area to show every caption whole"},
     {"Ordervale", "客户分类设置", {11235, 8295}},
     {"Ordervale", "客户地区分类设置", {11235, 8295}},
     {"Ordervale", "客户行业分类设置", {11235, 8295}},
     {"Ordervale", "frmXSDDXZ", {11145, 9195}},
     {"Millvale", "frmGDSLCXTY", {10380, 9090}},
-    {"Stockvale", "KF_FrmIssueUse", {9375, 6465}, "the template's layout rows stand the name box beside the code "
+    {"Stockvale",
+     "KF_FrmIssueUse",
+     {9375, 6465},
+     "the template's layout rows stand the name box beside the code "
      "box (at 5200 twips), where the design puts it under the code box; so placed it needs the frame's 13500 twips"},
     {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
@@ -90,7 +96,10 @@ const ShapeRow kShapes[] = {
     {"Keepdesk", "Frm_NewUser", {6105, 4650, Fixed}},
     {"Keepdesk", "Form_Userpassword", {3930, 960, Fixed}},
     {"Keepdesk", "Frm_Authorization", {8925, 6360}},
-    {"Keepdesk", "表格显示项目设置(打印)", {5130, 6615}, "its grid keeps the width of all its columns, so that "
+    {"Keepdesk",
+     "表格显示项目设置(打印)",
+     {5130, 6615},
+     "its grid keeps the width of all its columns, so that "
      "none is cut, which is more than the design's 4935 twips"},
 };
 
@@ -330,10 +339,8 @@ struct KeyOpening
 };
 
 const KeyOpening kOpenedByKeys[] = {
-    {"Gy_Customer", "客户档案列表", "xz"},
-    {"ywgl_Customer", "客户档案列表", "xz"},
-    {"Gy_Material", "Gy_Material", "zj"},
-    {"ywgl_printGD", "frmGongDan", "Kvcommand1_13"},
+    {"Gy_Customer", "客户档案列表", "xz"},        {"ywgl_Customer", "客户档案列表", "xz"},
+    {"Gy_Material", "Gy_Material", "zj"},         {"ywgl_printGD", "frmGongDan", "Kvcommand1_13"},
     {"scgl_scrblr", "FrmDayRepot", "Kvcommandd"},
 };
 
