@@ -25,6 +25,7 @@ MasterDataSettings staffSettings()
         QStringLiteral("DELETE FROM Rs_BasicInfo WHERE EmpNo = ?")};
     // The tables of the template that name a staff member.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Customer WHERE PersonCode = ?")};
+    s.shape = {.width = 11130, .height = 8130};
     return s;
 }
 

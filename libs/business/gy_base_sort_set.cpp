@@ -11,6 +11,7 @@ ClassTreeSettings Gy_BaseSortSet::configuration(const CategorySettings& s)
     c.outsourcingFlag = categories;
     c.lastTabIndex = 2;
     c.orphansUnderRoot = true;
+    c.shape = {.width = 11235, .height = 8295};
     // The customer column that names a class of the table.
     const QString column = categories                    ? QStringLiteral("CusSortCode")
         : s.str_TableName == QLatin1String("Xs_AreaSet") ? QStringLiteral("Areacode")

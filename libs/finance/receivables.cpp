@@ -2,6 +2,7 @@
 #include "libs/finance/receivables_store.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/layout/column_settings.h"
@@ -443,6 +444,7 @@ frmGDJZ::frmGDJZ(LibraryFrame& frame, const QString& number, const QString& rece
 {
     setObjectName(QStringLiteral("frmGDJZ"));
     setWindowTitle(QStringLiteral("优惠"));
+    applyWindowShape(*this, {.width = 8280, .height = 5955, .border = WindowBorder::Fixed});
     auto* top = new QVBoxLayout(this);
     Label3 = new QLabel(QStringLiteral("工单号: ") + number_, this);
     Label3->setObjectName(QStringLiteral("Label3"));

@@ -93,7 +93,7 @@ void Frm_Log::Log_Where(const LogFilter& filter)
 
 void Frm_Log::Filtrate()
 {
-    Frm_logSelect dlg(frame_.connection(), Frm_logSelect::DateTime, filter_, this);
+    Frm_logSelect dlg(frame_.connection(), Frm_logSelect::DateTime, filter_, frame_.profile().plainTitle(), this);
     execModal(dlg);
     Log_Where(filter_);
 }

@@ -1,6 +1,7 @@
 #include "sysadmin/console/xt_control.h"
 
 #include "common/forms/controls/splitter_limits.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -24,7 +25,7 @@ Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(
 {
     setObjectName(QStringLiteral("Xt_Control"));
     setWindowTitle(QStringLiteral("用户"));
-    resize(900, 600);
+    applyWindowShape(*this, {.start = WindowStart::Maximised});
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     auto* banner = new QLabel(QStringLiteral("权限管理"), central);

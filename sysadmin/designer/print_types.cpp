@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "sysadmin/accounts/keepdesk.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -53,19 +54,19 @@ XT_BillPrintType::XT_BillPrintType(Connection& conn, const QString& textGroup, c
 
     connect(add, &QPushButton::clicked, this, [this] {
         if (!hasGrid()) {
-            ShowMsg(kTitle, QStringLiteral("此种单据类型不能添加类型！  "), kMsgOk, kIconError, this);
+            qorv::ShowMsg(kProgramTitle, QStringLiteral("此种单据类型不能添加类型！  "), kMsgOk, kIconError, this);
             return;
         }
         addCode(askCode(this, kTitle + QStringLiteral("---添加"), QString()));
     });
     connect(rename, &QPushButton::clicked, this, [this] {
         if (!hasGrid()) {
-            ShowMsg(kTitle, QStringLiteral("此种单据类型不能修改类型！  "), kMsgOk, kIconError, this);
+            qorv::ShowMsg(kProgramTitle, QStringLiteral("此种单据类型不能修改类型！  "), kMsgOk, kIconError, this);
             return;
         }
         const QString old = list_->currentItem() ? list_->currentItem()->text().trimmed() : QString();
         if (old.isEmpty()) {
-            ShowMsg(kTitle, QStringLiteral("请选定一个编码！  "), kMsgOk, kIconWarning, this);
+            qorv::ShowMsg(kProgramTitle, QStringLiteral("请选定一个编码！  "), kMsgOk, kIconWarning, this);
             return;
         }
         renameCode(old, askCode(this, kTitle + QStringLiteral("---修改"), old));
@@ -111,7 +112,7 @@ bool XT_BillPrintType::run(const std::function<void()>& body)
         body();
         tx.commit();
     } catch (const DbError& e) {
-        ShowMsg(kTitle, e.text(), kMsgOk, kIconError, this);
+        qorv::ShowMsg(kProgramTitle, e.text(), kMsgOk, kIconError, this);
         return false;
     }
     fillList();
@@ -128,7 +129,7 @@ bool XT_BillPrintType::addCode(const QString& typed)
                     {grid_, code})
             .toInt()
         > 0) {
-        ShowMsg(kTitle, QStringLiteral("编码不能重复！   "), kMsgOk, kIconWarning, this);
+        qorv::ShowMsg(kProgramTitle, QStringLiteral("编码不能重复！   "), kMsgOk, kIconWarning, this);
         return false;
     }
     return run([&] {
@@ -149,7 +150,7 @@ bool XT_BillPrintType::renameCode(const QString& oldCode, const QString& typed)
                     {grid_, code, old})
             .toInt()
         > 0) {
-        ShowMsg(kTitle, QStringLiteral("编码不能重复！   "), kMsgOk, kIconWarning, this);
+        qorv::ShowMsg(kProgramTitle, QStringLiteral("编码不能重复！   "), kMsgOk, kIconWarning, this);
         return false;
     }
     return run([&] {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -67,6 +68,17 @@ inline QList<TreeKey> treeKeysOf(Connection& conn, const QString& section)
             if (const std::optional<QString> key = shell::functionKeyOf(conn, n.code); key && !key->isEmpty())
                 keys.append({*key, n.description});
     return keys;
+}
+
+// Every right the function tree names (its functions' keys), for a walk whose operator's role
+// holds them all: grantOnly(everyRightOfTheTree(*conn)).
+inline QStringList everyRightOfTheTree(Connection& conn)
+{
+    QStringList rights;
+    for (const Row& r :
+         conn.query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
+        rights << r.string("gnsy").trimmed();
+    return rights;
 }
 
 // An account set ready for daily work once its calendar is in, so that what

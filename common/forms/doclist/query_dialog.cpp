@@ -532,6 +532,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             tickAllWarehouses(false);
     });
     orderTab();
+    applyWindowShape(*this, options_.shape);
     for (const QString& name : options_.enterMovesFrom)
         if (QWidget* w = findChild<QWidget*>(name))
             w->installEventFilter(this);

@@ -26,6 +26,7 @@
 // values bound in their order: whatever a box holds reaches the database only
 // as a bound value.
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/documents/list/list_statements.h"
 
@@ -349,6 +350,8 @@ struct QueryDialogOptions
     // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".
     int nameBox = -1;
+    // The dialog's client area and border as its design gives them; none: its layout's size.
+    WindowShape shape;
 };
 
 // The options of a dialog known by its caption and its text group (the boxes of Xt_text_input),

@@ -84,6 +84,7 @@ std::array<LibraryProfile, 8> makeProfiles()
     keepdesk.trimRoleRightArguments = true;
     keepdesk.notFinishedText = QStringLiteral("此项系统功能需要等待完善!");
     keepdesk.helpFile = QStringLiteral("Keepdesk.chm");
+    keepdesk.programTitle = QStringLiteral("系统管理");
 
     // In the order of the enumeration.
     return {rootvale, ordervale, millvale, buyvale, stockvale, ledgervale, gatevale, keepdesk};

@@ -35,8 +35,11 @@ struct LibraryProfile
     Library library = Library::Rootvale;
     QString name;           // "Rootvale"
     QString messageTitle;   // caption of every message box of the library
-    QString systemName;     // SystemName of the usage-log rows
-    QString helpFile;       // help file in the library's folder; empty when none
+    // Caption of the message boxes the program's windows show directly, not through the message
+    // routine (Keepdesk's "系统管理"); empty: messageTitle.
+    QString programTitle;
+    QString systemName;   // SystemName of the usage-log rows
+    QString helpFile;     // help file in the library's folder; empty when none
 
     // Rights check.
     QString refusalText;                     // the role lacks the right
@@ -83,6 +86,9 @@ struct LibraryProfile
     bool customerComboItems = true;
 
     PictureErrors pictureErrors = PictureErrors::NumberFirst;
+
+    // The caption of a message box a window shows directly.
+    const QString& plainTitle() const { return programTitle.isEmpty() ? messageTitle : programTitle; }
 
     static const LibraryProfile& of(Library library);
     // Every library's profile, in the order of `Library`.

@@ -66,6 +66,7 @@ ColumnSettingsOptions ColumnSettingsOptions::printedColumns(const QString& messa
     ColumnSettingsOptions o = systemManager(messageTitle);
     o.requiredColumn = false;
     o.printType = printType.trimmed();
+    o.shape = {.width = 5130, .height = 6615};
     return o;
 }
 
@@ -132,6 +133,7 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection& conn, const QString& gridCode, const 
             width += grid_->colWidth(c);
     grid_->setMinimumWidth(twipsToPixels(width) + grid_->verticalScrollBar()->sizeHint().width() + 4);
     grid_->setMinimumHeight(240);
+    applyWindowShape(*this, options.shape);
 
     connect(grid_, &Grid::dblClick, this, &XT_BgxsxmszFrm::toggleCurrentRow);
     connect(grid_, &Grid::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {

@@ -7,6 +7,7 @@
 //
 //   ShowColumnSettings(frame, listGrid, "KF_NowQuan", this);     // the library's build of the window
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/layout/grid_layout.h"
 
@@ -33,6 +34,8 @@ struct ColumnSettingsOptions
     // the ticks stand for YNPrint of Xt_BillGridPrint (ticked = printed)
     // instead of ColHidden, and every column can be unticked.
     QString printType;
+    // The window's client area as its design gives it; none: as wide as the list's columns.
+    WindowShape shape;
 
     // The base data library: "确定(&S)", every column listed.
     static ColumnSettingsOptions baseData(const QString& messageTitle);

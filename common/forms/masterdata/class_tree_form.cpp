@@ -84,6 +84,7 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
     s.showSaveErrorText = true;
     s.clearCardOnCancel = true;
     s.recordTips = false;
+    s.shape = c.shape;
     return s;
 }
 

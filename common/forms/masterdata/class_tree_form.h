@@ -86,6 +86,8 @@ struct ClassTreeSettings
     // A class whose ParentCode names no earlier class hangs under the root;
     // off: the tree cannot be built and the window does not open.
     bool orphansUnderRoot = false;
+    // The window's client area, border and start (the master-data form's by default).
+    WindowShape shape = MasterDataSettings().shape;
 };
 
 class ClassTreeForm : public MasterDataForm

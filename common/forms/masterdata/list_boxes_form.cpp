@@ -39,7 +39,7 @@ ListBoxesForm::ListBoxesForm(LibraryFrame& frame, ListBoxesSettings settings, QW
 {
     setWindowTitle(s_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(8430), px(5460));
+    applyWindowShape(*this, s_.shape);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(0, 0, px(8415), px(5415));

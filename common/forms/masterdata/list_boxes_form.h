@@ -22,6 +22,8 @@
 //   s.duplicateMessage = "开纸描述重复!";
 //   ListBoxesForm w(frame, s);
 
+#include "common/forms/controls/window_shape.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
@@ -72,6 +74,8 @@ struct ListBoxesSettings
     bool keepBoxesAfterDelete = false;
     // The focus starts in the name box (else in the list).
     bool focusNameFirst = false;
+    // The window's client area, a fixed border.
+    WindowShape shape = {.width = 8430, .height = 5460, .border = WindowBorder::Fixed};
 };
 
 class ListBoxesForm : public QDialog

@@ -189,7 +189,7 @@ void MasterDataForm::buildWindow()
             guarded([this] { BeginModify(); });
     });
     connect(&CzxsGrid, &Grid::afterMoveColumn, this, [this](int, int) { CzxsGrid.applyGridColumns(); });
-    resize(900, 600);
+    applyWindowShape(*this, s_.shape);
 }
 
 QAction* MasterDataForm::addKey(const QString& key, const QString& caption, const QString& tip,

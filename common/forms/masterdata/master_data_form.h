@@ -43,6 +43,7 @@
 //   s.cardNavigation = true;
 //   s.tabs = true; s.listTabCaption = "供应商列表   "; s.cardTabCaption = "供应商档案   ";
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/layout/header_box_panel.h"
@@ -208,6 +209,10 @@ struct MasterDataSettings
     bool tabs = false;
     QString listTabCaption;
     QString cardTabCaption;
+
+    // The window's client area, border and start as the window's design gives them; a window
+    // that names none opens at 13500 x 9000 twips.
+    WindowShape shape = {.width = 13500, .height = 9000};
 };
 
 class MasterDataForm : public QDialog

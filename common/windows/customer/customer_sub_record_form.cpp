@@ -3,6 +3,7 @@
 #include "common/forms/celledit/saving_hint.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/controls/tool_keys.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
@@ -85,7 +86,7 @@ void CustomerSubRecordForm::buildWindow()
     WglrGrid.setObjectName(QStringLiteral("WglrGrid"));
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
-    resize(twipsToPixels(11400), twipsToPixels(7725));
+    applyWindowShape(*this, {.width = 11400, .height = 7725, .border = WindowBorder::Fixed});
 
     auto shortcut = [this](QKeySequence seq, const char* k) {
         const QString name = QString::fromLatin1(k);

@@ -4,6 +4,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/look_picture.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/lookup/picture_field.h"
@@ -11,6 +12,7 @@
 #include "common/forms/masterdata/record_steps.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -248,7 +251,7 @@ void Gy_MaterialSet::buildWindow()
     for (int i = 0; i < 65; ++i)
         if (!LrText[i])
             makeBox(i, hidden, i == 36 || i == 60);
-    setFixedSize(QSize(640, 470));
+    applyWindowShape(*this, {.width = 8355, .height = 5865, .border = WindowBorder::Fixed});
 }
 
 void Gy_MaterialSet::buildGeneralPage(QWidget* page)
@@ -442,30 +445,34 @@ void Gy_MaterialSet::buildAuxiliaryPage(QWidget* page)
 
 void Gy_MaterialSet::buildPicturePage(QWidget* page)
 {
-    auto* h = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
+    // The page's controls stand where the card's design puts them (twips within the page): the
+    // picture in its white frame, a dividing line, the three keys under it.
+    const auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    };
     auto* frame7 = new QLabel(page);
     Image1 = frame7;
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(200, 172);
+    place(Image1, 2520, 720, 3375, 2895);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
-    left->addWidget(Image1, 0, Qt::AlignHCenter);
-    auto* buttons = new QHBoxLayout;
+    auto* divider = new QFrame(page);
+    divider->setObjectName(QStringLiteral("Frame1"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    place(divider, 0, 4320, 8175, 135);
     cmdADDPHO = new QPushButton(QStringLiteral("添加照片"), page);
     cmdClear = new QPushButton(QStringLiteral("清除照片"), page);
     cmdLook = new QPushButton(QStringLiteral("图片预览"), page);
     cmdADDPHO->setObjectName(QStringLiteral("cmdADDPHO"));
     cmdClear->setObjectName(QStringLiteral("cmdClear"));
     cmdLook->setObjectName(QStringLiteral("cmdLook"));
-    for (QPushButton* b : {cmdADDPHO, cmdClear, cmdLook})
-        buttons->addWidget(b);
+    place(cmdADDPHO, 2280, 4560, 1215, 375);
+    place(cmdClear, 3720, 4560, 1215, 375);
+    place(cmdLook, 5160, 4560, 1215, 375);
     connect(cmdADDPHO, &QPushButton::clicked, this, &Gy_MaterialSet::cmdADDPHO_Click);
     connect(cmdClear, &QPushButton::clicked, this, &Gy_MaterialSet::cmdClear_Click);
     connect(cmdLook, &QPushButton::clicked, this, &Gy_MaterialSet::cmdLook_Click);
-    left->addLayout(buttons);
-    left->addStretch(1);
-    h->addLayout(left);
 
     // The auxiliary units of the material.
     UnitPanel = new QGroupBox(QStringLiteral("辅助计量单位"), page);
@@ -485,7 +492,8 @@ void Gy_MaterialSet::buildPicturePage(QWidget* page)
     connect(cmdUnitSave[1], &QPushButton::clicked, this, &Gy_MaterialSet::AddUnitRow);
     connect(cmdUnitSave[2], &QPushButton::clicked, this, &Gy_MaterialSet::DeleteUnitRow);
     u->addLayout(ub);
-    h->addWidget(UnitPanel, 1);
+    // The auxiliary units lie at 120, 5520 of the page, below what the page shows.
+    place(UnitPanel, 120, 5520, 7935, 2500);
     UnitPanel->setVisible(options_.keepsUnits);
 }
 

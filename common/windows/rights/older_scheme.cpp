@@ -1,6 +1,7 @@
 #include "common/windows/rights/older_scheme.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/window_shape.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -45,7 +46,7 @@ Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const
 {
     setObjectName(QStringLiteral("Frm_Authorization"));
     setWindowTitle(QStringLiteral("权限管理"));
-    resize(800, 560);
+    applyWindowShape(*this, {.width = 8925, .height = 6360});
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     SQ = bar->addAction(QStringLiteral("授权"));
@@ -88,7 +89,7 @@ Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const
     root->setExpanded(true);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (SQ->isEnabled()) {
-            if (ctx_.msg(QStringLiteral("你是否要保存权限?  "), kMsgYesNo, kIconQuestion, this) == 6)
+            if (ctx_.programMsg(QStringLiteral("你是否要保存权限?  "), kMsgYesNo, kIconQuestion, this) == 6)
                 Auth_Sq();
             else
                 SQ->setEnabled(false);
@@ -153,7 +154,7 @@ bool Frm_Authorization::Auth_Sq()
     try {
         saveOlderRights(ctx_.conn(), kind_, ownerId_, rights_, items_);
     } catch (const DbError& e) {
-        ctx_.msg(failureShown(e), kMsgOk, kIconError, this);
+        ctx_.programMsg(failureShown(e), kMsgOk, kIconError, this);
         return false;
     }
     SQ->setEnabled(false);
@@ -178,6 +179,7 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
 {
     setObjectName(QStringLiteral("Frm_NewUser"));
     setWindowTitle(QStringLiteral("属性"));
+    applyWindowShape(*this, {.width = 6105, .height = 4650, .border = WindowBorder::Fixed});
     auto* layout = new QVBoxLayout(this);
     SSTab = new QTabWidget(this);
     auto* userPage = new QWidget(SSTab);
@@ -276,7 +278,7 @@ bool Frm_NewUser::save()
         if (mode_ == NewGroup || mode_ == EditGroup) {
             const QString name = GroupName->text().trimmed();
             if (name.isEmpty()) {
-                ctx_.msg(QStringLiteral("组名不能为空!   "), kMsgOk, kIconError, this);
+                ctx_.programMsg(QStringLiteral("组名不能为空!   "), kMsgOk, kIconError, this);
                 GroupName->setFocus();
                 return false;
             }
@@ -285,7 +287,7 @@ bool Frm_NewUser::save()
                 members.append(List1->item(i)->data(Qt::UserRole));
             if (saveOlderGroup(c, mode_ == NewGroup, groupId_, name, GroupExplain->text().trimmed(), members)
                 == Saved::DuplicateName) {
-                ctx_.msg(QStringLiteral("组名不能重复!   "), kMsgOk, kIconError, this);
+                ctx_.programMsg(QStringLiteral("组名不能重复!   "), kMsgOk, kIconError, this);
                 return false;
             }
             savedName = name;
@@ -294,12 +296,12 @@ bool Frm_NewUser::save()
         const QString name = UserName->text().trimmed();
         const QString code = UserCode->text().trimmed();
         if (name.isEmpty()) {
-            ctx_.msg(QStringLiteral("用户名不能为空!   "), kMsgOk, kIconError, this);
+            ctx_.programMsg(QStringLiteral("用户名不能为空!   "), kMsgOk, kIconError, this);
             UserName->setFocus();
             return false;
         }
         if (Password->text() != Verify->text()) {
-            ctx_.msg(QStringLiteral("口令验证错误!  "), kMsgOk, kIconError, this);
+            ctx_.programMsg(QStringLiteral("口令验证错误!  "), kMsgOk, kIconError, this);
             Verify->setFocus();
             return false;
         }
@@ -311,7 +313,7 @@ bool Frm_NewUser::save()
             groups.append(List3->item(i)->data(Qt::UserRole));
         if (saveOlderUser(c, mode_ == NewUser, code, name, password, UserExplain->text().trimmed(), groups)
             == Saved::DuplicateName) {
-            ctx_.msg(QStringLiteral("用户名不能重复!  "), kMsgOk, kIconError, this);
+            ctx_.programMsg(QStringLiteral("用户名不能重复!  "), kMsgOk, kIconError, this);
             UserName->setFocus();
             return false;
         }
@@ -319,7 +321,7 @@ bool Frm_NewUser::save()
         return true;
     } catch (const DbError& e) {
         const bool taken = e.kind() == DbError::UniqueViolation || e.kind() == DbError::ForeignKeyViolation;
-        ctx_.msg(taken ? QStringLiteral("编码不能重复！  ") : failureShown(e), kMsgOk, kIconError, this);
+        ctx_.programMsg(taken ? QStringLiteral("编码不能重复！  ") : failureShown(e), kMsgOk, kIconError, this);
         return false;
     }
 }
@@ -338,6 +340,7 @@ Form_Userpassword::Form_Userpassword(const RightsContext& ctx, QWidget* parent) 
     setObjectName(QStringLiteral("Form_Userpassword"));
     setWindowTitle(QStringLiteral("用户密码"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    applyWindowShape(*this, {.width = 3930, .height = 960, .border = WindowBorder::Fixed});
     auto* layout = new QGridLayout(this);
     Password = new QLineEdit(this);
     Verify = new QLineEdit(this);
@@ -358,7 +361,7 @@ Form_Userpassword::Form_Userpassword(const RightsContext& ctx, QWidget* parent) 
 void Form_Userpassword::ok()
 {
     if (Password->text().trimmed() != Verify->text().trimmed()) {
-        ctx_.msg(QStringLiteral("口令验证错误!  "), kMsgOk, kIconError, this);
+        ctx_.programMsg(QStringLiteral("口令验证错误!  "), kMsgOk, kIconError, this);
         return;
     }
     accept();
@@ -370,7 +373,7 @@ Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialo
 {
     setObjectName(QStringLiteral("Frm_GroupUser"));
     setWindowTitle(QStringLiteral("用户管理"));
-    resize(760, 560);
+    applyWindowShape(*this, {.width = 8775, .height = 5805});
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     layout->addWidget(bar);
@@ -529,7 +532,7 @@ void Frm_GroupUser::reload()
             ListView2->setItem(row, 1, new QTableWidgetItem(g.explain));
         }
     } catch (const DbError& e) {
-        ctx_.msg(failureShown(e), kMsgOk, kIconError, this);
+        ctx_.programMsg(failureShown(e), kMsgOk, kIconError, this);
     }
 }
 
@@ -539,8 +542,8 @@ void Frm_GroupUser::deleteSelected(bool users)
     if (list->currentRow() < 0)
         return;
     QTableWidgetItem* item = list->item(list->currentRow(), 0);
-    if (ctx_.msg(users ? QStringLiteral("你是否要删除此用户？  ") : QStringLiteral("你是否要删除此组？  "), kMsgYesNo,
-                 kIconQuestion, this)
+    if (ctx_.programMsg(users ? QStringLiteral("你是否要删除此用户？  ") : QStringLiteral("你是否要删除此组？  "),
+                        kMsgYesNo, kIconQuestion, this)
         != 6)
         return;
     try {
@@ -553,7 +556,7 @@ void Frm_GroupUser::deleteSelected(bool users)
         }
         list->removeRow(list->currentRow());
     } catch (const std::exception& e) {
-        ctx_.msg(failureShown(e), kMsgOk, kIconError, this);
+        ctx_.programMsg(failureShown(e), kMsgOk, kIconError, this);
     }
 }
 

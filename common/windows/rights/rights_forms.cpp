@@ -7,6 +7,7 @@
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/password_mask.h"
 #include "common/forms/controls/splitter_limits.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/documents/frame/frame_services.h"
 #include "common/documents/layout/layout_store.h"
 #include "common/forms/frame/library_frame.h"
@@ -57,6 +58,11 @@ namespace qorv::rights {
 int RightsContext::msg(const QString& text, int kind, int icon, QWidget* parent) const
 {
     return frame->ShowMsg(text, kind, icon, parent);
+}
+
+int RightsContext::programMsg(const QString& text, int kind, int icon, QWidget* parent) const
+{
+    return ShowMsg(frame->profile().plainTitle(), text, kind, icon, parent);
 }
 
 QString RightsContext::saveFailedText() const
@@ -1253,7 +1259,7 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("RS_Set_RoleFrm"));
     setWindowTitle(QStringLiteral("角色权限设置"));
-    resize(1000, 640);
+    applyWindowShape(*this, {.start = WindowStart::Maximised});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rightsToolBar(QStringLiteral("全消")));
     auto* split = new QSplitter(this);

@@ -61,6 +61,9 @@ struct RightsContext
 
     Connection& conn() const { return *connection; }
     int msg(const QString& text, int kind, int icon, QWidget* parent) const;
+    // A message a window shows directly, titled with the program's title (not the message
+    // routine's): the older user and group scheme's.
+    int programMsg(const QString& text, int kind, int icon, QWidget* parent) const;
     QString saveFailedText() const;
     // The operator who works in the window (Gatevale: the login's operator).
     QString operatorCode() const;

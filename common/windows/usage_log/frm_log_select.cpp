@@ -32,8 +32,9 @@ std::pair<QString, QVariantList> LogFilter::condition() const
     return {where, params};
 }
 
-Frm_logSelect::Frm_logSelect(Connection& conn, Precision precision, LogFilter& filter, QWidget* parent)
-    : QDialog(parent), precision_(precision), filter_(filter)
+Frm_logSelect::Frm_logSelect(Connection& conn, Precision precision, LogFilter& filter, const QString& programTitle,
+                             QWidget* parent)
+    : QDialog(parent), precision_(precision), filter_(filter), programTitle_(programTitle)
 {
     setObjectName(QStringLiteral("Frm_logSelect"));
     setWindowTitle(precision == DateTime ? QStringLiteral("过滤条件") : QStringLiteral("过滤"));
@@ -79,7 +80,7 @@ void Frm_logSelect::fillLists(Connection& conn)
             if (name.trimmed() != QStringLiteral("开发辅助工具"))
                 Combo2->addItem(name);
     } catch (const DbError& e) {
-        ShowMsg(windowTitle(), e.text(), kMsgOk, kIconError, this);
+        ShowMsg(programTitle_, e.text(), kMsgOk, kIconError, this);
     }
 }
 

@@ -40,7 +40,9 @@ class Frm_logSelect : public QDialog
     Q_OBJECT
 public:
     enum Precision { DatesOnly, DateTime };
-    Frm_logSelect(Connection& conn, Precision precision, LogFilter& filter, QWidget* parent = nullptr);
+    // `programTitle` titles the message of a failed fill of the lists.
+    Frm_logSelect(Connection& conn, Precision precision, LogFilter& filter, const QString& programTitle,
+                  QWidget* parent = nullptr);
 
     QDateTimeEdit* DTPicker1_0 = nullptr;
     QDateTimeEdit* DTPicker1_1 = nullptr;
@@ -54,6 +56,7 @@ private:
     void ok();
     Precision precision_;
     LogFilter& filter_;
+    QString programTitle_;
 };
 
 }   // namespace qorv

@@ -122,6 +122,7 @@ OrderPickerOptions OrderPickerOptions::salesOrders()
     o.datesFromLogin = true;
     o.paintUsed = true;
     o.sortByTitle = false;
+    o.shape = {.width = 11145, .height = 9195};
     return o;
 }
 
@@ -157,6 +158,7 @@ OrderPickerOptions OrderPickerOptions::productionWorkOrders()
     o.salesOrderColumn = true;
     o.viewOnDoubleClick = true;
     o.viewer = WorkOrderViewerOptions::production();
+    o.shape = {.width = 10380, .height = 9090};
     o.hiddenColumns = {QStringLiteral("008"), QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
                        QStringLiteral("016"), QStringLiteral("017"), QStringLiteral("018"), QStringLiteral("019")};
     return o;
@@ -175,6 +177,7 @@ OrderPickerOptions OrderPickerOptions::materialCardWorkOrders()
     o.numberBoxHidden = true;
     o.dateBoxesReadOnly = true;
     o.literalWildcards = true;
+    o.shape = OrderPickerOptions().shape;   // the production query's size is its own
     return o;
 }
 
@@ -365,7 +368,7 @@ void OrderPicker::buildWindow()
         if (isDataRow(row) && c >= 0)
             currentOrderNo_ = CzxsGrid->textMatrix(row, c).trimmed();
     });
-    resize(900, 600);
+    applyWindowShape(*this, options_.shape);
 }
 
 QAction* OrderPicker::key(const QString& name) const

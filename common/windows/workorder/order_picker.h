@@ -13,6 +13,7 @@
 // afresh. Both run their statements with every typed value bound.
 #pragma once
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/workorder/work_order_viewer.h"
@@ -77,6 +78,9 @@ struct OrderPickerOptions
     // The frame "材料出库状态" (OptCheck): all work orders ("全部", chosen at load), those whose
     // material is not issued ("未出库", clckddy '否') or issued ("已出库", '是').
     bool issueStateFrame = false;
+    // The window's client area and border as its design gives them; a picker that names none
+    // opens at 13500 x 9000 twips.
+    WindowShape shape = {.width = 13500, .height = 9000};
 
     // The work order pick list.
     static OrderPickerOptions workOrders();

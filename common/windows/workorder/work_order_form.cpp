@@ -233,6 +233,7 @@ QPushButton* FrmGongDan::smallButton(QWidget* parent, int left, int top)
 void FrmGongDan::lookupButtonAt(QWidget* parent, int box, int left, int top)
 {
     QPushButton* b = smallButton(parent, left, top);
+    b->setObjectName(QStringLiteral("Kvcommand1_%1").arg(box));
     lookupButtons_.insert(box, b);
     connect(b, &QPushButton::clicked, this, [this, box] { lookup(box); });
 }

@@ -38,6 +38,7 @@ ListBoxesSettings paperSizeSettings()
     s.renameInUseMessage = QStringLiteral("该规格名称已被使用,不能修改!");
     s.keepBoxesAfterDelete = true;
     s.focusNameFirst = true;
+    s.shape = {.width = 8550, .height = 5595, .border = WindowBorder::Fixed};
     return s;
 }
 

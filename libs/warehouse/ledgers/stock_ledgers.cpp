@@ -2,6 +2,7 @@
 #include "libs/warehouse/ledgers/ledger_rows.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -904,7 +905,7 @@ KF_FrmDigest::KF_FrmDigest(LibraryFrame& frame, QWidget* parent) : QDialog(paren
     const OkCancelKeys keys = addOkCancelRow(*this, *layout);
     Command1 = keys.ok;
     Command2 = keys.cancel;
-    resize(300, 280);
+    applyWindowShape(*this, {.width = 4170, .height = 3900, .border = WindowBorder::Fixed});
 }
 
 void KF_FrmDigest::setTicked(int candidate, bool on)

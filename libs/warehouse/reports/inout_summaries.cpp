@@ -445,6 +445,7 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     const bool receipts = kind == InOutReport::Receipts;
     o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");
     o.textGroup = receipts ? QStringLiteral("Kf_InListQuery") : QStringLiteral("Kf_OutListQuery");
+    o.shape = {.width = 7185, .height = receipts ? 4245 : 4290, .border = WindowBorder::Fixed};
     o.rows = {{QStringLiteral("项目类型:"), 7},
               {QStringLiteral("项目名称:"), 8},
               {QStringLiteral("物料分类:"), 0},

@@ -5,6 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,10 @@
 #include <QVBoxLayout>
 
 namespace qorv::stockvale {
+
+namespace {
+constexpr int kRunningHeight = 1785;   // twips of the dialog while a run shows its progress
+}   // namespace
 
 SettlementLogin settlementLoginOf(const LibraryFrame& frame)
 {
@@ -157,12 +162,16 @@ AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
     const SettlementLogin login = settlementLoginOf(frame_);
     running_ = true;
     cancelled_ = false;
+    // While it runs the dialog is 1785 twips high, the progress in place of the conditions.
+    const int heightBefore = height();
     conditions_->hide();
     QdCommand->setEnabled(false);
     clearCommand->setEnabled(false);
     status_->setText(autoSettleWorkingText);
     progress_->setValue(0);
     progressFrame_->show();
+    layout()->activate();
+    resize(width(), twipsToPixels(kRunningHeight));
     const AutoSettleOutcome r = runAutoSettlement(
         frame_.connection(), *c, login, [this](qint64 done, qint64 total) { return showProgress(done, total); });
     running_ = false;
@@ -170,6 +179,8 @@ AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
         status_->setText(autoSettleFinishedText);
     progressFrame_->hide();
     conditions_->show();
+    layout()->activate();
+    resize(width(), heightBefore);
     QdCommand->setEnabled(true);
     clearCommand->setEnabled(true);
     if (!r.message.isEmpty())

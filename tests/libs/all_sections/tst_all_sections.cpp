@@ -255,13 +255,7 @@ private slots:
                  qPrintable(sectionLibraryFile(library) + QStringLiteral(" is missing: the library was not built")));
 
         saveLogin();
-        QStringList rights;
-        if (granted) {
-            for (const Row& r : conn->query(
-                     QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
-                rights << r.string("gnsy").trimmed();
-        }
-        grantOnly(rights);
+        grantOnly(granted ? everyRightOfTheTree(*conn) : QStringList());
 
         const QList<TreeKey> keys = keysOf(section);
         QVERIFY2(!keys.isEmpty(), "the section has no function keys");

@@ -803,11 +803,7 @@ private slots:
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
         saveLogin();
-        QStringList rights;
-        for (const Row& r :
-             conn->query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
-            rights << r.string("gnsy").trimmed();
-        grantOnly(rights);
+        grantOnly(everyRightOfTheTree(*conn));
         // The operator keeps every warehouse, as the stock lists show only his.
         for (const Row& r : conn->query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse")))
             conn->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)"), {r.value("WhCode")});
@@ -1055,26 +1051,7 @@ private slots:
     }
 };
 
-// The offscreen platform's screen is 800x600 unless told otherwise: the
-// windows are measured on a 1366x768 one.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 2;
-    file.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "clerk", "x": 0, "y": 0,
-        "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(kClerkScreen.width())
-                   .arg(kClerkScreen.height())
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    QApplication app(argc, argv);
-    TstWindowGeometry test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+// The windows are measured on a clerk's 1366x768 screen.
+int main(int argc, char** argv) { return runOnClerkScreen<TstWindowGeometry>(argc, argv); }
 
 #include "tst_window_geometry.moc"

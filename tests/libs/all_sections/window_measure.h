@@ -13,14 +13,13 @@
 //    none in its own text, and no box, list or value label right of it or just
 //    under it; a window title ending in ":" likewise.
 
-#include <QSize>
 #include <QStringList>
+
+#include "tests/libs/all_sections/clerk_screen.h"
 
 class QWidget;
 
 namespace qorv::test {
-
-inline constexpr QSize kClerkScreen(1366, 768);
 
 QStringList measureWindow(QWidget& window);
 

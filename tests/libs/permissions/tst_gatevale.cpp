@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -506,6 +507,27 @@ private slots:
             left << r.string("userid") + '|' + r.string("WorkList");
         QCOMPARE(left, (QStringList {"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
         QCOMPARE(log.ListView1->rowCount(), 3);
+    }
+
+    // The filter's lists that cannot be read say so in a message titled with the program's title,
+    // not with the dialog's caption.
+    void logFilterFillErrorTitle()
+    {
+        storeLogin("000", "000");
+        QString error;
+        QVERIFY2(gatevale::gatevaleFrame().InitLibrary(&error), qPrintable(error));
+        gatevale::Frm_Log log(gatevale::gatevaleFrame());
+        conn->exec(QStringLiteral("ALTER TABLE Gy_Czygl RENAME TO Gy_Czygl_away"));
+        const auto back =
+            qScopeGuard([this] { conn->exec(QStringLiteral("ALTER TABLE Gy_Czygl_away RENAME TO Gy_Czygl")); });
+        TestDialogScript script;
+        script.message(QString());
+        script.form<Frm_logSelect>([](Frm_logSelect& f) { f.CancelButton->click(); });
+        log.Filtrate();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(script.log().first().type, ShownPrompt::Message);
+        QCOMPARE(script.log().first().icon, kIconError);
+        QCOMPARE(script.log().first().title, QStringLiteral("系统管理"));
     }
 
     // Listed rows show whole on one line: the time and a long content are never cut or wrapped.

@@ -977,6 +977,7 @@ private slots:
             TestDialogScript script;
             script.message(QStringLiteral("编码不能重复！"));
             QVERIFY(!types.addCode(QStringLiteral("plan")));
+            QCOMPARE(script.log().last().title, QStringLiteral("系统管理"));   // the program's, not the dialog's
         }
         QVERIFY(types.renameCode(QStringLiteral("plan"), QStringLiteral("plan2")));
         QCOMPARE(types.List1()->count(), 2);

@@ -28,6 +28,7 @@
 #include "libs/business/material_card.h"
 #include "libs/business/yw_public.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
@@ -275,6 +276,36 @@ private slots:
         type(w, 2, QStringLiteral("A3"));
         save(w, QStringLiteral("修改成功!"));
         QCOMPARE(value("model", "2031070001"), QStringLiteral("A3"));
+    }
+
+    // The picture page's controls stand where the card's design puts them (twips within the
+    // page), the auxiliary units below what the page shows.
+    void picturePagePlaces_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("picture") << QStringLiteral("Image1") << QRect(2520, 720, 3375, 2895);
+        QTest::newRow("add") << QStringLiteral("cmdADDPHO") << QRect(2280, 4560, 1215, 375);
+        QTest::newRow("clear") << QStringLiteral("cmdClear") << QRect(3720, 4560, 1215, 375);
+        QTest::newRow("look") << QStringLiteral("cmdLook") << QRect(5160, 4560, 1215, 375);
+        QTest::newRow("divider") << QStringLiteral("Frame1") << QRect(0, 4320, 8175, 135);
+    }
+    void picturePagePlaces()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, twips);
+        Gy_MaterialSet w(*frame);
+        w.show();
+        w.SSTab1->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        QWidget* page = w.SSTab1->widget(2);
+        auto* c = page->findChild<QWidget*>(control);
+        QVERIFY(c);
+        QCOMPARE(c->parentWidget(), page);
+        const auto px = [](int t) { return twipsToPixels(t); };
+        QCOMPARE(c->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
+        QWidget* units = page->findChild<QWidget*>(QStringLiteral("Picture1"));
+        QVERIFY(units && units->y() >= page->height());
     }
 
     void refusals_data()

@@ -211,6 +211,38 @@ private slots:
         inst.reset();
     }
 
+    // The older user and group scheme's windows show their messages themselves, titled with the
+    // program's title: in Keepdesk too, whose message routine titles its own differently.
+    void olderSchemeMessagesBearTheProgramTitle()
+    {
+        TestDialogScript script;
+        {
+            script.message(QStringLiteral("用户名不能为空!"));
+            Frm_NewUser user(ctx(), Frm_NewUser::NewUser);
+            QVERIFY(!user.save());
+        }
+        QString someone;
+        {
+            Frm_GroupUser list(ctx());
+            QVERIFY(list.ListView1->rowCount() > 0);
+            list.ListView1->setCurrentCell(0, 0);
+            someone = list.ListView1->item(0, 0)->data(Qt::UserRole).toString();
+            script.message(QStringLiteral("你是否要删除此用户？"), kAnswerNo);
+            list.deleteSelected(true);
+        }
+        {
+            Frm_Authorization rights(ctx(), QLatin1Char('U'), someone);
+            rights.listNode(QString());
+            rights.selectAll(true);
+            script.message(QStringLiteral("你是否要保存权限?"), kAnswerNo);
+            emit rights.TreeView1->itemClicked(rights.TreeView1->topLevelItem(0), 0);
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(script.log().size(), 3);
+        for (const ShownPrompt& p : script.log())
+            QCOMPARE(p.title, QStringLiteral("系统管理"));
+    }
+
     // A role's rights are the distinct rights of its groups; whatever others
     // still name cannot be deleted, and what goes, goes with its rights.
     void groupsMakeRoles()

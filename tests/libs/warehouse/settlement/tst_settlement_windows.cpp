@@ -8,6 +8,7 @@
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "libs/warehouse/settlement/settlement_windows.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/documents/settle/settlement_rows.h"
@@ -286,10 +287,12 @@ private slots:
         fromMarch(w);
         w.box(Balance_KF_Autobalance::Supplier)->setText(QStringLiteral(" S1 "));
         bool sawRunning = false;
+        int runningHeight = 0;
         // The bar as the clerk watches it, after the second invoice line.
         QObject::connect(w.progressBar(), &QProgressBar::valueChanged, &w, [&](int done) {
             if (done == 2) {
                 sawRunning = w.progressFrame()->isVisible() && !w.conditionFrame()->isVisible();
+                runningHeight = w.height();
                 test::keepShot(w, QStringLiteral("auto_settlement_running"));
             }
         });
@@ -299,6 +302,9 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY(r.ok());
         QVERIFY(sawRunning);
+        // 1785 twips high while it runs, as high as before once it is done.
+        QCOMPARE(runningHeight, twipsToPixels(1785));
+        QCOMPARE(w.height(), 260);
         QCOMPARE(w.progressBar()->value(), w.progressBar()->maximum());
         QCOMPARE(w.progressBar()->maximum(), 4);
         QCOMPARE(w.statusLabel()->text(), autoSettleFinishedText);

@@ -1,0 +1,28 @@
+#include "common/forms/controls/window_shape.h"
+
+#include "platform/compat/twips.h"
+
+#include <QWidget>
+
+namespace qorv {
+
+QSize WindowShape::pixels() const
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return {twipsToPixels(width), twipsToPixels(height)};
+}
+
+void applyWindowShape(QWidget& window, const WindowShape& shape)
+{
+    if (const QSize size = shape.pixels(); !size.isEmpty()) {
+        if (shape.border == WindowBorder::Fixed)
+            window.setFixedSize(size.expandedTo(window.minimumSizeHint()));
+        else
+            window.resize(size);
+    }
+    if (shape.start == WindowStart::Maximised)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+}   // namespace qorv
