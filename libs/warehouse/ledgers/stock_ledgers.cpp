@@ -2,6 +2,7 @@
 #include "libs/warehouse/ledgers/ledger_rows.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -248,23 +249,25 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
-    addKey(QStringLiteral("ymsz"), QStringLiteral("设置"));
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"));
-    addKey(QStringLiteral("yl"), QStringLiteral("预览"));
-    addKey(QStringLiteral("ld"), QStringLiteral("连打"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"));
-    addKey(QStringLiteral("Bill"), QStringLiteral("单据"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("zy"), QStringLiteral("摘要"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("first"), QStringLiteral("首张"));
-    addKey(QStringLiteral("prev"), QStringLiteral("上张"));
-    addKey(QStringLiteral("next"), QStringLiteral("下张"));
-    addKey(QStringLiteral("last"), QStringLiteral("末张"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"));
+    addListKeys(*SzToolbar, keys_,
+                {kPageSetupKey,
+                 kPrintKey,
+                 kPreviewKey,
+                 {"ld", "连打"},
+                 {},
+                 kQueryKey,
+                 {"Bill", "单据"},
+                 {},
+                 {"zy", "摘要"},
+                 {},
+                 {"first", "首张"},
+                 {"prev", "上张"},
+                 {"next", "下张"},
+                 {"last", "末张"},
+                 {},
+                 kHelpKey,
+                 kCloseKey},
+                [this](const QString& key) { runKey(key); });
 
     // The title band: the title, the page labels in two rows, the cancel of a continuous print.
     Pic_Title = new QWidget(this);
@@ -348,11 +351,6 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
 }
 
 LedgerWindow::~LedgerWindow() = default;
-
-void LedgerWindow::addKey(const QString& name, const QString& caption, const QString& tip)
-{
-    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
-}
 
 void LedgerWindow::applyQuery(const QueryConditions& conditions)
 {
@@ -904,6 +902,8 @@ KF_FrmDigest::KF_FrmDigest(LibraryFrame& frame, QWidget* parent) : QDialog(paren
     const OkCancelKeys keys = addOkCancelRow(*this, *layout);
     Command1 = keys.ok;
     Command2 = keys.cancel;
+    // Tab from the list to 取消, then to 确定.
+    setTabOrderWhole({&vsDigest, Command2, Command1});
     resize(300, 280);
 }
 

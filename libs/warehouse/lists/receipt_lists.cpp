@@ -161,6 +161,8 @@ DocumentListOptions consignmentListOptions()
     o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
     setReceiptEntry(o, consignmentReceiptBill);
+    // The consignment list alone has no column settings key.
+    o.columnKey = false;
     return o;
 }
 

@@ -394,8 +394,21 @@ private slots:
         QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
         {
             TestDialogScript script;
-            script.form<KF_FrmDigest>([](KF_FrmDigest& d) { d.Command2->click(); });
+            // Tab runs from the list to 取消, then to 确定.
+            script.form<KF_FrmDigest>([](KF_FrmDigest& d) {
+                d.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                d.vsDigest.setFocus();
+                QList<QWidget*> tabbed;
+                for (int k = 0; k < 3; ++k) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    tabbed << QApplication::focusWidget();
+                }
+                QCOMPARE(tabbed, (QList<QWidget*> {d.Command2, d.Command1, &d.vsDigest}));
+                d.Command2->click();
+            });
             w.runKey("zy");
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(w.Bln);
         QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
