@@ -881,7 +881,7 @@ void QueryDialog::reject()
     if (!isWindow())
         return;
     QDialog::reject();
-    if (options_.cancelStopsPaging && parentWidget())
+    if (options_.cancelStopsPaging && !closingByFrame_ && parentWidget())
         for (const char* key : {"first", "prev", "next", "last"})
             if (auto* a = parentWidget()->findChild<QAction*>(QString::fromLatin1(key)))
                 a->setEnabled(false);
@@ -922,7 +922,10 @@ void QueryDialog::closeEvent(QCloseEvent* e)
     // Unloading starts the boxes afresh for the next showing; otherwise the close box hides.
     if (UnloadCheck->isChecked())
         resetBoxes();
+    // The frame's close hides the dialog as 取消 does, without what 取消 does besides.
+    closingByFrame_ = true;
     QDialog::closeEvent(e);
+    closingByFrame_ = false;
 }
 
 QueryDialogOptions queryDialogOptions(const char* caption, const char* textGroup)

@@ -300,7 +300,8 @@ struct QueryDialogOptions
     bool groupsInBoxFrame = false;
     QVector<QueryCombo> combos;
     QVector<QueryCheckSet> checkSets;
-    // Cancel also switches off the list's page keys ("first" "prev" "next" "last").
+    // Cancel (取消, not the frame's close) also switches off the list's page keys ("first" "prev"
+    // "next" "last").
     bool cancelStopsPaging = false;
     QVector<ConditionRow> conditions;
     WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
@@ -445,6 +446,7 @@ private:
     QMap<int, QCheckBox*> checks_;
     QVector<QComboBox*> combos_;
     QVector<QCheckBox*> ticks_;
+    bool closingByFrame_ = false;   // the frame's close box hides the dialog
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value

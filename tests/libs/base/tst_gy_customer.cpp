@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -386,6 +387,31 @@ private slots:
         QTRY_VERIFY(post->hasFocus());
         QTest::keyClick(post, Qt::Key_Return);
         QVERIFY(post->hasFocus());
+    }
+
+    // Tab on the first page runs through the two flags by their tab indexes: from the box of 94
+    // to 虚拟客户 (95), 停用 (97), then the box of 98; Shift+Tab the same way back.
+    void tabRunsThroughTheFlags()
+    {
+        Gy_Customer w(*frame, {QStringLiteral("1"), {}, {}});
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.SSTab1->setCurrentIndex(0);
+        const QList<QWidget*> run {w.card.box(48)->textField(), w.ChkVirFlag, w.ChkStopUse,
+                                   w.card.box(10)->textField()};
+        const auto press = [&](Qt::KeyboardModifiers mods) {
+            QList<QWidget*> seen {QApplication::focusWidget()};
+            for (int k = 1; k < run.size(); ++k) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
+                seen << QApplication::focusWidget();
+            }
+            return seen;
+        };
+        run.first()->setFocus();
+        QTRY_VERIFY(run.first()->hasFocus());
+        QCOMPARE(press(Qt::NoModifier), run);
+        QCOMPARE(press(Qt::ShiftModifier), QList<QWidget*>(run.crbegin(), run.crend()));
     }
 
     void cardNeedsTheEditRight()

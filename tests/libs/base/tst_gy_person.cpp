@@ -163,6 +163,33 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Gy_Person"));
     }
 
+    // The card by the keyboard: the department box, the code box, the name box, then the
+    // department's lookup button, by Tab and by Enter alike.
+    void cardKeyOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void cardKeyOrder()
+    {
+        QFETCH(int, key);
+        Gy_Person w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.key("zj")->trigger();
+        w.card.box(2)->textField()->setFocus();
+        QList<QWidget*> reached;
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            reached << QApplication::focusWidget();
+        }
+        QCOMPARE(reached,
+                 (QList<QWidget*> {w.card.box(0)->textField(), w.card.box(1)->textField(),
+                                   static_cast<QWidget*>(w.card.lookupButton(2))}));
+    }
+
     void addChangeDelete()
     {
         conn->exec(

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +213,37 @@ private slots:
         for (const char* k : {"first", "prev", "next", "last"})
             QCOMPARE(w->key(QString::fromLatin1(k)) != nullptr, keys);
         QVERIFY(w->key(QStringLiteral("zj")) && w->key(QStringLiteral("fh")));
+    }
+
+    // The receipt and issue classes' card by the keyboard: the code and name boxes, the chosen
+    // direction, then the card's keys, by Tab; Enter moves on from the boxes and the options.
+    void inOutClassCardKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void inOutClassCardKeys()
+    {
+        QFETCH(int, key);
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_InOutClass_Edit"));
+        Gy_InOutClass w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.key("zj")->trigger();
+        w.card.box(0)->textField()->setFocus();
+        const QList<QWidget*> order {w.card.box(1)->textField(), w.Option1, w.BcCommand};
+        QList<QWidget*> reached;
+        for (qsizetype k = 0; k < (key == Qt::Key_Tab ? order.size() : 2); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            reached << QApplication::focusWidget();
+        }
+        QCOMPARE(reached, order.mid(0, reached.size()));
+        if (key == Qt::Key_Tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w.QxCommand);
+        }
     }
 
     void addChangeNavigateDelete()

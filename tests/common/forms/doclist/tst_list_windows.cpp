@@ -38,7 +38,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
-#include <QToolTip>
 
 #include <algorithm>
 #include <initializer_list>
@@ -51,6 +50,7 @@
 #include "platform/grid/grid.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/function_walk.h"
+#include "tests/support/shown_tips.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
@@ -832,6 +832,17 @@ void settle()
 
 bool isList(const QWidget& w) { return w.inherits("qorv::DocumentListWindow"); }
 
+// The list windows of their own whose toolbars the tables give beside the family's: the work
+// order lists and the master-data lists.
+bool isOwnList(const QWidget& w)
+{
+    for (const char* c :
+         {"qorv::WorkOrderList", "qorv::Gy_CustomerCxjg", "qorv::rootvale::Gy_Material", "qorv::rootvale::Gy_Supplier"})
+        if (w.inherits(c))
+            return true;
+    return false;
+}
+
 // The captions of the keys a list's toolbar shows, in their order, separators left out.
 QStringList toolbarCaptions(QWidget& list)
 {
@@ -849,25 +860,8 @@ QStringList toolbarCaptions(QWidget& list)
 // none).
 QMap<QString, QString> shownTips(QWidget& list)
 {
-    QMap<QString, QString> tips;
     auto* bar = list.findChild<QToolBar*>(QStringLiteral("SzToolbar"));
-    if (!bar)
-        return tips;
-    for (QAction* a : bar->actions()) {
-        QWidget* button = bar->widgetForAction(a);
-        if (a->isSeparator() || a->objectName().isEmpty() || !a->isVisible() || !button)
-            continue;
-        // The tip of the key before gone first (it hides on a timer).
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return {{QStringLiteral("a tip"), QStringLiteral("that never hides")}};
-        const QPoint at = button->rect().center();
-        QHelpEvent e(QEvent::ToolTip, at, button->mapToGlobal(at));
-        QApplication::sendEvent(button, &e);
-        tips.insert(a->text(), QToolTip::isVisible() ? QToolTip::text() : QString());
-        QToolTip::hideText();
-    }
-    return tips;
+    return bar ? test::shownTips(*bar) : QMap<QString, QString>();
 }
 
 // Whether the tips table gives the keys' tips of the list of function `key` (reading them waits
@@ -1344,7 +1338,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 WalkScript script;
                 script.onModal = [&](QWidget& w) {
                     walkKeys(k.key, w, script.said);
-                    if (isList(w))
+                    if (isList(w) || isOwnList(w))
                         found(w);
                     if (w.inherits("qorv::QueryDialog")) {
                         foundDialogs().append(dialogFound(k.key, static_cast<QueryDialog&>(w)));
@@ -1357,7 +1351,11 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                         walkKeys(k.key, w, script.said);
                         found(w);
                     },
-                    [&](QWidget& w) { walkKeys(k.key, w, script.said); });
+                    [&](QWidget& w) {
+                        walkKeys(k.key, w, script.said);
+                        if (isOwnList(w))
+                            found(w);
+                    });
             }
         }
     }
@@ -1566,11 +1564,6 @@ private slots:
         QVERIFY2(k.tab.last() == k.tab.first() || !k.boxes.contains(k.tab.last()),
                  qPrintable(QStringLiteral("Tab goes back into the boxes after the last; ") + seen));
         const QStringList run = k.tab.mid(0, k.tab.size() - 1);
-        if (k.window.startsWith(QLatin1String("qorv::FrmGongDan ")))
-            QEXPECT_FAIL("",
-                         "the work order form's editable combos keep their fields at the end of the focus chain, "
-                         "where Shift+Tab from the first key of the strip finds them",
-                         Abort);
         QVERIFY2(k.back == QStringList(run.crbegin(), run.crend()),
                  qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
         QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
@@ -1804,6 +1797,10 @@ const QVector<ListToolbar>& listToolbars()
     const QStringList refreshed = {"设置", "打印", "预览", "查询", "刷新", "帮助", "退出"};
     const QStringList sheets = {"设置", "打印", "预览", "查询", "刷新", "汇总", "明细",
                                 "首张", "上张", "下张", "末张", "帮助", "退出"};
+    const QStringList workOrders = {"设置", "打印", "预览", "新增", "修改", "删除", "审核",
+                                    "弃审", "收款", "查询", "刷新", "帮助", "退出"};
+    const QStringList customers = {"设置", "打印", "预览", "查询", "客户", "新增", "删除",
+                                   "联系", "产品", "变更", "访履", "表项", "帮助", "退出"};
     static const QVector<ListToolbar> toolbars = {
         {"ywgl_xxddlb",
          {"设置", "打印", "预览", "新增", "修改", "删除", "审核", "弃审", "收款", "查询", "刷新", "帮助", "退出"}},
@@ -1830,7 +1827,7 @@ const QVector<ListToolbar>& listToolbars()
         {"Cg_sltjb", report},
         {"Kf_StartInputList", documents},
         {"Kf_StartStockInList", documents},
-        {"Kf_ConsignmentList", withColumns},
+        {"Kf_ConsignmentList", documents},
         {"Kf_StockInList", withColumns},
         {"Kf_ProductInList", withColumns},
         {"Kf_OtherInList", withColumns},
@@ -1878,6 +1875,17 @@ const QVector<ListToolbar>& listToolbars()
         {"CWGL_cgfktj", refreshed},
         {"CWGL_ywyyjkh", {"设置", "打印", "预览", "查询", "刷新", "退出"}},
         {"CWGL_lrfxb", refreshed},
+        // The work order lists and the master-data lists, windows of their own.
+        {"scgl_xjscgd", workOrders},
+        {"ywgl_gdcx", workOrders},
+        {"CWGL_gdjs",
+         {"设置", "打印", "预览", "表项", "收款", "收款查询", "优惠结帐", "优惠恢复", "查询", "刷新", "帮助", "退出"}},
+        {"Gy_Material", {"设置", "打印", "预览", "增加", "修改", "删除", "查询", "刷新", "帮助", "退出"}},
+        {"ywgl_Customer", customers},
+        {"Gy_Customer", customers},
+        {"Gy_Supplier",
+         {"设置", "打印", "预览", "增加", "保存", "修改", "删除", "列表", "首张", "上张", "下张", "末张", "查询",
+          "刷新", "帮助", "退出"}},
     };
     return toolbars;
 }
@@ -1956,6 +1964,8 @@ QMap<QString, QString> tipsOfRow(const TipsRow& row)
 QVector<ListTips> moreListTips()
 {
     const QString modify = QStringLiteral("点击或按F3修改");
+    const QMap<QString, QString> customers {
+        {"查询", "点击或按Ctrl+F进入查询"}, {"新增", "点击或按F5增加记录"}, {"删除", "点击或按Ctrl+D删除当前记录"}};
     const QVector<TipsRow> rows = {
         {"ywgl_xxddlb", {{"修改", modify}}},
         {"ywgl_wxcx", {{"修改", modify}}},
@@ -2021,6 +2031,14 @@ QVector<ListTips> moreListTips()
         {"CWGL_cgfktj"},
         {"CWGL_ywyyjkh"},
         {"CWGL_lrfxb"},
+        {"scgl_xjscgd", {{"修改", modify}}},
+        {"ywgl_gdcx", {{"修改", modify}}},
+        {"CWGL_gdjs"},
+        {"Gy_Material", {{"增加", "点击或按F5增加"}, {"修改", modify}}},
+        {"ywgl_Customer", customers},
+        {"Gy_Customer", customers},
+        {"Gy_Supplier",
+         {{"增加", "点击或按F5增加记录"}, {"修改", "点击或按F3修改记录"}, {"删除", "点击或按Ctrl+D删除当前记录"}}},
     };
     QVector<ListTips> tips;
     for (const TipsRow& r : rows)

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 #include "common/forms/controls/ftextbox.h"
@@ -671,6 +672,27 @@ private slots:
         conn->exec("UPDATE GY_httk SET tknr = NULL");
         frmHTTK w(*frame);
         QCOMPARE(w.Text3->toPlainText(), QString());
+    }
+
+    // The clauses by the keyboard: Enter in the text breaks its line, Tab leaves it for 取消, then
+    // 保存, and comes back; the text keeps no tab character.
+    void clauseKeys()
+    {
+        frmHTTK w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Text3->setFocus();
+        QTest::keyClicks(w.Text3, QStringLiteral("ab"));
+        QTest::keyClick(w.Text3, Qt::Key_Return);
+        QList<QWidget*> tabbed;
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget();
+        }
+        QCOMPARE(tabbed, (QList<QWidget*> {w.QxCommand, w.BcCommand, w.Text3}));
+        QVERIFY(!w.Text3->toPlainText().contains(QLatin1Char('\t')));
+        QVERIFY(w.Text3->toPlainText().contains(QLatin1Char('\n')));
     }
 };
 
