@@ -51,6 +51,7 @@
 #include "platform/grid/grid.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/function_walk.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
@@ -1000,86 +1001,7 @@ QStringList frameCaptions(QWidget& dialog)
     return frames.values();
 }
 
-// The object name of a control that takes the focus (a box by the name of the box whose field
-// takes it); where it has none, its class with its caption, or with its place among the window's
-// controls of its class.
-QString controlName(QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("none");
-    QWidget* owner = w->parentWidget();
-    const QString name = owner && owner->focusProxy() == w ? owner->objectName() : w->objectName();
-    if (!name.isEmpty())
-        return name;
-    QString kind = QString::fromLatin1(w->metaObject()->className());
-    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
-        kind += QLatin1Char('(') + b->text() + QLatin1Char(')');
-    QList<QWidget*> same;
-    for (QWidget* c : w->window()->findChildren<QWidget*>())
-        if (c->metaObject() == w->metaObject())
-            same << c;
-    return kind + QLatin1Char('#') + QString::number(same.indexOf(w));
-}
-
 // ---- the keys pressed ------------------------------------------------------------------------
-
-// The name of the control that holds the focus.
-QString focusName() { return controlName(QApplication::focusWidget()); }
-
-// Presses `key` on the control that holds the focus, as the keyboard does; the control that
-// holds it after.
-QString press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    if (QWidget* f = QApplication::focusWidget())
-        QTest::keyClick(f, key, modifiers);
-    return focusName();
-}
-
-// The controls that hold the focus while Tab (`back`: Shift+Tab) is pressed again and again: the
-// focused one first, then each one the focus moves to, until it comes back to the first, is
-// lost, `stop` says so of a control, stays where it is for eight presses (a date box takes a few
-// to move through its day, month and year), or after `limit` presses.
-QStringList tabRun(bool back, const std::function<bool(const QString&)>& stop = {}, int limit = 150)
-{
-    QStringList held {focusName()};
-    for (int pressed = 0, still = 0; pressed < limit && still < 8; ++pressed) {
-        const QString now = press(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-        if (now == held.last() && now != held.first()) {
-            ++still;
-            continue;
-        }
-        still = 0;
-        held << now;
-        if (now == held.first() || now == QLatin1String("none") || (stop && stop(now)))
-            break;
-    }
-    return held;
-}
-
-// The first control that appears twice in `stops` before the last of them (empty: none).
-QString visitedTwice(const QStringList& stops)
-{
-    QSet<QString> seen;
-    for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
-        if (seen.contains(stops.at(i)))
-            return stops.at(i);
-        seen.insert(stops.at(i));
-    }
-    return {};
-}
-
-// The controls of `names` that Tab stops at: of an exclusive group of option buttons only the
-// chosen one, as the keyboard reaches the group by it (the arrow keys move within).
-QStringList tabStops(QWidget& window, const QStringList& names)
-{
-    QStringList stops;
-    for (const QString& name : names) {
-        auto* option = window.findChild<QRadioButton*>(name);
-        if (!option || option->isChecked() || !option->autoExclusive())
-            stops << name;
-    }
-    return stops;
-}
 
 // The boxes of a panel that take the focus from the keyboard, in the panel's Tab order.
 QVector<FTextBox*> focusableBoxes(QWidget& window, const HeaderBoxPanel& panel)
@@ -1125,17 +1047,9 @@ QVector<KeyWalk>& keyWalks()
 QStringList enterSteps(const QVector<FTextBox*>& boxes)
 {
     QStringList wrong;
-    for (FTextBox* b : boxes) {
-        b->setFocus();
-        settle();
-        const QString from = focusName();
-        const QString byTab = press(Qt::Key_Tab);
-        b->setFocus();
-        settle();
-        const QString byEnter = press(Qt::Key_Return);
-        if (byEnter != from && byEnter != byTab)
-            wrong << QStringLiteral("%1: Enter to %2, Tab to %3").arg(from, byEnter, byTab);
-    }
+    for (FTextBox* b : boxes)
+        if (const EnterStep s = enterStep(*b); !s.moves() && !s.stays())
+            wrong << QStringLiteral("%1: Enter to %2, Tab to %3").arg(s.from, s.byEnter, s.byTab);
     return wrong;
 }
 
