@@ -147,6 +147,11 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
         break;
     }
     o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
+    // Enter moves on from the period lists, the boxes and the keys, but for the stock ledger's
+    // 取消 (its design's Enter limit falls on it).
+    o.enterMovesFrom = o.tabOrder;
+    if (kind == LedgerKind::Stock)
+        o.enterMovesFrom.removeAll(QStringLiteral("QxCommand"));
     return o;
 }
 

@@ -139,7 +139,21 @@ struct DialogRules
     QStringList enterMoves = {};
     // The frames of options stand in the frame of the boxes, under a separator line.
     bool framesInBoxFrame = false;
+    // Where given: the boxes in which Enter does nothing; in every other box it moves the focus on
+    // as Tab does.
+    QVector<int> enterStays = {};
 };
+
+const QVector<DialogRules>& dialogRules();
+
+// The row of the dialog that function `key` shows with text group `group` (null: none).
+const DialogRules* dialogRulesOf(const QString& key, const QString& group)
+{
+    for (const DialogRules& r : dialogRules())
+        if (key == QLatin1String(r.key) && group == QLatin1String(r.textGroup))
+            return &r;
+    return nullptr;
+}
 
 const QVector<DialogRules>& dialogRules()
 {
@@ -203,16 +217,30 @@ const QVector<DialogRules>& dialogRules()
         {"CWGL_ywyyjkh", "frmYWYKHCXTJ", {}, {0, 1, 6, 7, 8, 9}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_lrfxb", "frmLRFXBCXTJ", {}, {0, 1}, {{3, "Xs_CZ_CustomerSCD"}, {5, "gy_person"}}},
         // The issue lists: 全清(&X) chooses the audit's 全部 again and leaves the red or blue choice.
-        {"Kf_MaterialOutList",
-         "KF_MateOutQuery",
-         {{0, 1, false}, {5, 4, true}},
-         {},
-         {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}}},
-        {"Kf_OtherOutList",
-         "KF_OtherOutQuery",
-         {{0, 1, false}, {5, 4, true}},
-         {},
-         {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}}},
+        {.key = "Kf_MaterialOutList",
+         .textGroup = "KF_MateOutQuery",
+         .options = {{0, 1, false}, {5, 4, true}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}},
+         .tabOrder = {"LrText16",  "LrText15",  "LrText14",  "LrText8",   "LrText2",   "LrText3",   "LrText0",
+                      "LrText4",   "LrText5",   "LrText6",   "LrText7",   "LrText1",   "OptCheck0", "OptCheck1",
+                      "OptCheck2", "OptCheck3", "OptCheck4", "OptCheck5", "LrText13",  "LrText10",  "LrText9",
+                      "LrText12",  "LrText11",  "LrText17",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText16", "LrText15", "LrText14", "LrText8", "LrText2", "LrText3", "LrText0", "LrText4",
+                        "LrText5", "LrText6", "LrText7", "LrText1"}},
+        {.key = "Kf_OtherOutList",
+         .textGroup = "KF_OtherOutQuery",
+         .options = {{0, 1, false}, {5, 4, true}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}},
+         .tabOrder = {"LrText15",  "LrText14",  "LrText8",   "LrText2",  "LrText3",   "LrText0",   "LrText4",
+                      "LrText5",   "LrText6",   "LrText7",   "LrText1",  "OptCheck0", "OptCheck1", "OptCheck2",
+                      "OptCheck3", "OptCheck4", "OptCheck5", "LrText11", "LrText12",  "LrText9",   "LrText10",
+                      "LrText13",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText15", "LrText14", "LrText8", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5",
+                        "LrText6", "LrText7", "LrText1"}},
         // The return notices' dialog shows no audit state.
         {.key = "Cg_thlb",
          .textGroup = "Cg_GoodsOutputQuery",
@@ -325,6 +353,76 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1}},
+        // The material receipts: Tab by the design's positions, Enter on below 30.
+        {.key = "Kf_MaterialInList",
+         .textGroup = "KF_MateIncxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}},
+         .tabOrder = {"LrText1", "LrText6", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2", "LrText8", "LrText7",
+                      "OptCheck2", "OptCheck1", "OptCheck0", "LrText10", "LrText9", "LrText12", "LrText11", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText1", "LrText6", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2", "LrText8",
+                        "LrText7", "OptCheck2", "OptCheck1", "OptCheck0", "LrText10"}},
+        // The other receipt lists: the frames one under another, their options left to right;
+        // Enter does nothing in the amount, quantity and area boxes.
+        {.key = "Kf_ProductInList",
+         .textGroup = "KF_ProductInQuery",
+         .options = {{5, 4, false, {"全部", "红字", "蓝字"}}, {0, 1, false, {"全部", "未审核", "已审核"}}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {5, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}},
+         .caption = "产成品入库单列表查询条件",
+         .frames = {"单据状态", "审核状态"},
+         .framesDown = true,
+         .enterStays = {9, 10, 11, 12, 13, 16}},
+        {.key = "Kf_ConsignmentList",
+         .textGroup = "Kf_ConsignmentQuery",
+         .options = {{0, 1, false, {"全部", "未审核", "已审核"}}, {5, 4, false, {"全部", "红字", "蓝字"}}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"},
+                     {6, "Gy_material_supplier"},
+                     {7, "Kf_InvSortHelp"},
+                     {13, "Gy_Department_help"},
+                     {16, "Gy_ProjectSort_help"}},
+         .caption = "代储入库单列表查询条件",
+         .frames = {"审核状态", "单据状态"},
+         .framesDown = true,
+         .enterStays = {9, 10, 11, 12, 13, 14}},
+        {.key = "Kf_OtherInList",
+         .textGroup = "KF_OtherInQuery",
+         .options = {{0, 1, false, {"全部", "未审核", "已审核"}}, {5, 4, false, {"全部", "红字", "蓝字"}}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}},
+         .caption = "其它入库单列表查询条件",
+         .frames = {"审核状态", "单据状态"},
+         .framesDown = true,
+         .enterStays = {9, 10, 11, 12, 13}},
+        // The purchase orders: both states' 全部 again at 全清(&X).
+        {.key = "Cg_orderlist",
+         .textGroup = "Cg_OrderListQuery",
+         .options = {{0, 1, false}, {0, 1, false, {}, {}, "Opt_Close"}},
+         .locked = {},
+         .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}}},
+        {.key = "KF_DayReport",
+         .textGroup = "KF_dayreportCxtj",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Kf_InvSortHelp"}, {4, "Gy_ProjectSort_help"}}},
+        {.key = "Kf_TransactSum",
+         .textGroup = "KF_OpTypeSumQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                      "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                        "Cmd_Clear"}},
+        {.key = "Kf_Collate",
+         .textGroup = "KF_CollateCxtj",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
         {.key = "Kf_StockInList",
          .textGroup = "KF_StockInQuery",
@@ -339,7 +437,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "物料分类:", "物料编码:", "金额:",
                   "数量:", "部门:", "货区:", "项目类型:", "项目名称:", "原入库单号:"},
          .frames = {"审核状态", "结算状态", "单据状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .enterStays = {9, 10, 11, 12, 13, 14}},
         {.key = "Kf_StartStockInList",
          .textGroup = "KF_StartStockInQuery",
          .options = {{0, 1, false}},
@@ -350,7 +449,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"入库日期:", "单据号:", "仓库:", "供应商:", "物料分类:", "物料编码:", "项目名称:", "金额:", "数量:",
                   "部门:", "货区:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .enterStays = {9, 10, 11, 12, 13, 14}},
         {.key = "Kf_StartInputList",
          .textGroup = "KF_StartCxtj",
          .options = {},
@@ -360,7 +460,8 @@ const QVector<DialogRules>& dialogRules()
          .caption = "期初数据列表查询条件",
          .rows = {"仓库:", "单据号:", "物料分类:", "物料编码:", "供应商:", "批号:", "项目名称:", "数量:", "金额:",
                   "部门:", "货区:"},
-         .frames = {}},
+         .frames = {},
+         .enterStays = {11}},
         // The same dialog over the supplier settlement: fewer boxes, its own settlement options.
         {.key = "CWGL_cgfk",
          .textGroup = "KF_StockInQuery",
@@ -496,7 +597,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {3, "Gy_ProjectSort_help"}},
          .caption = "收发存汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                        "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_InOutTypeSum",
          .textGroup = "Kf_inoutSumQuery",
          .options = {},
@@ -504,7 +609,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
          .caption = "收发类别汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "物料分类:", "物料名称:", "收发类别:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                      "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                        "Cmd_Clear"}},
         {.key = "Kf_InOutAssay",
          .textGroup = "Kf_suminout",
          .options = {},
@@ -512,7 +621,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {3, "Gy_ProjectSort_help"}},
          .caption = "物料采购及领用对比分析查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                        "QdCommand", "Cmd_Clear"}},
         // The summary mode last.
         {.key = "Kf_InSum",
          .textGroup = "Kf_InListQuery",
@@ -549,7 +662,9 @@ const QVector<DialogRules>& dialogRules()
          .frames = {},
          // The period to before the period from.
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText2", "LrText3", "LrText1", "QxCommand", "QdCommand",
-                      "Cmd_Clear"}},
+                      "Cmd_Clear"},
+         .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText2", "LrText3", "LrText1", "QxCommand", "QdCommand",
+                        "Cmd_Clear"}},
         {.key = "Kf_DeskLedger",
          .textGroup = "KF_StockAccCxtj",
          .options = {},
@@ -564,7 +679,9 @@ const QVector<DialogRules>& dialogRules()
                   "质量等级:"},
          .frames = {},
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
-                      "Cmd_Clear", "QdCommand", "QxCommand"}},
+                      "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
+                        "Cmd_Clear", "QdCommand"}},
         {.key = "Kf_BatchLedger",
          .textGroup = "KF_BatchAccCxtj",
          .options = {},
@@ -576,7 +693,9 @@ const QVector<DialogRules>& dialogRules()
                   "批号:"},
          .frames = {},
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
-                      "QxCommand", "QdCommand", "Cmd_Clear"}},
+                      "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         // The area and batch summaries, all four laid out alike, the periods in one row.
         {.key = "Kf_MreaMate",
          .textGroup = "KF_MareaMatetab_Find",
@@ -586,7 +705,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "货区物料汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_MateMrea",
          .textGroup = "KF_MateMareatab_Find",
          .options = {},
@@ -595,7 +718,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "物料货区汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_BatchSum",
          .textGroup = "KF_Batchtab_Find",
          .options = {},
@@ -604,7 +731,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "批次物料汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_MaterialSum",
          .textGroup = "KF_Batchtab_Find",
          .options = {},
@@ -613,7 +744,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "物料批次汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         // The transfer, count and issue request lists: the family's 全部 again at 全清(&X).
         {.key = "Kf_DbbList",
          .textGroup = "KF_DBDCxtj",
@@ -631,7 +766,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "单据号:", "转出仓库:", "转入仓库:", "物料分类:", "物料编码:", "金额:", "数量:", "转出货区:",
                   "转入货区:", "项目类型:", "项目名称:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText14", "LrText15", "LrText7",   "LrText2",   "LrText3",   "LrText0",  "LrText4",  "LrText5",
+                      "LrText6",  "LrText1",  "OptCheck0", "OptCheck1", "OptCheck2", "LrText13", "LrText12", "LrText9",
+                      "LrText8",  "LrText11", "LrText10",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText14", "LrText15", "LrText7", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5",
+                        "LrText6", "LrText1", "OptCheck0"}},
         {.key = "Kf_PddList",
          .textGroup = "KF_PDDCxtj",
          .options = {{0, 1, false}},
@@ -647,7 +787,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "单据号:", "仓库:", "部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:", "金额:",
                   "数量:", "货区:"},
          .frames = {"记帐状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText13", "LrText14", "LrText7",  "LrText2",   "LrText3",   "LrText0",   "LrText4",
+                      "LrText5",  "LrText6",  "LrText1",  "OptCheck0", "OptCheck1", "OptCheck2", "LrText12",
+                      "LrText9",  "LrText8",  "LrText11", "LrText10",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText13", "LrText14", "LrText7", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5",
+                        "LrText6", "LrText1", "OptCheck0"}},
         // The work order under the numbers; 全清(&X) chooses 全部 again in both frames.
         {.key = "Kf_SellOutList",
          .textGroup = "KF_SellOutQuery",
@@ -664,7 +809,13 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"出库日期:", "单据号:", "工单号:", "仓库:", "发货单号:", "客户:", "物料分类:", "物料编码:",
                   "原出库单号:", "金额:", "数量:", "货区:"},
          .frames = {"审核状态", "单据状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText14",  "LrText8",   "LrText2",   "LrText3",   "LrText0",   "LrText4",   "LrText5",
+                      "LrText6",   "LrText7",   "LrText1",   "OptCheck0", "OptCheck1", "OptCheck2", "OptCheck3",
+                      "OptCheck4", "OptCheck5", "LrText11",  "LrText12",  "LrText9",   "LrText10",  "LrText13",
+                      "LrText15",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText14", "LrText8", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5", "LrText6",
+                        "LrText7", "LrText1", "OptCheck0", "OptCheck1"}},
         // The issue purpose box out of sight.
         {.key = "Kf_MRList",
          .textGroup = "KF_IssueApplyCxtj",
@@ -680,7 +831,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"单据日期:", "单据号:", "仓库:", "领料部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:",
                   "金额:", "数量:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText13", "LrText14", "LrText1",  "LrText7",   "LrText6",   "LrText4",   "LrText0",
+                      "LrText3",  "LrText2",  "LrText8",  "OptCheck0", "OptCheck1", "OptCheck2", "LrText10",
+                      "LrText9",  "LrText12", "LrText11", "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText13", "LrText14", "LrText1", "LrText7", "LrText6", "LrText4", "LrText0", "LrText3",
+                        "LrText2", "LrText8"}},
         {.key = "Kf_BalanceMateIn",
          .textGroup = "KF_BalanceMateInQuery",
          .options = {{0, 1, false}},
@@ -695,7 +851,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"单据日期:", "单据号:", "仓库:", "部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:", "金额:",
                   "数量:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText13", "LrText12", "LrText1",  "LrText5",   "LrText4",   "LrText0",   "LrText3",
+                      "LrText2",  "LrText7",  "LrText6",  "OptCheck2", "OptCheck1", "OptCheck0", "LrText9",
+                      "LrText8",  "LrText11", "LrText10", "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText13", "LrText12", "LrText1", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2",
+                        "LrText7", "LrText6", "OptCheck2"}},
         {.key = "Kf_BanlanceList",
          .textGroup = "Kf_BalanceBillQuery",
          .options = {{0, 1, false}},
@@ -708,7 +869,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "结算单查询条件",
          .rows = {"结算日期:", "结算单号:", "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "Opt_Check0", "Opt_Check1", "Opt_Check2", "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "Opt_Check0", "Opt_Check1", "Opt_Check2", "QxCommand", "QdCommand"}},
         // The journal: the material's name under its code; 全清(&X) leaves the document kinds.
         {.key = "Kf_WaterLedger",
          .textGroup = "KF_GliadCxtj",
@@ -1027,6 +1192,10 @@ struct KeyWalk
     QStringList said;    // what the window said meanwhile
     // A query dialog in the family's Tab order: its keys, in the order they close the round.
     QStringList familyKeys;
+    // A query dialog: whether the dialog table has its row, and the round Tab takes there where
+    // the row gives its order (the Tab stops of it, the first again at the end).
+    bool query = false, hasRow = false;
+    QStringList expected;
 };
 
 // Where Tab and Shift+Tab took the focus in a walk, and what the window said meanwhile.
@@ -1089,12 +1258,20 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
     if (ok) {
         if (ok->isEnabled())
             k.ok = controlName(ok);
-        if (auto* query = w.inherits("qorv::QueryDialog") ? static_cast<QueryDialog*>(&w) : nullptr;
-            query && query->options().tabOrder.isEmpty())
-            for (QWidget* key : std::initializer_list<QWidget*> {query->QxCommand, query->QdCommand, query->Cmd_Clear,
-                                                                 query->Command1})
-                if (key && key->isVisibleTo(&w))
-                    k.familyKeys << controlName(key);
+        if (auto* query = w.inherits("qorv::QueryDialog") ? static_cast<QueryDialog*>(&w) : nullptr) {
+            k.query = true;
+            const DialogRules* row = dialogRulesOf(key, query->options().textGroup);
+            k.hasRow = row != nullptr;
+            if (row && !row->tabOrder.isEmpty()) {
+                k.expected = tabStops(w, row->tabOrder);
+                k.expected << k.expected.first();
+            }
+            if (query->options().tabOrder.isEmpty())
+                for (QWidget* key : std::initializer_list<QWidget*> {query->QxCommand, query->QdCommand,
+                                                                     query->Cmd_Clear, query->Command1})
+                    if (key && key->isVisibleTo(&w))
+                        k.familyKeys << controlName(key);
+        }
         // From the control that has the focus as the dialog shows.
         k.tab = tabRun(false);
         k.back = tabRun(true);
@@ -1451,6 +1628,11 @@ private slots:
         QStringList reversed(k.tab.crbegin(), k.tab.crend());
         QVERIFY2(k.back == reversed, qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
         QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
+        // A query dialog has its row in the dialog table; where the row gives the order, Tab runs
+        // through it from the first control.
+        QVERIFY2(!k.query || k.hasRow, qPrintable(QStringLiteral("no row of the dialog table; ") + seen));
+        if (!k.expected.isEmpty())
+            QCOMPARE(k.tab, k.expected);
         if (!k.familyKeys.isEmpty()) {
             // The boxes in their layout's order; the keys close the round.
             QStringList boxes;
@@ -1601,9 +1783,22 @@ private:
                 const QString now = press(Qt::Key_Return);
                 QVERIFY(dialog.isVisible());
                 const bool moves = r.enterMoves.contains(stops.at(i));
-                QVERIFY2(now == (moves ? stops.value(i + 1) : stops.at(i)),
+                QVERIFY2(now == (moves ? stops.value(i + 1, stops.first()) : stops.at(i)),
                          qPrintable(QStringLiteral("Enter on %1 leaves the focus on %2").arg(stops.at(i), now)));
             }
+        }
+        // Enter in each box the keyboard reaches: nothing in those the row names, on as Tab does in
+        // the others.
+        for (int box = 0; box < 40 && !r.enterStays.isEmpty(); ++box) {
+            auto* b = dialog.findChild<FTextBox*>(QStringLiteral("LrText%1").arg(box));
+            if (!b || !b->isVisibleTo(&dialog) || !boxField(dialog, box)->isEnabled())
+                continue;
+            const EnterStep step = enterStep(*b);
+            QVERIFY(dialog.isVisible());
+            QVERIFY2(r.enterStays.contains(box) ? step.stays() : step.moves(),
+                     qPrintable(QStringLiteral("Enter in box %1 takes the focus to %2, Tab to %3")
+                                    .arg(box)
+                                    .arg(step.byEnter, step.byTab)));
         }
         if (r.framesInBoxFrame) {
             auto* boxFrame = dialog.findChild<QGroupBox*>(QStringLiteral("Frame1"));
