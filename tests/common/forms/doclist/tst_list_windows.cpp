@@ -334,7 +334,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "客户满意度调查表查询条件",
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                        "Opt_Check2"}},
         {.key = "ywgl_Cus_ContentCount",
          .textGroup = "Xs_Cus_ContentQuery",
          .options = {{0, 2, false, {"全部", "未审核", "已审核"}}},
@@ -343,7 +347,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "客户满意度调查统计表查询条件",
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                        "Opt_Check2"}},
         {.key = "ywgl_Cus_IdeaBackList",
          .textGroup = "Xs_Cus_IdeaBackQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
@@ -885,7 +893,12 @@ const QVector<DialogRules>& dialogRules()
                   "收发类别:", "客户:", "供应商:", "部门:", "业务员:", "批号:", "货区:", "制单人:", "审核人:"},
          .frames = {"审核状态"},
          .loginDated = {3, 4},
-         .checks = {{0, true}, {1, true}}},
+         .checks = {{0, true}, {1, true}},
+         // Enter on from every box, option and document kind, not from the keys.
+         .enterMoves = {"LrText0",  "LrText1",  "LrText2",  "LrText3",  "LrText4",    "LrText5",  "LrText6",
+                        "LrText7",  "LrText8",  "LrText9",  "LrText10", "LrText11",   "LrText12", "LrText13",
+                        "LrText14", "LrText15", "LrText16", "LrText17", "Opt_Check0", "Check10",  "Check11",
+                        "Check12",  "Check13",  "Check14",  "Check15",  "Check16",    "ChkItem"}},
         {.key = "scgl_cpbjlb",
          .textGroup = "Mrp_SolidListQuery",
          .options = {{0, 1, false, {}, {"全部", "未审核", "审核"}}},
@@ -1774,7 +1787,14 @@ private:
             QCOMPARE(tabRun(false), stops + QStringList {stops.first()});
         }
         if (!r.enterMoves.isEmpty()) {
-            const QStringList stops = tabStops(dialog, r.tabOrder);
+            // The stops of the row's order, or else of the dialog's own round.
+            QStringList stops = tabStops(dialog, r.tabOrder);
+            if (stops.isEmpty()) {
+                dialog.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                stops = tabRun(false);
+                stops.removeLast();
+            }
             for (int i = 0; i < stops.size(); ++i) {
                 QWidget* w = dialog.findChild<QWidget*>(stops.at(i));
                 QVERIFY(w);
