@@ -247,6 +247,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         auto* button = new QPushButton(QStringLiteral("..."), frame1);
         button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
         button->setFixedWidth(24);
+        // The lookup buttons take no place in the Tab order, though their designs number them:
+        // they act on a mouse press, and from the keyboard F2 in the box looks up, so a Tab stop
+        // on one would be a stop where no key does anything.
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
         grid->addWidget(box, r, col);

@@ -270,7 +270,12 @@ const QVector<DialogRules>& dialogRules()
          .caption = "采购收料明细表查询条件",
          .rows = {"收料通知单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "收料日期:", "数量:", "金额:"},
          .frames = {},
-         .loginDated = {5, 6}},
+         .loginDated = {5, 6},
+         // The order number after the notice's; the keys 全清, 确定, 取消; Enter on from every box.
+         .tabOrder = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "LrText8", "LrText9", "LrText10", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "LrText8", "LrText9", "LrText10"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
          .options = {},
@@ -1810,7 +1815,8 @@ private:
         // Enter in each box the keyboard reaches: nothing in those the row names, on as Tab does in
         // the others.
         for (int box = 0; box < 40 && !r.enterStays.isEmpty(); ++box) {
-            auto* b = dialog.findChild<FTextBox*>(QStringLiteral("LrText%1").arg(box));
+            // By name: the library's plugin has its own copy of the box's class.
+            auto* b = dialog.findChild<QWidget*>(QStringLiteral("LrText%1").arg(box));
             if (!b || !b->isVisibleTo(&dialog) || !boxField(dialog, box)->isEnabled())
                 continue;
             const EnterStep step = enterStep(*b);
