@@ -25,4 +25,17 @@ void setTabOrderWhole(const QList<QWidget*>& controls)
         QWidget::setTabOrder(controls.at(k - 1), controls.at(k));
 }
 
+QList<QWidget*> designTabOrder(const QStringList& names, const std::function<QWidget*(int box)>& box,
+                               const QHash<QString, QWidget*>& named)
+{
+    QList<QWidget*> order;
+    for (const QString& name : names) {
+        bool isBox = false;
+        const int index = name.toInt(&isBox);
+        if (QWidget* w = isBox ? box(index) : named.value(name))
+            order << w;
+    }
+    return order;
+}
+
 }   // namespace qorv

@@ -8,12 +8,22 @@
 //
 //   setTabOrderWhole({LrText[0], Combo1, LrText[1], OKButton});
 
+#include <QHash>
 #include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
 namespace qorv {
 
 void setTabOrderWhole(const QList<QWidget*>& controls);
+
+// The controls of a design's Tab order by their names: a number names the box of that index
+// (`box`), any other name the control `named` holds under it; a name neither knows is left out.
+QList<QWidget*> designTabOrder(const QStringList& names, const std::function<QWidget*(int box)>& box,
+                               const QHash<QString, QWidget*>& named);
 
 }   // namespace qorv

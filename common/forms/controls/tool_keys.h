@@ -55,6 +55,10 @@ inline constexpr ToolKey kRefreshKey {"sx", "刷新"};
 inline constexpr ToolKey kAddKey {"xz", "新增", "点击或按F5增加", QKeyCombination(Qt::Key_F5)};
 inline constexpr ToolKey kModifyKey {"xg", "修改", "点击或按F3修改", QKeyCombination(Qt::Key_F3)};
 inline constexpr ToolKey kDeleteKey {"sc", "删除", "点击或按Ctrl+D删除", Qt::CTRL | Qt::Key_D};
+inline constexpr ToolKey kFirstKey {"first", "首张"};
+inline constexpr ToolKey kPrevKey {"prev", "上张"};
+inline constexpr ToolKey kNextKey {"next", "下张"};
+inline constexpr ToolKey kLastKey {"last", "末张"};
 inline constexpr ToolKey kHelpKey {"bz", "帮助", "点击或按F1帮助"};
 inline constexpr ToolKey kCloseKey {"fh", "退出", "点击或按Ctrl+X退出", Qt::CTRL | Qt::Key_X};
 

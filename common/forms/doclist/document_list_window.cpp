@@ -81,10 +81,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
     if (options_.refreshKey)
         addKey(kRefreshKey);
     if (options_.pages) {
-        addKey(QStringLiteral("first"), QStringLiteral("首张"), QString());
-        addKey(QStringLiteral("prev"), QStringLiteral("上张"), QString());
-        addKey(QStringLiteral("next"), QStringLiteral("下张"), QString());
-        addKey(QStringLiteral("last"), QStringLiteral("末张"), QString());
+        for (const ToolKey& k : {kFirstKey, kPrevKey, kNextKey, kLastKey})
+            addKey(k);
         setPageKeys(false, false);
     }
     if (options_.documentActions) {

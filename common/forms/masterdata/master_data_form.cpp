@@ -106,7 +106,7 @@ void MasterDataForm::buildWindow()
     if (s_.tabs)
         keys << Key {"lb", "列表"};
     if (s_.navigationKeys && s_.cardNavigation)
-        keys << Key {"first", "首张"} << Key {"prev", "上张"} << Key {"next", "下张"} << Key {"last", "末张"};
+        keys << kFirstKey << kPrevKey << kNextKey << kLastKey;
     else if (s_.navigationKeys)
         keys << Key {"first", "首条"} << Key {"prev", "上条"} << Key {"next", "下条"} << Key {"last", "末条"};
     keys << kRefreshKey << kHelpKey << kCloseKey;

@@ -55,10 +55,14 @@ const Placed kHeaderBoxes[] = {
 
 // The keyboard order of the boxes that take the focus (buttons and remarks in between).
 // The Tab order: the boxes by their index, the other controls by their names.
-const char* const kTabOrder[] = {
-    "6",        "4",        "3",  "0",  "1",          "5",          "7",      "8",        "9",  "10",
-    "Command1", "Command2", "12", "13", "Kvcommandd", "Kvcommanda", "Text14", "Command3", "15", "16",
-    "Text17",   "19",       "20", "21", "22",         "24",         "25",     "26",       "27"};
+const QStringList& designOrder()
+{
+    static const QStringList order {
+        "6",        "4",        "3",  "0",  "1",          "5",          "7",      "8",        "9",  "10",
+        "Command1", "Command2", "12", "13", "Kvcommandd", "Kvcommanda", "Text14", "Command3", "15", "16",
+        "Text17",   "19",       "20", "21", "22",         "24",         "25",     "26",       "27"};
+    return order;
+}
 
 }   // namespace
 
@@ -199,12 +203,8 @@ void WorkOrderDeliveryNote::build()
         {QStringLiteral("Command3"), logistics_},    {QStringLiteral("Kvcommandd"), storekeeper},
         {QStringLiteral("Kvcommanda"), deliverer},   {QStringLiteral("Text14"), noteRemark_},
         {QStringLiteral("Text17"), logisticsRemark_}};
-    QList<QWidget*> order;
-    for (const char* c : kTabOrder) {
-        bool isBox = false;
-        const int box = QString::fromLatin1(c).toInt(&isBox);
-        order << (isBox ? static_cast<QWidget*>(boxes_[box]) : named.value(QString::fromLatin1(c)));
-    }
+    const QList<QWidget*> order = designTabOrder(
+        designOrder(), [this](int box) { return box >= 0 && box < 28 ? boxes_[box] : nullptr; }, named);
     setTabOrderWhole(order);
 }
 

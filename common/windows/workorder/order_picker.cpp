@@ -384,19 +384,13 @@ void OrderPicker::orderTab()
         {QStringLiteral("Kvcommandd"), Kvcommandd}, {QStringLiteral("Kvcommande"), Kvcommande},
         {QStringLiteral("Kvcommandf"), Kvcommandf}, {QStringLiteral("Command1"), Command1},
         {QStringLiteral("CzxsGrid"), CzxsGrid}};
-    QList<QWidget*> order;
-    for (const QString& name : options_.tabOrder) {
-        bool isBox = false;
-        const int box = name.toInt(&isBox);
-        QWidget* w = isBox ? static_cast<QWidget*>(LrText[box]) : named.value(name);
-        if (!w)
-            continue;
+    const QList<QWidget*> order = designTabOrder(
+        options_.tabOrder, [this](int box) { return box >= 0 && box < 6 ? LrText[box] : nullptr; }, named);
+    for (QWidget* w : order)
         if (auto* b = qobject_cast<QPushButton*>(w); b && b != Command1) {
             b->setFocusPolicy(Qt::StrongFocus);
             enterToTabIn(*b);
         }
-        order << w;
-    }
     setTabOrderWhole(order);
     if (!order.isEmpty())
         order.first()->setFocus();

@@ -148,6 +148,11 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
         break;
     }
     o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
+    // Enter moves on from the period lists, the boxes and the keys, but for the stock ledger's
+    // 取消 (its design's Enter limit falls on it).
+    o.enterMovesFrom = o.tabOrder;
+    if (kind == LedgerKind::Stock)
+        o.enterMovesFrom.removeAll(QStringLiteral("QxCommand"));
     return o;
 }
 
@@ -260,10 +265,10 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
                  {},
                  {"zy", "摘要"},
                  {},
-                 {"first", "首张"},
-                 {"prev", "上张"},
-                 {"next", "下张"},
-                 {"last", "末张"},
+                 kFirstKey,
+                 kPrevKey,
+                 kNextKey,
+                 kLastKey,
                  {},
                  kHelpKey,
                  kCloseKey},

@@ -40,6 +40,7 @@
 #include "tests/support/cell_room.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/key_presses.h"
 
 using namespace qorv;
 
@@ -400,18 +401,10 @@ private slots:
         w.SSTab1->setCurrentIndex(0);
         const QList<QWidget*> run {w.card.box(48)->textField(), w.ChkVirFlag, w.ChkStopUse,
                                    w.card.box(10)->textField()};
-        const auto press = [&](Qt::KeyboardModifiers mods) {
-            QList<QWidget*> seen {QApplication::focusWidget()};
-            for (int k = 1; k < run.size(); ++k) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
-                seen << QApplication::focusWidget();
-            }
-            return seen;
-        };
         run.first()->setFocus();
         QTRY_VERIFY(run.first()->hasFocus());
-        QCOMPARE(press(Qt::NoModifier), run);
-        QCOMPARE(press(Qt::ShiftModifier), QList<QWidget*>(run.crbegin(), run.crend()));
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), run.mid(1));
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, 3, Qt::ShiftModifier), QList<QWidget*>(run.crbegin() + 1, run.crend()));
     }
 
     void cardNeedsTheEditRight()

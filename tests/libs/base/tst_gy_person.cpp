@@ -32,6 +32,7 @@
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/key_presses.h"
 
 #include <cstdio>
 
@@ -180,12 +181,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.key("zj")->trigger();
         w.card.box(2)->textField()->setFocus();
-        QList<QWidget*> reached;
-        for (int k = 0; k < 3; ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-            reached << QApplication::focusWidget();
-        }
-        QCOMPARE(reached,
+        QCOMPARE(test::focusSteps(Qt::Key(key), 3),
                  (QList<QWidget*> {w.card.box(0)->textField(), w.card.box(1)->textField(),
                                    static_cast<QWidget*>(w.card.lookupButton(2))}));
     }

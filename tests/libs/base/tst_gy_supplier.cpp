@@ -43,6 +43,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/key_presses.h"
 
 #include <cstdio>
 
@@ -233,17 +234,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.key("zj")->trigger();
         w.card.box(0)->textField()->setFocus();
-        const QList<QWidget*> order {w.card.box(1)->textField(), w.Option1, w.BcCommand};
-        QList<QWidget*> reached;
-        for (qsizetype k = 0; k < (key == Qt::Key_Tab ? order.size() : 2); ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-            reached << QApplication::focusWidget();
-        }
-        QCOMPARE(reached, order.mid(0, reached.size()));
-        if (key == Qt::Key_Tab) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), w.QxCommand);
-        }
+        // Enter stops at the card's keys.
+        const QList<QWidget*> order {w.card.box(1)->textField(), w.Option1, w.BcCommand, w.QxCommand};
+        const int presses = key == Qt::Key_Tab ? 4 : 2;
+        QCOMPARE(test::focusSteps(Qt::Key(key), presses), order.mid(0, presses));
     }
 
     void addChangeNavigateDelete()

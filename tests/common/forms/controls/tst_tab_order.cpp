@@ -2,6 +2,7 @@
 // the controls as given, an editable combo made after the others among them.
 
 #include "common/forms/controls/tab_order.h"
+#include "tests/support/key_presses.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,10 +37,8 @@ private slots:
         const auto run = [&](Qt::KeyboardModifiers mods) {
             c->setFocus();
             QStringList seen;
-            for (int k = 0; k < 4; ++k) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
-                seen << QApplication::focusWidget()->objectName();
-            }
+            for (QWidget* w : test::focusSteps(Qt::Key_Tab, 4, mods))
+                seen << w->objectName();
             return seen;
         };
         QCOMPARE(run(Qt::NoModifier), (QStringList {"combo", "a", "b", "c"}));

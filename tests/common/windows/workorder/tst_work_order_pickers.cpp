@@ -20,6 +20,7 @@
 #include "tests/support/key_rows.h"
 #include "tests/support/shown_tips.h"
 #include "tests/support/typing.h"
+#include "tests/support/key_presses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,12 +436,8 @@ private slots:
         const QList<QWidget*> order {p.Kvcommandf, p.LrText[5], p.Kvcommande, p.Kvcommandd, p.LrText[4],
                                      p.LrText[3],  p.LrText[0], p.LrText[1],  p.LrText[2],  p.Kvcommanda,
                                      p.Kvcommandb, p.Command1,  p.CzxsGrid,   p.Kvcommandf};
-        QList<QWidget*> tabbed {QApplication::focusWidget()};
-        for (qsizetype k = 1; k < order.size(); ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            tabbed << QApplication::focusWidget();
-        }
-        QCOMPARE(tabbed, order);
+        QCOMPARE(QApplication::focusWidget(), order.first());
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, int(order.size()) - 1), order.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), order.at(1));
     }

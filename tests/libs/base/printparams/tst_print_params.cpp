@@ -32,6 +32,7 @@
 #include "platform/print/print_output.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_presses.h"
 
 #include <functional>
 #include <memory>
@@ -685,12 +686,7 @@ private slots:
         w.Text3->setFocus();
         QTest::keyClicks(w.Text3, QStringLiteral("ab"));
         QTest::keyClick(w.Text3, Qt::Key_Return);
-        QList<QWidget*> tabbed;
-        for (int k = 0; k < 3; ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            tabbed << QApplication::focusWidget();
-        }
-        QCOMPARE(tabbed, (QList<QWidget*> {w.QxCommand, w.BcCommand, w.Text3}));
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), (QList<QWidget*> {w.QxCommand, w.BcCommand, w.Text3}));
         QVERIFY(!w.Text3->toPlainText().contains(QLatin1Char('\t')));
         QVERIFY(w.Text3->toPlainText().contains(QLatin1Char('\n')));
     }

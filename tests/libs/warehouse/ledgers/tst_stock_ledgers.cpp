@@ -23,6 +23,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/shown_decimals.h"
+#include "tests/support/key_presses.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -399,12 +400,7 @@ private slots:
                 d.activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(&d));
                 d.vsDigest.setFocus();
-                QList<QWidget*> tabbed;
-                for (int k = 0; k < 3; ++k) {
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    tabbed << QApplication::focusWidget();
-                }
-                QCOMPARE(tabbed, (QList<QWidget*> {d.Command2, d.Command1, &d.vsDigest}));
+                QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), (QList<QWidget*> {d.Command2, d.Command1, &d.vsDigest}));
                 d.Command2->click();
             });
             w.runKey("zy");
