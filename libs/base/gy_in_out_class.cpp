@@ -1,5 +1,9 @@
 #include "libs/base/gy_in_out_class.h"
 
+#include "common/forms/controls/enter_to_tab.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tab_order.h"
+
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/codelist/code_list_store.h"
@@ -50,6 +54,14 @@ Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent)
     lblMsg->setText(QStringLiteral("提示：此收发类别已被使用，不能修改收发标志!"));
     load();
     Option1->setChecked(true);
+    // The options take their Tab stops after the boxes, before the card's keys (the list and the
+    // toolbar after them); Enter moves on from them as from the boxes.
+    for (QRadioButton* o : {Option1, Option2})
+        enterToTabIn(*o);
+    QList<QWidget*> order;
+    for (int i : card.tabOrder())
+        order << card.box(i);
+    setTabOrderWhole(order << Option1 << Option2 << BcCommand << QxCommand);
 }
 
 void Gy_InOutClass::fillListRow(const Row& record, int row)

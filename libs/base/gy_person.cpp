@@ -1,8 +1,11 @@
 #include "libs/base/gy_person.h"
 
+#include "common/forms/controls/enter_to_tab.h"
+#include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/base_data_settings.h"
 #include "common/documents/basedata/person_store.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 
 namespace qorv::rootvale {
@@ -36,6 +39,13 @@ Gy_Person::Gy_Person(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fram
     setWindowTitle(QStringLiteral("职员设置"));
     listFrame->setTitle(QStringLiteral("职员列表"));
     load();
+    // The department's lookup button takes a Tab stop of its own, after the name box; Enter on it
+    // moves on as in the boxes.
+    if (QAbstractButton* b = card.lookupButton(2); b && card.hasBox(1)) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        enterToTabIn(*b);
+        QWidget::setTabOrder(card.box(1), b);
+    }
 }
 
 void Gy_Person::writeMore(bool adding, const QString& code)

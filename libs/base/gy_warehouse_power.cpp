@@ -211,10 +211,7 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     auto* top = new QVBoxLayout(this);
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     addToolKeys(SzToolbar,
-                {{"bc", "保存", "点击按钮或按F6保存当前记录"},
-                 {"sx", "刷新"},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"tc", "退出", "点击或按Ctrl+X退出"}});
+                {{"bc", "保存", "点击按钮或按F6保存当前记录"}, kRefreshKey, kHelpKey, kCloseKey.named("tc")});
     top->addWidget(SzToolbar);
     auto* row = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("操作员:"), this);

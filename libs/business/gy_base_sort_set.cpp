@@ -1,5 +1,6 @@
 #include "libs/business/gy_base_sort_set.h"
 
+#include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/section_dispatcher.h"
 
 namespace qorv::ordervale {
@@ -25,6 +26,9 @@ Gy_BaseSortSet::Gy_BaseSortSet(LibraryFrame& frame, const CategorySettings& sett
 {
     setObjectName(QStringLiteral("Gy_BaseSortSet"));
     open();
+    // The entry panel's keys run from the name box to the code box.
+    if (card.hasBox(0) && card.hasBox(1))
+        QWidget::setTabOrder(card.box(1), card.box(0));
 }
 
 void addCategoryEditors(SectionDispatcher& dispatcher)

@@ -110,6 +110,7 @@ WorkOrderListOptions receivablesListOptions()
     o.overColourAsFull = true;
     o.viewOnly = true;
     o.hiddenColumns = {QStringLiteral("018")};
+    o.columnKey = true;
     o.hiddenKeys = {QStringLiteral("zj"), QStringLiteral("xg"), QStringLiteral("sc"), QStringLiteral("sh"),
                     QStringLiteral("qs")};
     o.ownKeys = {{QStringLiteral("jqjs"), QStringLiteral("收款"), kReceiptsRight, OpenReceiptEntry},

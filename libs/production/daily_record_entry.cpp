@@ -4,6 +4,7 @@
 #include "common/documents/values/line_prefix.h"
 
 #include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/code_names.h"
 #include "platform/compat/text_routines.h"
@@ -59,19 +60,12 @@ void FrmDayRepot::buildWindow()
     auto* main = new QVBoxLayout(this);
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
-    const struct
-    {
-        const char *key, *caption, *tip;
-    } keys[] = {{"zh", "增行", "点击或按INSERT增行"},
-                {"sh", "删行", "点击或按DELETE删行"},
-                {"bc", "保存", "点击或按F6保存"},
-                {"fh", "退出", ""}};
-    for (const auto& k : keys) {
-        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        connect(a, &QAction::triggered, this, [this, name = QString::fromLatin1(k.key)] { runKey(name); });
-    }
+    addToolKeys(Tlb_Action,
+                {{"zh", "增行", "点击或按INSERT增行"},
+                 {"sh", "删行", "点击或按DELETE删行"},
+                 {"bc", "保存", "点击或按F6保存"},
+                 {"fh", "退出"}},
+                this, [this](const QString& name) { runKey(name); });
     main->setMenuBar(Tlb_Action);
 
     // Three rows of two boxes: work order and workers, customer and date, item and recorder.

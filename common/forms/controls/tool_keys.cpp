@@ -1,11 +1,13 @@
 #include "common/forms/controls/tool_keys.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <memory>
@@ -20,6 +22,59 @@ QToolBar* textToolBar(QWidget* parent, const QString& name)
     return bar;
 }
 
+namespace {
+
+const char* const kNoTip = "qorvNoTip";
+
+// Keeps the tooltip of a toolbar's button to itself while its key has no tip of its own (a
+// button shows its caption otherwise). It watches the buttons the bar makes for its keys, those
+// made again when the keys are laid anew too.
+class NoTipFilter : public QObject
+{
+public:
+    explicit NoTipFilter(QToolBar& bar) : QObject(&bar)
+    {
+        bar.installEventFilter(this);
+        for (QObject* child : bar.children())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded && watched == parent())
+            static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
+        if (e->type() == QEvent::ToolTip)
+            if (auto* button = qobject_cast<QToolButton*>(watched))
+                if (QAction* a = button->defaultAction(); a && withoutTip(*a))
+                    return true;
+        return false;
+    }
+
+private:
+    // Given no tip, and none since: Qt's own tooltip of an action is its caption.
+    static bool withoutTip(const QAction& a)
+    {
+        if (!a.property(kNoTip).toBool())
+            return false;
+        QString caption = a.text();
+        caption.remove(QLatin1Char('&'));
+        return a.toolTip() == caption || a.toolTip().isEmpty();
+    }
+};
+
+}   // namespace
+
+void setKeyTip(QToolBar* bar, QAction* key, const QString& tip)
+{
+    if (!bar->property(kNoTip).toBool()) {
+        bar->setProperty(kNoTip, true);
+        new NoTipFilter(*bar);
+    }
+    key->setToolTip(tip);
+    key->setProperty(kNoTip, tip.isEmpty());
+}
+
 void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* context,
                  std::function<void(const QString&)> run)
 {
@@ -31,7 +86,7 @@ void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* co
         QAction* a = bar->addAction(QString::fromUtf8(k.caption));
         const QString name = QString::fromLatin1(k.key);
         a->setObjectName(name);
-        a->setToolTip(QString::fromUtf8(k.tip));
+        setKeyTip(bar, a, QString::fromUtf8(k.tip));
         if (run)
             QObject::connect(a, &QAction::triggered, context ? context : bar, [run, name] { run(name); });
     }

@@ -2,13 +2,15 @@
 
 // The suite's toolbars of text keys, as every toolbar window has them: the
 // toolbar built from a table of keys (the keys several windows show alike
-// named once), a key found by its name, a shortcut that acts only while its
+// named once, in the table of the suite's standard keys), a key found by its
+// name, no tooltip on a key without a tip, a shortcut that acts only while its
 // key is shown and enabled, and the empty place a hidden key leaves.
 //
-//   addToolKeys(Tlb_Action, {{"dy", "打印", "点击或按Ctrl+P打印"}, {nullptr}, {"fh", "退出"}},
+//   addToolKeys(Tlb_Action, {kPrintKey, {}, {"sh", "删行", "点击或按DELETE删行"}, kCloseKey},
 //               this, [this](const QString& k) { runKey(k); });
 //   addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), toolKey(Tlb_Action, "fh"), [this] { close(); });
 
+#include <QKeyCombination>
 #include <QString>
 
 #include <functional>
@@ -23,28 +25,54 @@ class QWidget;
 
 namespace qorv {
 
-// One key of a toolbar: the action's object name, its caption and its tip.
-// An entry without a name stands for a separator.
+// One key of a toolbar: the action's object name, its caption, its tip and its keyboard
+// shortcut (none when its combined value is 0; a window gives the shortcut by its own rule of
+// what the keyboard runs). An entry without a name stands for a separator.
 struct ToolKey
 {
     const char* key = nullptr;
     const char* caption = nullptr;
     const char* tip = "";
+    QKeyCombination shortcut = QKeyCombination::fromCombined(0);
+
+    // The same key under the name a window gives it (its "退出" named "tc").
+    constexpr ToolKey named(const char* name) const
+    {
+        ToolKey k = *this;
+        k.key = name;
+        return k;
+    }
 };
 
-// The keys the grid windows' toolbars share, as they show them.
-inline constexpr ToolKey kPrintKey {"dy", "打印", "点击或按Ctrl+P打印"};
+// The suite's standard keys, as the list, entry and master-data windows show them: name,
+// caption, tip and shortcut. A window takes the key from here, under its own name where it
+// names it otherwise.
+inline constexpr ToolKey kPageSetupKey {"ymsz", "设置"};
+inline constexpr ToolKey kPrintKey {"dy", "打印", "点击或按Ctrl+P打印", Qt::CTRL | Qt::Key_P};
 inline constexpr ToolKey kPreviewKey {"yl", "预览"};
+inline constexpr ToolKey kQueryKey {"cx", "查询", "点击或按Ctrl+F查询", Qt::CTRL | Qt::Key_F};
+inline constexpr ToolKey kRefreshKey {"sx", "刷新"};
+inline constexpr ToolKey kAddKey {"xz", "新增", "点击或按F5增加", QKeyCombination(Qt::Key_F5)};
+inline constexpr ToolKey kModifyKey {"xg", "修改", "点击或按F3修改", QKeyCombination(Qt::Key_F3)};
+inline constexpr ToolKey kDeleteKey {"sc", "删除", "点击或按Ctrl+D删除", Qt::CTRL | Qt::Key_D};
+inline constexpr ToolKey kFirstKey {"first", "首张"};
+inline constexpr ToolKey kPrevKey {"prev", "上张"};
+inline constexpr ToolKey kNextKey {"next", "下张"};
+inline constexpr ToolKey kLastKey {"last", "末张"};
 inline constexpr ToolKey kHelpKey {"bz", "帮助", "点击或按F1帮助"};
-inline constexpr ToolKey kCloseKey {"fh", "退出", "点击或按Ctrl+X退出"};
+inline constexpr ToolKey kCloseKey {"fh", "退出", "点击或按Ctrl+X退出", Qt::CTRL | Qt::Key_X};
 
 // A toolbar of text keys (no icons) named `name`, the kind every toolbar window has.
 QToolBar* textToolBar(QWidget* parent, const QString& name);
 
-// Adds the keys to the bar in their order. When `run` is given, a triggered
-// key calls it with the key's name (connected in `context`).
+// Adds the keys to the bar in their order, each with its tip as setKeyTip() gives it. When `run`
+// is given, a triggered key calls it with the key's name (connected in `context`).
 void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* context = nullptr,
                  std::function<void(const QString&)> run = {});
+
+// Gives `key` of `bar` its tooltip. A key without a tip shows none: its button keeps the
+// caption Qt would show in its place to itself, until the key is given a tip of its own.
+void setKeyTip(QToolBar* bar, QAction* key, const QString& tip);
 
 // The key of the bar with that object name; nullptr when the bar has none.
 QAction* toolKey(const QToolBar* bar, const QString& name);

@@ -62,13 +62,13 @@ void limitPlainText(QPlainTextEdit* box, int length)
 
 // The toolbar, left to right; an empty key is a gap.
 const ToolKey kToolKeys[] = {
-    {"dy", "打印", "点击或按Ctrl+P打印"},
-    {"sz", "设置", ""},
-    {"yl", "预览", ""},
+    kPrintKey,
+    kPageSetupKey.named("sz"),
+    kPreviewKey,
     {"", "", ""},
     {"xz", "新增", "点击或按F5增加 "},
-    {"xg", "修改", "点击或按F3修改"},
-    {"sc", "删除", "点击或按Ctrl+D删除"},
+    kModifyKey,
+    kDeleteKey,
     {"", "", ""},
     {"zh", "增行", "点击或按INSERT增行"},
     {"sh", "删行", "点击或按DELETE删行"},
@@ -82,12 +82,12 @@ const ToolKey kToolKeys[] = {
     {"close", "完成", ""},
     {"cancel", "恢复", ""},
     {"", "", ""},
-    {"first", "首张", ""},
-    {"prev", "上张", ""},
-    {"next", "下张", ""},
-    {"last", "末张", ""},
+    kFirstKey,
+    kPrevKey,
+    kNextKey,
+    kLastKey,
     {"", "", ""},
-    {"bz", "帮助", "点击或按F1帮助"},
+    kHelpKey,
     {"fh", "退出", ""},
 };
 
@@ -129,8 +129,8 @@ const QColor kBlack(0, 0, 0);
 
 QHash<QString, QString> DocumentFormOptions::shortcutTips()
 {
-    return {{QStringLiteral("xz"), QStringLiteral("点击或按F5增加")},
-            {QStringLiteral("fh"), QStringLiteral("点击或按Ctrl+X退出")}};
+    return {{QStringLiteral("xz"), QString::fromUtf8(kAddKey.tip)},
+            {QStringLiteral("fh"), QString::fromUtf8(kCloseKey.tip)}};
 }
 
 DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
@@ -289,7 +289,7 @@ void DocumentEntryForm::buildToolbar()
         QAction* a = hidden ? new QAction(caption, this) : toolbar_->addAction(caption);
         a->setObjectName(key);
         a->setData(key);
-        a->setToolTip(tip);
+        setKeyTip(toolbar_, a, tip);
         a->setVisible(!hidden);
         connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
         actions_.insert(key, a);

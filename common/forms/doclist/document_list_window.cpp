@@ -71,28 +71,26 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
-    addKey(QStringLiteral("ymsz"), QStringLiteral("设置"), QString());
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"));
-    addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
+    addKey(kPageSetupKey);
+    addKey(kPrintKey);
+    addKey(kPreviewKey);
     if (options_.columnKey || options_.toolbarKeys.contains(QStringLiteral("bx")))
         addKey(QStringLiteral("bx"), QStringLiteral("表项"), QString());
     SzToolbar->addSeparator();
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"));
+    addKey(kQueryKey);
     if (options_.refreshKey)
-        addKey(QStringLiteral("sx"), QStringLiteral("刷新"), QString());
+        addKey(kRefreshKey);
     if (options_.pages) {
-        addKey(QStringLiteral("first"), QStringLiteral("首张"), QString());
-        addKey(QStringLiteral("prev"), QStringLiteral("上张"), QString());
-        addKey(QStringLiteral("next"), QStringLiteral("下张"), QString());
-        addKey(QStringLiteral("last"), QStringLiteral("末张"), QString());
+        for (const ToolKey& k : {kFirstKey, kPrevKey, kNextKey, kLastKey})
+            addKey(k);
         setPageKeys(false, false);
     }
     if (options_.documentActions) {
         addKey(QStringLiteral("Bill"), QStringLiteral("单据"), QString());
         SzToolbar->addSeparator();
         if (options_.newAndDelete) {
-            addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"));
-            addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"));
+            addKey(kAddKey);
+            addKey(kDeleteKey);
         }
     }
     if (options_.entryClosed && keys_.contains(QStringLiteral("xz")) && options_.entryClosed(frame_))
@@ -103,8 +101,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
         keys_.value(k.name)->setEnabled(bool(k.action));
     }
     SzToolbar->addSeparator();
-    addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"));
+    addKey(kHelpKey);
+    addKey(kCloseKey);
     if (!options_.toolbarKeys.isEmpty())
         keepToolbarKeys();
     if (!options_.note.isEmpty())
@@ -263,6 +261,11 @@ void DocumentListWindow::holdConditions(QueryDialog& dialog)
 {
     auto* band = static_cast<QVBoxLayout*>(layout());
     dialog.placeOn(*this, *band, band->indexOf(Pic_Title) + 1);
+}
+
+void DocumentListWindow::addKey(const ToolKey& key)
+{
+    addKey(QString::fromLatin1(key.key), QString::fromUtf8(key.caption), QString::fromUtf8(key.tip));
 }
 
 void DocumentListWindow::addKey(const QString& name, const QString& caption, const QString& tip)
@@ -1014,8 +1017,10 @@ void DocumentListWindow::runKey(const QString& name)
                 if (auto* q = qobject_cast<QueryDialog*>(d))
                     q->accept();
             } else if (d) {
-                // A paged report's cancel leaves its page but steps no more.
-                if (execModal(*d) == QDialog::Rejected && options_.pages)
+                // A paged report's cancel leaves its page but steps no more; a dialog that tells
+                // its 取消 from its frame's close stops the paging itself.
+                const auto* q = qobject_cast<QueryDialog*>(d);
+                if (execModal(*d) == QDialog::Rejected && options_.pages && !(q && q->options().cancelStopsPaging))
                     setPageKeys(false, false);
             }
         } else if (name == QLatin1String("sx")) {

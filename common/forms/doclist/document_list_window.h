@@ -62,6 +62,7 @@ class CellEditorGrid;
 class Connection;
 class QueryDialog;
 class LibraryFrame;
+struct ToolKey;
 class ListLoader;
 class Row;
 
@@ -487,6 +488,8 @@ protected:
 
 private:
     void addKey(const QString& name, const QString& caption, const QString& tip);
+    // A key of the suite's table.
+    void addKey(const ToolKey& key);
     void keepToolbarKeys();
     void addNote();
     int message(const QString& text, int icon, int kind = 0);

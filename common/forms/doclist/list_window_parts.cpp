@@ -1,84 +1,46 @@
 #include "common/forms/doclist/list_window_parts.h"
 
+#include "common/forms/controls/tool_keys.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QChildEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVariant>
 #include <QToolBar>
-#include <QToolButton>
 #include <QWidget>
 
 namespace qorv {
 
-namespace {
-
-const char* const kNoTip = "qorvNoTip";
-
-// Keeps the tooltip of a toolbar's button to itself while its key has no tip of its own (a
-// button shows its caption otherwise). It watches the buttons the bar makes for its keys, those
-// made again when the keys are laid anew too.
-class NoTipFilter : public QObject
-{
-public:
-    explicit NoTipFilter(QToolBar& bar) : QObject(&bar)
-    {
-        bar.installEventFilter(this);
-        for (QObject* child : bar.children())
-            child->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::ChildAdded && watched == parent())
-            static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
-        if (e->type() == QEvent::ToolTip)
-            if (auto* button = qobject_cast<QToolButton*>(watched))
-                if (QAction* a = button->defaultAction(); a && a->property(kNoTip).toBool())
-                    return true;
-        return false;
-    }
-};
-
-}   // namespace
-
 QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
                     const QString& tip, const std::function<void(const QString& name)>& run)
 {
-    if (!bar.property(kNoTip).toBool()) {
-        bar.setProperty(kNoTip, true);
-        new NoTipFilter(bar);
-    }
     QAction* a = bar.addAction(caption);
     a->setObjectName(name);
-    a->setToolTip(tip);
-    a->setProperty(kNoTip, tip.isEmpty());
+    setKeyTip(&bar, a, tip);
     QObject::connect(a, &QAction::triggered, &bar, [run, name] { run(name); });
     keys.insert(name, a);
     return a;
 }
 
 void addListKeys(
-    QToolBar& bar, QHash<QString, QAction*>& keys, std::initializer_list<ListToolKey> list,
+    QToolBar& bar, QHash<QString, QAction*>& keys, std::initializer_list<ToolKey> list,
     const std::function<void(const QString& name)>& run,
     const std::function<void(QAction* key, const QKeySequence& sequence, const QString& name)>& withShortcut)
 {
-    for (const ListToolKey& k : list) {
-        if (!k.name) {
+    for (const ToolKey& k : list) {
+        if (!k.key) {
             bar.addSeparator();
             continue;
         }
-        const QString name = QString::fromLatin1(k.name);
+        const QString name = QString::fromLatin1(k.key);
         QAction* a = addListKey(bar, keys, name, QString::fromUtf8(k.caption), QString::fromUtf8(k.tip), run);
-        if (k.shortcut.toCombined() != 0)
+        if (k.shortcut.toCombined() != 0 && withShortcut)
             withShortcut(a, QKeySequence(k.shortcut), name);
     }
 }

@@ -6,6 +6,8 @@
 // the close that unloads the window's query dialog and keeps the grid's column widths, and how a
 // cell of a listed row is read as a number.
 
+#include "common/forms/controls/tool_keys.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
@@ -28,28 +30,18 @@ namespace qorv {
 
 class LayoutGrid;
 
-// A key "name" on the toolbar (no tooltip shown when `tip` is empty), kept in `keys`;
+// A key "name" on the toolbar (its tip as setKeyTip() gives it), kept in `keys`;
 // a click runs `run` with the name.
 QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
                     const QString& tip, const std::function<void(const QString& name)>& run);
 
-// A key of a list window's toolbar: its name, caption, tooltip and keyboard shortcut (none when
-// its combined value is 0). An entry without a name stands for a separator.
-struct ListToolKey
-{
-    const char* name = nullptr;
-    const char* caption = "";
-    const char* tip = "";
-    QKeyCombination shortcut = QKeyCombination::fromCombined(0);
-};
-
 // The keys in their order, each added as addListKey() adds it with `run`; a key with a shortcut
-// is handed with its action and sequence to `withShortcut`, which gives the window its shortcut
-// (the window's own rule of what the keyboard runs).
+// is handed with its action and sequence to `withShortcut`, where given, which gives the window
+// its shortcut (the window's own rule of what the keyboard runs).
 void addListKeys(
-    QToolBar& bar, QHash<QString, QAction*>& keys, std::initializer_list<ListToolKey> list,
+    QToolBar& bar, QHash<QString, QAction*>& keys, std::initializer_list<ToolKey> list,
     const std::function<void(const QString& name)>& run,
-    const std::function<void(QAction* key, const QKeySequence& sequence, const QString& name)>& withShortcut);
+    const std::function<void(QAction* key, const QKeySequence& sequence, const QString& name)>& withShortcut = {});
 
 // The title band of a list window of its own: the band "Pic_Title" on `window` with its row, and
 // the title "Lab_Title" on it, bold at 1.4 times the font's size; the caller places the title and

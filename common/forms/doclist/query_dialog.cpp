@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace qorv {
@@ -144,6 +145,30 @@ std::function<bool(QueryDialog&, LibraryFrame&)> QueryDialogOptions::datesInOrde
     };
 }
 
+void QueryDialogOptions::placeTabs(const QVector<QueryTabPlace>& places, int enterLimit)
+{
+    QVector<QueryTabPlace> sorted = places;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QueryTabPlace& a, const QueryTabPlace& b) { return a.position < b.position; });
+    tabOrder.clear();
+    enterMovesFrom.clear();
+    for (const QueryTabPlace& p : sorted) {
+        tabOrder << p.control;
+        if (p.position < enterLimit)
+            enterMovesFrom << p.control;
+    }
+}
+
+QStringList QueryDialogOptions::rowBoxes(const QVector<int>& except) const
+{
+    QStringList names;
+    for (const QueryBoxRow& row : rows)
+        for (int box : {row.box, row.toBox})
+            if (box >= 0 && !except.contains(box))
+                names << QStringLiteral("LrText%1").arg(box);
+    return names;
+}
+
 namespace {
 
 // A dialog whose option frames below its boxes would make it taller than the
@@ -222,6 +247,9 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         auto* button = new QPushButton(QStringLiteral("..."), frame1);
         button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
         button->setFixedWidth(24);
+        // The lookup buttons take no place in the Tab order, though their designs number them:
+        // they act on a mouse press, and from the keyboard F2 in the box looks up, so a Tab stop
+        // on one would be a stop where no key does anything.
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
         grid->addWidget(box, r, col);
@@ -533,9 +561,21 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     });
     orderTab();
     applyWindowShape(*this, options_.shape);
+    // Tab reaches a group of options at its chosen one, wherever the group's buttons stand in the
+    // order: the others take the focus from a click or an arrow key alone.
+    for (const auto& buttons : std::as_const(opt_))
+        for (QRadioButton* b : buttons) {
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            connect(b, &QRadioButton::toggled, this,
+                    [b](bool chosen) { b->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
+        }
+    // Enter is seen where the key arrives: a box's field, any other control itself.
     for (const QString& name : options_.enterMovesFrom)
-        if (QWidget* w = findChild<QWidget*>(name))
-            w->installEventFilter(this);
+        if (QWidget* w = findChild<QWidget*>(name)) {
+            QWidget* keys = w->focusProxy() ? w->focusProxy() : w;
+            keys->installEventFilter(this);
+            enterMovers_.insert(keys);
+        }
     resetBoxes();
     if (options_.prepared)
         options_.prepared(*this, frame_);
@@ -607,7 +647,7 @@ bool QueryDialog::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType()
-            && options_.enterMovesFrom.contains(watched->objectName())) {
+            && enterMovers_.contains(static_cast<QWidget*>(watched))) {
             focusNextChild();
             return true;
         }
@@ -882,7 +922,7 @@ void QueryDialog::reject()
     if (!isWindow())
         return;
     QDialog::reject();
-    if (options_.cancelStopsPaging && parentWidget())
+    if (options_.cancelStopsPaging && !closingByFrame_ && parentWidget())
         for (const char* key : {"first", "prev", "next", "last"})
             if (auto* a = parentWidget()->findChild<QAction*>(QString::fromLatin1(key)))
                 a->setEnabled(false);
@@ -923,7 +963,10 @@ void QueryDialog::closeEvent(QCloseEvent* e)
     // Unloading starts the boxes afresh for the next showing; otherwise the close box hides.
     if (UnloadCheck->isChecked())
         resetBoxes();
+    // The frame's close hides the dialog as 取消 does, without what 取消 does besides.
+    closingByFrame_ = true;
     QDialog::closeEvent(e);
+    closingByFrame_ = false;
 }
 
 QueryDialogOptions queryDialogOptions(const char* caption, const char* textGroup)

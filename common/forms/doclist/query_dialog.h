@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -259,6 +260,13 @@ struct QueryCheckSet
     bool keptOnClear = false;
 };
 
+// A control of a dialog and its tab position in the dialog's design (QueryDialogOptions::placeTabs).
+struct QueryTabPlace
+{
+    QString control;
+    int position = 0;
+};
+
 // The product kind row of the work order and sales order dialogs: the material classes under
 // "02" (the built-in four when there are none), matched in the kind column by1.
 QueryCombo productKindCombo();
@@ -301,7 +309,8 @@ struct QueryDialogOptions
     bool groupsInBoxFrame = false;
     QVector<QueryCombo> combos;
     QVector<QueryCheckSet> checkSets;
-    // Cancel also switches off the list's page keys ("first" "prev" "next" "last").
+    // Cancel (取消, not the frame's close) also switches off the list's page keys ("first" "prev"
+    // "next" "last").
     bool cancelStopsPaging = false;
     QVector<ConditionRow> conditions;
     WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
@@ -341,11 +350,22 @@ struct QueryDialogOptions
     // first showing. Empty: the family's order: the drop-downs above the boxes, the boxes by
     // their layout's tab positions, the other drop-downs, the options frame by frame, the check
     // sets, the tick boxes, the warehouse list with its keys, then 取消(&C), 确定(&O), 全清(&X)
-    // and 全选(&A). Tab and Shift+Tab run through it once and come back to where they started.
+    // and 全选(&A). Tab and Shift+Tab run through it once and come back to where they started; a
+    // group of options takes the focus at its chosen option only (the others by a click or an
+    // arrow key).
     QStringList tabOrder;
-    // The controls (by object name) from which Enter moves the focus on as Tab does; in every
-    // other control Enter is discarded. Empty: Enter moves on from every box.
+    // The controls (by object name, a box by its own: "LrText3") from which Enter moves the focus
+    // on as Tab does; in every other control Enter is discarded. Empty: Enter moves on from every
+    // box.
     QStringList enterMovesFrom;
+    // The Tab order and the Enter rule of a dialog whose design numbers its controls' tab
+    // positions: tabOrder runs through `places` by their positions (the lower first; of two at
+    // one position the one listed first), and Enter moves on as Tab does from the controls whose
+    // position lies below `enterLimit`, and does nothing in the others (enterMovesFrom).
+    void placeTabs(const QVector<QueryTabPlace>& places, int enterLimit = 30);
+    // The names of the rows' boxes top to bottom (a row's from box, then its to box), but those of
+    // `except`: the boxes in the order they stand, as tabOrder and enterMovesFrom take them.
+    QStringList rowBoxes(const QVector<int>& except = {}) const;
     // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
     // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".
@@ -448,6 +468,9 @@ private:
     QMap<int, QCheckBox*> checks_;
     QVector<QComboBox*> combos_;
     QVector<QCheckBox*> ticks_;
+    bool closingByFrame_ = false;   // the frame's close box hides the dialog
+    // The controls where Enter moves on (enterMovesFrom), as the key reaches them.
+    QSet<QWidget*> enterMovers_;
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value

@@ -196,9 +196,10 @@ void HeaderBoxPanel::build(const TextLayout& layout, Connection* conn)
         if (b)
             b->checked = true;
 
-    // Tab order: ascending TabIndex, then index.
+    // Tab order: ascending TabIndex; of boxes with the same TabIndex the later box first (each box
+    // is given its TabIndex as a tab position in turn, which moves the boxes already there on).
     tabOrder_.clear();
-    for (int i = 0; i <= layout_.boxCount; ++i)
+    for (int i = layout_.boxCount; i >= 0; --i)
         if (hasBox(i))
             tabOrder_.append(i);
     std::stable_sort(tabOrder_.begin(), tabOrder_.end(),

@@ -96,29 +96,20 @@ void MasterDataForm::buildWindow()
     top->setContentsMargins(4, 4, 4, 4);
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
-    struct Key
-    {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    };
-    QVector<Key> keys = {{"ymsz", "设置", ""},
-                         {"dy", "打印", "点击或按Ctrl+P打印"},
-                         {"yl", "预览", ""},
-                         {"zj", "增加", s_.recordTips ? "点击或按F5增加记录" : "点击或按F5增加"}};
+    using Key = ToolKey;
+    QVector<Key> keys = {kPageSetupKey, kPrintKey, kPreviewKey,
+                         s_.recordTips ? Key {"zj", "增加", "点击或按F5增加记录"} : Key {"zj", "增加", kAddKey.tip}};
     if (s_.tabs)
-        keys << Key {"save", "保存", ""};
-    keys << Key {"xg", "修改", s_.recordTips ? "点击或按F3修改记录" : "点击或按F3修改"}
-         << Key {"sc", "删除", s_.recordTips ? "点击或按Ctrl+D删除当前记录" : "点击或按Ctrl+D删除"};
+        keys << Key {"save", "保存"};
+    keys << (s_.recordTips ? Key {"xg", "修改", "点击或按F3修改记录"} : kModifyKey)
+         << (s_.recordTips ? Key {"sc", "删除", "点击或按Ctrl+D删除当前记录"} : kDeleteKey);
     if (s_.tabs)
-        keys << Key {"lb", "列表", ""};
+        keys << Key {"lb", "列表"};
     if (s_.navigationKeys && s_.cardNavigation)
-        keys << Key {"first", "首张", ""} << Key {"prev", "上张", ""} << Key {"next", "下张", ""}
-             << Key {"last", "末张", ""};
+        keys << kFirstKey << kPrevKey << kNextKey << kLastKey;
     else if (s_.navigationKeys)
-        keys << Key {"first", "首条", ""} << Key {"prev", "上条", ""} << Key {"next", "下条", ""}
-             << Key {"last", "末条", ""};
-    keys << Key {"sx", "刷新", ""} << Key {"bz", "帮助", "点击或按F1帮助"} << Key {"fh", "退出", "点击或按Ctrl+X退出"};
+        keys << Key {"first", "首条"} << Key {"prev", "上条"} << Key {"next", "下条"} << Key {"last", "末条"};
+    keys << kRefreshKey << kHelpKey << kCloseKey;
     for (const Key& k : keys)
         addKey(QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
 
@@ -197,10 +188,9 @@ QAction* MasterDataForm::addKey(const QString& key, const QString& caption, cons
 {
     auto* a = new QAction(caption, SzToolbar);
     a->setObjectName(key);
-    if (!tip.isEmpty())
-        a->setToolTip(tip);
     QAction* before = beforeKey.isEmpty() ? nullptr : this->key(beforeKey);
     SzToolbar->insertAction(before, a);
+    setKeyTip(SzToolbar, a, tip);
     connect(a, &QAction::triggered, this, [this, key] { guarded([this, key] { runKey(key); }); });
     return a;
 }

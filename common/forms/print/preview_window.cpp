@@ -1,4 +1,5 @@
 #include "common/forms/print/preview_window.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     }
     // Only the build that closes on Ctrl+X announces it.
     if (profile_.ctrlXCloses)
-        key(QStringLiteral("fh"))->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+        key(QStringLiteral("fh"))->setToolTip(QString::fromUtf8(kCloseKey.tip));
     top->addWidget(YlToolbar, 1);
 
     auto* picture2 = new QWidget(this);

@@ -1,4 +1,5 @@
 #include "common/windows/customer/gy_customer.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/ftextbox.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qorv {
 
@@ -62,6 +65,7 @@ Gy_Customer::Gy_Customer(LibraryFrame& frame, const Opening& opening, QWidget* p
     for (int i = 0; i <= card.boxCount(); ++i)
         if (card.hasBox(i) && card.label(i))
             card.label(i)->setText(card.layout().box(i).Caption + QLatin1Char(':'));
+    orderFlags();
     lookups.serve(card);
     // A lookup button beside a disabled box opens nothing.
     auto served = card.lookup;
@@ -101,13 +105,14 @@ Gy_Customer::~Gy_Customer() = default;
 
 // ------------------------------------------------------------------ window
 
-void Gy_Customer::addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut)
+void Gy_Customer::addKey(const ToolKey& key)
 {
-    QAction* a = Tlb_Action->addAction(caption);
+    const QString name = QString::fromLatin1(key.key);
+    QAction* a = Tlb_Action->addAction(QString::fromUtf8(key.caption));
     a->setObjectName(name);
-    a->setToolTip(tip.isEmpty() ? caption : tip);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
+    setKeyTip(Tlb_Action, a, QString::fromUtf8(key.tip));
+    if (key.shortcut.toCombined() != 0) {
+        a->setShortcut(QKeySequence(key.shortcut));
         a->setShortcutContext(Qt::WindowShortcut);
     }
     connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
@@ -169,29 +174,28 @@ void Gy_Customer::buildWindow()
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
     layout->addWidget(Tlb_Action);
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"),
-           QKeySequence(Qt::CTRL | Qt::Key_P));
-    addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
-    Tlb_Action->addSeparator();
-    addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加记录"),
-           QKeySequence(Qt::Key_F5));
-    addKey(QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改记录"),
-           QKeySequence(Qt::Key_F3));
-    addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除当前记录"),
-           QKeySequence(Qt::CTRL | Qt::Key_D));
-    Tlb_Action->addSeparator();
-    addKey(QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("点击或按F6保存"), QKeySequence(Qt::Key_F6));
-    addKey(QStringLiteral("fq"), QStringLiteral("放弃"), QStringLiteral("点击或按Ctrl+Q放弃"),
-           QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Tlb_Action->addSeparator();
-    addKey(QStringLiteral("first"), QStringLiteral("首张"), QString());
-    addKey(QStringLiteral("prev"), QStringLiteral("上张"), QString());
-    addKey(QStringLiteral("next"), QStringLiteral("下张"), QString());
-    addKey(QStringLiteral("last"), QStringLiteral("末张"), QString());
-    Tlb_Action->addSeparator();
-    addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), QKeySequence(Qt::Key_F1));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
-           QKeySequence(Qt::CTRL | Qt::Key_X));
+    const ToolKey keys[] = {kPrintKey,
+                            kPreviewKey,
+                            {},
+                            {"xz", "新增", "点击或按F5增加记录", QKeyCombination(Qt::Key_F5)},
+                            {"xg", "修改", "点击或按F3修改记录", QKeyCombination(Qt::Key_F3)},
+                            {"sc", "删除", "点击或按Ctrl+D删除当前记录", Qt::CTRL | Qt::Key_D},
+                            {},
+                            {"bc", "保存", "点击或按F6保存", QKeyCombination(Qt::Key_F6)},
+                            {"fq", "放弃", "点击或按Ctrl+Q放弃", Qt::CTRL | Qt::Key_Q},
+                            {},
+                            kFirstKey,
+                            kPrevKey,
+                            kNextKey,
+                            kLastKey,
+                            {},
+                            {"bz", "帮助", kHelpKey.tip, QKeyCombination(Qt::Key_F1)},
+                            kCloseKey};
+    for (const ToolKey& k : keys)
+        if (k.key)
+            addKey(k);
+        else
+            Tlb_Action->addSeparator();
 
     Lab_Title = new QLabel(QStringLiteral("客户档案"), this);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
@@ -343,6 +347,22 @@ void Gy_Customer::enterState(const QString& state)
     }
     for (QWidget* w : std::initializer_list<QWidget*> {ChkStopUse, ChkVirFlag, Imgebo_Operator, Imgebo_Status})
         w->setEnabled(!browse);
+}
+
+// The two flags take their Tab stops among the boxes by their tab indexes: 虚拟客户 (95), then
+// 停用 (97), before the first box above them.
+void Gy_Customer::orderFlags()
+{
+    const QVector<int> order = card.tabOrder();
+    if (order.isEmpty())
+        return;
+    const auto above =
+        std::find_if(order.cbegin(), order.cend(), [this](int i) { return card.layout().box(i).TabIndex > 97; });
+    if (above != order.cend())
+        card.orderBefore(ChkVirFlag, *above);
+    else
+        QWidget::setTabOrder(card.box(order.last()), ChkVirFlag);
+    QWidget::setTabOrder(ChkVirFlag, ChkStopUse);
 }
 
 void Gy_Customer::clearAllBoxes()

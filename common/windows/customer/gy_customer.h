@@ -38,6 +38,7 @@ namespace qorv {
 
 class Connection;
 class LibraryFrame;
+struct ToolKey;
 class Row;
 
 class Gy_Customer : public QDialog
@@ -92,7 +93,8 @@ protected:
 private:
     void buildWindow();
     QWidget* boxGrid(const QVector<int>& boxes, int columns);
-    void addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut = {});
+    void addKey(const ToolKey& key);
+    void orderFlags();
     bool editRight();
     void enterState(const QString& state);
     void clearAllBoxes();

@@ -58,9 +58,9 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
     // The keyboard's own key: the same key, without the toolbar's extra refusal message.
     addListKeys(
         *SzToolbar, keys_,
-        {{"ymsz", "设置"},
-         {"dy", "打印", "点击或按Ctrl+P打印", Qt::CTRL | Qt::Key_P},
-         {"yl", "预览"},
+        {kPageSetupKey,
+         kPrintKey,
+         kPreviewKey,
          {"cx", "查询", "点击或按Ctrl+F进入查询", Qt::CTRL | Qt::Key_F},
          {"Bill", "客户"},
          {"xz", "新增", "点击或按F5增加记录", Qt::Key_F5},
@@ -70,8 +70,8 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
          {"bg", "变更"},
          {"Fy", "访履"},
          {"bx", "表项"},
-         {"bz", "帮助", "点击或按F1帮助", Qt::Key_F1},
-         {"fh", "退出", "点击或按Ctrl+X退出", Qt::CTRL | Qt::Key_X}},
+         {"bz", "帮助", kHelpKey.tip, QKeyCombination(Qt::Key_F1)},
+         kCloseKey},
         [this](const QString& key) { runKey(key); },
         [this](QAction* a, const QKeySequence& s, const QString& name) {
             addKeyShortcut(this, s, a, [this, name] { runKey(name, true); });

@@ -1,5 +1,7 @@
 #include "common/windows/materialcard/gy_material_set.h"
 
+#include "common/forms/controls/tool_keys.h"
+
 #include "common/documents/material/material_card_row.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/key_filters.h"
@@ -202,35 +204,26 @@ void Gy_MaterialSet::buildWindow()
     WLTbar = new QToolBar(this);
     WLTbar->setObjectName(QStringLiteral("WLTbar"));
     WLTbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct
-    {
-        const char* key;
-        const char* caption;
-        const char* tip;
-        bool separatorBefore;
-    } buttons[] = {
-        {"xz", "新增", "点击或按F5增加记录", true},
-        {"xg", "修改", "点击或按F3修改记录", false},
-        {"sc", "删除", "点击或按Ctrl+D删除当前记录", false},
-        {"bc", "保存", "点击或按F6保存", true},
-        {"fq", "放弃", "点击或按Ctrl+Q放弃", false},
-        {"first", "首张", "", true},
-        {"prev", "上张", "", false},
-        {"next", "下张", "", false},
-        {"last", "末张", "", false},
-        {"bz", "帮助", "点击或按F1帮助", true},
-        {"fh", "退出", "点击或按Ctrl+X退出", false},
-    };
-    for (const auto& b : buttons) {
-        if (b.separatorBefore)
-            WLTbar->addSeparator();
-        QAction* a = WLTbar->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-        const QString name = QString::fromLatin1(b.key);
-        connect(a, &QAction::triggered, this, [this, name] { toolbarClick(name); });
-        keys_.insert(name, a);
-    }
+    addToolKeys(WLTbar,
+                {{},
+                 {"xz", "新增", "点击或按F5增加记录"},
+                 {"xg", "修改", "点击或按F3修改记录"},
+                 {"sc", "删除", "点击或按Ctrl+D删除当前记录"},
+                 {},
+                 {"bc", "保存", "点击或按F6保存"},
+                 {"fq", "放弃", "点击或按Ctrl+Q放弃"},
+                 {},
+                 kFirstKey,
+                 kPrevKey,
+                 kNextKey,
+                 kLastKey,
+                 {},
+                 kHelpKey,
+                 kCloseKey},
+                this, [this](const QString& name) { toolbarClick(name); });
+    for (QAction* a : WLTbar->actions())
+        if (!a->isSeparator())
+            keys_.insert(a->objectName(), a);
     v->addWidget(WLTbar);
 
     SSTab1 = new QTabWidget(this);

@@ -1,4 +1,5 @@
 #include "common/windows/rights/rights_forms.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/color_inputs.h"
@@ -83,21 +84,9 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     resize(760, 560);
     auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
-    const struct
-    {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } buttons[] = {
-        {"ymsz", "设置", ""},
-        {"dy", "打印", "点击或按Ctrl+P打印"},
-        {"yl", "预览", ""},
-        {"zj", "增加", "点击或按F5增加"},
-        {"xg", "修改", "点击或按F3修改"},
-        {"sc", "删除", "点击或按Ctrl+D删除"},
-        {"sx", "刷新", ""},
-        {"bz", "帮助", "点击或按F1帮助"},
-        {"fh", "退出", "点击或按Ctrl+X退出"},
+    const ToolKey buttons[] = {
+        kPageSetupKey, kPrintKey, kPreviewKey, {"zj", "增加", kAddKey.tip}, kModifyKey, kDeleteKey,
+        kRefreshKey,   kHelpKey,  kCloseKey,
     };
     for (const auto& b : buttons) {
         QAction* a = SzToolbar->addAction(QString::fromUtf8(b.caption));
@@ -1226,7 +1215,7 @@ QToolBar* RightsTreeEditor::rightsToolBar(const QString& untickAllCaption)
     toolAction(bar, QStringLiteral("全选"), [this] { functions_->setAll(true); });
     toolAction(bar, untickAllCaption, [this] { functions_->setAll(false); });
     TC = toolAction(bar, QStringLiteral("退出"), [this] { Exit(); });
-    TC->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+    TC->setToolTip(QString::fromUtf8(kCloseKey.tip));
     return bar;
 }
 

@@ -1,4 +1,5 @@
 #include "common/windows/shipping/work_order_delivery.h"
+#include "common/forms/controls/tab_order.h"
 
 #include "common/documents/workorder/work_order.h"
 #include "common/forms/controls/key_filters.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -52,7 +54,15 @@ const Placed kHeaderBoxes[] = {
 };
 
 // The keyboard order of the boxes that take the focus (buttons and remarks in between).
-const int kTabOrder[] = {6, 4, 3, 0, 1, 5, 7, 8, 9, 10, -1, -2, 12, 13, -3, 15, 16, -4, 19, 20, 21, 22, 24, 25, 26, 27};
+// The Tab order: the boxes by their index, the other controls by their names.
+const QStringList& designOrder()
+{
+    static const QStringList order {
+        "6",        "4",        "3",  "0",  "1",          "5",          "7",      "8",        "9",  "10",
+        "Command1", "Command2", "12", "13", "Kvcommandd", "Kvcommanda", "Text14", "Command3", "15", "16",
+        "Text17",   "19",       "20", "21", "22",         "24",         "25",     "26",       "27"};
+    return order;
+}
 
 }   // namespace
 
@@ -183,20 +193,19 @@ void WorkOrderDeliveryNote::build()
     connect(logistics_, &QPushButton::clicked, this, [this] { PrintLogisticsNote(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::close);
 
-    QWidget* previous = nullptr;
-    for (int i : kTabOrder) {
-        QWidget* w = i >= 0 ? static_cast<QWidget*>(boxes_[i])
-            : i == -1       ? static_cast<QWidget*>(print_)
-            : i == -2       ? static_cast<QWidget*>(exit_)
-            : i == -3       ? static_cast<QWidget*>(noteRemark_)
-                            : static_cast<QWidget*>(logistics_);
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
-    setTabOrder(logisticsRemark_, boxes_[19]);
-    for (QPushButton* b : {storekeeper, deliverer})
-        b->setFocusPolicy(Qt::NoFocus);
+    noteRemark_->setObjectName(QStringLiteral("Text14"));
+    logisticsRemark_->setObjectName(QStringLiteral("Text17"));
+    // Tab in a remark moves on; the remarks take no tab character.
+    for (QPlainTextEdit* e : {noteRemark_, logisticsRemark_})
+        e->setTabChangesFocus(true);
+    const QHash<QString, QWidget*> named {
+        {QStringLiteral("Command1"), print_},        {QStringLiteral("Command2"), exit_},
+        {QStringLiteral("Command3"), logistics_},    {QStringLiteral("Kvcommandd"), storekeeper},
+        {QStringLiteral("Kvcommanda"), deliverer},   {QStringLiteral("Text14"), noteRemark_},
+        {QStringLiteral("Text17"), logisticsRemark_}};
+    const QList<QWidget*> order = designTabOrder(
+        designOrder(), [this](int box) { return box >= 0 && box < 28 ? boxes_[box] : nullptr; }, named);
+    setTabOrderWhole(order);
 }
 
 void WorkOrderDeliveryNote::load(const QString& headerTable, const QString& number)

@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_mate_in.h"
+#include "common/forms/controls/tool_keys.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/input_routines.h"
@@ -191,7 +192,7 @@ StockStoreFormKind Balance_KF_MateIn::balanceMateInKind()
     // A quantity gives the amount of its price, in the amount's decimals, as a price does.
     k.rules.amounts.quantityAmountAsPrice = true;
     k.options.keyTips = {{QStringLiteral("xz"), QStringLiteral("点击或按F5新增")},
-                         {QStringLiteral("fh"), QStringLiteral("点击或按Ctrl+X退出")}};
+                         {QStringLiteral("fh"), QString::fromUtf8(kCloseKey.tip)}};
     return k;
 }
 

@@ -1,4 +1,6 @@
 #include "common/windows/workorder/order_picker.h"
+#include "common/forms/controls/enter_to_tab.h"
+#include "common/forms/controls/tab_order.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -123,6 +125,8 @@ OrderPickerOptions OrderPickerOptions::salesOrders()
     o.paintUsed = true;
     o.sortByTitle = false;
     o.shape = {.width = 11145, .height = 9195};
+    o.tabOrder = {"Kvcommandf", "5", "Kvcommande", "Kvcommandd", "4",        "3",       "0",
+                  "1",          "2", "Kvcommanda", "Kvcommandb", "Command1", "CzxsGrid"};
     return o;
 }
 
@@ -148,6 +152,8 @@ OrderPickerOptions OrderPickerOptions::financeWorkOrders()
     o.salesmanLabel = QStringLiteral("经办人:");
     o.auditedOnly = false;
     o.hiddenColumns << QStringLiteral("014");
+    o.allKeysShown = true;
+    o.shape = {.width = 10815, .height = 8850};   // 721 × 590
     return o;
 }
 
@@ -212,6 +218,7 @@ OrderPickerOptions OrderPickerOptions::outsourcingWorkOrders()
     o.deliveryState = false;
     o.salesOrderColumn = true;
     o.sortByTitle = false;
+    o.allKeysShown = true;
     o.hiddenColumns = {QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("008"),
                        QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
                        QStringLiteral("014"), QStringLiteral("016"), QStringLiteral("017")};
@@ -254,19 +261,19 @@ void OrderPicker::buildWindow()
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     addToolKeys(SzToolbar,
-                {{"ymsz", "设置"},
-                 {"dy", "打印"},
-                 {"yl", "预览"},
-                 {"zj", "确定", "点击或按F5增加"},
-                 {"xg", "修改"},
-                 {"sc", "删除"},
+                {kPageSetupKey,
+                 kPrintKey,
+                 kPreviewKey,
+                 {"zj", "确定", kAddKey.tip},
+                 kModifyKey,
+                 kDeleteKey,
                  {"sh", "审核"},
                  {"qs", "弃审"},
                  {"jqjs", "结算"},
-                 {"cx", "查询", "点击或按Ctrl+F查询"},
-                 {"sx", "刷新"},
-                 {"bz", "帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                 kQueryKey,
+                 kRefreshKey,
+                 kHelpKey,
+                 kCloseKey},
                 this, [this](const QString& name) { runKey(name); });
     // Only "确定", "查询" and "退出" act here, by their shortcuts too; the others are shown with
     // allKeysShown.
@@ -369,6 +376,27 @@ void OrderPicker::buildWindow()
             currentOrderNo_ = CzxsGrid->textMatrix(row, c).trimmed();
     });
     applyWindowShape(*this, options_.shape);
+    if (!options_.tabOrder.isEmpty())
+        orderTab();
+}
+
+void OrderPicker::orderTab()
+{
+    const QHash<QString, QWidget*> named {
+        {QStringLiteral("Kvcommanda"), Kvcommanda}, {QStringLiteral("Kvcommandb"), Kvcommandb},
+        {QStringLiteral("Kvcommandd"), Kvcommandd}, {QStringLiteral("Kvcommande"), Kvcommande},
+        {QStringLiteral("Kvcommandf"), Kvcommandf}, {QStringLiteral("Command1"), Command1},
+        {QStringLiteral("CzxsGrid"), CzxsGrid}};
+    const QList<QWidget*> order = designTabOrder(
+        options_.tabOrder, [this](int box) { return box >= 0 && box < 6 ? LrText[box] : nullptr; }, named);
+    for (QWidget* w : order)
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b != Command1) {
+            b->setFocusPolicy(Qt::StrongFocus);
+            enterToTabIn(*b);
+        }
+    setTabOrderWhole(order);
+    if (!order.isEmpty())
+        order.first()->setFocus();
 }
 
 QAction* OrderPicker::key(const QString& name) const

@@ -19,6 +19,7 @@
 #include "common/windows/workorder/work_order_viewer.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,12 @@ struct OrderPickerOptions
     bool salesOrderColumn = false;
     // Every toolbar key is shown (only "确定", "查询" and "退出" act either way).
     bool allKeysShown = false;
+    // The keyboard's order where the picker's design gives one: the boxes by index ("0" … "5"),
+    // the lookup buttons and 全清 by their names ("Kvcommanda" …, "Command1"), the grid as
+    // "CzxsGrid"; the first has the focus as the picker first shows, and Enter on a lookup button
+    // moves on as in the boxes. Empty: the order of the boxes as they are made, the buttons
+    // taking no focus.
+    QStringList tabOrder;
     // Box 2 (the number) is kept out of sight.
     bool numberBoxHidden = false;
     // The date boxes take their dates from the calendar only.
@@ -162,6 +169,7 @@ protected:
 
 private:
     void buildWindow();
+    void orderTab();
     void fieldLookup(int box, int kind, const QString& helpCode);
     void fillRow(const Row& r, int row);
 

@@ -1,4 +1,5 @@
 #include "common/windows/workorder/work_order_form.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/windows/workorder/work_order_viewer.h"
 
 #include "common/windows/shipping/work_order_delivery.h"
@@ -328,6 +329,10 @@ void FrmGongDan::build()
         for (int i : {2, 13})
             if (QPushButton* b = lookupButton(i))
                 b->hide();
+    // The combos are typed into: made editable before the keyboard's order is set, which puts the
+    // field each of them makes right after it.
+    for (int i = 3; i <= 9; ++i)
+        combos_[i]->setEditable(true);
     applyTabOrder();
 }
 
@@ -379,8 +384,10 @@ void FrmGongDan::applyTabOrder()
     }
     order += others;
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int k = 1; k < order.size(); ++k)
-        QWidget::setTabOrder(order[k - 1].second, order[k].second);
+    QList<QWidget*> controls;
+    for (const auto& numbered : order)
+        controls << numbered.second;
+    setTabOrderWhole(controls);
 }
 
 // Enter moves on like Tab from a control numbered below the limit; the boxes do so through their
@@ -739,8 +746,6 @@ void FrmGongDan::prepare()
     combos_[9]->addItems(PackingWayNames(*conn_));
     combos_[9]->setCurrentIndex(0);
     combos_[4]->addItems(DeliveryWayNames(*conn_));
-    for (int i = 3; i <= 9; ++i)
-        combos_[i]->setEditable(true);
     applyPriceMode();
     fillFromSource_ = false;
     savePressed_ = false;

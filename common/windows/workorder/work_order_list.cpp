@@ -4,6 +4,7 @@
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
+#include "common/forms/layout/column_settings.h"
 #include "common/forms/layout/sum_row.h"
 #include "common/forms/list/date_cell.h"
 #include "common/forms/list/list_loader.h"
@@ -360,27 +361,16 @@ WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& op
     const auto byKeyboard = [this](QAction* a, const QKeySequence& s, const QString& name) {
         addKeyShortcut(this, s, a, [this, name] { runKey(name); });
     };
+    addListKeys(*SzToolbar, keys_, {kPageSetupKey, kPrintKey, kPreviewKey}, run, byKeyboard);
+    if (options_.columnKey)
+        addListKey(*SzToolbar, keys_, QStringLiteral("bx"), QStringLiteral("表项"), QString(), run);
     addListKeys(*SzToolbar, keys_,
-                {{"ymsz", "设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印", Qt::CTRL | Qt::Key_P},
-                 {"yl", "预览"},
-                 {},
-                 {"zj", "新增", "点击或按F5增加", Qt::Key_F5},
-                 {"xg", "修改", "点击或按F3修改", Qt::Key_F3},
-                 {"sc", "删除", "点击或按Ctrl+D删除", Qt::CTRL | Qt::Key_D},
-                 {"sh", "审核"},
-                 {"qs", "弃审"},
-                 {"jqjs", "收款"}},
+                {{}, kAddKey.named("zj"), kModifyKey, kDeleteKey, {"sh", "审核"}, {"qs", "弃审"}, {"jqjs", "收款"}},
                 run, byKeyboard);
     for (const WorkOrderListOptions::ListKey& k : options_.ownKeys)
         if (!keys_.contains(k.key))
             addListKey(*SzToolbar, keys_, k.key, k.caption, QString(), run);
-    addListKeys(*SzToolbar, keys_,
-                {{"cx", "查询", "点击或按Ctrl+F查询", Qt::CTRL | Qt::Key_F},
-                 {"sx", "刷新"},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出", Qt::CTRL | Qt::Key_X}},
-                run, byKeyboard);
+    addListKeys(*SzToolbar, keys_, {kQueryKey, kRefreshKey, kHelpKey, kCloseKey}, run, byKeyboard);
 
     for (const QString& k : options_.hiddenKeys)
         if (QAction* a = keys_.value(k))
@@ -514,6 +504,8 @@ void WorkOrderList::runKey(const QString& name)
                     execModal(*d);
         } else if (name == QLatin1String("sx")) {
             requestReload();
+        } else if (name == QLatin1String("bx")) {
+            ShowColumnSettings(frame_, CzxsGrid, options_.gridCode, this);
         } else if (name == QLatin1String("fh")) {
             close();
         }

@@ -101,6 +101,8 @@ struct WorkOrderListOptions
     bool viewOnly = false;           // a double click shows the work order without change keys
     // Toolbar keys of the family the list does not offer.
     QStringList hiddenKeys;
+    // "表项" ("bx", the column settings of the list's grid) after "预览".
+    bool columnKey = false;
     // The list's own toolbar keys, before "查询" (a key of the family's name takes its place):
     // the right is checked first (empty: none).
     struct ListKey

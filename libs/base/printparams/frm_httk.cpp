@@ -25,6 +25,7 @@ frmHTTK::frmHTTK(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setTabChangesFocus(true);   // Tab leaves the text for the keys, as in a text box
     place(Text3, 120, 120, 10695, 5655);
     QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
     QxCommand->setObjectName(QStringLiteral("QxCommand"));

@@ -151,6 +151,11 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
     o.groups = {checkerStateGroup()};
     o.groups.first().across = true;   // the options in one row
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
+    // Tab through the boxes, the options, then 全清, 确定 and 取消; Enter moves on from the boxes
+    // and the options (their tab positions lie below the design's Enter limit).
+    const QStringList options {"Opt_Check0", "Opt_Check1", "Opt_Check2"};
+    o.tabOrder = o.rowBoxes() + options + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"};
+    o.enterMovesFrom = o.rowBoxes() + options;
     o.conditions = {
         {0, CT::Text, "InquiryDate", CO::AtLeast, CV::Date}, {1, CT::Text, "InquiryDate", CO::AtMost, CV::Date},
         {2, CT::Text, "InquiryCode", CO::Equal, CV::Text},   {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},

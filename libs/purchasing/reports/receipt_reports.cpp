@@ -58,6 +58,10 @@ QueryDialogOptions paymentQueryOptions()
     o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},     {"供应商:", 2},  {"采购物料分类:", 3},
               {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
     o.loginDateBoxes = {5, 6};
+    // Tab through the boxes as they stand, then 全清, 确定 and 取消; Enter moves on from every box
+    // (below the design's Enter limit), not from the keys.
+    o.tabOrder = o.rowBoxes() + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"};
+    o.enterMovesFrom = o.rowBoxes();
     o.billNumberBoxes = {{0, QStringLiteral("1104")}, {1, QStringLiteral("1101")}, {11, QStringLiteral("1102")}};
     o.ranges = {{QueryRange::Text, 5, 6, QStringLiteral("查询收料日期范围应由小到大!")},
                 {QueryRange::Number, 7, 8, QStringLiteral("查询数量范围应由小到大!")},

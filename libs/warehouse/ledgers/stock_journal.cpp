@@ -171,6 +171,10 @@ QueryDialogOptions journalQueryOptions()
                     {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                     {16, CT::Text, "Maker", CO::EndsWith, CV::Text},
                     {17, CT::Text, "Checker", CO::EndsWith, CV::Text}};
+    // Enter moves on from every box, option and document kind.
+    o.enterMovesFrom = o.rowBoxes() + QStringList {"Opt_Check0", "Opt_Check1", "Opt_Check2", "ChkItem"};
+    for (const QueryCheck& c : o.checkSets.first().checks)
+        o.enterMovesFrom << QStringLiteral("Check1%1").arg(c.index);
     return o;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/window_shape.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -148,6 +149,11 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
         break;
     }
     o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
+    // Enter moves on from the period lists, the boxes and the keys, but for the stock ledger's
+    // 取消 (its design's Enter limit falls on it).
+    o.enterMovesFrom = o.tabOrder;
+    if (kind == LedgerKind::Stock)
+        o.enterMovesFrom.removeAll(QStringLiteral("QxCommand"));
     return o;
 }
 
@@ -249,23 +255,25 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
-    addKey(QStringLiteral("ymsz"), QStringLiteral("设置"));
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"));
-    addKey(QStringLiteral("yl"), QStringLiteral("预览"));
-    addKey(QStringLiteral("ld"), QStringLiteral("连打"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"));
-    addKey(QStringLiteral("Bill"), QStringLiteral("单据"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("zy"), QStringLiteral("摘要"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("first"), QStringLiteral("首张"));
-    addKey(QStringLiteral("prev"), QStringLiteral("上张"));
-    addKey(QStringLiteral("next"), QStringLiteral("下张"));
-    addKey(QStringLiteral("last"), QStringLiteral("末张"));
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"));
+    addListKeys(*SzToolbar, keys_,
+                {kPageSetupKey,
+                 kPrintKey,
+                 kPreviewKey,
+                 {"ld", "连打"},
+                 {},
+                 kQueryKey,
+                 {"Bill", "单据"},
+                 {},
+                 {"zy", "摘要"},
+                 {},
+                 kFirstKey,
+                 kPrevKey,
+                 kNextKey,
+                 kLastKey,
+                 {},
+                 kHelpKey,
+                 kCloseKey},
+                [this](const QString& key) { runKey(key); });
 
     // The title band: the title, the page labels in two rows, the cancel of a continuous print.
     Pic_Title = new QWidget(this);
@@ -349,11 +357,6 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
 }
 
 LedgerWindow::~LedgerWindow() = default;
-
-void LedgerWindow::addKey(const QString& name, const QString& caption, const QString& tip)
-{
-    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
-}
 
 void LedgerWindow::applyQuery(const QueryConditions& conditions)
 {
@@ -905,6 +908,8 @@ KF_FrmDigest::KF_FrmDigest(LibraryFrame& frame, QWidget* parent) : QDialog(paren
     const OkCancelKeys keys = addOkCancelRow(*this, *layout);
     Command1 = keys.ok;
     Command2 = keys.cancel;
+    // Tab from the list to 取消, then to 确定.
+    setTabOrderWhole({&vsDigest, Command2, Command1});
     applyWindowShape(*this, {.width = 4170, .height = 3900, .border = WindowBorder::Fixed});
 }
 

@@ -129,7 +129,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addKey(const QString& name, const QString& caption, const QString& tip = QString());
     void setPageKeys(bool backward, bool forward);
     void showEmptyHeader();
     // A movement's document and line ids.

@@ -121,7 +121,32 @@ DocumentListOptions mateInListOptions()
     return o;
 }
 
-QueryDialogOptions mateInQueryOptions() { return receiptQuery("KF_MateIncxtj"); }
+QueryDialogOptions mateInQueryOptions()
+{
+    QueryDialogOptions o = receiptQuery("KF_MateIncxtj");
+    // The design's tab positions: Enter moves on below 30 (from the amount's to box to its from
+    // box), not in the other amount and quantity boxes.
+    o.placeTabs({{"LrText1", 2},
+                 {"LrText6", 4},
+                 {"LrText5", 5},
+                 {"LrText4", 9},
+                 {"LrText0", 10},
+                 {"LrText3", 11},
+                 {"LrText2", 12},
+                 {"LrText8", 15},
+                 {"LrText7", 17},
+                 {"OptCheck2", 26},
+                 {"OptCheck1", 27},
+                 {"OptCheck0", 28},
+                 {"LrText10", 29},
+                 {"LrText9", 30},
+                 {"LrText12", 31},
+                 {"LrText11", 32},
+                 {"QxCommand", 35},
+                 {"QdCommand", 36},
+                 {"Cmd_Clear", 37}});
+    return o;
+}
 
 KF_FrmMateInCxjg::KF_FrmMateInCxjg(LibraryFrame& frame) : DocumentListWindow(frame, mateInListOptions())
 {
@@ -304,6 +329,13 @@ QueryDialogOptions balanceMateInQueryOptions()
         + numberRange(10, "FactReceiptQuan") + numberRange(8, "EMoney")
         + QVector<ConditionRow> {{12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
                                  {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
+    // The design's tab positions: Enter moves on below 30, not in the amount and quantity boxes.
+    // The lookup buttons have positions of their own but take no focus: they act on a mouse
+    // press alone, so a Tab stop there would do nothing from the keyboard (F2 in the box looks up).
+    o.placeTabs({{"LrText13", 8},   {"LrText12", 9},   {"LrText1", 10},   {"LrText5", 11},   {"LrText4", 13},
+                 {"LrText0", 14},   {"LrText3", 15},   {"LrText2", 16},   {"LrText7", 18},   {"LrText6", 19},
+                 {"OptCheck2", 29}, {"OptCheck1", 30}, {"OptCheck0", 31}, {"LrText9", 32},   {"LrText8", 33},
+                 {"LrText11", 34},  {"LrText10", 35},  {"QxCommand", 38}, {"QdCommand", 39}, {"Cmd_Clear", 40}});
     return o;
 }
 

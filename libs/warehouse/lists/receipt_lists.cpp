@@ -57,6 +57,21 @@ QueryDialogOptions receiptQuery(const char* caption, const char* group, int area
     return o;
 }
 
+namespace {
+
+// The receipt dialogs' option frames one under another, each with its options left to right, and
+// their boxes where Enter does nothing (the amount, quantity and area boxes, at the design's tab
+// positions of 30 and more); in every other box it moves on.
+void stackReceiptFrames(QueryDialogOptions& o, const QVector<int>& enterDoesNothingIn)
+{
+    o.groupsDown = true;
+    for (QueryOptionGroup& g : o.groups)
+        g.across = true;
+    o.enterMovesFrom = o.rowBoxes(enterDoesNothingIn);
+}
+
+}   // namespace
+
 QVector<ConditionRow> dateNumberConditions()
 {
     return {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
@@ -147,6 +162,7 @@ QueryDialogOptions productInQueryOptions()
                  << ConditionRow {14, CT::Text, "ApplyCheckCode", CO::Equal, CV::Text}
                  << ConditionRow {15, CT::Text, "OldBillNum", CO::Equal, CV::Text}
                  << ConditionRow {16, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    stackReceiptFrames(o, {9, 10, 11, 12, 13, 16});
     return o;
 }
 
@@ -161,6 +177,8 @@ DocumentListOptions consignmentListOptions()
     o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
     setReceiptEntry(o, consignmentReceiptBill);
+    // The consignment list alone has no column settings key.
+    o.columnKey = false;
     return o;
 }
 
@@ -175,6 +193,7 @@ QueryDialogOptions consignmentQueryOptions()
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
     o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
+    stackReceiptFrames(o, {9, 10, 11, 12, 13, 14});
     return o;
 }
 
@@ -254,6 +273,16 @@ QueryDialogOptions otherStockQuery(bool receipt)
     o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
                  << ConditionRow {14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
                  << ConditionRow {15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    // The issue dialog's design numbers its tab positions: Enter moves on below 30, not in the
+    // amount, quantity and area boxes.
+    if (receipt)
+        stackReceiptFrames(o, {9, 10, 11, 12, 13});
+    else
+        o.placeTabs({{"LrText15", 3},   {"LrText14", 4},   {"LrText8", 7},    {"LrText2", 10},   {"LrText3", 11},
+                     {"LrText0", 12},   {"LrText4", 13},   {"LrText5", 17},   {"LrText6", 18},   {"LrText7", 19},
+                     {"LrText1", 21},   {"OptCheck0", 32}, {"OptCheck1", 33}, {"OptCheck2", 34}, {"OptCheck3", 35},
+                     {"OptCheck4", 36}, {"OptCheck5", 37}, {"LrText11", 39},  {"LrText12", 40},  {"LrText9", 41},
+                     {"LrText10", 42},  {"LrText13", 43},  {"QxCommand", 48}, {"QdCommand", 49}, {"Cmd_Clear", 50}});
     return o;
 }
 
@@ -317,6 +346,13 @@ QueryDialogOptions sellOutQueryOptions()
     o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
                  << ConditionRow {14, CT::Text, "OldBillNum", CO::Equal, CV::Text}
                  << ConditionRow {15, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    // The design's tab positions: Enter moves on below 30, not in the amount, quantity, area and
+    // work order boxes.
+    o.placeTabs({{"LrText14", 2},   {"LrText8", 4},    {"LrText2", 7},    {"LrText3", 8},    {"LrText0", 9},
+                 {"LrText4", 10},   {"LrText5", 14},   {"LrText6", 15},   {"LrText7", 16},   {"LrText1", 18},
+                 {"OptCheck0", 28}, {"OptCheck1", 29}, {"OptCheck2", 30}, {"OptCheck3", 32}, {"OptCheck4", 33},
+                 {"OptCheck5", 34}, {"LrText11", 35},  {"LrText12", 36},  {"LrText9", 37},   {"LrText10", 38},
+                 {"LrText13", 39},  {"LrText15", 45},  {"QxCommand", 47}, {"QdCommand", 48}, {"Cmd_Clear", 49}});
     return o;
 }
 

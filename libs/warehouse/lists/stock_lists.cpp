@@ -158,6 +158,9 @@ QueryDialogOptions stockInQueryOptions()
                  << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
     o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
     o.conditions << ConditionRow {17, CT::Text, "OldBillNum", CO::Equal, CV::Text};
+    // Enter does nothing in the amount, quantity, department and area boxes (the design's tab
+    // positions of 30 and more).
+    o.enterMovesFrom = o.rowBoxes({9, 10, 11, 12, 13, 14});
     return o;
 }
 
@@ -196,6 +199,14 @@ QueryDialogOptions mateOutQueryOptions()
                                            {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
                                            {16, CT::Text, "OldBillNum", CO::Equal, CV::Text},
                                            {17, CT::Text, "PersonName", CO::Equal, CV::Text}};
+    // The design's tab positions: Enter moves on below 30, not in the area, amount, quantity and
+    // picker boxes.
+    o.placeTabs({{"LrText16", 2},   {"LrText15", 4},   {"LrText14", 5},   {"LrText8", 8},    {"LrText2", 11},
+                 {"LrText3", 12},   {"LrText0", 13},   {"LrText4", 14},   {"LrText5", 18},   {"LrText6", 19},
+                 {"LrText7", 20},   {"LrText1", 22},   {"OptCheck0", 34}, {"OptCheck1", 35}, {"OptCheck2", 36},
+                 {"OptCheck3", 37}, {"OptCheck4", 38}, {"OptCheck5", 39}, {"LrText13", 42},  {"LrText10", 43},
+                 {"LrText9", 44},   {"LrText12", 45},  {"LrText11", 46},  {"LrText17", 51},  {"QxCommand", 53},
+                 {"QdCommand", 54}, {"Cmd_Clear", 55}});
     return o;
 }
 
@@ -271,6 +282,12 @@ QueryDialogOptions pddQueryOptions()
         + QVector<ConditionRow> {{12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
                                  {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                                  {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    // The design's tab positions: Enter moves on below 30, not in the area, amount and quantity boxes.
+    o.placeTabs({{"LrText13", 3},   {"LrText14", 4},   {"LrText7", 7},    {"LrText2", 10},   {"LrText3", 11},
+                 {"LrText0", 12},   {"LrText4", 13},   {"LrText5", 17},   {"LrText6", 18},   {"LrText1", 19},
+                 {"OptCheck0", 29}, {"OptCheck1", 30}, {"OptCheck2", 31}, {"LrText12", 33},  {"LrText9", 34},
+                 {"LrText8", 35},   {"LrText11", 36},  {"LrText10", 37},  {"QxCommand", 41}, {"QdCommand", 42},
+                 {"Cmd_Clear", 43}});
     return o;
 }
 
@@ -342,6 +359,13 @@ QueryDialogOptions transferQueryOptions()
                                  {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
                                  {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
                                  {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    // The design's tab positions: Enter moves on below 30 (the first audit option too), not in the
+    // area, amount and quantity boxes.
+    o.placeTabs({{"LrText14", 3},   {"LrText15", 4},   {"LrText7", 7},    {"LrText2", 10},  {"LrText3", 11},
+                 {"LrText0", 12},   {"LrText4", 13},   {"LrText5", 17},   {"LrText6", 18},  {"LrText1", 19},
+                 {"OptCheck0", 29}, {"OptCheck1", 30}, {"OptCheck2", 31}, {"LrText13", 33}, {"LrText12", 35},
+                 {"LrText9", 36},   {"LrText8", 37},   {"LrText11", 38},  {"LrText10", 39}, {"QxCommand", 44},
+                 {"QdCommand", 45}, {"Cmd_Clear", 46}});
     return o;
 }
 
@@ -393,6 +417,11 @@ QueryDialogOptions issueRequestQueryOptions()
         + materialAmountQuantity(7, "IssueMoney", "IssueQuan")
         + QVector<ConditionRow> {{13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                                  {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    // The design's tab positions: Enter moves on below 30, not in the amount and quantity boxes.
+    o.placeTabs({{"LrText13", 3},   {"LrText14", 4},   {"LrText1", 8},    {"LrText7", 10},   {"LrText6", 11},
+                 {"LrText4", 14},   {"LrText0", 15},   {"LrText3", 16},   {"LrText2", 17},   {"LrText8", 20},
+                 {"OptCheck0", 32}, {"OptCheck1", 33}, {"OptCheck2", 34}, {"LrText10", 35},  {"LrText9", 36},
+                 {"LrText12", 37},  {"LrText11", 38},  {"QxCommand", 41}, {"QdCommand", 42}, {"Cmd_Clear", 43}});
     return o;
 }
 

@@ -195,17 +195,17 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     o.rows = {{QStringLiteral("仓库:"), WarehouseBox},    {QStringLiteral("项目类型:"), ProjectTypeBox},
               {QStringLiteral("项目名称:"), ProjectBox},  {QStringLiteral("物料分类:"), ClassBox},
               {QStringLiteral("物料编码:"), MaterialBox}, group};
-    // The four dialogs stand alike; the material-batch one takes the project boxes after the
-    // batch in its Tab order.
-    if (kind == AreaBatchSummary::MaterialBatch)
-        o.prepared = [](QueryDialog& d, LibraryFrame&) {
-            QWidget* last = d.Combo(2);
-            for (int box : {WarehouseBox, ClassBox, MaterialBox, GroupBox, ProjectTypeBox, ProjectBox})
-                if (QWidget* next = d.LrText(box)) {
-                    QWidget::setTabOrder(last, next);
-                    last = next;
-                }
-        };
+    // The four dialogs stand alike; Tab runs from the periods through the boxes as they stand,
+    // but the material-batch one takes the project boxes after the batch. Every control lies
+    // below the design's Enter limit: Enter moves on from each.
+    QStringList boxes = o.rowBoxes();
+    if (kind == AreaBatchSummary::MaterialBatch) {
+        boxes.clear();
+        for (int box : {WarehouseBox, ClassBox, MaterialBox, GroupBox, ProjectTypeBox, ProjectBox})
+            boxes << QStringLiteral("LrText%1").arg(box);
+    }
+    o.tabOrder = QStringList {"Combo1", "Combo2"} + boxes + QStringList {"QxCommand", "QdCommand", "Cmd_Clear"};
+    o.enterMovesFrom = o.tabOrder;
     QueryCombo start, end;
     start.caption = QStringLiteral("会计期间:");
     start.closedPeriods = true;

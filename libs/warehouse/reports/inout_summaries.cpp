@@ -61,6 +61,14 @@ QueryDialogOptions periodQuery()
     return o;
 }
 
+// Tab from the period from to the period to, then through the boxes as they stand, the keys last;
+// every control lies below the design's Enter limit, so Enter moves on from each.
+void periodsThenRows(QueryDialogOptions& o)
+{
+    o.tabOrder = QStringList {"Combo1", "Combo2"} + o.rowBoxes() + QStringList {"QxCommand", "QdCommand", "Cmd_Clear"};
+    o.enterMovesFrom = o.tabOrder;
+}
+
 // The dialog of the balance sheet and of the comparison under one text group: the periods, and
 // the rows of the warehouse (box 0), the project type and project, the material class and code.
 QueryDialogOptions warehouseProjectMaterialQuery(const char* caption)
@@ -74,6 +82,7 @@ QueryDialogOptions warehouseProjectMaterialQuery(const char* caption)
               {QStringLiteral("物料分类:"), 1},
               {QStringLiteral("物料编码:"), 2}};
     o.warehouseBox = 0;
+    periodsThenRows(o);
     return o;
 }
 
@@ -352,6 +361,7 @@ QueryDialogOptions sheetQueryOptions(InOutReport kind)
               {QStringLiteral("物料分类:"), 1},
               {QStringLiteral("物料名称:"), 2},
               {byClass ? QStringLiteral("收发类别:") : QStringLiteral("业务类型:"), 3}};
+    periodsThenRows(o);
     return o;
 }
 

@@ -238,16 +238,16 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame& frame, QWidget* par
     SzToolbar1 = textToolBar(this, QStringLiteral("SzToolbar1"));
     addToolKeys(SzToolbar1,
                 {{"ymsz", "设置", "打印页面设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
+                 kPrintKey,
+                 kPreviewKey,
                  {"gl", "过滤", "点击或按Ctrl+F过滤"},
                  {"rkd", "入库单", "选择入库单"},
                  {"fp", "发票", "选择发票"},
                  {"sel", "全选"},
                  {"cle", "全清"},
                  {"js", "结算", "结算"},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                 kHelpKey,
+                 kCloseKey},
                 this, [this](const QString& k) { runKey(k); });
     top->addWidget(SzToolbar1);
     auto* typeRow = new QHBoxLayout;

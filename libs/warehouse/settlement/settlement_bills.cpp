@@ -237,6 +237,23 @@ QueryDialogOptions billQueryOptions()
                     {2, CT::Text, "a.BillNum", CO::Contains, CV::Text},
                     {6, CT::Tag, "a.PrjSortCode", CO::Contains, CV::Tag},
                     {7, CT::Tag, "a.PrjCode", CO::Contains, CV::Tag}};
+    // The design's tab positions: Enter moves on from every box and option, and from 取消 and
+    // 确定 (below 30), not from 全清. The lookup buttons take no focus: they act on a mouse
+    // press alone (F2 in the box looks up).
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"LrText5", 5},
+                 {"LrText6", 6},
+                 {"LrText7", 7},
+                 {"Opt_Check0", 8},
+                 {"Opt_Check1", 9},
+                 {"Opt_Check2", 10},
+                 {"QxCommand", 28},
+                 {"QdCommand", 29},
+                 {"Cmd_Clear", 30}});
     return o;
 }
 

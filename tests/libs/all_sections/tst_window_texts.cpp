@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolBar>
 #include <QTest>
 
 #include <functional>
@@ -22,7 +23,11 @@
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/master_data_form.h"
+#include "common/windows/customer/gy_customer.h"
+#include "common/windows/customer/gy_frm_linkman.h"
+#include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/stockforms/kf_frm_mate_out.h"
 #include "common/windows/stockforms/kf_frm_dbd.h"
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
 #include "common/windows/stockforms/kf_frm_pdd.h"
@@ -33,6 +38,8 @@
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_project.h"
 #include "libs/base/gy_project_sort.h"
+#include "libs/base/gy_transfer_company.h"
+#include "libs/base/printparams/gy_jgjx.h"
 #include "libs/base/printparams/gy_set_ggcc.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/surveys/xs_b_content_item.h"
@@ -43,6 +50,7 @@
 #include "libs/warehouse/analyses/stock_alerts.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "libs/business/sales_returns/sales_return_list.h"
+#include "libs/production/daily_record_entry.h"
 #include "libs/production/inspection/ws_solid_product_input.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/notices/notice_lists.h"
@@ -52,12 +60,14 @@
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/opening/opening_lists.h"
 #include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/receipts/product_receipt_form.h"
 #include "libs/warehouse/settlement/settlement_bills.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "platform/db/connection.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/shown_tips.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -96,6 +106,23 @@ template <class Window> WindowMaker window()
 template <class Form> WindowMaker entryForm()
 {
     return [](LibraryFrame& frame) -> std::unique_ptr<QWidget> { return test::openEntryForm<Form>(frame, 1000, 700); };
+}
+
+// A notice's entry form, of the notice `form` names.
+WindowMaker notice(NoticeFormOf form)
+{
+    return [form](LibraryFrame& frame) -> std::unique_ptr<QWidget> {
+        return std::make_unique<buyvale::Cg_NoticeInput>(frame, form());
+    };
+}
+
+// The supplier classes, a window of the class editor.
+WindowMaker supplierClasses()
+{
+    return [](LibraryFrame& frame) {
+        return std::unique_ptr<QWidget>(std::make_unique<rootvale::Gy_BaseSortSet>(
+            frame, *rootvale::findBaseSortSet(QStringLiteral("Gy_SupplierSort"))));
+    };
 }
 
 template <class Dialog> WindowMaker dialog()
@@ -387,11 +414,6 @@ private slots:
         QTest::addColumn<WindowMaker>("make");
         QTest::addColumn<QStringList>("tips");   // "key=tooltip"
         const QStringList shortcuts {QStringLiteral("xz=点击或按F5增加"), QStringLiteral("fh=点击或按Ctrl+X退出")};
-        const auto notice = [](const NoticeFormOf& form) -> WindowMaker {
-            return [form](LibraryFrame& frame) -> std::unique_ptr<QWidget> {
-                return std::make_unique<buyvale::Cg_NoticeInput>(frame, form());
-            };
-        };
         QTest::newRow("stock count") << Library::Stockvale << window<KF_FrmPDD>()
                                      << shortcuts + QStringList {QStringLiteral("bc=点击或按F6保存 ")};
         QTest::newRow("transfer") << Library::Stockvale << window<KF_FrmDBD>()
@@ -410,10 +432,7 @@ private slots:
             << Library::Stockvale << window<KF_FrmStockIn>() << QStringList {QStringLiteral("xz=点击或按F5增加 ")};
         const QStringList plain {QStringLiteral("zj=点击或按F5增加"), QStringLiteral("xg=点击或按F3修改"),
                                  QStringLiteral("sc=点击或按Ctrl+D删除")};
-        QTest::newRow("supplier classes") << Library::Rootvale << WindowMaker([](LibraryFrame& frame) {
-            return std::unique_ptr<QWidget>(std::make_unique<rootvale::Gy_BaseSortSet>(
-                frame, *rootvale::findBaseSortSet(QStringLiteral("Gy_SupplierSort"))));
-        }) << plain;
+        QTest::newRow("supplier classes") << Library::Rootvale << supplierClasses() << plain;
         QTest::newRow("project classes") << Library::Rootvale << window<Gy_ProjectSort>() << plain;
         QTest::newRow("projects") << Library::Rootvale << window<Gy_Project>() << plain;
         QTest::newRow("issue uses") << Library::Stockvale << window<KF_FrmIssueUse>() << plain;
@@ -437,6 +456,51 @@ private slots:
             QVERIFY2(key, qPrintable(t));
             QCOMPARE(key->toolTip(), t.mid(eq + 1));
         }
+    }
+
+    // The entry forms' and the master-data windows' toolbars: a key without a tip of its own shows
+    // no tooltip, never its caption.
+    void keysWithoutTipShowNone_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<WindowMaker>("make");
+        QTest::newRow("daily record") << Library::Millvale << window<millvale::FrmDayRepot>();
+        QTest::newRow("purchase order") << Library::Buyvale << window<buyvale::Cg_OrderInput>();
+        QTest::newRow("receipt notice") << Library::Buyvale << notice(&buyvale::NoticeForm::receipt);
+        QTest::newRow("purchase receipt") << Library::Stockvale << window<KF_FrmStockIn>();
+        QTest::newRow("material card") << Library::Rootvale << window<Gy_MaterialSet>();
+        QTest::newRow("product receipt") << Library::Stockvale << window<stockvale::KF_FrmProductIn>();
+        QTest::newRow("customer card") << Library::Ordervale << WindowMaker([](LibraryFrame& frame) {
+            return std::unique_ptr<QWidget>(
+                std::make_unique<Gy_Customer>(frame, Gy_Customer::Opening {QStringLiteral("1"), {}, {}}));
+        });
+        QTest::newRow("contacts") << Library::Ordervale << window<gy_FrmLinkMan>();
+        QTest::newRow("supplier classes") << Library::Rootvale << supplierClasses();
+        QTest::newRow("carriers") << Library::Rootvale << window<rootvale::Gy_TransferCompany>();
+        QTest::newRow("processing kinds") << Library::Rootvale << window<rootvale::GY_jgjx>();
+        QTest::newRow("material issue") << Library::Stockvale << window<KF_FrmMateOut>();
+        QTest::newRow("stock count") << Library::Stockvale << window<KF_FrmPDD>();
+    }
+    void keysWithoutTipShowNone()
+    {
+        QFETCH(Library, library);
+        QFETCH(WindowMaker, make);
+        const std::unique_ptr<QWidget> w = windowOf(library, make);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QStringList captionsAsTips;
+        int keys = 0;
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+            if (!bar->isVisible())   // a print preview's, kept for later
+                continue;
+            const QMap<QString, QString> tips = test::shownTips(*bar);
+            for (auto it = tips.cbegin(); it != tips.cend(); ++it, ++keys)
+                if (it.value() == it.key())
+                    captionsAsTips << it.key();
+        }
+        QVERIFY(keys > 0);
+        QVERIFY2(captionsAsTips.isEmpty(), qPrintable(captionsAsTips.join(QLatin1Char(' '))));
     }
 
     void queryDialogTexts()

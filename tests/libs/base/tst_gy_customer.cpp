@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +40,7 @@
 #include "tests/support/cell_room.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/key_presses.h"
 
 using namespace qorv;
 
@@ -386,6 +388,23 @@ private slots:
         QTRY_VERIFY(post->hasFocus());
         QTest::keyClick(post, Qt::Key_Return);
         QVERIFY(post->hasFocus());
+    }
+
+    // Tab on the first page runs through the two flags by their tab indexes: from the box of 94
+    // to 虚拟客户 (95), 停用 (97), then the box of 98; Shift+Tab the same way back.
+    void tabRunsThroughTheFlags()
+    {
+        Gy_Customer w(*frame, {QStringLiteral("1"), {}, {}});
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.SSTab1->setCurrentIndex(0);
+        const QList<QWidget*> run {w.card.box(48)->textField(), w.ChkVirFlag, w.ChkStopUse,
+                                   w.card.box(10)->textField()};
+        run.first()->setFocus();
+        QTRY_VERIFY(run.first()->hasFocus());
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), run.mid(1));
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, 3, Qt::ShiftModifier), QList<QWidget*>(run.crbegin() + 1, run.crend()));
     }
 
     void cardNeedsTheEditRight()

@@ -32,6 +32,7 @@
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/key_presses.h"
 
 #include <cstdio>
 
@@ -161,6 +162,28 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Rs_ExtendInfo"));
         conn->exec(QStringLiteral("DELETE FROM Rs_BasicInfo"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Person"));
+    }
+
+    // The card by the keyboard: the department box, the code box, the name box, then the
+    // department's lookup button, by Tab and by Enter alike.
+    void cardKeyOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void cardKeyOrder()
+    {
+        QFETCH(int, key);
+        Gy_Person w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.key("zj")->trigger();
+        w.card.box(2)->textField()->setFocus();
+        QCOMPARE(test::focusSteps(Qt::Key(key), 3),
+                 (QList<QWidget*> {w.card.box(0)->textField(), w.card.box(1)->textField(),
+                                   static_cast<QWidget*>(w.card.lookupButton(2))}));
     }
 
     void addChangeDelete()

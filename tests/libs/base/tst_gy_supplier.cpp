@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/key_presses.h"
 
 #include <cstdio>
 
@@ -212,6 +214,30 @@ private slots:
         for (const char* k : {"first", "prev", "next", "last"})
             QCOMPARE(w->key(QString::fromLatin1(k)) != nullptr, keys);
         QVERIFY(w->key(QStringLiteral("zj")) && w->key(QStringLiteral("fh")));
+    }
+
+    // The receipt and issue classes' card by the keyboard: the code and name boxes, the chosen
+    // direction, then the card's keys, by Tab; Enter moves on from the boxes and the options.
+    void inOutClassCardKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void inOutClassCardKeys()
+    {
+        QFETCH(int, key);
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_InOutClass_Edit"));
+        Gy_InOutClass w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.key("zj")->trigger();
+        w.card.box(0)->textField()->setFocus();
+        // Enter stops at the card's keys.
+        const QList<QWidget*> order {w.card.box(1)->textField(), w.Option1, w.BcCommand, w.QxCommand};
+        const int presses = key == Qt::Key_Tab ? 4 : 2;
+        QCOMPARE(test::focusSteps(Qt::Key(key), presses), order.mid(0, presses));
     }
 
     void addChangeNavigateDelete()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -91,6 +92,19 @@ private slots:
 
     // A first- and a second-level category added, one changed, the child and
     // then the parent deleted; the leaf flags, the tree and the list follow.
+    // The entry panel by the keyboard: Tab runs from the name box to the code box.
+    void nameBoxBeforeCodeBox()
+    {
+        Gy_BaseSortSet w(*frame, settingsOf("ywgl_CusSortSet"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.key("zj")->trigger();
+        w.card.box(1)->textField()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.card.box(0)->textField());
+    }
+
     void addChangeDelete()
     {
         Gy_BaseSortSet w(*frame, settingsOf("ywgl_CusSortSet"));

@@ -3,6 +3,7 @@
 // key is shown and enabled, and the keys an editing window leaves alone.
 
 #include "common/forms/controls/tool_keys.h"
+#include "tests/support/shown_tips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,17 +35,25 @@ private slots:
             int at;
             const char* name;
             const char* caption;
-            const char* toolTip;   // an action without a tip shows its caption
-        } cases[] = {{0, "dy", "打印", "点击或按Ctrl+P打印"},
-                     {1, "yl", "预览", "预览"},
-                     {3, "fh", "退出", "点击或按Ctrl+X退出"}};
+            const char* toolTip;   // an action without a tip answers its caption (Qt's default)
+            const char* shown;     // what the mouse resting on the key shows: a key without a tip none
+        } cases[] = {{0, "dy", "打印", "点击或按Ctrl+P打印", "点击或按Ctrl+P打印"},
+                     {1, "yl", "预览", "预览", ""},
+                     {3, "fh", "退出", "点击或按Ctrl+X退出", "点击或按Ctrl+X退出"}};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QMap<QString, QString> shown = test::shownTips(*bar);
         for (const auto& c : cases) {
             QAction* a = actions.at(c.at);
             QCOMPARE(a->objectName(), QString::fromLatin1(c.name));
             QCOMPARE(a->text(), QString::fromUtf8(c.caption));
             QCOMPARE(a->toolTip(), QString::fromUtf8(c.toolTip));
+            QCOMPARE(shown.value(a->text()), QString::fromUtf8(c.shown));
             QCOMPARE(toolKey(bar, QString::fromLatin1(c.name)), a);
         }
+        // A tip a window gives the key later shows.
+        toolKey(bar, QStringLiteral("yl"))->setToolTip(QStringLiteral("点击预览"));
+        QCOMPARE(test::shownTips(*bar).value(QStringLiteral("预览")), QStringLiteral("点击预览"));
         QVERIFY(actions.at(2)->isSeparator());
         QCOMPARE(toolKey(bar, QStringLiteral("sh")), nullptr);
         toolKey(bar, QStringLiteral("fh"))->trigger();

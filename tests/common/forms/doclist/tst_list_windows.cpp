@@ -38,7 +38,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
-#include <QToolTip>
 
 #include <algorithm>
 #include <initializer_list>
@@ -51,6 +50,8 @@
 #include "platform/grid/grid.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/function_walk.h"
+#include "tests/support/key_presses.h"
+#include "tests/support/shown_tips.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
@@ -138,7 +139,21 @@ struct DialogRules
     QStringList enterMoves = {};
     // The frames of options stand in the frame of the boxes, under a separator line.
     bool framesInBoxFrame = false;
+    // Where given: the boxes in which Enter does nothing; in every other box it moves the focus on
+    // as Tab does.
+    QVector<int> enterStays = {};
 };
+
+const QVector<DialogRules>& dialogRules();
+
+// The row of the dialog that function `key` shows with text group `group` (null: none).
+const DialogRules* dialogRulesOf(const QString& key, const QString& group)
+{
+    for (const DialogRules& r : dialogRules())
+        if (key == QLatin1String(r.key) && group == QLatin1String(r.textGroup))
+            return &r;
+    return nullptr;
+}
 
 const QVector<DialogRules>& dialogRules()
 {
@@ -202,16 +217,30 @@ const QVector<DialogRules>& dialogRules()
         {"CWGL_ywyyjkh", "frmYWYKHCXTJ", {}, {0, 1, 6, 7, 8, 9}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_lrfxb", "frmLRFXBCXTJ", {}, {0, 1}, {{3, "Xs_CZ_CustomerSCD"}, {5, "gy_person"}}},
         // The issue lists: 全清(&X) chooses the audit's 全部 again and leaves the red or blue choice.
-        {"Kf_MaterialOutList",
-         "KF_MateOutQuery",
-         {{0, 1, false}, {5, 4, true}},
-         {},
-         {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}}},
-        {"Kf_OtherOutList",
-         "KF_OtherOutQuery",
-         {{0, 1, false}, {5, 4, true}},
-         {},
-         {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}}},
+        {.key = "Kf_MaterialOutList",
+         .textGroup = "KF_MateOutQuery",
+         .options = {{0, 1, false}, {5, 4, true}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}},
+         .tabOrder = {"LrText16",  "LrText15",  "LrText14",  "LrText8",   "LrText2",   "LrText3",   "LrText0",
+                      "LrText4",   "LrText5",   "LrText6",   "LrText7",   "LrText1",   "OptCheck0", "OptCheck1",
+                      "OptCheck2", "OptCheck3", "OptCheck4", "OptCheck5", "LrText13",  "LrText10",  "LrText9",
+                      "LrText12",  "LrText11",  "LrText17",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText16", "LrText15", "LrText14", "LrText8", "LrText2", "LrText3", "LrText0", "LrText4",
+                        "LrText5", "LrText6", "LrText7", "LrText1"}},
+        {.key = "Kf_OtherOutList",
+         .textGroup = "KF_OtherOutQuery",
+         .options = {{0, 1, false}, {5, 4, true}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}},
+         .tabOrder = {"LrText15",  "LrText14",  "LrText8",   "LrText2",  "LrText3",   "LrText0",   "LrText4",
+                      "LrText5",   "LrText6",   "LrText7",   "LrText1",  "OptCheck0", "OptCheck1", "OptCheck2",
+                      "OptCheck3", "OptCheck4", "OptCheck5", "LrText11", "LrText12",  "LrText9",   "LrText10",
+                      "LrText13",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText15", "LrText14", "LrText8", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5",
+                        "LrText6", "LrText7", "LrText1"}},
         // The return notices' dialog shows no audit state.
         {.key = "Cg_thlb",
          .textGroup = "Cg_GoodsOutputQuery",
@@ -241,7 +270,12 @@ const QVector<DialogRules>& dialogRules()
          .caption = "采购收料明细表查询条件",
          .rows = {"收料通知单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "收料日期:", "数量:", "金额:"},
          .frames = {},
-         .loginDated = {5, 6}},
+         .loginDated = {5, 6},
+         // The order number after the notice's; the keys 全清, 确定, 取消; Enter on from every box.
+         .tabOrder = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "LrText8", "LrText9", "LrText10", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "LrText8", "LrText9", "LrText10"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
          .options = {},
@@ -305,7 +339,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "客户满意度调查表查询条件",
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                        "Opt_Check2"}},
         {.key = "ywgl_Cus_ContentCount",
          .textGroup = "Xs_Cus_ContentQuery",
          .options = {{0, 2, false, {"全部", "未审核", "已审核"}}},
@@ -314,7 +352,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "客户满意度调查统计表查询条件",
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                        "Opt_Check2"}},
         {.key = "ywgl_Cus_IdeaBackList",
          .textGroup = "Xs_Cus_IdeaBackQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
@@ -324,6 +366,76 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1}},
+        // The material receipts: Tab by the design's positions, Enter on below 30.
+        {.key = "Kf_MaterialInList",
+         .textGroup = "KF_MateIncxtj",
+         .options = {{0, 1, false}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}},
+         .tabOrder = {"LrText1", "LrText6", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2", "LrText8", "LrText7",
+                      "OptCheck2", "OptCheck1", "OptCheck0", "LrText10", "LrText9", "LrText12", "LrText11", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText1", "LrText6", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2", "LrText8",
+                        "LrText7", "OptCheck2", "OptCheck1", "OptCheck0", "LrText10"}},
+        // The other receipt lists: the frames one under another, their options left to right;
+        // Enter does nothing in the amount, quantity and area boxes.
+        {.key = "Kf_ProductInList",
+         .textGroup = "KF_ProductInQuery",
+         .options = {{5, 4, false, {"全部", "红字", "蓝字"}}, {0, 1, false, {"全部", "未审核", "已审核"}}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"}, {5, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}},
+         .caption = "产成品入库单列表查询条件",
+         .frames = {"单据状态", "审核状态"},
+         .framesDown = true,
+         .enterStays = {9, 10, 11, 12, 13, 16}},
+        {.key = "Kf_ConsignmentList",
+         .textGroup = "Kf_ConsignmentQuery",
+         .options = {{0, 1, false, {"全部", "未审核", "已审核"}}, {5, 4, false, {"全部", "红字", "蓝字"}}},
+         .locked = {},
+         .lookups = {{4, "Gy_material_wh"},
+                     {6, "Gy_material_supplier"},
+                     {7, "Kf_InvSortHelp"},
+                     {13, "Gy_Department_help"},
+                     {16, "Gy_ProjectSort_help"}},
+         .caption = "代储入库单列表查询条件",
+         .frames = {"审核状态", "单据状态"},
+         .framesDown = true,
+         .enterStays = {9, 10, 11, 12, 13, 14}},
+        {.key = "Kf_OtherInList",
+         .textGroup = "KF_OtherInQuery",
+         .options = {{0, 1, false, {"全部", "未审核", "已审核"}}, {5, 4, false, {"全部", "红字", "蓝字"}}},
+         .locked = {},
+         .lookups =
+             {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}},
+         .caption = "其它入库单列表查询条件",
+         .frames = {"审核状态", "单据状态"},
+         .framesDown = true,
+         .enterStays = {9, 10, 11, 12, 13}},
+        // The purchase orders: both states' 全部 again at 全清(&X).
+        {.key = "Cg_orderlist",
+         .textGroup = "Cg_OrderListQuery",
+         .options = {{0, 1, false}, {0, 1, false, {}, {}, "Opt_Close"}},
+         .locked = {},
+         .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}}},
+        {.key = "KF_DayReport",
+         .textGroup = "KF_dayreportCxtj",
+         .options = {},
+         .locked = {},
+         .lookups = {{2, "Kf_InvSortHelp"}, {4, "Gy_ProjectSort_help"}}},
+        {.key = "Kf_TransactSum",
+         .textGroup = "KF_OpTypeSumQuery",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                      "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                        "Cmd_Clear"}},
+        {.key = "Kf_Collate",
+         .textGroup = "KF_CollateCxtj",
+         .options = {},
+         .locked = {},
+         .lookups = {{0, "Gy_material_wh"}}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
         {.key = "Kf_StockInList",
          .textGroup = "KF_StockInQuery",
@@ -338,7 +450,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "物料分类:", "物料编码:", "金额:",
                   "数量:", "部门:", "货区:", "项目类型:", "项目名称:", "原入库单号:"},
          .frames = {"审核状态", "结算状态", "单据状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .enterStays = {9, 10, 11, 12, 13, 14}},
         {.key = "Kf_StartStockInList",
          .textGroup = "KF_StartStockInQuery",
          .options = {{0, 1, false}},
@@ -349,7 +462,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"入库日期:", "单据号:", "仓库:", "供应商:", "物料分类:", "物料编码:", "项目名称:", "金额:", "数量:",
                   "部门:", "货区:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .enterStays = {9, 10, 11, 12, 13, 14}},
         {.key = "Kf_StartInputList",
          .textGroup = "KF_StartCxtj",
          .options = {},
@@ -359,7 +473,8 @@ const QVector<DialogRules>& dialogRules()
          .caption = "期初数据列表查询条件",
          .rows = {"仓库:", "单据号:", "物料分类:", "物料编码:", "供应商:", "批号:", "项目名称:", "数量:", "金额:",
                   "部门:", "货区:"},
-         .frames = {}},
+         .frames = {},
+         .enterStays = {11}},
         // The same dialog over the supplier settlement: fewer boxes, its own settlement options.
         {.key = "CWGL_cgfk",
          .textGroup = "KF_StockInQuery",
@@ -495,7 +610,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {3, "Gy_ProjectSort_help"}},
          .caption = "收发存汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                        "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_InOutTypeSum",
          .textGroup = "Kf_inoutSumQuery",
          .options = {},
@@ -503,7 +622,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
          .caption = "收发类别汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "物料分类:", "物料名称:", "收发类别:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                      "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
+                        "Cmd_Clear"}},
         {.key = "Kf_InOutAssay",
          .textGroup = "Kf_suminout",
          .options = {},
@@ -511,7 +634,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {3, "Gy_ProjectSort_help"}},
          .caption = "物料采购及领用对比分析查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
+                        "QdCommand", "Cmd_Clear"}},
         // The summary mode last.
         {.key = "Kf_InSum",
          .textGroup = "Kf_InListQuery",
@@ -548,7 +675,9 @@ const QVector<DialogRules>& dialogRules()
          .frames = {},
          // The period to before the period from.
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText2", "LrText3", "LrText1", "QxCommand", "QdCommand",
-                      "Cmd_Clear"}},
+                      "Cmd_Clear"},
+         .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText2", "LrText3", "LrText1", "QxCommand", "QdCommand",
+                        "Cmd_Clear"}},
         {.key = "Kf_DeskLedger",
          .textGroup = "KF_StockAccCxtj",
          .options = {},
@@ -563,7 +692,9 @@ const QVector<DialogRules>& dialogRules()
                   "质量等级:"},
          .frames = {},
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
-                      "Cmd_Clear", "QdCommand", "QxCommand"}},
+                      "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
+                        "Cmd_Clear", "QdCommand"}},
         {.key = "Kf_BatchLedger",
          .textGroup = "KF_BatchAccCxtj",
          .options = {},
@@ -575,7 +706,9 @@ const QVector<DialogRules>& dialogRules()
                   "批号:"},
          .frames = {},
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
-                      "QxCommand", "QdCommand", "Cmd_Clear"}},
+                      "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         // The area and batch summaries, all four laid out alike, the periods in one row.
         {.key = "Kf_MreaMate",
          .textGroup = "KF_MareaMatetab_Find",
@@ -585,7 +718,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "货区物料汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_MateMrea",
          .textGroup = "KF_MateMareatab_Find",
          .options = {},
@@ -594,7 +731,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "物料货区汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_BatchSum",
          .textGroup = "KF_Batchtab_Find",
          .options = {},
@@ -603,7 +744,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "批次物料汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_MaterialSum",
          .textGroup = "KF_Batchtab_Find",
          .options = {},
@@ -612,7 +757,11 @@ const QVector<DialogRules>& dialogRules()
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "物料批次汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "QxCommand",
+                      "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5",
+                        "QxCommand", "QdCommand", "Cmd_Clear"}},
         // The transfer, count and issue request lists: the family's 全部 again at 全清(&X).
         {.key = "Kf_DbbList",
          .textGroup = "KF_DBDCxtj",
@@ -630,7 +779,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "单据号:", "转出仓库:", "转入仓库:", "物料分类:", "物料编码:", "金额:", "数量:", "转出货区:",
                   "转入货区:", "项目类型:", "项目名称:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText14", "LrText15", "LrText7",   "LrText2",   "LrText3",   "LrText0",  "LrText4",  "LrText5",
+                      "LrText6",  "LrText1",  "OptCheck0", "OptCheck1", "OptCheck2", "LrText13", "LrText12", "LrText9",
+                      "LrText8",  "LrText11", "LrText10",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText14", "LrText15", "LrText7", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5",
+                        "LrText6", "LrText1", "OptCheck0"}},
         {.key = "Kf_PddList",
          .textGroup = "KF_PDDCxtj",
          .options = {{0, 1, false}},
@@ -646,7 +800,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "单据号:", "仓库:", "部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:", "金额:",
                   "数量:", "货区:"},
          .frames = {"记帐状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText13", "LrText14", "LrText7",  "LrText2",   "LrText3",   "LrText0",   "LrText4",
+                      "LrText5",  "LrText6",  "LrText1",  "OptCheck0", "OptCheck1", "OptCheck2", "LrText12",
+                      "LrText9",  "LrText8",  "LrText11", "LrText10",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText13", "LrText14", "LrText7", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5",
+                        "LrText6", "LrText1", "OptCheck0"}},
         // The work order under the numbers; 全清(&X) chooses 全部 again in both frames.
         {.key = "Kf_SellOutList",
          .textGroup = "KF_SellOutQuery",
@@ -663,7 +822,13 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"出库日期:", "单据号:", "工单号:", "仓库:", "发货单号:", "客户:", "物料分类:", "物料编码:",
                   "原出库单号:", "金额:", "数量:", "货区:"},
          .frames = {"审核状态", "单据状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText14",  "LrText8",   "LrText2",   "LrText3",   "LrText0",   "LrText4",   "LrText5",
+                      "LrText6",   "LrText7",   "LrText1",   "OptCheck0", "OptCheck1", "OptCheck2", "OptCheck3",
+                      "OptCheck4", "OptCheck5", "LrText11",  "LrText12",  "LrText9",   "LrText10",  "LrText13",
+                      "LrText15",  "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText14", "LrText8", "LrText2", "LrText3", "LrText0", "LrText4", "LrText5", "LrText6",
+                        "LrText7", "LrText1", "OptCheck0", "OptCheck1"}},
         // The issue purpose box out of sight.
         {.key = "Kf_MRList",
          .textGroup = "KF_IssueApplyCxtj",
@@ -679,7 +844,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"单据日期:", "单据号:", "仓库:", "领料部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:",
                   "金额:", "数量:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText13", "LrText14", "LrText1",  "LrText7",   "LrText6",   "LrText4",   "LrText0",
+                      "LrText3",  "LrText2",  "LrText8",  "OptCheck0", "OptCheck1", "OptCheck2", "LrText10",
+                      "LrText9",  "LrText12", "LrText11", "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText13", "LrText14", "LrText1", "LrText7", "LrText6", "LrText4", "LrText0", "LrText3",
+                        "LrText2", "LrText8"}},
         {.key = "Kf_BalanceMateIn",
          .textGroup = "KF_BalanceMateInQuery",
          .options = {{0, 1, false}},
@@ -694,7 +864,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"单据日期:", "单据号:", "仓库:", "部门:", "物料分类:", "物料编码:", "项目类型:", "项目名称:", "金额:",
                   "数量:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText13", "LrText12", "LrText1",  "LrText5",   "LrText4",   "LrText0",   "LrText3",
+                      "LrText2",  "LrText7",  "LrText6",  "OptCheck2", "OptCheck1", "OptCheck0", "LrText9",
+                      "LrText8",  "LrText11", "LrText10", "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText13", "LrText12", "LrText1", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2",
+                        "LrText7", "LrText6", "OptCheck2"}},
         {.key = "Kf_BanlanceList",
          .textGroup = "Kf_BalanceBillQuery",
          .options = {{0, 1, false}},
@@ -707,7 +882,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "结算单查询条件",
          .rows = {"结算日期:", "结算单号:", "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "Opt_Check0", "Opt_Check1", "Opt_Check2", "QxCommand", "QdCommand", "Cmd_Clear"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "Opt_Check0", "Opt_Check1", "Opt_Check2", "QxCommand", "QdCommand"}},
         // The journal: the material's name under its code; 全清(&X) leaves the document kinds.
         {.key = "Kf_WaterLedger",
          .textGroup = "KF_GliadCxtj",
@@ -719,7 +898,12 @@ const QVector<DialogRules>& dialogRules()
                   "收发类别:", "客户:", "供应商:", "部门:", "业务员:", "批号:", "货区:", "制单人:", "审核人:"},
          .frames = {"审核状态"},
          .loginDated = {3, 4},
-         .checks = {{0, true}, {1, true}}},
+         .checks = {{0, true}, {1, true}},
+         // Enter on from every box, option and document kind, not from the keys.
+         .enterMoves = {"LrText0",  "LrText1",  "LrText2",  "LrText3",  "LrText4",    "LrText5",  "LrText6",
+                        "LrText7",  "LrText8",  "LrText9",  "LrText10", "LrText11",   "LrText12", "LrText13",
+                        "LrText14", "LrText15", "LrText16", "LrText17", "Opt_Check0", "Check10",  "Check11",
+                        "Check12",  "Check13",  "Check14",  "Check15",  "Check16",    "ChkItem"}},
         {.key = "scgl_cpbjlb",
          .textGroup = "Mrp_SolidListQuery",
          .options = {{0, 1, false, {}, {"全部", "未审核", "审核"}}},
@@ -832,6 +1016,17 @@ void settle()
 
 bool isList(const QWidget& w) { return w.inherits("qorv::DocumentListWindow"); }
 
+// The list windows of their own whose toolbars the tables give beside the family's: the work
+// order lists and the master-data lists.
+bool isOwnList(const QWidget& w)
+{
+    for (const char* c :
+         {"qorv::WorkOrderList", "qorv::Gy_CustomerCxjg", "qorv::rootvale::Gy_Material", "qorv::rootvale::Gy_Supplier"})
+        if (w.inherits(c))
+            return true;
+    return false;
+}
+
 // The captions of the keys a list's toolbar shows, in their order, separators left out.
 QStringList toolbarCaptions(QWidget& list)
 {
@@ -849,25 +1044,8 @@ QStringList toolbarCaptions(QWidget& list)
 // none).
 QMap<QString, QString> shownTips(QWidget& list)
 {
-    QMap<QString, QString> tips;
     auto* bar = list.findChild<QToolBar*>(QStringLiteral("SzToolbar"));
-    if (!bar)
-        return tips;
-    for (QAction* a : bar->actions()) {
-        QWidget* button = bar->widgetForAction(a);
-        if (a->isSeparator() || a->objectName().isEmpty() || !a->isVisible() || !button)
-            continue;
-        // The tip of the key before gone first (it hides on a timer).
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return {{QStringLiteral("a tip"), QStringLiteral("that never hides")}};
-        const QPoint at = button->rect().center();
-        QHelpEvent e(QEvent::ToolTip, at, button->mapToGlobal(at));
-        QApplication::sendEvent(button, &e);
-        tips.insert(a->text(), QToolTip::isVisible() ? QToolTip::text() : QString());
-        QToolTip::hideText();
-    }
-    return tips;
+    return bar ? test::shownTips(*bar) : QMap<QString, QString>();
 }
 
 // Whether the tips table gives the keys' tips of the list of function `key` (reading them waits
@@ -1000,86 +1178,7 @@ QStringList frameCaptions(QWidget& dialog)
     return frames.values();
 }
 
-// The object name of a control that takes the focus (a box by the name of the box whose field
-// takes it); where it has none, its class with its caption, or with its place among the window's
-// controls of its class.
-QString controlName(QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("none");
-    QWidget* owner = w->parentWidget();
-    const QString name = owner && owner->focusProxy() == w ? owner->objectName() : w->objectName();
-    if (!name.isEmpty())
-        return name;
-    QString kind = QString::fromLatin1(w->metaObject()->className());
-    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
-        kind += QLatin1Char('(') + b->text() + QLatin1Char(')');
-    QList<QWidget*> same;
-    for (QWidget* c : w->window()->findChildren<QWidget*>())
-        if (c->metaObject() == w->metaObject())
-            same << c;
-    return kind + QLatin1Char('#') + QString::number(same.indexOf(w));
-}
-
 // ---- the keys pressed ------------------------------------------------------------------------
-
-// The name of the control that holds the focus.
-QString focusName() { return controlName(QApplication::focusWidget()); }
-
-// Presses `key` on the control that holds the focus, as the keyboard does; the control that
-// holds it after.
-QString press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    if (QWidget* f = QApplication::focusWidget())
-        QTest::keyClick(f, key, modifiers);
-    return focusName();
-}
-
-// The controls that hold the focus while Tab (`back`: Shift+Tab) is pressed again and again: the
-// focused one first, then each one the focus moves to, until it comes back to the first, is
-// lost, `stop` says so of a control, stays where it is for eight presses (a date box takes a few
-// to move through its day, month and year), or after `limit` presses.
-QStringList tabRun(bool back, const std::function<bool(const QString&)>& stop = {}, int limit = 150)
-{
-    QStringList held {focusName()};
-    for (int pressed = 0, still = 0; pressed < limit && still < 8; ++pressed) {
-        const QString now = press(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-        if (now == held.last() && now != held.first()) {
-            ++still;
-            continue;
-        }
-        still = 0;
-        held << now;
-        if (now == held.first() || now == QLatin1String("none") || (stop && stop(now)))
-            break;
-    }
-    return held;
-}
-
-// The first control that appears twice in `stops` before the last of them (empty: none).
-QString visitedTwice(const QStringList& stops)
-{
-    QSet<QString> seen;
-    for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
-        if (seen.contains(stops.at(i)))
-            return stops.at(i);
-        seen.insert(stops.at(i));
-    }
-    return {};
-}
-
-// The controls of `names` that Tab stops at: of an exclusive group of option buttons only the
-// chosen one, as the keyboard reaches the group by it (the arrow keys move within).
-QStringList tabStops(QWidget& window, const QStringList& names)
-{
-    QStringList stops;
-    for (const QString& name : names) {
-        auto* option = window.findChild<QRadioButton*>(name);
-        if (!option || option->isChecked() || !option->autoExclusive())
-            stops << name;
-    }
-    return stops;
-}
 
 // The boxes of a panel that take the focus from the keyboard, in the panel's Tab order.
 QVector<FTextBox*> focusableBoxes(QWidget& window, const HeaderBoxPanel& panel)
@@ -1105,6 +1204,10 @@ struct KeyWalk
     QStringList said;    // what the window said meanwhile
     // A query dialog in the family's Tab order: its keys, in the order they close the round.
     QStringList familyKeys;
+    // A query dialog: whether the dialog table has its row, and the round Tab takes there where
+    // the row gives its order (the Tab stops of it, the first again at the end).
+    bool query = false, hasRow = false;
+    QStringList expected;
 };
 
 // Where Tab and Shift+Tab took the focus in a walk, and what the window said meanwhile.
@@ -1125,17 +1228,9 @@ QVector<KeyWalk>& keyWalks()
 QStringList enterSteps(const QVector<FTextBox*>& boxes)
 {
     QStringList wrong;
-    for (FTextBox* b : boxes) {
-        b->setFocus();
-        settle();
-        const QString from = focusName();
-        const QString byTab = press(Qt::Key_Tab);
-        b->setFocus();
-        settle();
-        const QString byEnter = press(Qt::Key_Return);
-        if (byEnter != from && byEnter != byTab)
-            wrong << QStringLiteral("%1: Enter to %2, Tab to %3").arg(from, byEnter, byTab);
-    }
+    for (FTextBox* b : boxes)
+        if (const EnterStep s = enterStep(*b); !s.moves() && !s.stays())
+            wrong << QStringLiteral("%1: Enter to %2, Tab to %3").arg(s.from, s.byEnter, s.byTab);
     return wrong;
 }
 
@@ -1175,12 +1270,20 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
     if (ok) {
         if (ok->isEnabled())
             k.ok = controlName(ok);
-        if (auto* query = w.inherits("qorv::QueryDialog") ? static_cast<QueryDialog*>(&w) : nullptr;
-            query && query->options().tabOrder.isEmpty())
-            for (QWidget* key : std::initializer_list<QWidget*> {query->QxCommand, query->QdCommand, query->Cmd_Clear,
-                                                                 query->Command1})
-                if (key && key->isVisibleTo(&w))
-                    k.familyKeys << controlName(key);
+        if (auto* query = w.inherits("qorv::QueryDialog") ? static_cast<QueryDialog*>(&w) : nullptr) {
+            k.query = true;
+            const DialogRules* row = dialogRulesOf(key, query->options().textGroup);
+            k.hasRow = row != nullptr;
+            if (row && !row->tabOrder.isEmpty()) {
+                k.expected = tabStops(w, row->tabOrder);
+                k.expected << k.expected.first();
+            }
+            if (query->options().tabOrder.isEmpty())
+                for (QWidget* key : std::initializer_list<QWidget*> {query->QxCommand, query->QdCommand,
+                                                                     query->Cmd_Clear, query->Command1})
+                    if (key && key->isVisibleTo(&w))
+                        k.familyKeys << controlName(key);
+        }
         // From the control that has the focus as the dialog shows.
         k.tab = tabRun(false);
         k.back = tabRun(true);
@@ -1344,7 +1447,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                 WalkScript script;
                 script.onModal = [&](QWidget& w) {
                     walkKeys(k.key, w, script.said);
-                    if (isList(w))
+                    if (isList(w) || isOwnList(w))
                         found(w);
                     if (w.inherits("qorv::QueryDialog")) {
                         foundDialogs().append(dialogFound(k.key, static_cast<QueryDialog&>(w)));
@@ -1357,7 +1460,11 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                         walkKeys(k.key, w, script.said);
                         found(w);
                     },
-                    [&](QWidget& w) { walkKeys(k.key, w, script.said); });
+                    [&](QWidget& w) {
+                        walkKeys(k.key, w, script.said);
+                        if (isOwnList(w))
+                            found(w);
+                    });
             }
         }
     }
@@ -1537,6 +1644,11 @@ private slots:
         QStringList reversed(k.tab.crbegin(), k.tab.crend());
         QVERIFY2(k.back == reversed, qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
         QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
+        // A query dialog has its row in the dialog table; where the row gives the order, Tab runs
+        // through it from the first control.
+        QVERIFY2(!k.query || k.hasRow, qPrintable(QStringLiteral("no row of the dialog table; ") + seen));
+        if (!k.expected.isEmpty())
+            QCOMPARE(k.tab, k.expected);
         if (!k.familyKeys.isEmpty()) {
             // The boxes in their layout's order; the keys close the round.
             QStringList boxes;
@@ -1566,11 +1678,6 @@ private slots:
         QVERIFY2(k.tab.last() == k.tab.first() || !k.boxes.contains(k.tab.last()),
                  qPrintable(QStringLiteral("Tab goes back into the boxes after the last; ") + seen));
         const QStringList run = k.tab.mid(0, k.tab.size() - 1);
-        if (k.window.startsWith(QLatin1String("qorv::FrmGongDan ")))
-            QEXPECT_FAIL("",
-                         "the work order form's editable combos keep their fields at the end of the focus chain, "
-                         "where Shift+Tab from the first key of the strip finds them",
-                         Abort);
         QVERIFY2(k.back == QStringList(run.crbegin(), run.crend()),
                  qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
         QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
@@ -1678,7 +1785,14 @@ private:
             QCOMPARE(tabRun(false), stops + QStringList {stops.first()});
         }
         if (!r.enterMoves.isEmpty()) {
-            const QStringList stops = tabStops(dialog, r.tabOrder);
+            // The stops of the row's order, or else of the dialog's own round.
+            QStringList stops = tabStops(dialog, r.tabOrder);
+            if (stops.isEmpty()) {
+                dialog.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                stops = tabRun(false);
+                stops.removeLast();
+            }
             for (int i = 0; i < stops.size(); ++i) {
                 QWidget* w = dialog.findChild<QWidget*>(stops.at(i));
                 QVERIFY(w);
@@ -1687,9 +1801,23 @@ private:
                 const QString now = press(Qt::Key_Return);
                 QVERIFY(dialog.isVisible());
                 const bool moves = r.enterMoves.contains(stops.at(i));
-                QVERIFY2(now == (moves ? stops.value(i + 1) : stops.at(i)),
+                QVERIFY2(now == (moves ? stops.value(i + 1, stops.first()) : stops.at(i)),
                          qPrintable(QStringLiteral("Enter on %1 leaves the focus on %2").arg(stops.at(i), now)));
             }
+        }
+        // Enter in each box the keyboard reaches: nothing in those the row names, on as Tab does in
+        // the others.
+        for (int box = 0; box < 40 && !r.enterStays.isEmpty(); ++box) {
+            // By name: the library's plugin has its own copy of the box's class.
+            auto* b = dialog.findChild<QWidget*>(QStringLiteral("LrText%1").arg(box));
+            if (!b || !b->isVisibleTo(&dialog) || !boxField(dialog, box)->isEnabled())
+                continue;
+            const EnterStep step = enterStep(*b);
+            QVERIFY(dialog.isVisible());
+            QVERIFY2(r.enterStays.contains(box) ? step.stays() : step.moves(),
+                     qPrintable(QStringLiteral("Enter in box %1 takes the focus to %2, Tab to %3")
+                                    .arg(box)
+                                    .arg(step.byEnter, step.byTab)));
         }
         if (r.framesInBoxFrame) {
             auto* boxFrame = dialog.findChild<QGroupBox*>(QStringLiteral("Frame1"));
@@ -1804,6 +1932,10 @@ const QVector<ListToolbar>& listToolbars()
     const QStringList refreshed = {"设置", "打印", "预览", "查询", "刷新", "帮助", "退出"};
     const QStringList sheets = {"设置", "打印", "预览", "查询", "刷新", "汇总", "明细",
                                 "首张", "上张", "下张", "末张", "帮助", "退出"};
+    const QStringList workOrders = {"设置", "打印", "预览", "新增", "修改", "删除", "审核",
+                                    "弃审", "收款", "查询", "刷新", "帮助", "退出"};
+    const QStringList customers = {"设置", "打印", "预览", "查询", "客户", "新增", "删除",
+                                   "联系", "产品", "变更", "访履", "表项", "帮助", "退出"};
     static const QVector<ListToolbar> toolbars = {
         {"ywgl_xxddlb",
          {"设置", "打印", "预览", "新增", "修改", "删除", "审核", "弃审", "收款", "查询", "刷新", "帮助", "退出"}},
@@ -1830,7 +1962,7 @@ const QVector<ListToolbar>& listToolbars()
         {"Cg_sltjb", report},
         {"Kf_StartInputList", documents},
         {"Kf_StartStockInList", documents},
-        {"Kf_ConsignmentList", withColumns},
+        {"Kf_ConsignmentList", documents},
         {"Kf_StockInList", withColumns},
         {"Kf_ProductInList", withColumns},
         {"Kf_OtherInList", withColumns},
@@ -1878,6 +2010,17 @@ const QVector<ListToolbar>& listToolbars()
         {"CWGL_cgfktj", refreshed},
         {"CWGL_ywyyjkh", {"设置", "打印", "预览", "查询", "刷新", "退出"}},
         {"CWGL_lrfxb", refreshed},
+        // The work order lists and the master-data lists, windows of their own.
+        {"scgl_xjscgd", workOrders},
+        {"ywgl_gdcx", workOrders},
+        {"CWGL_gdjs",
+         {"设置", "打印", "预览", "表项", "收款", "收款查询", "优惠结帐", "优惠恢复", "查询", "刷新", "帮助", "退出"}},
+        {"Gy_Material", {"设置", "打印", "预览", "增加", "修改", "删除", "查询", "刷新", "帮助", "退出"}},
+        {"ywgl_Customer", customers},
+        {"Gy_Customer", customers},
+        {"Gy_Supplier",
+         {"设置", "打印", "预览", "增加", "保存", "修改", "删除", "列表", "首张", "上张", "下张", "末张", "查询",
+          "刷新", "帮助", "退出"}},
     };
     return toolbars;
 }
@@ -1956,6 +2099,8 @@ QMap<QString, QString> tipsOfRow(const TipsRow& row)
 QVector<ListTips> moreListTips()
 {
     const QString modify = QStringLiteral("点击或按F3修改");
+    const QMap<QString, QString> customers {
+        {"查询", "点击或按Ctrl+F进入查询"}, {"新增", "点击或按F5增加记录"}, {"删除", "点击或按Ctrl+D删除当前记录"}};
     const QVector<TipsRow> rows = {
         {"ywgl_xxddlb", {{"修改", modify}}},
         {"ywgl_wxcx", {{"修改", modify}}},
@@ -2021,6 +2166,14 @@ QVector<ListTips> moreListTips()
         {"CWGL_cgfktj"},
         {"CWGL_ywyyjkh"},
         {"CWGL_lrfxb"},
+        {"scgl_xjscgd", {{"修改", modify}}},
+        {"ywgl_gdcx", {{"修改", modify}}},
+        {"CWGL_gdjs"},
+        {"Gy_Material", {{"增加", "点击或按F5增加"}, {"修改", modify}}},
+        {"ywgl_Customer", customers},
+        {"Gy_Customer", customers},
+        {"Gy_Supplier",
+         {{"增加", "点击或按F5增加记录"}, {"修改", "点击或按F3修改记录"}, {"删除", "点击或按Ctrl+D删除当前记录"}}},
     };
     QVector<ListTips> tips;
     for (const TipsRow& r : rows)

@@ -224,6 +224,49 @@ private slots:
             f.window.grab().save(qEnvironmentVariable("QORV_KEEP_SHOTS") + "/header_boxes.png");
     }
 
+    // Boxes of the same TabIndex: the later box first, the others by their TabIndex around them;
+    // Tab runs through the boxes in that order.
+    void equalTabIndexesLaterBoxFirst_data()
+    {
+        QTest::addColumn<int>("box");   // given the TabIndex of box 1 (2)
+        QTest::addColumn<QVector<int>>("order");
+        QTest::newRow("box 2 ties box 1") << 2 << QVector<int> {0, 3, 2, 1, 5};
+        QTest::newRow("box 5 ties box 1") << 5 << QVector<int> {0, 3, 5, 1, 2};
+        QTest::newRow("box 0 ties box 1") << 0 << QVector<int> {3, 1, 0, 2, 5};
+    }
+    void equalTabIndexesLaterBoxFirst()
+    {
+        QFETCH(int, box);
+        QFETCH(QVector<int>, order);
+        const int before =
+            conn_
+                ->scalar("SELECT TabIndex FROM Xt_text_input WHERE Text_Group_Code = 'T_HEAD' AND text_index = ?",
+                         {box})
+                .toInt();
+        conn_->exec("UPDATE Xt_text_input SET TabIndex = 2 WHERE Text_Group_Code = 'T_HEAD' AND text_index = ?", {box});
+        {
+            Form f(*conn_, options());
+            QCOMPARE(f.panel->tabOrder(), order);
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+            QVector<int> reachable;   // the boxes the keyboard reaches, in the panel's order
+            for (int i : order)
+                if (f.panel->box(i)->isVisible() && f.panel->box(i)->isEnabled())
+                    reachable << i;
+            f.field(reachable.first())->setFocus();
+            QVector<int> tabbed {reachable.first()};
+            for (int k = 1; k < reachable.size(); ++k) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                for (int i : order)
+                    if (f.field(i) == QApplication::focusWidget())
+                        tabbed << i;
+            }
+            const QVector<int> expected = reachable;
+            QCOMPARE(tabbed, expected);
+        }
+        conn_->exec("UPDATE Xt_text_input SET TabIndex = ? WHERE Text_Group_Code = 'T_HEAD' AND text_index = ?",
+                    {before, box});
+    }
+
     // Tab and Shift+Tab, pressed on the focused control, run through the shown boxes in Tab
     // order and come back to the first, none twice (the hidden box 5 passed over); a control of
     // the form's own put before a box takes its stop there.

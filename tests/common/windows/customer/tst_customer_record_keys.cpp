@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("visits") << QStringLiteral("gy_Accessing") << QString();
         QTest::newRow("changes") << QStringLiteral("Gy_CusAlteration") << QString();
     }
-    // Each key as "name caption tip": a key without a tip of its own shows its caption as the tip.
+    // Each key as "name caption tip": a key without a tip of its own answers its caption as its
+    // tip (Qt's default for an action), though its button shows no tooltip.
     void keysAsShown()
     {
         QFETCH(QString, window);

@@ -1342,6 +1342,33 @@ private slots:
         }
     }
 
+    // The delivery note by the keyboard: Tab runs once through its controls in the design's order,
+    // the lookup buttons and the two remarks among them (Tab in a remark moves on), and comes back.
+    void deliveryNoteTabOrder()
+    {
+        WorkOrderDeliveryNote d(*frame, QStringLiteral("YW_printGD"), QStringLiteral("GDSEND1"));
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const auto name = [&d](QWidget* w) {
+            for (int i = 0; i < 28; ++i)
+                if (w == d.findChild<QWidget*>(QStringLiteral("Text1_%1").arg(i)))
+                    return QString::number(i);
+            return w->objectName();
+        };
+        d.findChild<QWidget*>(QStringLiteral("Text1_6"))->setFocus();
+        QStringList tabbed {name(QApplication::focusWidget())};
+        for (int k = 0; k < 29; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << name(QApplication::focusWidget());
+        }
+        QCOMPARE(tabbed,
+                 (QStringList {"6",      "4",        "3",        "0",        "1",      "5",  "7",          "8",
+                               "9",      "10",       "Command1", "Command2", "12",     "13", "Kvcommandd", "Kvcommanda",
+                               "Text14", "Command3", "15",       "16",       "Text17", "19", "20",         "21",
+                               "22",     "24",       "25",       "26",       "27",     "6"}));
+    }
+
     // Both windows open the delivery details of their stored order (the button stays out of
     // sight); an order not stored yet is said.
     void deliveryNoteFromBothWindows_data()

@@ -18,8 +18,11 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/shown_tips.h"
 #include "tests/support/typing.h"
+#include "tests/support/key_presses.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +57,8 @@ struct Order
 };
 
 }   // namespace
+
+Q_DECLARE_METATYPE(qorv::OrderPickerOptions)
 
 class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
 {
@@ -255,6 +261,51 @@ private slots:
         QVERIFY(!currentOrderPicker(*frame_, QStringLiteral("frmGDSLCX")));
     }
 
+    // The pickers' toolbars as the clerk meets them: the finance library's work order lookup and
+    // the outsourcing's work order choice show all their thirteen keys, each with its tip or none;
+    // the work order pick list only the three that act. The finance lookup opens at its size.
+    void pickerKeys_data()
+    {
+        QTest::addColumn<OrderPickerOptions>("options");
+        QTest::addColumn<QStringList>("shown");   // "caption tip", in toolbar order
+        QTest::addColumn<QSize>("size");
+        const QStringList all {"设置 ",
+                               "打印 点击或按Ctrl+P打印",
+                               "预览 ",
+                               "确定 点击或按F5增加",
+                               "修改 点击或按F3修改",
+                               "删除 点击或按Ctrl+D删除",
+                               "审核 ",
+                               "弃审 ",
+                               "结算 ",
+                               "查询 点击或按Ctrl+F查询",
+                               "刷新 ",
+                               "帮助 点击或按F1帮助",
+                               "退出 点击或按Ctrl+X退出"};
+        QTest::newRow("finance lookup") << OrderPickerOptions::financeWorkOrders() << all << QSize(721, 590);
+        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << all << QSize(900, 600);
+        QTest::newRow("pick list") << OrderPickerOptions::workOrders()
+                                   << QStringList {"确定 点击或按F5增加", "查询 点击或按Ctrl+F查询",
+                                                   "退出 点击或按Ctrl+X退出"}
+                                   << QSize(900, 600);
+    }
+    void pickerKeys()
+    {
+        QFETCH(OrderPickerOptions, options);
+        QFETCH(QStringList, shown);
+        QFETCH(QSize, size);
+        OrderPicker p(*frame_, options);
+        QCOMPARE(p.size(), size);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const QMap<QString, QString> tips = test::shownTips(*p.SzToolbar);
+        QStringList keys;
+        for (const QAction* a : p.SzToolbar->actions())
+            if (a->isVisible())
+                keys << a->text() + QLatin1Char(' ') + tips.value(a->text());
+        QCOMPARE(keys, shown);
+    }
+
     // The warehouse library's work order query: "确定" for the material issue asks first when a
     // material of the work order is issued in full (Cancel keeps the window, nothing handed
     // over); a double click shows the work order read-only, "请选择工单!" for one gone.
@@ -371,6 +422,24 @@ private slots:
         conn_->exec("UPDATE YW_printGD SET ysdj = NULL");
         for (const Row& r : kept)
             conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = ?", {r.value("clckddy"), r.string("scdh")});
+    }
+
+    // The sales order picker by the keyboard: from its first showing on the customer's lookup
+    // button, Tab runs through the boxes, their buttons, 全清 and the grid in the design's order;
+    // Enter on a button moves on as Tab does.
+    void salesOrderPickerKeys()
+    {
+        OrderPicker p(*frame_, OrderPickerOptions::salesOrders());
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        const QList<QWidget*> order {p.Kvcommandf, p.LrText[5], p.Kvcommande, p.Kvcommandd, p.LrText[4],
+                                     p.LrText[3],  p.LrText[0], p.LrText[1],  p.LrText[2],  p.Kvcommanda,
+                                     p.Kvcommandb, p.Command1,  p.CzxsGrid,   p.Kvcommandf};
+        QCOMPARE(QApplication::focusWidget(), order.first());
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, int(order.size()) - 1), order.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), order.at(1));
     }
 
     void salesOrderPicker()

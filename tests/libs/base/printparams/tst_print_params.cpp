@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 #include "common/forms/controls/ftextbox.h"
@@ -31,6 +32,7 @@
 #include "platform/print/print_output.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_presses.h"
 
 #include <functional>
 #include <memory>
@@ -671,6 +673,22 @@ private slots:
         conn->exec("UPDATE GY_httk SET tknr = NULL");
         frmHTTK w(*frame);
         QCOMPARE(w.Text3->toPlainText(), QString());
+    }
+
+    // The clauses by the keyboard: Enter in the text breaks its line, Tab leaves it for 取消, then
+    // 保存, and comes back; the text keeps no tab character.
+    void clauseKeys()
+    {
+        frmHTTK w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Text3->setFocus();
+        QTest::keyClicks(w.Text3, QStringLiteral("ab"));
+        QTest::keyClick(w.Text3, Qt::Key_Return);
+        QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), (QList<QWidget*> {w.QxCommand, w.BcCommand, w.Text3}));
+        QVERIFY(!w.Text3->toPlainText().contains(QLatin1Char('\t')));
+        QVERIFY(w.Text3->toPlainText().contains(QLatin1Char('\n')));
     }
 };
 

@@ -451,6 +451,17 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, codes), QStringList {"M1-铜版纸 2   2    "});
         QVERIFY(enabled("first") && enabled("next"));
+        // Closed by its frame, the conditions only hide: the page keys stay as they are.
+        o.query->show();
+        o.query->close();
+        QVERIFY(!o.query->isVisible());
+        QVERIFY(enabled("first") && enabled("next"));
+        // So too when 查询 shows them.
+        TestDialogScript byFrame;
+        byFrame.form<KF_FrmCollateCxtj>([](KF_FrmCollateCxtj& q) { q.close(); });
+        o.list->runKey(QStringLiteral("cx"));
+        QVERIFY2(byFrame.finished(), qPrintable(byFrame.report()));
+        QVERIFY(enabled("first") && enabled("next"));
     }
 
     // Current stock of the operator's warehouses: a batch priced by its receipt, a batch of a

@@ -23,6 +23,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/shown_decimals.h"
+#include "tests/support/key_presses.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -394,8 +395,16 @@ private slots:
         QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
         {
             TestDialogScript script;
-            script.form<KF_FrmDigest>([](KF_FrmDigest& d) { d.Command2->click(); });
+            // Tab runs from the list to 取消, then to 确定.
+            script.form<KF_FrmDigest>([](KF_FrmDigest& d) {
+                d.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                d.vsDigest.setFocus();
+                QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), (QList<QWidget*> {d.Command2, d.Command1, &d.vsDigest}));
+                d.Command2->click();
+            });
             w.runKey("zy");
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(w.Bln);
         QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));

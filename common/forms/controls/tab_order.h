@@ -1,0 +1,29 @@
+#pragma once
+
+// The keyboard's order of a window's controls, each control ordered whole: Tab and Shift+Tab run
+// through the controls as given. A field inside a control that hands its focus to the control
+// (the field of an editable combo) stands in the focus chain right after it; left where it was
+// made, at the end of the chain, Shift+Tab from the first control would find it there and jump
+// to its combo.
+//
+//   setTabOrderWhole({LrText[0], Combo1, LrText[1], OKButton});
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace qorv {
+
+void setTabOrderWhole(const QList<QWidget*>& controls);
+
+// The controls of a design's Tab order by their names: a number names the box of that index
+// (`box`), any other name the control `named` holds under it; a name neither knows is left out.
+QList<QWidget*> designTabOrder(const QStringList& names, const std::function<QWidget*(int box)>& box,
+                               const QHash<QString, QWidget*>& named);
+
+}   // namespace qorv
