@@ -292,6 +292,8 @@ protected:
 private:
     void lookup(int box, int kind, const QString& helpCode);
     void fillProductKinds();
+    // The controls Enter moves on from, in their Tab order.
+    QList<QWidget*> enterMovesFrom() const;
 
     LibraryFrame& frame_;
     WorkOrderListOptions options_;
