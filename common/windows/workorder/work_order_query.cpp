@@ -124,13 +124,15 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, c
     // product's name and number and its kind (the design's tab positions 0 to 8, where Enter
     // moves on), then the contact and the order number.
     QWidget* before = nullptr;
-    for (QWidget* w : enterMovesFrom()) {
+    for (QWidget* w : options_.enterStopsAfterKind ? enterMovesFrom() : QList<QWidget*> {}) {
         if (before)
             setTabOrder(before, w);
         before = w;
     }
-    setTabOrder(before, LrText[8]);
-    setTabOrder(LrText[8], LrText[9]);
+    if (before) {
+        setTabOrder(before, LrText[8]);
+        setTabOrder(LrText[8], LrText[9]);
+    }
 
     try {
         fillProductKinds();
@@ -261,7 +263,7 @@ bool WorkOrderQueryDialog::eventFilter(QObject* watched, QEvent* event)
         // Enter moves on from the boxes below the design's Enter limit, and does nothing in the
         // contact and the order number.
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            if (enterMovesFrom().contains(static_cast<QWidget*>(watched)))
+            if (!options_.enterStopsAfterKind || enterMovesFrom().contains(static_cast<QWidget*>(watched)))
                 focusNextChild();
             return true;
         }
