@@ -109,6 +109,7 @@ WorkOrderListOptions receivablesListOptions()
     o.keys = {.salesOrder = 24, .settledAmount = 22, .reason = 23, .tick = 25, .fullStateCell = 11};
     o.overColourAsFull = true;
     o.viewOnly = true;
+    o.enterStopsAfterKind = false;   // its dialog's Enter limit lies beyond every box
     o.hiddenColumns = {QStringLiteral("018")};
     o.columnKey = true;
     o.hiddenKeys = {QStringLiteral("zj"), QStringLiteral("xg"), QStringLiteral("sc"), QStringLiteral("sh"),

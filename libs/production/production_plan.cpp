@@ -168,6 +168,17 @@ QueryDialogOptions planQueryOptions()
                  .initial = 5,
                  .across = true}};
     o.combos = {productKindCombo()};
+    o.combos.first().afterBox = 7;   // 产品种类 under 产品编号
+    // Tab by the design's positions: below its Enter limit, where Enter moves on, the product's
+    // number and kind, the customer, the maker, the salesman, the opening dates, the product's
+    // name and the work order number; then the options, the process, department and machine,
+    // the delivery and completion dates, the order number and the keys.
+    o.enterMovesFrom = {"LrText7", "Combo1",  "LrText6", "LrText4", "LrText3",
+                        "LrText0", "LrText1", "LrText5", "LrText2"};
+    o.tabOrder = o.enterMovesFrom + QStringList {"Opt_Check4", "Opt_Check5", "Opt_Check6", "Opt_Check7",
+                                                 "Opt_Check8", "LrText10",   "LrText9",    "LrText8",
+                                                 "LrText12",   "LrText11",   "LrText14",   "LrText13",
+                                                 "LrText15",   "Cmd_Clear",  "QdCommand",  "QxCommand"};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},
                     {1, CT::Text, "kdrq", CO::AtMost, CV::Date},

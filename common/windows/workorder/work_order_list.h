@@ -99,6 +99,10 @@ struct WorkOrderListOptions
     ColumnKeys keys;
     bool overColourAsFull = false;   // "超量发货" in the colour of "全部发货"
     bool viewOnly = false;           // a double click shows the work order without change keys
+    // The dialog's Enter limit falls after the product kind: Enter does nothing in the contact and
+    // the order number, and Tab runs the boxes in the design's order (else Enter moves on from
+    // every box, the boxes in their order of creation).
+    bool enterStopsAfterKind = true;
     // Toolbar keys of the family the list does not offer.
     QStringList hiddenKeys;
     // "表项" ("bx", the column settings of the list's grid) after "预览".
@@ -294,6 +298,8 @@ protected:
 private:
     void lookup(int box, int kind, const QString& helpCode);
     void fillProductKinds();
+    // The controls Enter moves on from, in their Tab order.
+    QList<QWidget*> enterMovesFrom() const;
 
     LibraryFrame& frame_;
     WorkOrderListOptions options_;

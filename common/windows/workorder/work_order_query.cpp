@@ -120,6 +120,20 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, c
     keys.row->insertWidget(0, Cmd_Clear);   // 全清 at the row's left
     connect(Cmd_Clear, &QPushButton::clicked, this, &WorkOrderQueryDialog::clearBoxes);
 
+    // Tab from the dates through the work order number, the salesman, the maker, the customer, the
+    // product's name and number and its kind (the design's tab positions 0 to 8, where Enter
+    // moves on), then the contact and the order number.
+    QWidget* before = nullptr;
+    for (QWidget* w : options_.enterStopsAfterKind ? enterMovesFrom() : QList<QWidget*> {}) {
+        if (before)
+            setTabOrder(before, w);
+        before = w;
+    }
+    if (before) {
+        setTabOrder(before, LrText[8]);
+        setTabOrder(LrText[8], LrText[9]);
+    }
+
     try {
         fillProductKinds();
     } catch (const DbError&) {
@@ -234,6 +248,11 @@ void WorkOrderQueryDialog::accept()
     QDialog::accept();
 }
 
+QList<QWidget*> WorkOrderQueryDialog::enterMovesFrom() const
+{
+    return {LrText[0], LrText[1], LrText[2], LrText[3], LrText[4], LrText[6], LrText[5], LrText[7], Combo1};
+}
+
 bool WorkOrderQueryDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -241,8 +260,11 @@ bool WorkOrderQueryDialog::eventFilter(QObject* watched, QEvent* event)
         // The apostrophe is never typed into a condition.
         if (k->text() == QLatin1String("'"))
             return true;
+        // Enter moves on from the boxes below the design's Enter limit, and does nothing in the
+        // contact and the order number.
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            focusNextChild();
+            if (!options_.enterStopsAfterKind || enterMovesFrom().contains(static_cast<QWidget*>(watched)))
+                focusNextChild();
             return true;
         }
     }

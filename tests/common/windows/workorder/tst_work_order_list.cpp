@@ -11,6 +11,7 @@
 #include "platform/db/text_index.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/library_fixture.h"
@@ -600,6 +601,31 @@ private slots:
         d.QxCommand->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!d.isVisible());
+    }
+
+    // The dialog by the keyboard: Tab from the first date through the boxes in the design's order,
+    // the product kind among them; Enter moves on from those, and does nothing in the contact
+    // and the order number.
+    void queryDialogTabAndEnter()
+    {
+        startFrames();
+        WorkOrderQueryDialog d(LibraryFrame::of(Library::Millvale), nullptr, WorkOrderListOptions::millvale());
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.LrText[0]->setFocus();
+        QStringList tab {test::focusName()};
+        for (int i = 0; i < 10; ++i)
+            tab << test::press(Qt::Key_Tab);
+        QCOMPARE(tab,
+                 (QStringList {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "LrText7",
+                               "Combo1", "LrText8", "LrText9"}));
+        for (int i = 0; i < tab.size(); ++i) {
+            const test::EnterStep step = test::enterStep(*d.findChild<QWidget*>(tab.at(i)));
+            QVERIFY2(i < 9 ? step.byEnter == tab.at(i + 1) : step.stays(),
+                     qPrintable(tab.at(i) + QStringLiteral(": Enter to ") + step.byEnter));
+        }
+        QVERIFY(d.isVisible());
     }
 
     // ------------------------------------------------- delete, audit, unaudit
