@@ -28,8 +28,8 @@ CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS v
     IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
         txid = txid_current()) THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
+    IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
+        d.datname = current_database()), false) THEN RETURN NULL;
     END IF;
     SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
     IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
@@ -39,16 +39,28 @@ CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS v
     END $$;
 
 -- The rights of the operator's role, in lower case, read once where a write asks for several
--- (the audited document's columns).
-CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE sql STABLE
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM Gy_Czygl c JOIN
-        Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext $$;
+-- (the audited document's columns). In PL/pgSQL, like every helper the triggers call: the server
+-- keeps its plan for the session, where a sql function with a search path of its own is planned
+-- again at every call. The role's rights are found by their index on the role: the table is small
+-- and mostly the administrator's role, so the planner would read it whole, comparing every row's
+-- case-blind code, for the dozen rights of a clerk's role.
+CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE plpgsql STABLE
+    SECURITY DEFINER SET search_path = public, pg_temp SET enable_seqscan = off AS $$
+    BEGIN
+    RETURN (SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM
+        Sys_RoleFunction f WHERE f.RoleCode = (SELECT c.RoleCode FROM Gy_Czygl c WHERE c.czybm =
+        p_who::citext));
+    END $$;
 
--- Whether the operator holds one of the rights (lower case).
+-- Whether the operator holds one of the rights (lower case): his role's rights read by their
+-- index as above, up to the first that is one of them.
 CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETURNS boolean LANGUAGE
-    sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT xt_guard.rights_held(p_who) && p_keys $$;
+    plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp SET enable_seqscan = off AS $$
+    BEGIN
+    RETURN EXISTS (SELECT 1 FROM Sys_RoleFunction f WHERE f.RoleCode = (SELECT c.RoleCode FROM
+        Gy_Czygl c WHERE c.czybm = p_who::citext) AND lower(trim(f.FunctionCode::text)) = ANY
+        (p_keys));
+    END $$;
 
 -- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
 -- emptied to exactly '' where it was set, by an operator whose role holds a right that audits
@@ -63,9 +75,10 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
     was text;
     now text;
     bill text;
+    keys text[];
     BEGIN
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
+        d.datname = current_database()), false) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
     END IF;
@@ -89,9 +102,10 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
         RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
         coalesce(OLD.InOutMainID, NEW.InOutMainID) USING ERRCODE = '42501';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
-        WHERE c.czybm = who::citext AND lower(trim(f.FunctionCode::text)) = ANY (CASE trim(bill)
-        {{audit_rights}} ELSE '{}'::text[] END)) THEN RAISE EXCEPTION
+    -- The bill code's rights chosen once, then matched against the role's rights: the choice
+    -- inside the role's query was made again for every right of every role it read.
+    keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
+    IF NOT xt_guard.holds_right(who, keys) THEN RAISE EXCEPTION
         'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
         ERRCODE = '42501';
     END IF;
@@ -132,11 +146,13 @@ FOREACH side IN ARRAY ARRAY['made', 'gone'] LOOP
     BEGIN
     IF NOT EXISTS (SELECT 1 FROM %1$s) THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
-    END IF;
+    -- The mark first: an operator's stock writes all fall in marked transactions, and the
+    -- owner's logins, whom the second question passes, find no mark at the cost of one probe.
     IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
         txid_current()) THEN RETURN NULL;
+    END IF;
+    IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
+        d.datname = current_database()), false) THEN RETURN NULL;
     END IF;
     RAISE EXCEPTION '%% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
         USING ERRCODE = '42501';
