@@ -41,8 +41,8 @@
 // sizes differ only in the base data around the same work, and a cost per document that grows
 // with the size is the suite's statements finding their rows by scanning.
 //
-// Each figure is the median of three rounds (or of "--rounds N"), the sides taking turns to go
-// first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
+// Each figure is the median of five rounds (or of "--rounds N"), printed with the rounds' lowest
+// and highest, the sides taking turns to go first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
 // and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
 // every run starts from the same state of the pages and the counters' rows; after each unaudit
 // the books must be those the first run started from and every id counter must stand past the
@@ -69,13 +69,16 @@
 // ("receipt", "issue", "delivery", "transfer", and "mixed" for the kinds named, or all four, in
 // one run; all four and mixed when none is named);
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
-// workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
+// workstations (8,32); "--rounds N" the rounds of each case (1 at least, 5 when not given);
 // "--fsync off" no durable runs; "--postgres" the server only; "--guards" gives the account set
 // the server's functions and the guards of its stock tables (database/server/stock_guards.h),
 // whose triggers both sides then meet as the owner's login; "--own-logins" (PostgreSQL, the
 // guards with it) makes every workstation a clerk of his own, an operator in a role holding the
 // four windows' rights, his server login made as the rights console makes it, and every side's
 // workers connect as their clerk's login, whom the triggers check, rather than as the owner's;
+// "--boundary" (PostgreSQL, the own logins with it) times the suite alone, as the clerks' own
+// logins on the guarded set beside the owner's login on a second, bare set of the same books (no
+// server functions, no guards), the two taking turns: what the server's boundary costs a posting;
 // "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole

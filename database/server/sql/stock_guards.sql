@@ -13,10 +13,12 @@ REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
 CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (pid integer PRIMARY KEY, txid bigint NOT
     NULL);
 
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql SECURITY DEFINER
+CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp AS $$
+    BEGIN
     INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
-        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid $$;
+        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
+    END $$;
 
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
 -- login of the owner's, asked here rather than through the session functions, and with `p_marked` a transaction the stock guards marked. Any other login is
@@ -24,14 +26,19 @@ CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql
 CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS varchar LANGUAGE
     plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
+    owner boolean;
     BEGIN
     IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
         txid = txid_current()) THEN RETURN NULL;
     END IF;
-    IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
-        d.datname = current_database()), false) THEN RETURN NULL;
+    -- The owner, and for any other login its operator, in one statement: the operator's bond is
+    -- read only where the login is not the owner's.
+    SELECT o.owner, CASE WHEN o.owner THEN NULL ELSE (SELECT czybm FROM Xt_OperatorLogin WHERE
+        RoleName = session_user::varchar) END INTO owner, who FROM (SELECT coalesce((SELECT
+        pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE d.datname =
+        current_database()), false) AS owner) o;
+    IF owner THEN RETURN NULL;
     END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
     IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
         USING ERRCODE = '42501';
     END IF;
@@ -67,8 +74,7 @@ CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETUR
 -- the bill code; no other change of it (a blank mark written another way, a name changed), and
 -- a new document's mark is '' or its auditor's name. The payable amount the purchase receipt's
 -- mark writes, and the document's kind, stay as the mark left them while it is audited.
--- The owner's logins pass first, asked in the trigger itself rather than through the session
--- functions (each a call with a search path of its own); any login but an operator's is refused.
+-- The owner's logins pass first; any login but an operator's is refused (checked_operator()).
 CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql SECURITY
     DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
@@ -77,8 +83,8 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
     bill text;
     keys text[];
     BEGIN
-    IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
-        d.datname = current_database()), false) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    who := xt_guard.checked_operator(false);
+    IF who IS NULL THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
     END IF;
@@ -88,10 +94,6 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
     ELSE was := trim(coalesce(OLD.KFChecker, ''));
     bill := OLD.BillCode;
     now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
-    END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
-        USING ERRCODE = '42501';
     END IF;
     IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
         RETURN NEW;
@@ -144,15 +146,16 @@ FOREACH side IN ARRAY ARRAY['made', 'gone'] LOOP
     EXECUTE format($f$CREATE OR REPLACE FUNCTION xt_guard.stock_%1$s() RETURNS trigger LANGUAGE plpgsql
     SECURITY DEFINER SET search_path = public, pg_temp AS $body$
     BEGIN
-    IF NOT EXISTS (SELECT 1 FROM %1$s) THEN RETURN NULL;
-    END IF;
     -- The mark first: an operator's stock writes all fall in marked transactions, and the
     -- owner's logins, whom the second question passes, find no mark at the cost of one probe.
+    -- A statement that changed no row, which passes too, is the rare case and asked last.
     IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
         txid_current()) THEN RETURN NULL;
     END IF;
     IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
         d.datname = current_database()), false) THEN RETURN NULL;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM %1$s) THEN RETURN NULL;
     END IF;
     RAISE EXCEPTION '%% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
         USING ERRCODE = '42501';
