@@ -84,35 +84,33 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
     keys text[];
     BEGIN
     who := xt_guard.checked_operator(false);
-    IF who IS NULL THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    IF who IS NOT NULL THEN
+      IF TG_OP = 'INSERT' THEN was := '';
+      now := trim(coalesce(NEW.KFChecker, ''));
+      bill := NEW.BillCode;
+      ELSE was := trim(coalesce(OLD.KFChecker, ''));
+      bill := OLD.BillCode;
+      now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
+      END IF;
+      IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
+          RETURN NEW;
+      END IF;
+      IF (TG_OP = 'UPDATE' AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode OR NOT ((was = '' AND now
+          <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM '')))) OR (TG_OP = 'INSERT' AND now
+          = '') THEN
+          RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
+          coalesce(OLD.InOutMainID, NEW.InOutMainID) USING ERRCODE = '42501';
+      END IF;
+      -- The bill code's rights chosen once, then matched against the role's rights: the choice
+      -- inside the role's query was made again for every right of every role it read.
+      keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
+      IF NOT xt_guard.holds_right(who, keys) THEN RAISE EXCEPTION
+          'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
+          ERRCODE = '42501';
+      END IF;
+      INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
+          CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
     END IF;
-    RETURN NEW;
-    END IF;
-    IF TG_OP = 'INSERT' THEN was := '';
-    now := trim(coalesce(NEW.KFChecker, ''));
-    bill := NEW.BillCode;
-    ELSE was := trim(coalesce(OLD.KFChecker, ''));
-    bill := OLD.BillCode;
-    now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
-    END IF;
-    IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
-        RETURN NEW;
-    END IF;
-    IF (TG_OP = 'UPDATE' AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode OR NOT ((was = '' AND now
-        <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM '')))) OR (TG_OP = 'INSERT' AND now
-        = '') THEN
-        RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
-        coalesce(OLD.InOutMainID, NEW.InOutMainID) USING ERRCODE = '42501';
-    END IF;
-    -- The bill code's rights chosen once, then matched against the role's rights: the choice
-    -- inside the role's query was made again for every right of every role it read.
-    keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
-    IF NOT xt_guard.holds_right(who, keys) THEN RAISE EXCEPTION
-        'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
-        ERRCODE = '42501';
-    END IF;
-    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
-        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
     IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
