@@ -1,6 +1,6 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
--- mark of an audit's transaction, xt_guard.stock_mark, and check of the caller,
+-- mark of an audit's transaction, xt_guard.stock_marked(), and check of the caller,
 -- xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and xt_guard.holds_right(),
 -- they use) and versioned
 -- with the session functions. The columns the programs write while a document stays audited,

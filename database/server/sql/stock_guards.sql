@@ -2,10 +2,14 @@
 -- the session functions and versioned with them. The audit and writer rights are the
 -- CASE arms of stockAuditRights() and stockWriterRights().
 -- 
--- The marks of the transactions that may write stock: one row a server process, the
--- transaction id of its last guarded write, so a row never needs cleaning (a finished
--- transaction's id never comes again) and no two sessions write the same row. Kept
--- in a schema no operator's login may use: only the functions below write or read it.
+-- The mark of a transaction that may write stock: a setting of that transaction alone,
+-- xt_guard.mark, holding the digest of its id under a key only the guards' functions read
+-- (xt_guard.mark_key, in a schema no operator's login may use). Any login may set the setting to
+-- any text, but without the key no login writes the digest of its own transaction's id, and a
+-- digest read in one transaction names no other; a savepoint rolled back takes the setting with
+-- it. Nothing is written to a table: earlier builds kept one row a server process in the table
+-- xt_guard.stock_mark, which every audit of every workstation wrote, on the same few pages; the
+-- table stays for the account sets they made, and nothing writes or reads it now.
 CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
@@ -13,11 +17,29 @@ REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
 CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (pid integer PRIMARY KEY, txid bigint NOT
     NULL);
 
+CREATE TABLE IF NOT EXISTS xt_guard.mark_key (key text NOT NULL);
+
+INSERT INTO xt_guard.mark_key (key) SELECT gen_random_uuid()::text || gen_random_uuid()::text WHERE
+    NOT EXISTS (SELECT 1 FROM xt_guard.mark_key);
+
+-- The digest the current transaction's mark holds. Run only by the guards' functions (as the
+-- account set's owner), with their search path.
+CREATE OR REPLACE FUNCTION xt_guard.mark_digest() RETURNS text LANGUAGE plpgsql AS $$
+    BEGIN
+    RETURN (SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
+        FROM xt_guard.mark_key k LIMIT 1);
+    END $$;
+
+-- Whether the current transaction is marked.
+CREATE OR REPLACE FUNCTION xt_guard.stock_marked() RETURNS boolean LANGUAGE plpgsql AS $$
+    BEGIN
+    RETURN coalesce(current_setting('xt_guard.mark', true) = xt_guard.mark_digest(), false);
+    END $$;
+
 CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp AS $$
     BEGIN
-    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
-        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
+    PERFORM set_config('xt_guard.mark', xt_guard.mark_digest(), true);
     END $$;
 
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
@@ -28,8 +50,7 @@ CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS v
     DECLARE who varchar;
     owner boolean;
     BEGIN
-    IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
-        txid = txid_current()) THEN RETURN NULL;
+    IF p_marked AND xt_guard.stock_marked() THEN RETURN NULL;
     END IF;
     -- The owner, and for any other login its operator, in one statement: the operator's bond is
     -- read only where the login is not the owner's.
@@ -108,8 +129,7 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
           'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
           ERRCODE = '42501';
       END IF;
-      INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
-          CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
+      PERFORM xt_guard.mark_stock_write();
     END IF;
     IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
@@ -145,10 +165,9 @@ FOREACH side IN ARRAY ARRAY['made', 'gone'] LOOP
     SECURITY DEFINER SET search_path = public, pg_temp AS $body$
     BEGIN
     -- The mark first: an operator's stock writes all fall in marked transactions, and the
-    -- owner's logins, whom the second question passes, find no mark at the cost of one probe.
+    -- owner's logins, whom the second question passes, find no mark at the cost of one read.
     -- A statement that changed no row, which passes too, is the rare case and asked last.
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
-        txid_current()) THEN RETURN NULL;
+    IF xt_guard.stock_marked() THEN RETURN NULL;
     END IF;
     IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
         d.datname = current_database()), false) THEN RETURN NULL;
