@@ -41,8 +41,8 @@
 // sizes differ only in the base data around the same work, and a cost per document that grows
 // with the size is the suite's statements finding their rows by scanning.
 //
-// Each figure is the median of three rounds (or of "--rounds N"), the sides taking turns to go
-// first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
+// Each figure is the median of five rounds (or of "--rounds N"), printed with the rounds' lowest
+// and highest, the sides taking turns to go first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
 // and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
 // every run starts from the same state of the pages and the counters' rows; after each unaudit
 // the books must be those the first run started from and every id counter must stand past the
@@ -69,13 +69,16 @@
 // ("receipt", "issue", "delivery", "transfer", and "mixed" for the kinds named, or all four, in
 // one run; all four and mixed when none is named);
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
-// workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
+// workstations (8,32); "--rounds N" the rounds of each case (1 at least, 5 when not given);
 // "--fsync off" no durable runs; "--postgres" the server only; "--guards" gives the account set
 // the server's functions and the guards of its stock tables (database/server/stock_guards.h),
 // whose triggers both sides then meet as the owner's login; "--own-logins" (PostgreSQL, the
 // guards with it) makes every workstation a clerk of his own, an operator in a role holding the
 // four windows' rights, his server login made as the rights console makes it, and every side's
 // workers connect as their clerk's login, whom the triggers check, rather than as the owner's;
+// "--boundary" (PostgreSQL, the own logins with it) times the suite alone, as the clerks' own
+// logins on the guarded set beside the owner's login on a second, bare set of the same books (no
+// server functions, no guards), the two taking turns: what the server's boundary costs a posting;
 // "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole
@@ -744,7 +747,7 @@ void settleBeforeRun(Connection& c)
 
 // The rounds each case is measured in ("--rounds N"), the workstations ("--clerks") and whether
 // the durable runs are made ("--fsync off": not).
-int rounds = 3;
+int rounds = 5;
 QVector<int> clerkCounts = {8, 32};
 bool durableRuns = true;
 // Every workstation connects as its clerk's own login ("--own-logins"), not as the owner's.
@@ -755,7 +758,9 @@ struct Figures
 {
     QString kind, durability;
     int clerks = 0, size = 0;
-    double suite = 0, plain = 0, replay = 0, suiteByPlain = 0, suiteMs = 0, plainMs = 0;
+    double suite = 0, plain = 0, replay = 0, suiteByPlain = 0;
+    double lowest = 0, highest = 0;   // the rounds' lowest and highest suite ÷ plain
+    double suiteMs = 0, plainMs = 0;
     double suiteCpuUs = 0, plainCpuUs = 0;   // the client's processor time a document
     bool checked = false;
 };
@@ -827,11 +832,12 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
         const double suite = medianOf(sides[Side::Suite].rate), plain = medianOf(sides[Side::Plain].rate),
                      replay = medianOf(sides[Side::Replay].rate);
         const bool checked = ok && same;
+        const auto [lowest, highest] = std::minmax_element(byPlain.begin(), byPlain.end());
         std::printf("  %6d materials  %-8s %-9s %2d clerks  suite %7.1f/s  plain %7.1f/s  replay %7.1f/s  "
-                    "suite ÷ plain %.2f  suite ÷ replay %.2f  a document costs %.2f ms, plain %.2f ms, replay %.2f ms  "
-                    "%s\n",
+                    "suite ÷ plain %.2f (%.2f–%.2f)  suite ÷ replay %.2f  a document costs %.2f ms, plain %.2f ms, "
+                    "replay %.2f ms  %s\n",
                     materials, qPrintable(cs.name), durability, processes, suite, plain, replay, medianOf(byPlain),
-                    medianOf(byReplay), suite > 0 ? processes * 1000.0 / suite : 0.0,
+                    *lowest, *highest, medianOf(byReplay), suite > 0 ? processes * 1000.0 / suite : 0.0,
                     plain > 0 ? processes * 1000.0 / plain : 0.0, replay > 0 ? processes * 1000.0 / replay : 0.0,
                     checked ? "checked" : "WRONG");
         std::printf("    p99 of an audit: suite %.2f ms, plain %.2f ms, replay %.2f ms  client CPU an audit: %.0f µs, "
@@ -851,7 +857,7 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
         std::printf("\n");
         std::fflush(stdout);
         table.push_back({cs.name, QLatin1String(durability), processes, materials, suite, plain, replay,
-                         medianOf(byPlain), suite > 0 ? processes * 1000.0 / suite : 0.0,
+                         medianOf(byPlain), *lowest, *highest, suite > 0 ? processes * 1000.0 / suite : 0.0,
                          plain > 0 ? processes * 1000.0 / plain : 0.0, medianOf(sides[Side::Suite].cpu),
                          medianOf(sides[Side::Plain].cpu), checked});
         ok = checked;
@@ -859,21 +865,118 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
     return ok;
 }
 
+// "--boundary": what the server's boundary costs a posting. The same documents in two account
+// sets of one installation: the guarded one (the server's functions, the stock tables' guards)
+// audited by the suite as each workstation's clerk's own login, the bare one (no functions, no
+// guards) by the suite as the owner's login. The two take turns to go first, round by round;
+// each round's ratio is the bare's documents per second ÷ the guarded's (the time a document
+// costs as the own login over the owner's), printed as the median of the rounds with their
+// lowest and highest. Both sets must leave the same books.
+struct BoundarySide
+{
+    Connection& c;
+    QString db, dir;
+    const Case& cs;
+    const char* logins;   // "own" or "owner"
+};
+
+struct BoundaryFigures
+{
+    QString kind, durability;
+    int clerks = 0, size = 0;
+    double ratio = 0, lowest = 0, highest = 0, own = 0, owner = 0;
+    bool checked = false;
+};
+std::vector<BoundaryFigures> boundaryTable;
+
+bool runBoundary(BoundarySide guarded, BoundarySide bare, const char* durability)
+{
+    bool ok = true;
+    for (const int processes : clerkCounts) {
+        std::vector<double> ratios, ownRates, ownerRates;
+        const QString startGuarded = books(guarded.c), startBare = books(bare.c);
+        bool same = startGuarded == startBare;
+        for (int round = 0; round < rounds; ++round) {
+            double rate[2] = {0, 0};
+            QString after[2];
+            const auto one = [&](int which) {
+                BoundarySide& side = which == 0 ? guarded : bare;
+                settleBeforeRun(side.c);
+                const bench::WorkerRun r = bench::runWorkers(
+                    {QStringLiteral("--suite"), side.db, side.dir, side.cs.name, QLatin1String(side.logins)}, processes,
+                    int(side.cs.documents.size()));
+                ok = ok && r.perSecond > 0 && auditedCount(side.c, side.cs.documents) == side.cs.documents.size();
+                after[which] = books(side.c);
+                const bool undone = unauditAll(side.c, side.cs.documents);
+                const QString start = which == 0 ? startGuarded : startBare;
+                if (const QString why = undone ? notAsStarted(side.c, start) : QString(); !why.isEmpty() || !undone) {
+                    ok = false;
+                    std::printf("    after the %s run's unaudit %s\n", side.logins, qPrintable(why));
+                }
+                rate[which] = r.perSecond;
+            };
+            // The sides take turns to go first.
+            one(round % 2);
+            one(1 - round % 2);
+            if (after[0] != after[1]) {
+                same = false;
+                std::printf("    the books after the own logins' run differ from the owner's: %s against %s\n",
+                            qPrintable(after[0]), qPrintable(after[1]));
+            }
+            ownRates.push_back(rate[0]);
+            ownerRates.push_back(rate[1]);
+            ratios.push_back(rate[0] > 0 ? rate[1] / rate[0] : 0.0);
+        }
+        const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+        const bool checked = ok && same;
+        std::printf("  %6d materials  %-8s %-9s %2d clerks  own login, guarded %7.1f/s  owner, unguarded %7.1f/s  "
+                    "own ÷ owner %.2f (%.2f–%.2f, %d rounds)  %s\n",
+                    materials, qPrintable(guarded.cs.name), durability, processes, medianOf(ownRates),
+                    medianOf(ownerRates), medianOf(ratios), *lowest, *highest, rounds, checked ? "checked" : "WRONG");
+        std::printf("    each round's own ÷ owner:");
+        for (const double r : ratios)
+            std::printf(" %.2f", r);
+        std::printf("\n");
+        std::fflush(stdout);
+        boundaryTable.push_back({guarded.cs.name, QLatin1String(durability), processes, materials, medianOf(ratios),
+                                 *lowest, *highest, medianOf(ownRates), medianOf(ownerRates), checked});
+        ok = checked;
+    }
+    return ok;
+}
+
+void printBoundaryTable()
+{
+    if (boundaryTable.empty())
+        return;
+    std::printf("\nown login with the guards ÷ owner without them, a document's time: the median of the rounds "
+                "(their lowest–highest)\n");
+    std::printf("  %-8s %-9s %6s %9s %12s %10s %10s\n", "kind", "", "clerks", "materials", "own ÷ owner", "own/s",
+                "owner/s");
+    for (const BoundaryFigures& f : boundaryTable)
+        std::printf("  %-8s %-9s %6d %9d  %.2f (%.2f–%.2f) %10.1f %10.1f %s\n", qPrintable(f.kind),
+                    qPrintable(f.durability), f.clerks, f.size, f.ratio, f.lowest, f.highest, f.own, f.owner,
+                    f.checked ? "" : "WRONG");
+    std::fflush(stdout);
+    boundaryTable.clear();
+}
+
 // The closing table: every case's sizes side by side.
 void printTable(const char* engine)
 {
     std::printf("\n%s: documents per second by the account set's materials\n", engine);
-    std::printf("  %-8s %-9s %6s %8s %9s %9s %9s %13s %12s %12s %13s %13s\n", "kind", "", "clerks", "materials",
-                "suite/s", "plain/s", "replay/s", "suite ÷ plain", "suite ms/doc", "plain ms/doc", "suite CPU µs",
-                "plain CPU µs");
+    std::printf("  %-8s %-9s %6s %8s %9s %9s %9s %13s %11s %12s %12s %13s %13s\n", "kind", "", "clerks", "materials",
+                "suite/s", "plain/s", "replay/s", "suite ÷ plain", "rounds", "suite ms/doc", "plain ms/doc",
+                "suite CPU µs", "plain CPU µs");
     std::vector<Figures> sorted = table;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Figures& a, const Figures& b) {
         return std::tie(a.kind, a.durability, a.clerks) < std::tie(b.kind, b.durability, b.clerks);
     });
     for (const Figures& f : sorted)
-        std::printf("  %-8s %-9s %6d %8d %9.1f %9.1f %9.1f %13.2f %12.2f %12.2f %13.0f %13.0f %s\n", qPrintable(f.kind),
-                    qPrintable(f.durability), f.clerks, f.size, f.suite, f.plain, f.replay, f.suiteByPlain, f.suiteMs,
-                    f.plainMs, f.suiteCpuUs, f.plainCpuUs, f.checked ? "" : "WRONG");
+        std::printf("  %-8s %-9s %6d %8d %9.1f %9.1f %9.1f %13.2f   %.2f–%.2f %12.2f %12.2f %13.0f %13.0f %s\n",
+                    qPrintable(f.kind), qPrintable(f.durability), f.clerks, f.size, f.suite, f.plain, f.replay,
+                    f.suiteByPlain, f.lowest, f.highest, f.suiteMs, f.plainMs, f.suiteCpuUs, f.plainCpuUs,
+                    f.checked ? "" : "WRONG");
     std::fflush(stdout);
     table.clear();
 }
@@ -1050,15 +1153,15 @@ const char* label(const char* durability)
     return std::strcmp(durability, "durable") == 0 ? "durable own" : "fsync off own";
 }
 bool profile = false, plansOnly = false, guards = false;
+// "--boundary": the clerks' own logins on the guarded set beside the owner on a bare one.
+bool boundary = false;
 
-bool runSize(const char* engine, int documents)
+// The books every run starts from: the base data, `documents` documents of each kind (`ids`) and
+// the suite's statements for each (`recorded`). False when a document could not be saved or an
+// audit was refused.
+bool prepareBooks(const char* engine, Connection& c, int documents, std::map<Kind, QVector<qint64>>& ids,
+                  std::map<Kind, QVector<Recording>>& recorded)
 {
-    bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS%1").arg(materials));
-    Connection c = set.open();
-    if ((guards || ownLogins) && c.isPostgres())
-        account::ensureLoginSessionTable(c);
-    if (ownLogins && c.isPostgres())
-        addClerks(set.installation(), c, set.database(), *std::max_element(clerkCounts.begin(), clerkCounts.end()));
     bench::timedFill(engine,
                      QStringLiteral("%1 materials, %2 customers, %1 work orders, %3 stock rows, %1 earlier documents")
                          .arg(materials)
@@ -1068,12 +1171,6 @@ bool runSize(const char* engine, int documents)
     bench::settleOnServer(c,
                           {"Gy_Material", "Gy_Customer", "Gy_Supplier", "YW_printGD", "Kf_NowQuan", "Kf_NowQuanMove",
                            "Gy_InOutMain", "Gy_InOutSub"});
-    QTemporaryDir dir;
-    std::printf("engine: %s, %d materials, %d documents of %d lines a kind, shared out among the processes, %s\n",
-                engine, materials, documents, linesPerDocument,
-                ownLogins && c.isPostgres() ? "each as its clerk's own login" : "as the owner's login");
-    std::map<Kind, QVector<qint64>> ids;
-    std::map<Kind, QVector<Recording>> recorded;
     for (const Kind k : kinds) {
         for (int n = 0; n < documents; ++n) {
             const qint64 id = addDocument(c, k, n);
@@ -1100,6 +1197,87 @@ bool runSize(const char* engine, int documents)
             std::printf("  %s: an audit was refused while recording\n", nameOf(k));
             return false;
         }
+    return true;
+}
+
+// Each kind's case, then with "mixed" every kind in turn in one.
+std::vector<Case> casesOf(std::map<Kind, QVector<qint64>>& ids, std::map<Kind, QVector<Recording>>& recorded,
+                          int documents)
+{
+    std::vector<Case> cases;
+    for (const Kind k : kinds) {
+        Case cs {QLatin1String(nameOf(k)), {}, recorded[k]};
+        for (const qint64 id : ids[k])
+            cs.documents.push_back({int(k), id});
+        cases.push_back(cs);
+    }
+    if (mixed) {
+        // Each workstation's share holds every kind in turn: document n of the case is kind n mod
+        // the kinds, its n / kinds-th document.
+        Case cs {QStringLiteral("mixed"), {}, {}};
+        for (int n = 0; n < documents; ++n)
+            for (const Kind k : kinds) {
+                cs.documents.push_back({int(k), ids[k].at(n)});
+                cs.recordings.push_back(recorded[k].at(n));
+            }
+        cases.push_back(cs);
+    }
+    return cases;
+}
+
+void writeCase(const QString& dir, const Case& cs)
+{
+    bench::writeFile(caseFile(dir, cs.name, "documents"), cs.documents);
+    bench::writeFile(caseFile(dir, cs.name, "statements"), cs.recordings);
+}
+
+// "--boundary": beside the guarded account set a bare one of the same books, each case audited
+// as the clerks' own logins there and as the owner's here, fsync off and then durable.
+bool runBoundarySize(const char* engine, int documents, bench::BenchAccountSet& set, Connection& c,
+                     std::vector<Case>& cases, const QString& dir)
+{
+    const QString bareDb = set.installation().createAccountSet(QStringLiteral("BENCHCLERKSBARE%1").arg(materials));
+    Connection bare = set.installation().openAsSuite(bareDb);
+    std::map<Kind, QVector<qint64>> ids;
+    std::map<Kind, QVector<Recording>> recorded;
+    if (!prepareBooks(engine, bare, documents, ids, recorded))
+        return false;
+    std::vector<Case> bareCases = casesOf(ids, recorded, documents);
+    QTemporaryDir bareDir;
+    bool ok = true;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        writeCase(dir, cases[i]);
+        writeCase(bareDir.path(), bareCases[i]);
+        const BoundarySide guarded {c, set.database(), dir, cases[i], "own"},
+            unguarded {bare, bareDb, bareDir.path(), bareCases[i], "owner"};
+        if (!setFsync(false) && c.scalar("SHOW fsync").toString() == QLatin1String("on")) {
+            std::printf("  fsync cannot be turned off: every run is durable\n");
+            ok = runBoundary(guarded, unguarded, "durable") && ok;
+            continue;
+        }
+        ok = runBoundary(guarded, unguarded, "fsync off") && ok;
+        if (durableRuns && setFsync(true))
+            ok = runBoundary(guarded, unguarded, "durable") && ok;
+    }
+    return ok;
+}
+
+bool runSize(const char* engine, int documents)
+{
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS%1").arg(materials));
+    Connection c = set.open();
+    if ((guards || ownLogins) && c.isPostgres())
+        account::ensureLoginSessionTable(c);
+    if (ownLogins && c.isPostgres())
+        addClerks(set.installation(), c, set.database(), *std::max_element(clerkCounts.begin(), clerkCounts.end()));
+    QTemporaryDir dir;
+    std::map<Kind, QVector<qint64>> ids;
+    std::map<Kind, QVector<Recording>> recorded;
+    std::printf("engine: %s, %d materials, %d documents of %d lines a kind, shared out among the processes, %s\n",
+                engine, materials, documents, linesPerDocument,
+                ownLogins && c.isPostgres() ? "each as its clerk's own login" : "as the owner's login");
+    if (!prepareBooks(engine, c, documents, ids, recorded))
+        return false;
     if (plansOnly) {
         // The plain program's statements for the same documents beside the suite's, each
         // audit taken back again through the suite's unaudit.
@@ -1131,24 +1309,9 @@ bool runSize(const char* engine, int documents)
         bench::printPlans(c, byKind(plain), where);
         return true;
     }
-    std::vector<Case> cases;
-    for (const Kind k : kinds) {
-        Case cs {QLatin1String(nameOf(k)), {}, recorded[k]};
-        for (const qint64 id : ids[k])
-            cs.documents.push_back({int(k), id});
-        cases.push_back(cs);
-    }
-    if (mixed) {
-        // Each workstation's share holds every kind in turn: document n of the case is kind n mod
-        // the kinds, its n / kinds-th document.
-        Case cs {QStringLiteral("mixed"), {}, {}};
-        for (int n = 0; n < documents; ++n)
-            for (const Kind k : kinds) {
-                cs.documents.push_back({int(k), ids[k].at(n)});
-                cs.recordings.push_back(recorded[k].at(n));
-            }
-        cases.push_back(cs);
-    }
+    std::vector<Case> cases = casesOf(ids, recorded, documents);
+    if (boundary && c.isPostgres())
+        return runBoundarySize(engine, documents, set, c, cases, dir.path());
     bool ok = true;
     for (const Case& cs : cases) {
         if (profile) {
@@ -1162,8 +1325,7 @@ bool runSize(const char* engine, int documents)
             }
             continue;
         }
-        bench::writeFile(caseFile(dir.path(), cs.name, "documents"), cs.documents);
-        bench::writeFile(caseFile(dir.path(), cs.name, "statements"), cs.recordings);
+        writeCase(dir.path(), cs);
         // The server may start durable (one started without the test server's "-c fsync=off"):
         // the runs labelled "fsync off" are made so.
         if (c.isPostgres() && !setFsync(false) && c.scalar("SHOW fsync").toString() == QLatin1String("on")) {
@@ -1188,7 +1350,9 @@ bool run(const char* engine, int documents)
         materials = size;
         ok = runSize(engine, documents) && ok;
     }
-    if (!profile && !plansOnly)
+    if (boundary)
+        printBoundaryTable();
+    else if (!profile && !plansOnly)
         printTable(engine);
     return ok;
 }
@@ -1226,9 +1390,10 @@ int main(int argc, char** argv)
     profile = rest.removeAll(QStringLiteral("--profile")) > 0;
     plansOnly = rest.removeAll(QStringLiteral("--plans")) > 0;
     guards = rest.removeAll(QStringLiteral("--guards")) > 0;
-    ownLogins = rest.removeAll(QStringLiteral("--own-logins")) > 0;
+    boundary = rest.removeAll(QStringLiteral("--boundary")) > 0;
+    ownLogins = rest.removeAll(QStringLiteral("--own-logins")) > 0 || boundary;
     const bool postgresOnly = rest.removeAll(QStringLiteral("--postgres")) > 0;
-    rounds = std::max(1, listOption(rest, QStringLiteral("--rounds"), {3}).value(0, 3));
+    rounds = std::max(1, listOption(rest, QStringLiteral("--rounds"), {rounds}).value(0, rounds));
     clerkCounts = listOption(rest, QStringLiteral("--clerks"), {8, 32});
     if (const qsizetype at = rest.indexOf(QStringLiteral("--fsync")); at >= 0 && at + 1 < rest.size()) {
         durableRuns = rest.at(at + 1) != QLatin1String("off");

@@ -1,7 +1,8 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
--- mark of an audit's transaction, xt_guard.stock_mark, and check of the caller,
--- xt_guard.checked_operator(), and its rights, xt_guard.rights_held(), they use) and versioned
+-- mark of an audit's transaction, xt_guard.stock_marked(), and check of the caller,
+-- xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and xt_guard.holds_right(),
+-- they use) and versioned
 -- with the session functions. The columns the programs write while a document stays audited,
 -- and the rights of the windows that write them, are the CASE arms of auditedHeaderWrites()
 -- and auditedLineWrites(); the costing's marks and the transfer's audit mark take the rights of
@@ -105,8 +106,8 @@ CREATE OR REPLACE FUNCTION xt_guard.costing_mark_written() RETURNS trigger LANGU
     DECLARE who varchar;
     BEGIN
     who := xt_guard.checked_operator(false);
-    IF who IS NOT NULL AND NOT (CASE 'costing' {{mark_rights}} END && xt_guard.rights_held(who))
-        THEN RAISE EXCEPTION 'the costing marks of document % change only by the material costing',
+    IF who IS NOT NULL AND NOT xt_guard.holds_right(who, CASE 'costing' {{mark_rights}} END) THEN
+        RAISE EXCEPTION 'the costing marks of document % change only by the material costing',
         OLD.InOutMainID USING ERRCODE = '42501';
     END IF;
     RETURN NEW;
@@ -136,7 +137,7 @@ CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written() RETURNS trigger LANG
         'the audit mark of transfer % changes only by its audit or unaudit', OLD.MoveMainID USING
         ERRCODE = '42501';
     END IF;
-    IF NOT (CASE 'transfer' {{mark_rights}} END && xt_guard.rights_held(who)) THEN RAISE EXCEPTION
+    IF NOT xt_guard.holds_right(who, CASE 'transfer' {{mark_rights}} END) THEN RAISE EXCEPTION
         'operator % may not audit or unaudit transfers', trim(who) USING ERRCODE = '42501';
     END IF;
     IF TG_OP = 'DELETE' THEN RETURN OLD;

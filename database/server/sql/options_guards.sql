@@ -43,8 +43,7 @@ IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;
 -- asked first, as the audit's statements find it.
 CREATE OR REPLACE FUNCTION xt_guard.opening_issue_moved() RETURNS trigger LANGUAGE plpgsql
 SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN
-IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid = txid_current()) THEN
-  RETURN NULL; END IF;
+IF xt_guard.stock_marked() THEN RETURN NULL; END IF;
 IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
   pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL; END IF;
 IF EXISTS (SELECT 1 FROM made n LEFT JOIN gone o ON o.StartMainId = n.StartMainId AND o.StartSubId = n.StartSubId

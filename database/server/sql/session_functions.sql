@@ -16,13 +16,16 @@ CREATE TABLE IF NOT EXISTS Xt_PendingLogin (czybm varchar(20) PRIMARY KEY, Verif
 ALTER TABLE Xt_LoginSession ADD COLUMN IF NOT EXISTS LoginRole varchar(63) DEFAULT (session_user)::varchar;
 ALTER TABLE Xt_LoginSession ALTER COLUMN LoginRole SET DEFAULT (session_user)::varchar;
 
-CREATE OR REPLACE FUNCTION xt_owner_login() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
-SET search_path = public, pg_temp AS $$ SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
-FROM pg_database d WHERE d.datname = current_database() $$;
+-- Whether the caller is a login of the owner's, and the operator of an operator's login. In
+-- PL/pgSQL, whose plans the server keeps for the session: a sql function with a search path of
+-- its own is planned again at every call, which the guards' triggers pay on every write.
+CREATE OR REPLACE FUNCTION xt_owner_login() RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER
+SET search_path = public, pg_temp AS $$ BEGIN RETURN (SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
+FROM pg_database d WHERE d.datname = current_database()); END $$;
 
-CREATE OR REPLACE FUNCTION xt_login_operator() RETURNS varchar LANGUAGE sql STABLE SECURITY DEFINER
-SET search_path = public, pg_temp AS $$ SELECT czybm FROM Xt_OperatorLogin
-WHERE RoleName = session_user::varchar $$;
+CREATE OR REPLACE FUNCTION xt_login_operator() RETURNS varchar LANGUAGE plpgsql STABLE SECURITY DEFINER
+SET search_path = public, pg_temp AS $$ BEGIN RETURN (SELECT czybm FROM Xt_OperatorLogin
+WHERE RoleName = session_user::varchar); END $$;
 
 -- Who the caller may act for: his own operator, or anyone for the owner's logins.
 CREATE OR REPLACE FUNCTION xt_acting_operator(p_czybm text) RETURNS varchar LANGUAGE plpgsql STABLE

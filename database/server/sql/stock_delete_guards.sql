@@ -24,8 +24,8 @@ IF p_what IN ('document', 'lines') THEN
     RAISE EXCEPTION 'operator % may not delete documents of bill code % in warehouse %', trim(who),
     bill, wh USING ERRCODE = '42501';
   END IF;
-  IF p_what = 'lines' AND coalesce(audited, false) AND who IS NOT NULL AND NOT EXISTS (SELECT 1
-  FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid = txid_current()) THEN
+  IF p_what = 'lines' AND coalesce(audited, false) AND who IS NOT NULL AND NOT
+  xt_guard.stock_marked() THEN
     RAISE EXCEPTION 'the lines of audited document % change only by its audit or unaudit', id
     USING ERRCODE = '42501';
   END IF;

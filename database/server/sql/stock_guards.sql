@@ -2,10 +2,14 @@
 -- the session functions and versioned with them. The audit and writer rights are the
 -- CASE arms of stockAuditRights() and stockWriterRights().
 -- 
--- The marks of the transactions that may write stock: one row a server process, the
--- transaction id of its last guarded write, so a row never needs cleaning (a finished
--- transaction's id never comes again) and no two sessions write the same row. Kept
--- in a schema no operator's login may use: only the functions below write or read it.
+-- The mark of a transaction that may write stock: a setting of that transaction alone,
+-- xt_guard.mark, holding the digest of its id under a key only the guards' functions read
+-- (xt_guard.mark_key, in a schema no operator's login may use). Any login may set the setting to
+-- any text, but without the key no login writes the digest of its own transaction's id, and a
+-- digest read in one transaction names no other; a savepoint rolled back takes the setting with
+-- it. Nothing is written to a table: earlier builds kept one row a server process in the table
+-- xt_guard.stock_mark, which every audit of every workstation wrote, on the same few pages; the
+-- table stays for the account sets they made, and nothing writes or reads it now.
 CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
@@ -13,10 +17,30 @@ REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
 CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (pid integer PRIMARY KEY, txid bigint NOT
     NULL);
 
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql SECURITY DEFINER
+CREATE TABLE IF NOT EXISTS xt_guard.mark_key (key text NOT NULL);
+
+INSERT INTO xt_guard.mark_key (key) SELECT gen_random_uuid()::text || gen_random_uuid()::text WHERE
+    NOT EXISTS (SELECT 1 FROM xt_guard.mark_key);
+
+-- The digest the current transaction's mark holds. Run only by the guards' functions (as the
+-- account set's owner), with their search path.
+CREATE OR REPLACE FUNCTION xt_guard.mark_digest() RETURNS text LANGUAGE plpgsql AS $$
+    BEGIN
+    RETURN (SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
+        FROM xt_guard.mark_key k LIMIT 1);
+    END $$;
+
+-- Whether the current transaction is marked.
+CREATE OR REPLACE FUNCTION xt_guard.stock_marked() RETURNS boolean LANGUAGE plpgsql AS $$
+    BEGIN
+    RETURN coalesce(current_setting('xt_guard.mark', true) = xt_guard.mark_digest(), false);
+    END $$;
+
+CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp AS $$
-    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
-        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid $$;
+    BEGIN
+    PERFORM set_config('xt_guard.mark', xt_guard.mark_digest(), true);
+    END $$;
 
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
 -- login of the owner's, asked here rather than through the session functions, and with `p_marked` a transaction the stock guards marked. Any other login is
@@ -24,14 +48,18 @@ CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write() RETURNS void LANGUAGE sql
 CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS varchar LANGUAGE
     plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
+    owner boolean;
     BEGIN
-    IF p_marked AND EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND
-        txid = txid_current()) THEN RETURN NULL;
+    IF p_marked AND xt_guard.stock_marked() THEN RETURN NULL;
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
+    -- The owner, and for any other login its operator, in one statement: the operator's bond is
+    -- read only where the login is not the owner's.
+    SELECT o.owner, CASE WHEN o.owner THEN NULL ELSE (SELECT czybm FROM Xt_OperatorLogin WHERE
+        RoleName = session_user::varchar) END INTO owner, who FROM (SELECT coalesce((SELECT
+        pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE d.datname =
+        current_database()), false) AS owner) o;
+    IF owner THEN RETURN NULL;
     END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
     IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
         USING ERRCODE = '42501';
     END IF;
@@ -39,64 +67,70 @@ CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean) RETURNS v
     END $$;
 
 -- The rights of the operator's role, in lower case, read once where a write asks for several
--- (the audited document's columns).
-CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE sql STABLE
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM Gy_Czygl c JOIN
-        Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_who::citext $$;
+-- (the audited document's columns). In PL/pgSQL, like every helper the triggers call: the server
+-- keeps its plan for the session, where a sql function with a search path of its own is planned
+-- again at every call. The role's rights are found by their index on the role: the table is small
+-- and mostly the administrator's role, so the planner would read it whole, comparing every row's
+-- case-blind code, for the dozen rights of a clerk's role.
+CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text) RETURNS text[] LANGUAGE plpgsql STABLE
+    SECURITY DEFINER SET search_path = public, pg_temp SET enable_seqscan = off AS $$
+    BEGIN
+    RETURN (SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') FROM
+        Sys_RoleFunction f WHERE f.RoleCode = (SELECT c.RoleCode FROM Gy_Czygl c WHERE c.czybm =
+        p_who::citext));
+    END $$;
 
--- Whether the operator holds one of the rights (lower case).
+-- Whether the operator holds one of the rights (lower case): his role's rights read by their
+-- index as above, up to the first that is one of them.
 CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[]) RETURNS boolean LANGUAGE
-    sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    SELECT xt_guard.rights_held(p_who) && p_keys $$;
+    plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp SET enable_seqscan = off AS $$
+    BEGIN
+    RETURN EXISTS (SELECT 1 FROM Sys_RoleFunction f WHERE f.RoleCode = (SELECT c.RoleCode FROM
+        Gy_Czygl c WHERE c.czybm = p_who::citext) AND lower(trim(f.FunctionCode::text)) = ANY
+        (p_keys));
+    END $$;
 
 -- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
 -- emptied to exactly '' where it was set, by an operator whose role holds a right that audits
 -- the bill code; no other change of it (a blank mark written another way, a name changed), and
 -- a new document's mark is '' or its auditor's name. The payable amount the purchase receipt's
 -- mark writes, and the document's kind, stay as the mark left them while it is audited.
--- The owner's logins pass first, asked in the trigger itself rather than through the session
--- functions (each a call with a search path of its own); any login but an operator's is refused.
+-- The owner's logins pass first; any login but an operator's is refused (checked_operator()).
 CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAGE plpgsql SECURITY
     DEFINER SET search_path = public, pg_temp AS $$
     DECLARE who varchar;
     was text;
     now text;
     bill text;
+    keys text[];
     BEGIN
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    who := xt_guard.checked_operator(false);
+    IF who IS NOT NULL THEN
+      IF TG_OP = 'INSERT' THEN was := '';
+      now := trim(coalesce(NEW.KFChecker, ''));
+      bill := NEW.BillCode;
+      ELSE was := trim(coalesce(OLD.KFChecker, ''));
+      bill := OLD.BillCode;
+      now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
+      END IF;
+      IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
+          RETURN NEW;
+      END IF;
+      IF (TG_OP = 'UPDATE' AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode OR NOT ((was = '' AND now
+          <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM '')))) OR (TG_OP = 'INSERT' AND now
+          = '') THEN
+          RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
+          coalesce(OLD.InOutMainID, NEW.InOutMainID) USING ERRCODE = '42501';
+      END IF;
+      -- The bill code's rights chosen once, then matched against the role's rights: the choice
+      -- inside the role's query was made again for every right of every role it read.
+      keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
+      IF NOT xt_guard.holds_right(who, keys) THEN RAISE EXCEPTION
+          'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
+          ERRCODE = '42501';
+      END IF;
+      PERFORM xt_guard.mark_stock_write();
     END IF;
-    RETURN NEW;
-    END IF;
-    IF TG_OP = 'INSERT' THEN was := '';
-    now := trim(coalesce(NEW.KFChecker, ''));
-    bill := NEW.BillCode;
-    ELSE was := trim(coalesce(OLD.KFChecker, ''));
-    bill := OLD.BillCode;
-    now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
-    END IF;
-    SELECT czybm INTO who FROM Xt_OperatorLogin WHERE RoleName = session_user::varchar;
-    IF who IS NULL THEN RAISE EXCEPTION 'login % is no operator of this account set', session_user
-        USING ERRCODE = '42501';
-    END IF;
-    IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
-        RETURN NEW;
-    END IF;
-    IF (TG_OP = 'UPDATE' AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode OR NOT ((was = '' AND now
-        <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM '')))) OR (TG_OP = 'INSERT' AND now
-        = '') THEN
-        RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
-        coalesce(OLD.InOutMainID, NEW.InOutMainID) USING ERRCODE = '42501';
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
-        WHERE c.czybm = who::citext AND lower(trim(f.FunctionCode::text)) = ANY (CASE trim(bill)
-        {{audit_rights}} ELSE '{}'::text[] END)) THEN RAISE EXCEPTION
-        'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill) USING
-        ERRCODE = '42501';
-    END IF;
-    INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current()) ON
-        CONFLICT (pid) DO UPDATE SET txid = EXCLUDED.txid WHERE stock_mark.txid <> EXCLUDED.txid;
     IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
     RETURN NEW;
@@ -130,13 +164,15 @@ FOREACH side IN ARRAY ARRAY['made', 'gone'] LOOP
     EXECUTE format($f$CREATE OR REPLACE FUNCTION xt_guard.stock_%1$s() RETURNS trigger LANGUAGE plpgsql
     SECURITY DEFINER SET search_path = public, pg_temp AS $body$
     BEGIN
+    -- The mark first: an operator's stock writes all fall in marked transactions, and the
+    -- owner's logins, whom the second question passes, find no mark at the cost of one read.
+    -- A statement that changed no row, which passes too, is the rare case and asked last.
+    IF xt_guard.stock_marked() THEN RETURN NULL;
+    END IF;
+    IF coalesce((SELECT pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_database d WHERE
+        d.datname = current_database()), false) THEN RETURN NULL;
+    END IF;
     IF NOT EXISTS (SELECT 1 FROM %1$s) THEN RETURN NULL;
-    END IF;
-    IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-        pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL;
-    END IF;
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_mark WHERE pid = pg_backend_pid() AND txid =
-        txid_current()) THEN RETURN NULL;
     END IF;
     RAISE EXCEPTION '%% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
         USING ERRCODE = '42501';

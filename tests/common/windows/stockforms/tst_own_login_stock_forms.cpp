@@ -326,6 +326,10 @@ private slots:
         QTest::newRow("stock truncated") << all << "TRUNCATE Kf_NowQuan";
         QTest::newRow("the mark's table written")
             << all << "INSERT INTO xt_guard.stock_mark (pid, txid) VALUES (pg_backend_pid(), txid_current())";
+        QTest::newRow("the transaction's mark set by hand")
+            << all
+            << "DO $$ BEGIN PERFORM set_config('xt_guard.mark', md5(txid_current()::text), true); "
+               "UPDATE Kf_NowQuan SET EndQuan = 99; END $$";
         QTest::newRow("freeze set, no activated count")
             << all << "UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '01'";
         QTest::newRow("freeze cleared, no count right")
