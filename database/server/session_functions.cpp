@@ -7,6 +7,7 @@
 #include "database/server/options_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
+#include "database/server/stock_documents_check.h"
 #include "database/server/stock_guards.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -33,7 +34,8 @@ bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.en
 
 // Every statement that makes the server's functions, in order: the retired ones dropped, the
 // session functions, the
-// guards (the options' after the stock guards, whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), and
+// guards (the options' and the check of stock against the documents after the stock guards, whose
+// schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), and
 // the grants of the functions an operator's login may run to the logins bound before.
 const QStringList& serverStatements()
 {
@@ -45,6 +47,7 @@ const QStringList& serverStatements()
         s << olderSchemeStatements();
         s << operatorTablesGrantFunction();
         s << stockGuardStatements();
+        s << stockDocumentsCheckStatements();
         s << stockDeleteStatements();
         s << optionsGuardStatements();
         s << auditedDocumentGuardStatements();

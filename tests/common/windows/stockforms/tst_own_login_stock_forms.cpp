@@ -32,6 +32,7 @@
 #include "common/documents/values/failure_texts.h"
 #include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
+#include "database/procedures/stock_posting.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/db_error.h"
 #include "platform/db/held_login.h"
@@ -507,6 +508,127 @@ private slots:
         QCOMPARE(books(), before);
     }
 
+    // Statements of one transaction of his own login, each as psql sends it, or "post <id>" /
+    // "unpost <id>" for the programs' posting of a document he marked: with every right of the
+    // audits and the writers, current stock moves at the commit only as the documents marked
+    // in it say (receipt 4 of M1, issue 5 of one of M1, red receipt 6 of minus 2, audited 2
+    // posted with 3; 10 of M1 in warehouse 01). A refusal names the stock position or the
+    // document and leaves the books as they were; the programs' own writes commit.
+    void figuresCheckedAtCommit_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("refusal");   // a part of the server's text; empty: committed
+        QTest::addColumn<double>("stock");      // of M1 in warehouse 01 after the commit
+        const auto audit = [](int id) {
+            return QStringList {
+                QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = %1").arg(id),
+                QStringLiteral("post %1").arg(id)};
+        };
+        const QString key = QStringLiteral("material M1 in warehouse 01");
+        const QString anyFigure = QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 999999 WHERE WhCode = '01'");
+        QTest::newRow("any figure between a mark and its unaudit")
+            << QStringList {QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 4"), anyFigure,
+                            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 4")}
+            << key << 10.0;
+        QTest::newRow("any figure after the rebuild's mark")
+            << QStringList {QStringLiteral("SELECT xt_stock_writer('rebuild')"), anyFigure} << key << 10.0;
+        QTest::newRow("any figure after the opening carry's mark")
+            << QStringList {QStringLiteral("SELECT xt_stock_writer('opening')"), anyFigure} << key << 10.0;
+        QTest::newRow("any figure after the count undo's mark")
+            << QStringList {QStringLiteral("SELECT xt_stock_writer('count')"), anyFigure} << key << 10.0;
+        QTest::newRow("any figure after the check ran early")
+            << QStringList {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"),
+                            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 4"),
+                            QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), anyFigure}
+            << key << 10.0;
+        QTest::newRow("a move forged with its figure")
+            << QStringList {QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 4"),
+                            QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, "
+                                           "PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan) "
+                                           "VALUES (4, 'M1', '01', '', '', '', '', '', 40, 0)"),
+                            QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + 40 WHERE WhCode = '01'")}
+            << QStringLiteral("document 4") << 10.0;
+        QTest::newRow("a move of a document not marked") << audit(4)
+                + QStringList {QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, "
+                                              "BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan) "
+                                              "VALUES (1, 'M1', '01', '', '', '', '', '', 4, 0)"),
+                               QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + 4 WHERE WhCode = '01'")}
+                                                         << QStringLiteral("document 1") << 10.0;
+        QTest::newRow("another document's posting taken off") << audit(4)
+                + QStringList {QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')"),
+                               QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3 WHERE WhCode = '01'")}
+                                                              << QStringLiteral("document 2") << 10.0;
+        QTest::newRow("a line changed between the mark and the commit") << audit(4)
+                + QStringList {QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 4")}
+                                                                        << QStringLiteral("document 4") << 10.0;
+        QTest::newRow("a figure beside two documents of one key") << audit(4) + audit(5)
+                + QStringList {QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + 1 WHERE WhCode = '01'")}
+                                                                  << key << 10.0;
+        QTest::newRow("a red document's figure reversed")
+            << audit(6) + QStringList {QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 12 WHERE WhCode = '01'")} << key
+            << 10.0;
+        QTest::newRow("an unaudit taking off more than its posting")
+            << QStringList {QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2"),
+                            QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan - 30 WHERE WhCode = '01'"),
+                            QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')")}
+            << key << 10.0;
+        QTest::newRow("a correction forged beside an audit") << audit(4)
+                + QStringList {QStringLiteral(
+                                   "INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, "
+                                   "GradeCode, AssiUnitCode, OldQuan, NewQuan, Quan, Operator) "
+                                   "VALUES ('M1', '01', '', '', '', '', '', 14, 54, 40, 'x')"),
+                               QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 54 WHERE WhCode = '01'")}
+                                                             << QStringLiteral("administrator") << 10.0;
+        QTest::newRow("two documents of one key") << audit(4) + audit(5) << QString() << 13.0;
+        QTest::newRow("a red document") << audit(6) << QString() << 8.0;
+        QTest::newRow("an unaudit") << QStringList {QStringLiteral(
+                                                        "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2"),
+                                                    QStringLiteral("unpost 2")}
+                                    << QString() << 7.0;
+    }
+    void figuresCheckedAtCommit()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, statements);
+        QFETCH(QString, refusal);
+        QFETCH(double, stock);
+        addStockBooks();
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) VALUES "
+                   "(4, '1203', 'G4', '01', ''), (5, '1206', 'G5', '01', ''), (6, '1203', 'G6', '01', '')");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, FactIssueQuan) VALUES "
+                   "(1, 4, 'M1', 4, 0), (1, 5, 'M1', 0, 1), (1, 6, 'M1', -2, 0)");
+        roleHolds({QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check"),
+                   QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("Kf_StartFinish"),
+                   QStringLiteral("Kf_PDD_chalk")});
+        const QString before = books();
+        Connection own = ownLogin();
+        QString refused;
+        try {
+            Transaction tx(own);
+            for (const QString& sql : statements) {
+                const qint64 id = sql.section(QLatin1Char(' '), 1).toLongLong();
+                if (sql.startsWith(QLatin1String("post ")))
+                    postStockDocument(own, id, StockPosting::Audit);
+                else if (sql.startsWith(QLatin1String("unpost ")))
+                    postStockDocument(own, id, StockPosting::Unaudit);
+                else
+                    own.exec(sql);
+            }
+            tx.commit();
+        } catch (const DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+            refused = e.text();
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(refused, QString());
+        } else {
+            QVERIFY2(refused.contains(refusal), qPrintable(refused));
+            QCOMPARE(books(), before);
+        }
+        QCOMPARE(value(kStockOfM1), stock);
+    }
+
     // The server's delete of the stock rows called directly as his own login, with the rights
     // of windows that do not delete these rows: refused with the SQLSTATE the windows read
     // (42501 for a right; a warehouse in use as its references' foreign keys refuse it), and
@@ -620,7 +742,8 @@ private slots:
 
     // What the programs write, written so by the clerk's own login with the right: the audit
     // and unaudit marks of his kind (the trigger's conditions are not stricter than the
-    // programs'), and the stock of a writer the server let in.
+    // programs'), and the stock of a writer the server let in, as the documents make it (an
+    // unaudit takes its posting off its own position, the rebuild writes what the moves hold).
     void writtenAsTheProgramsWrite_data()
     {
         QTest::addColumn<QStringList>("rights");
@@ -631,12 +754,14 @@ private slots:
         QTest::newRow("unaudit, then the posting taken back")
             << otherIn
             << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "PERFORM xt_delete_stock_rows('moves', '2'); UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3; END $$";
+               "PERFORM xt_delete_stock_rows('moves', '2'); "
+               "UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3 WHERE WhCode = '01'; END $$";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")} << "SELECT xt_delete_stock_rows('document', '2')";
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")}
-            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); END $$";
+            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); "
+               "INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 3); END $$";
         QTest::newRow("an unaudited document deleted with its window's right")
             << QStringList {QStringLiteral("Kf_OtherIn_edit")} << "SELECT xt_delete_stock_rows('document', '1')";
         QTest::newRow("a saved document's lines rewritten with its window's right")
