@@ -55,7 +55,11 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_journalled() RETURNS trigger LANGUAGE 
     DEFINER SET search_path = public, pg_temp AS $$
     DECLARE t bigint;
     BEGIN
-    IF NOT xt_guard.stock_checked_here() THEN RETURN NULL;
+    -- The owner's login and the setting asked here rather than through their functions (each a
+    -- call with its own search path): this runs for every statement of a posting.
+    IF coalesce(current_setting('qorv.stock_check', true), '') <> 'all' AND EXISTS (SELECT 1 FROM
+        pg_database d WHERE d.datname = current_database() AND pg_has_role(session_user, d.datdba,
+        'MEMBER')) THEN RETURN NULL;
     END IF;
     t := txid_current();
     IF TG_OP <> 'DELETE' THEN
@@ -175,6 +179,7 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_checked() RETURNS trigger LANGUAGE plp
     DEFINER SET search_path = public, pg_temp AS $$
     DECLARE t bigint := txid_current();
     bad record;
+    noted record;
     carried boolean;
     BEGIN
     IF NEW.txid <> t THEN RETURN NULL;
@@ -186,17 +191,21 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_checked() RETURNS trigger LANGUAGE plp
       UPDATE xt_guard.stock_check SET txid = 0 WHERE pid = pg_backend_pid();
       RETURN NULL;
     END IF;
+    -- What the journal holds, read once.
+    SELECT coalesce(bool_or(kind = 'm'), false) AS moved, coalesce(bool_or(kind = 'a'), false) AS
+        corrected, coalesce(bool_or(kind = 'w' AND writer = 'manager'), false) AS manager, coalesce(
+        bool_or(kind = 'o'), false) AS opening, coalesce(bool_or(kind = 'o' AND quan = 1), false) AS
+        set_before INTO noted FROM xt_guard.stock_journal WHERE txid = t;
+    IF noted.corrected AND NOT noted.manager THEN RAISE EXCEPTION
+        'current stock is corrected only by the administrator''s correction' USING ERRCODE = '42501';
+    END IF;
+    IF noted.moved THEN
     SELECT j.doc INTO bad FROM xt_guard.stock_journal j WHERE j.txid = t AND j.kind = 'm' AND NOT
         EXISTS (SELECT 1 FROM xt_guard.stock_journal d WHERE d.txid = t AND d.kind = 'd' AND d.doc =
         j.doc) LIMIT 1;
     IF FOUND THEN RAISE EXCEPTION
         'the stock moves of document % change only with its audit or unaudit', bad.doc USING
         ERRCODE = '42501';
-    END IF;
-    IF EXISTS (SELECT 1 FROM xt_guard.stock_journal WHERE txid = t AND kind = 'a') AND NOT EXISTS
-        (SELECT 1 FROM xt_guard.stock_journal WHERE txid = t AND kind = 'w' AND writer = 'manager')
-        THEN RAISE EXCEPTION 'current stock is corrected only by the administrator''s correction'
-        USING ERRCODE = '42501';
     END IF;
     WITH docs AS (SELECT DISTINCT doc FROM xt_guard.stock_journal WHERE txid = t AND kind = 'm'),
     posted AS (SELECT m.InOutMainID AS doc, lower(m.MNumber::text) AS mn, lower(m.WhCode::text) AS
@@ -225,10 +234,9 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_checked() RETURNS trigger LANGUAGE plp
         InOutMainID = bad.doc AND trim(coalesce(KFChecker, '')) <> '') THEN bad.lines ELSE 0 END
         USING ERRCODE = '42501';
     END IF;
-    carried := EXISTS (SELECT 1 FROM xt_guard.stock_journal WHERE txid = t AND kind = 'o') AND NOT
-        EXISTS (SELECT 1 FROM xt_guard.stock_journal WHERE txid = t AND kind = 'o' AND quan = 1) AND
-        EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode =
-        'KFStartIntoQuan' AND ItemValue = '1');
+    END IF;
+    carried := noted.opening AND NOT noted.set_before AND EXISTS (SELECT 1 FROM Gy_AccInformation
+        WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1');
     FOR bad IN WITH changed AS (SELECT lower(MNumber) AS mn, lower(WhCode) AS wh, lower(MArea) AS ma,
         lower(BatchNum) AS bn, lower(PrjCode) AS pc, lower(GradeCode) AS gc, lower(AssiUnitCode) AS
         au, min(MNumber) AS m0, min(WhCode) AS w0, min(MArea) AS a0, min(BatchNum) AS b0, min(PrjCode)

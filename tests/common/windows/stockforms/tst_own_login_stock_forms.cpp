@@ -519,72 +519,61 @@ private slots:
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("refusal");   // a part of the server's text; empty: committed
         QTest::addColumn<double>("stock");      // of M1 in warehouse 01 after the commit
-        const auto audit = [](int id) {
-            return QStringList {
-                QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = %1").arg(id),
-                QStringLiteral("post %1").arg(id)};
+        const auto marked = [](int id, const char* mark) {
+            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '%1' WHERE InOutMainID = %2")
+                .arg(QLatin1String(mark))
+                .arg(id);
         };
-        const QString key = QStringLiteral("material M1 in warehouse 01");
+        const auto audit = [&](int id) { return QStringList {marked(id, "x"), QStringLiteral("post %1").arg(id)}; };
+        const auto stockBy = [](int quan) {
+            return QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + %1 WHERE WhCode = '01'").arg(quan);
+        };
+        const auto moved = [](int id, int quan) {
+            return QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, "
+                                  "PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan) "
+                                  "VALUES (%1, 'M1', '01', '', '', '', '', '', %2, 0)")
+                .arg(id)
+                .arg(quan);
+        };
+        const auto refused = [](const char* name, const QStringList& statements, const char* part) {
+            QTest::newRow(name) << statements << QString::fromLatin1(part) << 10.0;
+        };
+        const auto committed = [](const char* name, const QStringList& statements, double stock) {
+            QTest::newRow(name) << statements << QString() << stock;
+        };
+        const char* const key = "material M1 in warehouse 01";
         const QString anyFigure = QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 999999 WHERE WhCode = '01'");
-        QTest::newRow("any figure between a mark and its unaudit")
-            << QStringList {QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 4"), anyFigure,
-                            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 4")}
-            << key << 10.0;
-        QTest::newRow("any figure after the rebuild's mark")
-            << QStringList {QStringLiteral("SELECT xt_stock_writer('rebuild')"), anyFigure} << key << 10.0;
-        QTest::newRow("any figure after the opening carry's mark")
-            << QStringList {QStringLiteral("SELECT xt_stock_writer('opening')"), anyFigure} << key << 10.0;
-        QTest::newRow("any figure after the count undo's mark")
-            << QStringList {QStringLiteral("SELECT xt_stock_writer('count')"), anyFigure} << key << 10.0;
-        QTest::newRow("any figure after the check ran early")
-            << QStringList {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"),
-                            QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 4"),
-                            QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), anyFigure}
-            << key << 10.0;
-        QTest::newRow("a move forged with its figure")
-            << QStringList {QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 4"),
-                            QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, "
-                                           "PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan) "
-                                           "VALUES (4, 'M1', '01', '', '', '', '', '', 40, 0)"),
-                            QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + 40 WHERE WhCode = '01'")}
-            << QStringLiteral("document 4") << 10.0;
-        QTest::newRow("a move of a document not marked") << audit(4)
-                + QStringList {QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, "
-                                              "BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan) "
-                                              "VALUES (1, 'M1', '01', '', '', '', '', '', 4, 0)"),
-                               QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + 4 WHERE WhCode = '01'")}
-                                                         << QStringLiteral("document 1") << 10.0;
-        QTest::newRow("another document's posting taken off") << audit(4)
-                + QStringList {QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')"),
-                               QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3 WHERE WhCode = '01'")}
-                                                              << QStringLiteral("document 2") << 10.0;
-        QTest::newRow("a line changed between the mark and the commit") << audit(4)
-                + QStringList {QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 4")}
-                                                                        << QStringLiteral("document 4") << 10.0;
-        QTest::newRow("a figure beside two documents of one key") << audit(4) + audit(5)
-                + QStringList {QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + 1 WHERE WhCode = '01'")}
-                                                                  << key << 10.0;
-        QTest::newRow("a red document's figure reversed")
-            << audit(6) + QStringList {QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 12 WHERE WhCode = '01'")} << key
-            << 10.0;
-        QTest::newRow("an unaudit taking off more than its posting")
-            << QStringList {QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2"),
-                            QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan - 30 WHERE WhCode = '01'"),
-                            QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')")}
-            << key << 10.0;
-        QTest::newRow("a correction forged beside an audit") << audit(4)
-                + QStringList {QStringLiteral(
-                                   "INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, "
-                                   "GradeCode, AssiUnitCode, OldQuan, NewQuan, Quan, Operator) "
-                                   "VALUES ('M1', '01', '', '', '', '', '', 14, 54, 40, 'x')"),
-                               QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 54 WHERE WhCode = '01'")}
-                                                             << QStringLiteral("administrator") << 10.0;
-        QTest::newRow("two documents of one key") << audit(4) + audit(5) << QString() << 13.0;
-        QTest::newRow("a red document") << audit(6) << QString() << 8.0;
-        QTest::newRow("an unaudit") << QStringList {QStringLiteral(
-                                                        "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2"),
-                                                    QStringLiteral("unpost 2")}
-                                    << QString() << 7.0;
+        refused("any figure between a mark and its unaudit", {marked(4, "x"), anyFigure, marked(4, "")}, key);
+        for (const char* writer : {"rebuild", "opening", "count"})
+            refused(qPrintable(QStringLiteral("any figure after the %1 writer's mark").arg(QLatin1String(writer))),
+                    {QStringLiteral("SELECT xt_stock_writer('%1')").arg(QLatin1String(writer)), anyFigure}, key);
+        refused("any figure after the check ran early",
+                {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), marked(4, "x"),
+                 QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), anyFigure},
+                key);
+        refused("a move forged with its figure", {marked(4, "x"), moved(4, 40), stockBy(40)}, "document 4");
+        refused("a move of a document not marked", audit(4) + QStringList {moved(1, 4), stockBy(4)}, "document 1");
+        refused("another document's posting taken off",
+                audit(4) + QStringList {QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')"), stockBy(-3)},
+                "document 2");
+        refused("a line changed between the mark and the commit",
+                audit(4)
+                    + QStringList {QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 4")},
+                "document 4");
+        refused("a figure beside two documents of one key", audit(4) + audit(5) + QStringList {stockBy(1)}, key);
+        refused("a red document's figure reversed", audit(6) + QStringList {stockBy(4)}, key);
+        refused("an unaudit taking off more than its posting",
+                {marked(2, ""), stockBy(-30), QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')")}, key);
+        refused("a correction forged beside an audit",
+                audit(4)
+                    + QStringList {QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, "
+                                                  "PrjCode, GradeCode, AssiUnitCode, OldQuan, NewQuan, Quan, Operator) "
+                                                  "VALUES ('M1', '01', '', '', '', '', '', 14, 54, 40, 'x')"),
+                                   stockBy(40)},
+                "administrator");
+        committed("two documents of one key", audit(4) + audit(5), 13);
+        committed("a red document", audit(6), 8);
+        committed("an unaudit", {marked(2, ""), QStringLiteral("unpost 2")}, 7);
     }
     void figuresCheckedAtCommit()
     {
