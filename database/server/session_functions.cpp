@@ -8,6 +8,7 @@
 #include "database/server/options_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
+#include "database/server/stock_documents_check.h"
 #include "database/server/stock_guards.h"
 #include "database/system/system_database.h"
 #include "platform/admin/login_roles.h"
@@ -39,7 +40,8 @@ bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.en
 
 // Every statement that makes the server's functions, in order: the retired ones dropped, the
 // session functions, the
-// guards (the options' after the stock guards, whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), the
+// guards (the options' and the check of stock against the documents after the stock guards,
+// whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), the
 // grants of an operator's login and the login an operator's own login gives an operator he adds,
 // and the grants of the functions an operator's login may run to the logins bound before. The
 // installation's owner of its roles and its system database are bound in: made once for each
@@ -59,6 +61,7 @@ const QStringList& serverStatements()
     s << olderSchemeStatements();
     s << operatorTablesGrantFunction();
     s << stockGuardStatements();
+    s << stockDocumentsCheckStatements();
     s << stockDeleteStatements();
     s << optionsGuardStatements();
     s << auditedDocumentGuardStatements();

@@ -14,7 +14,8 @@
 //     other change of the mark passes (a blank written another way, one name over another);
 //   - current stock and its moves change only in a transaction that changed such a mark, or
 //     that one of the other writers opened (xt_stock_writer(), claimStockWrite() of
-//     database/procedures/stock_writer.h) after the server checked its right;
+//     database/procedures/stock_writer.h) after the server checked its right, and then only
+//     as the documents say (the check at the commit, stock_documents_check.h);
 //   - the freeze is set only by an operator with the count's activation right, while an
 //     activated count of the warehouse exists, and cleared only with the count's rights.
 //

@@ -9,6 +9,7 @@
 #include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/opening_documents.h"
 #include "database/account/login_session.h"
+#include "database/procedures/opening_stock_procedures.h"
 #include "database/server/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -207,8 +208,8 @@ private slots:
         QCOMPARE(option("Cwzz", "cwglifkp"), QStringLiteral("1"));
 
         // 系统帐套参数设置's confirmation, as its statements write the switches and end the
-        // initialisation (the whole confirmation also carries the opening stock into current
-        // stock, which locks that table as no operator's login may).
+        // initialisation, and the opening stock's carry, which marks it carried (the server
+        // holds current stock to the carried lines in the transaction that marks them).
         {
             Transaction tx(keeper);
             for (const QString& code : warehouseParameterCodes())
@@ -216,7 +217,8 @@ private slots:
                                            "AND ItemCode = ?"),
                             {code == QLatin1String("KF_Area") ? QStringLiteral("1") : QStringLiteral("0"), code});
             keeper.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' "
-                                       "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')"));
+                                       "AND ItemCode = 'KFInit'"));
+            QCOMPARE(carryOpeningStock(keeper), 1);
             tx.commit();
         }
         QCOMPARE(option("KF", "KF_Check"), QStringLiteral("0"));

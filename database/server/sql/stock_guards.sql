@@ -130,6 +130,9 @@ CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written() RETURNS trigger LANGUAG
           ERRCODE = '42501';
       END IF;
       PERFORM xt_guard.mark_stock_write();
+      -- The document the commit's check of current stock compares with (stock_documents_check.sql).
+      PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE
+          NEW.InOutMainID END, NULL, NULL);
     END IF;
     IF TG_OP = 'DELETE' THEN RETURN OLD;
     END IF;
@@ -208,6 +211,7 @@ CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text) RETURNS void LANGUAGE 
           'operator % may not write stock as %', trim(who), p_writer USING ERRCODE = '42501';
       END IF;
       PERFORM xt_guard.mark_stock_write();
+      PERFORM xt_guard.note_stock('w', NULL, p_writer, NULL);
     END IF;
     END $$;
 

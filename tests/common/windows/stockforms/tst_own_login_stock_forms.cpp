@@ -32,6 +32,7 @@
 #include "common/documents/values/failure_texts.h"
 #include "database/server/operator_grants.h"
 #include "database/account/operator_roles.h"
+#include "database/procedures/stock_posting.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/db_error.h"
 #include "platform/db/held_login.h"
@@ -406,6 +407,116 @@ private slots:
         QCOMPARE(books(), before);
     }
 
+    // Statements of one transaction of his own login, each as psql sends it, or "post <id>" /
+    // "unpost <id>" for the programs' posting of a document he marked: with every right of the
+    // audits and the writers, current stock moves at the commit only as the documents marked
+    // in it say (receipt 4 of M1, issue 5 of one of M1, red receipt 6 of minus 2, audited 2
+    // posted with 3; 10 of M1 in warehouse 01). A refusal names the stock position or the
+    // document and leaves the books as they were; the programs' own writes commit.
+    void figuresCheckedAtCommit_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("refusal");   // a part of the server's text; empty: committed
+        QTest::addColumn<double>("stock");      // of M1 in warehouse 01 after the commit
+        const auto marked = [](int id, const char* mark) {
+            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '%1' WHERE InOutMainID = %2")
+                .arg(QLatin1String(mark))
+                .arg(id);
+        };
+        const auto audit = [&](int id) { return QStringList {marked(id, "x"), QStringLiteral("post %1").arg(id)}; };
+        const auto stockBy = [](int quan) {
+            return QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + %1 WHERE WhCode = '01'").arg(quan);
+        };
+        const auto moved = [](int id, int quan) {
+            return QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, "
+                                  "PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan) "
+                                  "VALUES (%1, 'M1', '01', '', '', '', '', '', %2, 0)")
+                .arg(id)
+                .arg(quan);
+        };
+        const auto refused = [](const char* name, const QStringList& statements, const char* part) {
+            QTest::newRow(name) << statements << QString::fromLatin1(part) << 10.0;
+        };
+        const auto committed = [](const char* name, const QStringList& statements, double stock) {
+            QTest::newRow(name) << statements << QString() << stock;
+        };
+        const char* const key = "material M1 in warehouse 01";
+        const QString anyFigure = QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 999999 WHERE WhCode = '01'");
+        refused("any figure between a mark and its unaudit", {marked(4, "x"), anyFigure, marked(4, "")}, key);
+        for (const char* writer : {"rebuild", "opening", "count"})
+            refused(qPrintable(QStringLiteral("any figure after the %1 writer's mark").arg(QLatin1String(writer))),
+                    {QStringLiteral("SELECT xt_stock_writer('%1')").arg(QLatin1String(writer)), anyFigure}, key);
+        refused("any figure after the check ran early",
+                {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), marked(4, "x"),
+                 QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), anyFigure},
+                key);
+        refused("a move forged with its figure", {marked(4, "x"), moved(4, 40), stockBy(40)}, "document 4");
+        refused("a move of a document not marked", audit(4) + QStringList {moved(1, 4), stockBy(4)}, "document 1");
+        refused("another document's posting taken off",
+                audit(4) + QStringList {QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')"), stockBy(-3)},
+                "document 2");
+        refused("a line changed between the mark and the commit",
+                audit(4)
+                    + QStringList {QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 4")},
+                "document 4");
+        refused("a figure beside two documents of one key", audit(4) + audit(5) + QStringList {stockBy(1)}, key);
+        refused("a red document's figure reversed", audit(6) + QStringList {stockBy(4)}, key);
+        refused("an unaudit taking off more than its posting",
+                {marked(2, ""), stockBy(-30), QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')")}, key);
+        refused("a correction forged beside an audit",
+                audit(4)
+                    + QStringList {QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, "
+                                                  "PrjCode, GradeCode, AssiUnitCode, OldQuan, NewQuan, Quan, Operator) "
+                                                  "VALUES ('M1', '01', '', '', '', '', '', 14, 54, 40, 'x')"),
+                                   stockBy(40)},
+                "administrator");
+        committed("two documents of one key", audit(4) + audit(5), 13);
+        committed("a red document", audit(6), 8);
+        committed("an unaudit", {marked(2, ""), QStringLiteral("unpost 2")}, 7);
+    }
+    void figuresCheckedAtCommit()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, statements);
+        QFETCH(QString, refusal);
+        QFETCH(double, stock);
+        addStockBooks();
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) VALUES "
+                   "(4, '1203', 'G4', '01', ''), (5, '1206', 'G5', '01', ''), (6, '1203', 'G6', '01', '')");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, FactIssueQuan) VALUES "
+                   "(1, 4, 'M1', 4, 0), (1, 5, 'M1', 0, 1), (1, 6, 'M1', -2, 0)");
+        roleHolds({QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check"),
+                   QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("Kf_StartFinish"),
+                   QStringLiteral("Kf_PDD_chalk")});
+        const QString before = books();
+        Connection own = ownLogin();
+        QString refused;
+        try {
+            Transaction tx(own);
+            for (const QString& sql : statements) {
+                const qint64 id = sql.section(QLatin1Char(' '), 1).toLongLong();
+                if (sql.startsWith(QLatin1String("post ")))
+                    postStockDocument(own, id, StockPosting::Audit);
+                else if (sql.startsWith(QLatin1String("unpost ")))
+                    postStockDocument(own, id, StockPosting::Unaudit);
+                else
+                    own.exec(sql);
+            }
+            tx.commit();
+        } catch (const DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+            refused = e.text();
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(refused, QString());
+        } else {
+            QVERIFY2(refused.contains(refusal), qPrintable(refused));
+            QCOMPARE(books(), before);
+        }
+        QCOMPARE(value(kStockOfM1), stock);
+    }
+
     // The server's delete of the stock rows called directly as his own login, with the rights
     // of windows that do not delete these rows: refused with the SQLSTATE the windows read
     // (42501 for a right; a warehouse in use as its references' foreign keys refuse it), and
@@ -519,7 +630,8 @@ private slots:
 
     // What the programs write, written so by the clerk's own login with the right: the audit
     // and unaudit marks of his kind (the trigger's conditions are not stricter than the
-    // programs'), and the stock of a writer the server let in.
+    // programs'), and the stock of a writer the server let in, as the documents make it (an
+    // unaudit takes its posting off its own position, the rebuild writes what the moves hold).
     void writtenAsTheProgramsWrite_data()
     {
         QTest::addColumn<QStringList>("rights");
@@ -530,12 +642,14 @@ private slots:
         QTest::newRow("unaudit, then the posting taken back")
             << otherIn
             << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "PERFORM xt_delete_stock_rows('moves', '2'); UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3; END $$";
+               "PERFORM xt_delete_stock_rows('moves', '2'); "
+               "UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3 WHERE WhCode = '01'; END $$";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")} << "SELECT xt_delete_stock_rows('document', '2')";
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")}
-            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); END $$";
+            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); "
+               "INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 3); END $$";
         QTest::newRow("an unaudited document deleted with its window's right")
             << QStringList {QStringLiteral("Kf_OtherIn_edit")} << "SELECT xt_delete_stock_rows('document', '1')";
         QTest::newRow("a saved document's lines rewritten with its window's right")
