@@ -55,23 +55,23 @@ const QSet<QString> kCarriedForACaller = {
     "ShowFixedOrderLookup",
 };
 
-// Member functions no file calls, kept for now: most are the properties and methods a control or
-// window gives as its interface (a font's parts, a picture box's drawing); the others are checks
-// and steps whose callers went (a required cell's check, a typed area's), each to be called again
-// where its rule belongs or removed. The list only shrinks.
+// Member functions no file calls, kept each for the reason beside its header: the properties and
+// methods a control or window gives as its interface, which its design names, and one check
+// whose caller went, to be called again where its rule belongs. The list only shrinks.
 const QSet<QString> kUncalledMembers = {
-    // common/forms/celledit/marked_rows.h
-    "moving",
     // common/forms/chart/grid_chart.h
+    // the chart window's named parts and its change of a series' type, as the window's design gives them.
     "Toolbar2",
     "Txfxchart",
     "changeSeriesType",
     // common/forms/controls/fcombo.h
+    // methods of the combo box control, as the control's design gives them.
     "SelAll",
     "SetDropdownWidth",
     "SetF",
     "setItemTag",
     // common/forms/controls/ftextbox.h
+    // properties of the text box control (its font's parts, password character, selection, decimals), as its design gives them.
     "AutoSelAll",
     "FontBold",
     "FontItalic",
@@ -83,6 +83,7 @@ const QSet<QString> kUncalledMembers = {
     "afterdecimal",
     "setFontStrikethru",
     // common/forms/controls/super_pic_ctl.h
+    // the picture view's drawing members, as its design gives them.
     "AutoRedraw",
     "Cls",
     "PaintPicture",
@@ -90,26 +91,20 @@ const QSet<QString> kUncalledMembers = {
     "UseQuickBar",
     "setAutoRedraw",
     // common/forms/docform/document_entry_form.h
-    "idPosition",
+    // a required cell's check whose caller went, to be called where its rule belongs.
     "requiredCellMissing",
-    // common/forms/frame/library_frame.h
-    "setHelpFile",
-    // common/forms/layout/grid_layout.h
-    "isLayoutColumn",
     // common/forms/lookup/lookup_service.h
+    // the code lookup's all-rows box, which its design names.
     "Chk_All",
-    "currentQuery",
-    "showAll",
     // common/forms/masterdata/class_tree_form.h
+    // the classification tree's pending level and scheme text, which its design names.
     "pendingCodeLevel",
     "schemeText",
-    // common/forms/print/preview_window.h
-    "setProfile",
-    // common/windows/rights/rights_forms.h
-    "nextCode",
     // common/windows/workorder/work_order_form.h
+    // whether 保存 was pressed, which the work order form's closing rule names.
     "savePressed",
     // libs/base/gy_base_sort_set.h
+    // the base-data windows' named steps and state, each named by its window's design.
     "baseSortSet",
     // libs/base/gy_code_scheme.h
     "CommitAndSaveCurrent",
@@ -121,10 +116,13 @@ const QSet<QString> kUncalledMembers = {
     // libs/base/kf_frm_area.h
     "areaScheme",
     // libs/purchasing/cg_frm_person.h
+    // the buyer dialog's clearing of its boxes, which its design names.
     "ClearInputBoxes",
     // platform/db/connection.h
+    // the database a connection opened, which the system database's design names.
     "databaseName",
     // platform/grid/grid.h
+    // the grid control's cell position and cell font and colour properties, as the control's design gives them.
     "cellHeight",
     "cellTop",
     "setCellFontBold",
@@ -132,14 +130,18 @@ const QSet<QString> kUncalledMembers = {
     "setCellFontSize",
     "setCellForeColor",
     // platform/print/print_document.h
+    // the hidden print component's margins and paper bin, as the print engine's design gives them.
     "setMarginBottom",
     "setMarginRight",
     "setPaperBin",
     // shell/forms/frm_kjqj.h
+    // the company window's logo marker, which its design names.
     "LogoMarker",
     // sysadmin/designer/design_surface.h
+    // the designer's current box, which its design names.
     "currentBox",
     // tools/paper/lumo_button.h
+    // properties of the themed push button, as its design gives them.
     "CaptionAlign",
     "HandPointer",
     "MaskColor",

@@ -62,8 +62,6 @@ public:
     // Delete: a marked row, after the layout's question, its stored row removed first.
     void removeAsked();
 
-    bool moving() const { return moving_; }
-
 private:
     CellEditorGrid& grid_;
     Hooks hooks_;

@@ -370,7 +370,6 @@ public:
     QString priceMode() const { return priceMode_; }
     // The documents to page through and the one shown among them.
     const QVector<qint64>& idList() const { return ids_; }
-    int idPosition() const { return pos_; }
 
     // --- commands (what the toolbar keys run) --------------------------------------
     // Runs the key as its click does; false when the key is disabled or unknown.

@@ -231,8 +231,8 @@ int LibraryFrame::ShowMsg(const QString& prompt, int kind, int iconKind, QWidget
 
 QString LibraryFrame::helpFile() const
 {
-    if (!helpFile_.isEmpty() || profile_.helpFile.isEmpty())
-        return helpFile_;
+    if (profile_.helpFile.isEmpty())
+        return {};
     return QDir(programDir()).filePath(profile_.helpFile);
 }
 

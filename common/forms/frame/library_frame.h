@@ -168,7 +168,6 @@ public:
     // The library's help file: the one set here, else its profile's file in
     // the program folder; empty for a library without one.
     QString helpFile() const;
-    void setHelpFile(const QString& path) { helpFile_ = path; }
     // The help key (F1, "帮助"): opens the help file; false when there is none.
     bool PressF1() const;
 
@@ -209,7 +208,6 @@ private:
     HandOver handOver_;
     StockOptions stockOptions_;
     std::shared_ptr<Connection> connection_;
-    QString helpFile_;
     OwnLookupWindow ownLookupWindow_;
 };
 

@@ -97,8 +97,6 @@ struct LayoutColumn
     QString ComboCode;
     // Free texts for the form's own use (the old tables' items 6 to 20).
     std::array<QString, 15> formTexts;
-
-    bool isLayoutColumn() const { return !ColIndex.isEmpty(); }
 };
 
 struct GridLayout

@@ -202,7 +202,6 @@ bool XT_TybmczFrm::load(QString* why)
         if (!fixed) {
             if (m_profile.applyOverride && !m_request.queryOverride.trimmed().isEmpty())
                 m_baseQuery = m_request.queryOverride;
-            m_currentQuery = m_baseQuery;
             if (m_baseQuery.trimmed().isEmpty())
                 throw std::runtime_error("no lookup definition");
         }
@@ -247,7 +246,6 @@ void XT_TybmczFrm::FillLookupGrid()
 {
     if (m_request.fixedQuery) {
         // The window's own list: every row, whatever the show-all state.
-        m_currentQuery = m_request.fixedQuery->sql;
         const RecordSet rs = runLookupList(m_conn, *m_request.fixedQuery);
         if (!rs.isEmpty())
             putRecordsByPosition(rs);
@@ -256,7 +254,6 @@ void XT_TybmczFrm::FillLookupGrid()
     // A row limit of 0 or less lists every row (a limit of none would list nothing ever).
     const int limit = m_showAll || m_context.rowLimit <= 0 ? -1 : m_context.rowLimit;
     const BoundQuery q = listQuery(limit);
-    m_currentQuery = q.sql;
     const RecordSet rs = runLookupList(m_conn, q, limit);
     if (rs.isEmpty())
         return;

@@ -149,8 +149,6 @@ public:
 
     const LookupResult& result() const { return m_result; }
     const LookupLayout& layout() const { return m_layout; }
-    bool showAll() const { return m_showAll; }
-    QString currentQuery() const { return m_currentQuery; }
 
     QLabel* Label1() const { return m_label; }
     QLineEdit* CodeText() const { return m_codeText; }
@@ -185,7 +183,7 @@ private:
     LookupRequest m_request;
     LookupResult m_result;
     LookupLayout m_layout;
-    QString m_gridCode, m_codeField, m_nameField, m_baseQuery, m_currentQuery;
+    QString m_gridCode, m_codeField, m_nameField, m_baseQuery;
     bool m_showAll = false;
     bool m_timerDone = false;
     bool m_saved = false;

@@ -46,7 +46,6 @@ public:
     ~DY_Tybbyldy() override;
 
     const PrintProfile& profile() const { return profile_; }
-    void setProfile(const PrintProfile& p) { profile_ = p; }
 
     // The print document and the copy grid.
     PrintDocument& Tydy() { return *doc_; }

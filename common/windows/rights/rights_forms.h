@@ -143,7 +143,6 @@ protected:
     virtual QString inUseText() const;
     virtual QString deleteFailedText() const;
     virtual void clearBoxes();
-    virtual QString nextCode() { return {}; }
     // Text of the current row's code (column "001"), trimmed.
     QString currentCode() const;
     // The box tests of a save, from the layout of the window's key: the
