@@ -87,7 +87,7 @@ void Frm_Log::Log_Where(const LogFilter& filter)
                 header->resizeSection(c, need);
         }
     } catch (const DbError& e) {
-        ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);
+        ShowMsg(frame_.profile().plainTitle(), e.text(), kMsgOk, kIconError, this);
     }
 }
 
@@ -106,7 +106,8 @@ void Frm_Log::Del()
         return;
     if (!frame_.CheckFunctionRight(QStringLiteral("OPACC_xjrz_edit"), frame_.login().OperatorCode, 1, true, true))
         return;
-    if (ShowMsg(QString(), QStringLiteral("你是否要删除这些日志？"), kMsgYesNo, kIconQuestion, this) != 6)
+    if (ShowMsg(frame_.profile().plainTitle(), QStringLiteral("你是否要删除这些日志？"), kMsgYesNo, kIconQuestion, this)
+        != 6)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -115,7 +116,7 @@ void Frm_Log::Del()
         deleteLogRows(frame_.connection(), listedIds_);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);
+        ShowMsg(frame_.profile().plainTitle(), e.text(), kMsgOk, kIconError, this);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -488,6 +488,8 @@ private slots:
             TestDialogScript script;
             script.message("你是否要删除这些日志？", kAnswerNo);
             log.Del();
+            // Without a title of its own: the program's.
+            QCOMPARE(script.log().first().title, QStringLiteral("系统管理"));
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM System_Log").toInt(), 4);   // the right's own row came
         conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
