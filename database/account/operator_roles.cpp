@@ -97,7 +97,7 @@ void makeOperatorRole(Connection& admin, const QString& operatorCode, const std:
     } else {
         createLoginRole(admin, role, password ? ownLoginPassword(*password) : QString(), noteOf(admin));
     }
-    applyOperatorGrants(admin, admin.physicalName(), role, operatorCode.trimmed());
+    applyOperatorGrants(admin, role, operatorCode.trimmed());
     tx.commit();
 }
 

@@ -20,8 +20,7 @@ void lockGrants(Connection& admin) { lockTableAgainstWriters(admin, QStringLiter
 
 }   // namespace
 
-void applyOperatorGrants(Connection& admin, const QString& /*accountSetDatabase*/, const QString& roleName,
-                         const QString& operatorCode)
+void applyOperatorGrants(Connection& admin, const QString& roleName, const QString& operatorCode)
 {
     if (!isServerEngine(admin.engine()))
         return;
@@ -49,9 +48,8 @@ void reapplyAccountSetGrants(Connection& admin)
                               "(SELECT 1 FROM pg_roles r WHERE r.rolname = b.RoleName)"));
     const RecordSet bound =
         admin.query(QStringLiteral("SELECT RoleName, czybm FROM Xt_OperatorLogin ORDER BY RoleName"));
-    const QString database = admin.physicalName();
     for (const Row& r : bound)
-        applyOperatorGrants(admin, database, r.string(QStringLiteral("RoleName")), r.string(QStringLiteral("czybm")));
+        applyOperatorGrants(admin, r.string(QStringLiteral("RoleName")), r.string(QStringLiteral("czybm")));
     tx.commit();
 }
 

@@ -22,7 +22,7 @@
 //   - the bond of his login role to his operator code, which the session
 //     functions read to know who is calling (session_user).
 //
-//   applyOperatorGrants(admin, admin.physicalName(), "qorv_db2026_001", "001");
+//   applyOperatorGrants(admin, "qorv_db2026_001", "001");
 //
 // `admin` is a connection to the account set's database by its owner or the
 // administrator, inside or outside a transaction (the grants are written in
@@ -39,14 +39,13 @@ class Connection;
 namespace qorv::account {
 
 // Gives the login role `roleName` the grants of operator `operatorCode` in the
-// account set whose physical database is `accountSetDatabase` (see above; the
-// database `admin` is open on), taking back whatever it held before; in that
-// database the server's function xt_grant_operator_login() makes them, which
-// the login an operator's own login gives an operator he adds takes as well. An operator code without a row (the
+// account set `admin` is open on (see above), taking back whatever it held
+// before; there the server's function xt_grant_operator_login() makes them,
+// which the login an operator's own login gives an operator he adds takes as
+// well. An operator code without a row (the
 // operator was deleted) leaves the role nothing in this account set. Nothing
 // on SQLite. Throws DbError.
-void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,
-                         const QString& operatorCode);
+void applyOperatorGrants(Connection& admin, const QString& roleName, const QString& operatorCode);
 
 // Applies the grants again for every operator whose login role is bound in
 // this account set and exists on the server, and forgets the bonds of roles

@@ -3,7 +3,7 @@
 // (a password, the operator's grants), and drops again (PostgreSQL).
 //
 //   test::ClerkLogins clerks(prefix + QStringLiteral("options_"), QStringLiteral("Options-pw-5"));
-//   clerks.make(admin, physical, {QStringLiteral("001"), QStringLiteral("002")});
+//   clerks.make(admin, {QStringLiteral("001"), QStringLiteral("002")});
 //   Connection clerk = clerks.as(physical, QStringLiteral("001"));
 //   const std::optional<DbError> refused = test::triedAlone(clerk, sql);
 //   clerks.drop();   // once the databases, which hold their grants, are gone
@@ -33,15 +33,15 @@ public:
     QString role(const QString& code) const { return stem_ + code; }
 
     // The logins of the operators `codes`, each given its operator's grants in the account set
-    // `physical` that `admin` (its owner or the administrator) is open on.
-    void make(Connection& admin, const QString& physical, const QStringList& codes)
+    // that `admin` (its owner or the administrator) is open on.
+    void make(Connection& admin, const QStringList& codes)
     {
         Connection su = Connection::openPostgres(superuserParams());
         for (const QString& code : codes) {
             su.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2")
                         .arg(quoteIdentifier(role(code)), quoteLiteral(password_)));
             made_ << role(code);
-            account::applyOperatorGrants(admin, physical, role(code), code);
+            account::applyOperatorGrants(admin, role(code), code);
         }
     }
 

@@ -156,7 +156,7 @@ private slots:
             const QString role = clerkRole(QString::fromLatin1(code));
             su.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password_));
             roles_ << role;
-            account::applyOperatorGrants(admin, physical_, role, QString::fromLatin1(code));
+            account::applyOperatorGrants(admin, role, QString::fromLatin1(code));
         }
     }
 

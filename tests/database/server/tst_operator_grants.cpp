@@ -291,7 +291,7 @@ int worker(const QStringList& args)
         test::waitForGo(args.value(8));
         for (int i = 0; i < rounds; ++i) {
             if (i % 2 == 0)
-                account::applyOperatorGrants(conn, conn.physicalName(), role, code);
+                account::applyOperatorGrants(conn, role, code);
             else
                 test::Installation::regrantRole(conn, roleCode);
         }
@@ -371,7 +371,7 @@ class TstOperatorGrants : public QObject
     void grantAs(const QString& code)
     {
         Connection admin = inst_->openAsAdmin(db_);
-        account::applyOperatorGrants(admin, physical_, clerkRole(code), code);
+        account::applyOperatorGrants(admin, clerkRole(code), code);
     }
 
     // Operator 001 (role 01, which has the department) connects, writes the
@@ -1036,7 +1036,7 @@ private slots:
         {
             Connection admin = inst_->openAsAdmin(db_);
             admin.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '002'"));
-            account::applyOperatorGrants(admin, physical_, clerkRole(QStringLiteral("002")), QStringLiteral("002"));
+            account::applyOperatorGrants(admin, clerkRole(QStringLiteral("002")), QStringLiteral("002"));
         }
         QVERIFY_THROWS_EXCEPTION(DbError, asClerk(QStringLiteral("002"), physical_));
     }

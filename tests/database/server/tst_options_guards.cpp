@@ -95,7 +95,7 @@ private slots:
         clerks_ = std::make_unique<test::ClerkLogins>(
             inst_->settings().databasePrefix.toLower() + QStringLiteral("options_"), QStringLiteral("Options-pw-5"));
         Connection admin = inst_->openAsAdmin(db_);
-        clerks_->make(admin, physical_, {QStringLiteral("001"), QStringLiteral("002")});
+        clerks_->make(admin, {QStringLiteral("001"), QStringLiteral("002")});
     }
 
     void cleanupTestCase()
