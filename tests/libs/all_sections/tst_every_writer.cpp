@@ -883,6 +883,10 @@ void dailyRecordSaved(Walker& w)
         w.suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 
+// The document windows, settings windows and the cards of more boxes.
+
+// The lists, ledgers and reports.
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
