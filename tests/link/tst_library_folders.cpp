@@ -293,6 +293,24 @@ private slots:
                  (QStringList {QStringLiteral("documents"), QStringLiteral("forms"), QStringLiteral("windows")}));
     }
 
+    // Every component of common/ says in its CMakeLists.txt, before anything else, what it is.
+    void componentsSayWhatTheyAre()
+    {
+        QStringList silent;
+        const QString common = kSourceDir + QStringLiteral("/common");
+        for (const QString& kind : QDir(common).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QDir kindDir(common + QLatin1Char('/') + kind);
+            for (const QString& component : kindDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile f(kindDir.filePath(component + QStringLiteral("/CMakeLists.txt")));
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                if (!f.readLine().startsWith("# "))
+                    silent << kind + QLatin1Char('/') + component;
+            }
+        }
+        QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1Char('\n'))));
+    }
+
     // The families and the frame include no window of a document, and of the data layers only
     // the services every document shares: its state, its source links, its numbers, the
     // check of written values and what the account set keeps beside its documents; and the
