@@ -311,6 +311,20 @@ private slots:
         QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1Char('\n'))));
     }
 
+    // The guide's list of fixtures names every header of tests/support/.
+    void fixturesListedInTheGuide()
+    {
+        QFile guide(kSourceDir + QStringLiteral("/docs/README.md"));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(guide.readAll());
+        QStringList unlisted;
+        const QDir support(kSourceDir + QStringLiteral("/tests/support"));
+        for (const QString& header : support.entryList({QStringLiteral("*.h")}, QDir::Files))
+            if (!text.contains(QLatin1Char('`') + header + QLatin1Char('`')))
+                unlisted << header;
+        QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(QLatin1Char('\n'))));
+    }
+
     // The families and the frame include no window of a document, and of the data layers only
     // the services every document shares: its state, its source links, its numbers, the
     // check of written values and what the account set keeps beside its documents; and the

@@ -52,7 +52,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/held_login.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/settlement_rows.h"
 #include "tests/support/function_walk.h"
 #include "tests/support/stock_kinds.h"
 #include "tests/support/stock_window_fixture.h"

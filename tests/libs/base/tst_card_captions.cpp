@@ -15,7 +15,7 @@
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/public_common.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/test_files.h"
 
 using namespace qorv;

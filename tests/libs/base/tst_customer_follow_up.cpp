@@ -26,7 +26,7 @@
 #include "platform/db/db_error.h"
 #include "platform/print/print_output.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/typing.h"
 

@@ -36,7 +36,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "tests/support/print_test_util.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/cell_room.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"

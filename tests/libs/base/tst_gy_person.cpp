@@ -29,7 +29,7 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 #include "tests/support/key_presses.h"

@@ -31,7 +31,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

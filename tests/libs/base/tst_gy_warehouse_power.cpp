@@ -19,7 +19,7 @@
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;

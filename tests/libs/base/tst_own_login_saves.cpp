@@ -27,7 +27,7 @@
 #include "libs/base/printparams/gy_jgjx.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;

@@ -22,7 +22,7 @@
 #include "libs/business/yw_public.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 

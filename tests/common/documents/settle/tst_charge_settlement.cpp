@@ -6,7 +6,7 @@
 #include "common/documents/settle/manual_settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
-#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/settlement_rows.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

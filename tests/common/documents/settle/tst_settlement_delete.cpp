@@ -15,7 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
-#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/settlement_rows.h"
 #include "tests/support/installation.h"
 #include "tests/support/lock_waits.h"
 #include "tests/support/stock_fixture.h"

@@ -14,7 +14,7 @@
 #include "common/documents/stock/other_stock.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
-#include "tests/common/documents/stock/store_workers.h"
+#include "tests/support/store_workers.h"
 #include "tests/support/finished_goods_rows.h"
 #include "tests/support/installation.h"
 #include "tests/support/sales_return_rows.h"

@@ -9,7 +9,7 @@
 #include "common/documents/stock/material_issue.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/store_workers.h"
+#include "tests/support/store_workers.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"

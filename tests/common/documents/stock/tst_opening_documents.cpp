@@ -11,7 +11,7 @@
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
-#include "tests/common/documents/stock/store_workers.h"
+#include "tests/support/store_workers.h"
 #include "database/procedures/warehouse_period.h"
 #include "tests/support/installation.h"
 #include "tests/support/lock_waits.h"

@@ -12,7 +12,7 @@
 #include "common/documents/stock/product_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
-#include "tests/common/documents/stock/store_workers.h"
+#include "tests/support/store_workers.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

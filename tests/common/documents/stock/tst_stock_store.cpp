@@ -9,7 +9,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
-#include "tests/common/documents/stock/store_workers.h"
+#include "tests/support/store_workers.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"

@@ -12,7 +12,7 @@
 #include "common/forms/linegrid/line_grid.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/typing.h"
 
 using namespace qorv;

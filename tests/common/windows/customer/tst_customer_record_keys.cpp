@@ -8,7 +8,7 @@
 
 #include "common/windows/customer/customer_follow_up.h"
 #include "common/windows/customer/gy_frm_linkman.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;

@@ -30,7 +30,7 @@
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_presses.h"
 

@@ -20,7 +20,7 @@
 #include "libs/base/printparams/gy_set_ggcc.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;

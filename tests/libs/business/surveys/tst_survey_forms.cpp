@@ -37,7 +37,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/support/print_test_util.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"

@@ -27,7 +27,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "tests/support/print_test_util.h"
-#include "tests/libs/base/card_test.h"
+#include "tests/support/card_test.h"
 #include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"

@@ -8,7 +8,7 @@
 #include "libs/warehouse/settlement/settlement_bills.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/settlement_rows.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"

@@ -10,7 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/settlement_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"

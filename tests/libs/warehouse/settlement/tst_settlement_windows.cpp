@@ -11,7 +11,7 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/common/documents/settle/settlement_rows.h"
+#include "tests/support/settlement_rows.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/screenshots.h"
