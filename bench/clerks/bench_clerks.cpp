@@ -90,6 +90,7 @@
 // one's plan (bench/common/statement_plans.h), every step that scans a whole table an index
 // could serve flagged, and a list of those statements at the end of each.
 #include "bench/clerks/plain_clerk.h"
+#include "database/server/session_functions.h"
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/replay.h"

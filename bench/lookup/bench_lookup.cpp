@@ -52,6 +52,7 @@
 // alone, without the saves; QORV_BENCH_SERVER_ONLY skips SQLite.
 
 #include "bench/common/account_set.h"
+#include "common/documents/lookup/lookup_queries.h"
 #include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
 #include "bench/common/window_bench.h"

@@ -1,8 +1,8 @@
 #include "database/account/account_upgrade.h"
 
 #include "database/account/account_template.h"
-#include "database/account/login_session.h"
 #include "database/server/operator_grants.h"
+#include "database/server/session_functions.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"

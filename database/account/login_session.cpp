@@ -1,4 +1,5 @@
 #include "database/account/login_session.h"
+#include "database/server/session_functions.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

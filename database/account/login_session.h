@@ -26,8 +26,6 @@
 // operator, and the owner's logins act for any. The operators' password
 // hashes are read and written through them too.
 
-#include "database/server/session_functions.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>

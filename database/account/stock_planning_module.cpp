@@ -7,7 +7,6 @@
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/schema.h"
 
 namespace qorv::account {
 

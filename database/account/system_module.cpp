@@ -5,9 +5,9 @@
 // calendar ships empty: the account-set parameters dialog proposes and
 // writes it.
 #include "database/account/function_tree.h"
-#include "database/account/login_session.h"
 #include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
+#include "database/server/session_functions.h"
 #include "platform/db/connection.h"
 
 namespace qorv::account {

@@ -21,7 +21,6 @@
 // The column name must be a plain name (letters, digits, "_"); anything else
 // is refused with a DbError. The value never enters the text.
 #include "database/procedures/procedure_function.h"
-#include "platform/db/procedures.h"
 
 namespace qorv {
 

@@ -22,7 +22,6 @@
 // lock and refuse once it is set (DbError with the text the windows show), so a close cannot
 // slip in after the end of the initialisation.
 #include "database/procedures/procedure_function.h"
-#include "platform/db/procedures.h"
 
 #include <QPair>
 #include <QString>

@@ -14,7 +14,6 @@
 // meanwhile; a refusal is a DbError with the message the caller shows, and
 // nothing is written. Returns nothing.
 #include "database/procedures/procedure_function.h"
-#include "platform/db/procedures.h"
 
 namespace qorv {
 

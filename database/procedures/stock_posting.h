@@ -43,8 +43,6 @@
 // same road.
 #include "database/procedures/procedure_function.h"
 #include "platform/db/db_error.h"
-#include "platform/db/install_settings.h"
-#include "platform/db/procedures.h"
 #include "platform/db/record_set.h"
 
 #include <QStringList>

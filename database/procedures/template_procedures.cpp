@@ -5,7 +5,7 @@
 #include "database/procedures/purchase_start_account.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/warehouse_period.h"
-#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 
 #include <mutex>
 #include <utility>

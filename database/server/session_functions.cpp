@@ -2,6 +2,7 @@
 
 #include "database/server/audited_document_guards.h"
 #include "database/server/callable_functions.h"
+#include "platform/db/schema.h"
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_tables.h"

@@ -7,11 +7,10 @@
 // bond's table (Xt_OperatorLogin): a build whose statements differ in anything makes them again
 // at the next login of the owner's, and a connection asks once whether they are there.
 
-#include "platform/db/schema.h"
-
 #include <QStringList>
 
 #include <functional>
+#include "platform/db/table_def.h"
 
 namespace qorv {
 class Connection;

@@ -1,7 +1,6 @@
 #include "database/server/stock_delete_guards.h"
 
 #include "database/server/server_sql.h"
-#include "database/server/stock_guards.h"
 
 namespace qorv::account {
 

@@ -9,10 +9,10 @@
 //   qorv::Connection sys = qorv::Connection::open(
 //       qorv::ConnectionText::build(server, qorv::systemDatabaseName()), user, password);
 //   qorv::createSystemDatabaseSchema(sys);
-#include "platform/db/schema.h"
 
 #include <QString>
 #include <QVector>
+#include "platform/db/table_def.h"
 
 namespace qorv {
 

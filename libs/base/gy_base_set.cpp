@@ -1,10 +1,8 @@
 #include "libs/base/gy_base_set.h"
 
-#include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/class_tree_form.h"
 #include "libs/base/codelist/code_list_store.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 namespace qorv::rootvale {

@@ -13,7 +13,6 @@
 //    suppliers) is not deleted.
 
 #include "common/forms/masterdata/class_tree_form.h"
-#include "libs/base/base_set_settings.h"
 
 namespace qorv::rootvale {
 

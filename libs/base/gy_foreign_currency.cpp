@@ -5,7 +5,6 @@
 #include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/currency/currency_store.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -6,7 +6,6 @@
 #include "libs/base/formula/material_formula_store.h"
 #include "libs/base/jc_frm_formula_gen.h"
 #include "common/forms/controls/tool_keys.h"
-#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -13,8 +13,8 @@
 // and the warehouse box and the ABC class are hidden; all of them still
 // count in the conditions.
 
-#include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/header_box_panel.h"
+#include "common/forms/frame/query_conditions.h"
 #include "common/forms/lookup/lookup_service.h"
 
 #include <QDialog>

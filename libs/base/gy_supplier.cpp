@@ -9,8 +9,6 @@
 #include "libs/base/supplier/supplier_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
-#include "platform/db/bound_values.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

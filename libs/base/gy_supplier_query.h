@@ -6,8 +6,8 @@
 // supplier list's refresh; the dialog keeps its conditions while the supplier
 // window is open. It writes nothing.
 
-#include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/header_box_panel.h"
+#include "common/forms/frame/query_conditions.h"
 #include "common/forms/lookup/lookup_service.h"
 
 #include <QDialog>

@@ -8,7 +8,6 @@
 #include "database/procedures/stock_deletes.h"
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 

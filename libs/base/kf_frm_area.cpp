@@ -6,7 +6,6 @@
 #include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/warehouse/area_store.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 #include <QAction>

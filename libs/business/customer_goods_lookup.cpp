@@ -1,6 +1,5 @@
 #include "libs/business/customer_goods_lookup.h"
 
-#include "platform/compat/text_routines.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <cmath>

@@ -1,9 +1,7 @@
 #include "libs/finance/finance_common.h"
 
-#include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/line_stock.h"
 #include "platform/db/connection.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv::ledgervale {
 

@@ -3,7 +3,6 @@
 
 #include "libs/permissions/frm_log.h"
 #include "libs/permissions/gy_qs_query.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"

@@ -3,7 +3,6 @@
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "libs/purchasing/purchasing_module.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,7 +2,6 @@
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/hand_over.h"
-#include "libs/purchasing/purchasing_module.h"
 
 #include <QComboBox>
 #include <QDir>

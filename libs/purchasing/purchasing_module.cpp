@@ -8,7 +8,6 @@
 #include "common/forms/print/preview_window.h"
 #include "libs/purchasing/cg_public.h"
 #include "libs/purchasing/purchasing_rows.h"
-#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/grid/grid.h"

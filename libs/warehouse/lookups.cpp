@@ -2,7 +2,6 @@
 #include "libs/warehouse/lookup_rows.h"
 
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/grid/grid.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,6 @@
 #include "platform/admin/server_admin_p.h"
 
 #include "platform/admin/login_roles.h"
-#include "platform/admin/scram.h"
 #include "platform/db/schema.h"
 #include "platform/db/statistics.h"
 #include "platform/db/quoting.h"

@@ -4,9 +4,7 @@
 
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/server_admin.h"
-#include "platform/db/engine_sql.h"
 #include "platform/db/sqlite_master.h"
-#include "platform/db/quoting.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/db/counter_condition.h"
 
 #include "platform/db/connection_p.h"

@@ -38,7 +38,6 @@
 #include "platform/db/cursor.h"
 #include "platform/db/db_error.h"
 #include "platform/db/install_settings.h"
-#include "platform/db/names.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 
@@ -256,5 +255,3 @@ private:
 };
 
 }   // namespace qorv
-
-#include "platform/db/procedures.h"

@@ -2,7 +2,6 @@
 #include "platform/db/derived_names.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/engine_sql.h"
 #include "platform/db/text_index.h"
 #include "platform/db/quoting.h"
 

@@ -1,6 +1,5 @@
 #include "platform/db/sql_resource.h"
 
-#include "platform/db/engine_sql.h"
 #include "platform/db/quoting.h"
 
 #include <QFile>

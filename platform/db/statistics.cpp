@@ -1,7 +1,6 @@
 #include "platform/db/statistics.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/names.h"
 
 namespace qorv {

@@ -1,7 +1,6 @@
 #include "platform/db/text_index.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/engine_sql.h"
 #include "platform/db/names.h"
 #include "platform/db/table_def.h"
 #include "platform/db/transaction.h"

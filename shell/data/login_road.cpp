@@ -1,4 +1,5 @@
 #include "shell/data/login_road.h"
+#include "database/server/session_functions.h"
 
 #include "database/account/account_upgrade.h"
 #include "database/server/login_lists.h"

@@ -3,7 +3,6 @@
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "platform/db/held_login.h"
-#include "platform/db/install_settings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"

@@ -1,7 +1,5 @@
 #include "sysadmin/accounts/frm_restoer_database.h"
 
-#include "database/system/system_database.h"
-#include "platform/host/host.h"
 #include "sysadmin/accounts/account_restore.h"
 #include "sysadmin/accounts/frm_path.h"
 #include "sysadmin/accounts/keepdesk.h"

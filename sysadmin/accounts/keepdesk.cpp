@@ -1,9 +1,9 @@
 #include "sysadmin/accounts/keepdesk.h"
 
 #include "database/account/account_upgrade.h"
-#include "database/account/login_session.h"
 #include "database/server/login_lists.h"
 #include "database/server/operator_grants.h"
+#include "database/server/session_functions.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"

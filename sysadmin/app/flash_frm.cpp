@@ -1,7 +1,5 @@
 #include "sysadmin/app/flash_frm.h"
 
-#include "platform/compat/twips.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,5 @@
 #include "sysadmin/app/form_user.h"
 
-#include "platform/db/engine_sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/admin_login.h"

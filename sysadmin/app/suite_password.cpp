@@ -1,7 +1,6 @@
 #include "sysadmin/app/suite_password.h"
 
 #include "database/server/login_lists.h"
-#include "database/system/company_row.h"
 #include "database/account/operator_roles.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/engine_sql.h"

@@ -1,9 +1,7 @@
 #include "sysadmin/designer/entry_designer.h"
 
 #include "common/documents/print/print_store.h"
-#include "common/forms/frame/common_procedures.h"
 #include "common/forms/layout/column_settings.h"
-#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"

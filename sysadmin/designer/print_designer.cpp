@@ -1,12 +1,10 @@
 #include "sysadmin/designer/print_designer.h"
 
 #include "common/forms/controls/key_filters.h"
-#include "common/forms/frame/common_procedures.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "database/account/account_template.h"
+#include "database/server/session_functions.h"
 #include "database/account/account_upgrade.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"

@@ -1,4 +1,5 @@
 #include "tests/support/installation.h"
+#include "database/server/session_functions.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/test_server.h"
 

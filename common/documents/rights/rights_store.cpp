@@ -1,8 +1,8 @@
 #include "common/documents/rights/rights_store.h"
+#include "database/server/session_functions.h"
 
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
-#include "database/server/operator_grants.h"
 #include "platform/admin/scram.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,5 @@
 #include "common/documents/settle/manual_settlement.h"
+#include "common/documents/settle/settlement.h"
 
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/settle/manual_steps.h"

@@ -30,7 +30,7 @@
 // run) settling one line, one wins and nothing is settled twice.
 
 #include "common/documents/settle/manual_lines.h"
-#include "common/documents/settle/settlement.h"
+#include "common/documents/settle/settlement_login.h"
 
 #include <QString>
 

@@ -2,7 +2,6 @@
 #include "database/procedures/audit_mark.h"
 
 #include "common/documents/accountset/operator_rights.h"
-#include "common/documents/stock/stock_document_checks.h"
 #include "database/procedures/stock_writer.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"

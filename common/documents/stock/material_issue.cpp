@@ -5,7 +5,6 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/batch_sources.h"
-#include "common/documents/stock/line_write.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_cover.h"

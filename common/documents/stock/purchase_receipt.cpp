@@ -3,7 +3,6 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/line_write.h"
-#include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_store.h"

@@ -6,7 +6,6 @@
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 #include <QApplication>

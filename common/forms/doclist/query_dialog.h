@@ -27,7 +27,7 @@
 // as a bound value.
 
 #include "common/forms/controls/window_shape.h"
-#include "common/forms/frame/queryable_list.h"
+#include "common/forms/frame/query_conditions.h"
 #include "common/documents/list/list_statements.h"
 
 #include <QDialog>

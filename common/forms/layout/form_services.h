@@ -11,8 +11,6 @@
 //   qorv::FillPeriodCombo(*periodCombo, frame.login().AccYear, frame.login().Period);
 //   qorv::AddSumRow(listGrid, layout, 1);                                   // "合计" under the rows
 
-#include "common/forms/layout/sum_row.h"
-
 #include <QString>
 
 class QComboBox;

@@ -1,4 +1,5 @@
 #include "common/forms/lookup/lookup_service.h"
+#include "common/documents/lookup/lookup_queries.h"
 
 #include "platform/compat/text_routines.h"
 #include "common/forms/layout/header_box_panel.h"

@@ -22,7 +22,6 @@
 #include "common/forms/layout/text_layout.h"
 #include "common/forms/frame/hand_over.h"
 #include "common/forms/lookup/lookup_grid_layout.h"
-#include "common/documents/lookup/lookup_queries.h"
 
 #include <QDate>
 #include <QDialog>

@@ -7,7 +7,6 @@
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/record_steps.h"
 #include "common/forms/controls/tool_keys.h"
-#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

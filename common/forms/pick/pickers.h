@@ -13,8 +13,6 @@
 // cell marks the person, "确定" hands back every marked person in list order ("请选择!" while
 // none is marked).
 
-#include "common/forms/pick/part_picker.h"
-
 #include <QString>
 #include <QStringList>
 

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include "common/forms/print/print_profile.h"
-
 // Printing a list grid as a paged report: the print copy of the grid, the
 // table blocks with title, header lines, boxed title rows, data table,
 // footer lines, maker and company lines, page by page and, where the

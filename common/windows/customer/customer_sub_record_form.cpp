@@ -9,7 +9,6 @@
 #include "common/forms/print/preview_window.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"

@@ -16,8 +16,8 @@
 // when the card saves. Each library's copy differs only in what its
 // LibraryProfile says (the edit right, the combo lists).
 
-#include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/header_box_panel.h"
+#include "common/forms/frame/query_conditions.h"
 #include "common/forms/lookup/lookup_service.h"
 
 #include <QDialog>

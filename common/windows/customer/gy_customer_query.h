@@ -9,7 +9,7 @@
 // 4 salesman, 5 category, 6 and 7 the development date from and to.
 
 #include "common/documents/customer/customer_file.h"
-#include "common/forms/frame/queryable_list.h"
+#include "common/forms/frame/query_conditions.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
 

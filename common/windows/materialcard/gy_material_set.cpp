@@ -15,7 +15,6 @@
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"

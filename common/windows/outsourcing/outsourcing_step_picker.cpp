@@ -1,6 +1,5 @@
 #include "common/windows/outsourcing/outsourcing_step_picker.h"
 
-#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

@@ -6,7 +6,6 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -20,7 +20,7 @@
 // 12 storekeeper, 13 deliverer, 14 delivery note remark, 17 logistics note remark; deliveryDate()
 // the delivery date (locked). Nothing is written to the database.
 
-#include "common/windows/shipping/delivery_papers.h"
+#include "common/documents/delivery/delivery_paper.h"
 
 #include <QDialog>
 #include <QString>

@@ -9,7 +9,6 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_transfer.h"
-#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -22,7 +22,6 @@
 // print layout ("plan" or "default").
 
 #include "common/windows/stockforms/stock_entry_form.h"
-#include "common/documents/stock/line_rules.h"
 
 #include <optional>
 

@@ -4,7 +4,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -4,8 +4,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/input_routines.h"
 #include "common/documents/stock/material_receipt.h"
-#include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace qorv {

@@ -7,7 +7,6 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/values/failure_texts.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/print/page_setup_store.h"
 #include "common/forms/print/preview_window.h"

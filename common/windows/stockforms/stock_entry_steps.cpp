@@ -13,7 +13,6 @@
 #include "common/documents/stock/material_issue.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

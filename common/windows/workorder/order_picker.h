@@ -14,7 +14,7 @@
 #pragma once
 
 #include "common/forms/controls/window_shape.h"
-#include "common/forms/frame/queryable_list.h"
+#include "common/forms/frame/query_conditions.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/workorder/work_order_viewer.h"
 

@@ -4,7 +4,6 @@
 #include "common/forms/controls/dialog_keys.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"

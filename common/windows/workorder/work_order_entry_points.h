@@ -5,8 +5,6 @@
 // product, the list opens the receipts, the entry window looks up product names.
 // Each lives with its own window in this folder; callers only need this header.
 
-#include "common/documents/workorder/work_order_product.h"
-
 #include <QDate>
 #include <QString>
 

@@ -12,7 +12,6 @@
 #include "common/documents/workorder/order_lookups.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

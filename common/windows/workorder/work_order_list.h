@@ -26,6 +26,7 @@
 // once and the rest comes in from the event loop (common/forms/list/list_loader.h).
 
 #include "common/forms/frame/queryable_list.h"
+#include "common/documents/workorder/work_order_product.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/list_print.h"
 #include "common/windows/workorder/work_order_entry_points.h"

@@ -4,7 +4,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/picture_field.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>

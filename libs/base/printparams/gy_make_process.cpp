@@ -5,8 +5,6 @@
 #include "common/documents/basedata/base_card_columns.h"
 #include "common/documents/basedata/process_classes.h"
 #include "libs/base/printparams/process_store.h"
-#include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,6 @@
 #include "libs/base/printparams/gy_print_style.h"
 
 #include "common/forms/controls/ftextbox.h"
-#include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -8,12 +8,9 @@
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {
 

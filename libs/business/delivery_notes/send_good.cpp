@@ -3,7 +3,6 @@
 #include "common/windows/shipping/delivery_desk.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/print/preview_window.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

@@ -17,7 +17,7 @@
 //
 // Nothing is written to the database.
 
-#include "common/windows/shipping/delivery_papers.h"
+#include "common/documents/delivery/delivery_paper.h"
 
 #include <QDialog>
 

@@ -12,12 +12,10 @@
 #include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/plain_save_answer.h"
-#include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

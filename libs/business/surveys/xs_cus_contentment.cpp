@@ -3,8 +3,6 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "platform/compat/text_routines.h"
-#include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"

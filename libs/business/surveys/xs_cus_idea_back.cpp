@@ -12,7 +12,6 @@
 #include "libs/business/dated_query.h"
 #include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
-#include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"

@@ -8,7 +8,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "libs/finance/statements/statements.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QAction>

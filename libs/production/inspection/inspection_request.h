@@ -24,7 +24,6 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
-#include "common/documents/stock/product_receipt.h"
 
 #include <QByteArray>
 #include <QDate>

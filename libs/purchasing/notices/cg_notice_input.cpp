@@ -4,7 +4,6 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
-#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"

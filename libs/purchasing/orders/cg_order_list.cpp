@@ -6,7 +6,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
-#include "platform/dialogs/dialogs.h"
 
 #include <memory>
 

@@ -1,7 +1,6 @@
 #include "libs/warehouse/ledgers/stock_journal.h"
 #include "database/procedures/audit_mark.h"
 #include "libs/warehouse/ledgers/ledger_rows.h"
-#include "libs/warehouse/lists/stock_lists.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/receipts/product_receipt_form.h"

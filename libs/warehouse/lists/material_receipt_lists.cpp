@@ -4,7 +4,6 @@
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
-#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
 #include "common/forms/doclist/entry_opening.h"

@@ -9,8 +9,6 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/stock/material_issue.h"
-#include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/stock/stock_store.h"

@@ -5,7 +5,6 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/header_box_panel.h"
-#include "common/forms/list/number_text.h"
 #include "common/documents/stock/stock_balance.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"

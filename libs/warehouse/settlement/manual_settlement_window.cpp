@@ -1,4 +1,5 @@
 #include "libs/warehouse/settlement/manual_settlement_window.h"
+#include "common/documents/settle/manual_settlement.h"
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/key_filters.h"

@@ -22,12 +22,12 @@
 //   w->DoBalance();                                 // "js"
 
 #include "common/forms/celledit/cell_editor_grid.h"
+#include "common/documents/settle/manual_lines.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/list_print.h"
 #include "common/documents/settle/manual_loading.h"
-#include "common/documents/settle/manual_settlement.h"
 
 #include <QDialog>
 #include <QPointer>

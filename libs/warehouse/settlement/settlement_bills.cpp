@@ -1,6 +1,5 @@
 #include "libs/warehouse/settlement/settlement_bills.h"
 #include "libs/warehouse/settlement/settlement_rows.h"
-#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/docform/outcome_answer.h"

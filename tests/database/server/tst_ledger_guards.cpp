@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "common/documents/frame/frame_services.h"
+#include "database/server/session_functions.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/stock_document_checks.h"

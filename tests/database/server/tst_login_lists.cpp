@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "database/server/login_lists.h"
+#include "database/server/session_functions.h"
 #include "database/account/login_session.h"
 #include "database/system/system_database.h"
 #include "platform/admin/login_roles.h"

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "common/documents/stock/batch_sources.h"
+#include "database/server/session_functions.h"
 #include "common/documents/stock/opening_documents.h"
 #include "database/account/login_session.h"
 #include "database/procedures/opening_stock_procedures.h"

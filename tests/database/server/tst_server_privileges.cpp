@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "database/server/callable_functions.h"
+#include "database/server/session_functions.h"
 #include "database/server/guarded_writes.h"
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"

@@ -16,6 +16,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/code_tree.h"
+#include "libs/base/base_set_settings.h"
 #include "libs/base/gy_base_sort_set.h"
 #include "libs/base/public_common.h"
 #include "platform/compat/twips.h"

@@ -5,6 +5,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/engine_text.h"
+#include "platform/db/procedures.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"

@@ -3,6 +3,7 @@
 // handed over before. On SQLite and, with a test server named, PostgreSQL.
 
 #include "database/account/login_session.h"
+#include "database/server/session_functions.h"
 #include "database/account/operator_roles.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/held_login.h"

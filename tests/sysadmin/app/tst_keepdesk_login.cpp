@@ -2,6 +2,7 @@
 // unreachable logins, and what the window remembers between starts.
 
 #include "database/account/account_template.h"
+#include "database/server/session_functions.h"
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/sum_row.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/forms/layout/form_services.h"
 #include "common/forms/layout/grid_layout.h"

@@ -4,6 +4,7 @@
 // a save, deleting, and several workstations generating products or taking receipts at once.
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/workorder/work_order_product.h"
 #include "common/documents/workorder/work_order_receipts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

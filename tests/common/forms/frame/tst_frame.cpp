@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "common/documents/frame/frame_services.h"
+#include "common/documents/lookup/lookup_queries.h"
 #include "common/forms/frame/common_procedures.h"
 #include "common/forms/frame/function_rights.h"
 #include "common/forms/frame/library_frame.h"

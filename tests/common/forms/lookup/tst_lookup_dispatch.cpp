@@ -1,6 +1,7 @@
 // The lookup dispatcher's kinds, the calendar's start month and the binding of
 // a lookup query's markers.
 #include "common/forms/lookup/lookup_service.h"
+#include "common/documents/lookup/lookup_queries.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 

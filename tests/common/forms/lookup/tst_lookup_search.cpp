@@ -1,6 +1,7 @@
 // The search indexes of an account set restored from the template, and the plans of typed
 // lookups and narrowings that use them.
 #include "common/forms/lookup/lookup_service.h"
+#include "common/documents/lookup/lookup_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
 #include "platform/db/text_index.h"

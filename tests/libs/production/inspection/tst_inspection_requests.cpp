@@ -5,6 +5,7 @@
 // finished-product receipt; two workstations approving (auditing) one request at once, once; a
 // workstation killed in the middle of a save.
 #include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/product_receipt.h"
 #include "common/documents/schedule/production_schedule.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "platform/db/connection.h"

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/documents/lookup/lookup_queries.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/lookup/lookup_service.h"
