@@ -87,7 +87,8 @@ END
 $$;
 
 -- It answers with the session row it wrote, so that the login that opened it need not read it
--- back. A build whose function answered nothing had another result type, which a replacement
+-- back; an operator or role that is missing is refused in the words the login window shows on
+-- SQLite. A build whose function answered nothing had another result type, which a replacement
 -- cannot change: it is dropped first (the grants are given again with the others below).
 DROP FUNCTION IF EXISTS xt_open_login_session(text, text, text, text);
 CREATE FUNCTION xt_open_login_session(p_hash text, p_czybm text, p_host text, p_previous text)
@@ -108,7 +109,7 @@ BEGIN
     JOIN Sys_Role r ON r.RoleCode = c.RoleCode
     WHERE c.czybm = who::citext;
     IF NOT FOUND THEN
-        RAISE EXCEPTION 'operator % or his role does not exist', who;
+        RAISE EXCEPTION '操作员"%"不存在或其角色不存在!', who;
     END IF;
     IF coalesce(p_previous, '') <> '' THEN
         DELETE FROM Xt_LoginSession s

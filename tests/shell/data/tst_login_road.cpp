@@ -233,6 +233,27 @@ private slots:
         QVERIFY(!account::findLoginSession(working, second.token));
     }
 
+    // An operator deleted after the window listed him is refused in the suite's own words on
+    // both engines: the login window shows the refusal's text as it is.
+    void operatorGoneRefusedInTheSuitesWords()
+    {
+        Connection c = open();
+        c.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '003'"));
+        shell::LoginRequest request;
+        request.connectionText = inst_->connectionText(db_);
+        request.database = db_;
+        request.operatorCode = QStringLiteral("003");
+        request.password = QStringLiteral("w5");
+        request.hostName = localHostName();
+        QString refusal;
+        try {
+            shell::logIn(c, request);
+        } catch (const DbError& e) {
+            refusal = e.text();
+        }
+        QCOMPARE(refusal, QStringLiteral("操作员\"003\"不存在或其角色不存在!"));
+    }
+
     // His own login calls the session functions the account set holds without asking their
     // version first: on a set holding an older build's he logs in and the owner's next login
     // brings them up; where the call is missing his login fails as one that asks first does.
