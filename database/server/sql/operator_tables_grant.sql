@@ -79,7 +79,12 @@ BEGIN
         SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
         INTO cols
         FROM pg_attribute a
-        WHERE a.attrelid = (SELECT oid FROM pg_class WHERE relname = t.relname AND relnamespace = 'public'::regnamespace)
+        WHERE a.attrelid = (
+            SELECT oid
+            FROM pg_class
+            WHERE relname = t.relname
+            AND relnamespace = 'public'::regnamespace
+        )
         AND a.attnum > 0
         AND NOT a.attisdropped
         AND lower(a.attname) <> ALL (ARRAY[{{unread_columns}}]::text[]);
