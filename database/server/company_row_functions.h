@@ -4,7 +4,7 @@
 // there, which they need to call them.
 //
 //   qorv::makeCompanyRowFunctions(adminSys);                      // the administrator's login
-//   qorv::grantSystemDatabaseConnect(admin, role, true);          // with an operator's grants
+//   qorv::grantSystemDatabaseConnect(admin, role, false);         // before his login is dropped
 
 #include "platform/db/connection.h"
 
@@ -20,8 +20,10 @@ namespace qorv {
 void makeCompanyRowFunctions(Connection& adminSys);
 
 // Gives the operator's login `role` CONNECT on the system database (from any
-// database of the server), or takes it back. Nothing on SQLite or where the
-// server has no system database. Throws DbError.
+// database of the server), or takes it back: for the logins made before the two
+// functions, and when a login's grants are taken back. An operator's grants in an
+// account set give it themselves (xt_grant_operator_login(), operator_grants.h).
+// Nothing on SQLite or where the server has no system database. Throws DbError.
 void grantSystemDatabaseConnect(Connection& admin, const QString& role, bool grant);
 
 }   // namespace qorv

@@ -27,14 +27,11 @@ void applyOperatorGrants(Connection& admin, const QString& roleName, const QStri
     ensureLoginSessionTable(admin);   // the session functions and the bond's table
     Transaction tx(admin);
     lockGrants(admin);
-    // The grants in this database are the server's function's, which an operator's own login
-    // reaches too when he adds an operator (xt_keep_operator_login); only this account set's
-    // operators connect to it.
-    const bool kept =
-        admin.scalar(QStringLiteral("SELECT xt_grant_operator_login(?, ?)"), {roleName, operatorCode.trimmed()})
-            .toBool();
-    // The system database only for the company window's functions (company_row.h).
-    grantSystemDatabaseConnect(admin, roleName, kept);
+    // The grants are the server's function's, which an operator's own login reaches too when he
+    // adds an operator (xt_keep_operator_login): in this database, which only this account set's
+    // operators connect to, and CONNECT on the system database for the company window's
+    // functions (company_row.h).
+    admin.exec(QStringLiteral("SELECT xt_grant_operator_login(?, ?)"), {roleName, operatorCode.trimmed()});
     tx.commit();
 }
 

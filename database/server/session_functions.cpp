@@ -17,11 +17,11 @@
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/sql_resource.h"
 #include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 #include "platform/db/quoting.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 
 #include <future>
@@ -87,12 +87,7 @@ QString functionsVersion()
     auto it = made.find(prefix);
     if (it != made.end())
         return it.value();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QString& sql : serverStatements()) {
-        h.addData(sql.toUtf8());
-        h.addData(QByteArrayView("\n", 1));
-    }
-    return made.insert(prefix, QStringLiteral("qorv-functions:") + QString::fromLatin1(h.result().toHex())).value();
+    return made.insert(prefix, QStringLiteral("qorv-functions:") + statementsDigest(serverStatements())).value();
 }
 
 // Installed: the account set holds this build's version, every function an operator's login

@@ -235,7 +235,7 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("部门分配"));
     auto* top = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    addToolKeys(bar, {{"bc", "保存", "点击或按F6保存记录"}, kRefreshKey, kHelpKey, kCloseKey.named("tc")});
+    addToolKeys(bar, {kSaveKey.tipped("点击或按F6保存记录"), kRefreshKey, kHelpKey, kCloseKey.named("tc")});
     keys_ = bar->actions();
     top->addWidget(bar);
     auto* row = new QHBoxLayout;

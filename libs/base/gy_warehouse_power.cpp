@@ -211,7 +211,7 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     auto* top = new QVBoxLayout(this);
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     addToolKeys(SzToolbar,
-                {{"bc", "保存", "点击按钮或按F6保存当前记录"}, kRefreshKey, kHelpKey, kCloseKey.named("tc")});
+                {kSaveKey.tipped("点击按钮或按F6保存当前记录"), kRefreshKey, kHelpKey, kCloseKey.named("tc")});
     top->addWidget(SzToolbar);
     auto* row = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("操作员:"), this);

@@ -60,12 +60,8 @@ void FrmDayRepot::buildWindow()
     auto* main = new QVBoxLayout(this);
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
-    addToolKeys(Tlb_Action,
-                {{"zh", "增行", "点击或按INSERT增行"},
-                 {"sh", "删行", "点击或按DELETE删行"},
-                 {"bc", "保存", "点击或按F6保存"},
-                 {"fh", "退出"}},
-                this, [this](const QString& name) { runKey(name); });
+    addToolKeys(Tlb_Action, {kAddLineKey, kDeleteLineKey, kSaveKey, {"fh", "退出"}}, this,
+                [this](const QString& name) { runKey(name); });
     main->setMenuBar(Tlb_Action);
 
     // Three rows of two boxes: work order and workers, customer and date, item and recorder.

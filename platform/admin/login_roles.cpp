@@ -8,7 +8,6 @@
 #include "platform/db/transaction.h"
 #include "platform/db/quoting.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -75,7 +74,6 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
     f.schema = quoteIdentifier(f.owner);
     const QString prefix = settings.databasePrefix.toLower();
     const QString suite = settings.physicalRoleName(InstallSettings::suiteUser());
-    QCryptographicHash h(QCryptographicHash::Sha256);
     const std::vector<SqlBinding> bindings {
         SqlBinding::identifier(QStringLiteral("schema"), f.owner),
         SqlBinding::literal(QStringLiteral("prefix"), prefix),
@@ -90,16 +88,10 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
                                 .arg(QRegularExpression::escape(InstallSettings::ownLookupStem()))
                                 .arg(InstallSettings::kOwnLookupSuffix)),
     };
-    QStringList statements;
     for (const QString& retired : retiredRoleFunctions())
-        statements << QStringLiteral("DROP FUNCTION IF EXISTS %1.%2").arg(f.schema, retired);
-    statements << roleFunctionStatements(bindings);
-    for (const QString& s : statements) {
-        f.statements << s;
-        h.addData(s.toUtf8());
-        h.addData(QByteArrayView("\n", 1));
-    }
-    f.version = QStringLiteral("qorv-roles:") + QString::fromLatin1(h.result().toHex());
+        f.statements << QStringLiteral("DROP FUNCTION IF EXISTS %1.%2").arg(f.schema, retired);
+    f.statements << roleFunctionStatements(bindings);
+    f.version = QStringLiteral("qorv-roles:") + statementsDigest(f.statements);
     return f;
 }
 

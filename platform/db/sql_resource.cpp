@@ -2,6 +2,7 @@
 
 #include "platform/db/quoting.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,6 +49,27 @@ QStringList splitStatements(const QString& text)
         if (c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) {
             while (i < n && text.at(i) != QLatin1Char('\n'))
                 ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+            // A block comment, nested ones inside it as the server reads them; it parts the
+            // words either side as a space does.
+            int depth = 0;
+            while (i < n) {
+                if (text.at(i) == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (text.at(i) == QLatin1Char('*') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
+                    i += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++i;
+                }
+            }
+            if (depth > 0)
+                throw std::logic_error("an SQL text ends inside a block comment");
+            current += QLatin1Char(' ');
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -132,6 +154,16 @@ QStringList sqlStatements(const QString& path, const std::vector<SqlBinding>& bi
     if (!file.open(QIODevice::ReadOnly))
         throw std::logic_error(("the build holds no SQL resource " + path).toStdString());
     return splitSqlStatements(QString::fromUtf8(file.readAll()), bindings);
+}
+
+QString statementsDigest(const QStringList& statements)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& s : statements) {
+        h.addData(s.toUtf8());
+        h.addData(QByteArrayView("\n", 1));
+    }
+    return QString::fromLatin1(h.result().toHex());
 }
 
 }   // namespace qorv

@@ -8,7 +8,8 @@
 //                                             {qorv::SqlBinding::identifier("role", roleName)});
 //
 // A file holds statements, each ended by ";" (a ";" inside a quoted text or a dollar-quoted
-// body does not end it); a line comment ("--") outside them is dropped. "{{key}}" in a
+// body does not end it); a line comment ("--") or a block comment ("/* */", nested ones
+// within it) outside them is dropped. "{{key}}" in a
 // statement stands for a binding's text: a name quoted by quoteIdentifier(), a text, a list
 // of texts or the arms of a CASE of texts, each quoted as a literal; nothing else reaches a
 // placeholder.
@@ -52,5 +53,9 @@ QStringList splitSqlStatements(const QString& text, const std::vector<SqlBinding
 // splitSqlStatements() of the resource at `path` (":/..."). Throws std::logic_error where the
 // build holds no such resource.
 QStringList sqlStatements(const QString& path, const std::vector<SqlBinding>& bindings = {});
+
+// The digest (SHA-256, in hexadecimal) of `statements` in their order, each ended by a line
+// feed: the version of what a set of statements installs, which changes with any of them.
+QString statementsDigest(const QStringList& statements);
 
 }   // namespace qorv

@@ -20,6 +20,7 @@
 //   setAccountListReloader([this] { Form_Load(); });
 // and the account-set dialogs call reloadAccountList() after a creation, restore or backup.
 
+#include "common/forms/frame/library_profile.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -41,10 +42,10 @@ class QWidget;
 
 namespace qorv::keepdesk {
 
-// Caption of the program's windows and of its plain message boxes.
-inline const QString kProgramTitle = QStringLiteral("系统管理");
-// Title of the program's ShowMsg boxes.
-inline const QString kMsgTitle = QStringLiteral("【ERP/R8】-系统管理");
+// Caption of the program's windows and of its plain message boxes, and the title of its
+// ShowMsg boxes: those of Keepdesk's library profile, which the frame's routines show.
+inline const QString& kProgramTitle = LibraryProfile::of(Library::Keepdesk).programTitle;
+inline const QString& kMsgTitle = LibraryProfile::of(Library::Keepdesk).messageTitle;
 // The program file in the program folder (single-instance mark, start from the shell).
 inline const QString kProgramName = QStringLiteral("Keepdesk");
 // Text of the status panel when nothing is running.

@@ -6,7 +6,7 @@
 // name, no tooltip on a key without a tip, a shortcut that acts only while its
 // key is shown and enabled, and the empty place a hidden key leaves.
 //
-//   addToolKeys(Tlb_Action, {kPrintKey, {}, {"sh", "删行", "点击或按DELETE删行"}, kCloseKey},
+//   addToolKeys(Tlb_Action, {kPrintKey, {}, kDeleteLineKey, kSaveKey.tipped("点击或按F6保存记录"), kCloseKey},
 //               this, [this](const QString& k) { runKey(k); });
 //   addKeyShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_X), toolKey(Tlb_Action, "fh"), [this] { close(); });
 
@@ -42,6 +42,13 @@ struct ToolKey
         k.key = name;
         return k;
     }
+    // The same key with another tip (a window of records: "点击或按F5增加记录").
+    constexpr ToolKey tipped(const char* text) const
+    {
+        ToolKey k = *this;
+        k.tip = text;
+        return k;
+    }
 };
 
 // The suite's standard keys, as the list, entry and master-data windows show them: name,
@@ -55,6 +62,15 @@ inline constexpr ToolKey kRefreshKey {"sx", "刷新"};
 inline constexpr ToolKey kAddKey {"xz", "新增", "点击或按F5增加", QKeyCombination(Qt::Key_F5)};
 inline constexpr ToolKey kModifyKey {"xg", "修改", "点击或按F3修改", QKeyCombination(Qt::Key_F3)};
 inline constexpr ToolKey kDeleteKey {"sc", "删除", "点击或按Ctrl+D删除", Qt::CTRL | Qt::Key_D};
+// The add, modify and delete keys of a window of records (a card, a base-data form), whose tips
+// name the record.
+inline constexpr ToolKey kAddRecordKey = kAddKey.tipped("点击或按F5增加记录");
+inline constexpr ToolKey kModifyRecordKey = kModifyKey.tipped("点击或按F3修改记录");
+inline constexpr ToolKey kDeleteRecordKey = kDeleteKey.tipped("点击或按Ctrl+D删除当前记录");
+inline constexpr ToolKey kAddLineKey {"zh", "增行", "点击或按INSERT增行"};
+inline constexpr ToolKey kDeleteLineKey {"sh", "删行", "点击或按DELETE删行"};
+inline constexpr ToolKey kSaveKey {"bc", "保存", "点击或按F6保存", QKeyCombination(Qt::Key_F6)};
+inline constexpr ToolKey kCancelKey {"fq", "放弃", "点击或按Ctrl+Q放弃", Qt::CTRL | Qt::Key_Q};
 inline constexpr ToolKey kFirstKey {"first", "首张"};
 inline constexpr ToolKey kPrevKey {"prev", "上张"};
 inline constexpr ToolKey kNextKey {"next", "下张"};

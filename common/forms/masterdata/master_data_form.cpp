@@ -97,11 +97,10 @@ void MasterDataForm::buildWindow()
     top->addWidget(SzToolbar);
     using Key = ToolKey;
     QVector<Key> keys = {kPageSetupKey, kPrintKey, kPreviewKey,
-                         s_.recordTips ? Key {"zj", "增加", "点击或按F5增加记录"} : Key {"zj", "增加", kAddKey.tip}};
+                         Key {"zj", "增加", s_.recordTips ? kAddRecordKey.tip : kAddKey.tip}};
     if (s_.tabs)
         keys << Key {"save", "保存"};
-    keys << (s_.recordTips ? Key {"xg", "修改", "点击或按F3修改记录"} : kModifyKey)
-         << (s_.recordTips ? Key {"sc", "删除", "点击或按Ctrl+D删除当前记录"} : kDeleteKey);
+    keys << (s_.recordTips ? kModifyRecordKey : kModifyKey) << (s_.recordTips ? kDeleteRecordKey : kDeleteKey);
     if (s_.tabs)
         keys << Key {"lb", "列表"};
     if (s_.navigationKeys && s_.cardNavigation)

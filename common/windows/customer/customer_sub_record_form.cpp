@@ -61,8 +61,7 @@ void CustomerSubRecordForm::buildWindow()
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     top->addWidget(Tlb_Action);
     const ToolKey setup {"ymsz", "设置", s_.pageSetupTip ? "打印页面设置" : ""};
-    const ToolKey deleteLine {"sh", "删行", "点击或按DELETE删行"};
-    addToolKeys(Tlb_Action, {setup, kPrintKey, kPreviewKey, deleteLine, kHelpKey, kCloseKey}, this,
+    addToolKeys(Tlb_Action, {setup, kPrintKey, kPreviewKey, kDeleteLineKey, kHelpKey, kCloseKey}, this,
                 [this](const QString& k) { runKey(k); });
 
     // The title band: the member's title large, the customer below it.

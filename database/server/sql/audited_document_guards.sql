@@ -11,152 +11,233 @@
 -- An audited header changes, outside a transaction that audited, unaudited or wrote stock, only
 -- in the named columns, by an operator whose role holds one of the rights named for each column
 -- that changed; the owner's logins pass.
-CREATE OR REPLACE FUNCTION xt_guard.audited_header_written() RETURNS trigger LANGUAGE plpgsql
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    DECLARE who varchar;
+CREATE OR REPLACE FUNCTION xt_guard.audited_header_written()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    who varchar;
     held text[];
     was jsonb;
     col text;
-    BEGIN
+BEGIN
     who := xt_guard.checked_operator(true);
-    IF who IS NULL THEN RETURN NEW;
+    IF who IS NULL THEN
+        RETURN NEW;
     END IF;
     held := xt_guard.rights_held(who);
     was := to_jsonb(OLD);
-    FOR col IN SELECT n.key FROM jsonb_each(to_jsonb(NEW)) n WHERE n.value IS DISTINCT FROM was ->
-        n.key LOOP
-      IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
-          RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col,
-          OLD.InOutMainID USING ERRCODE = '42501';
-      END IF;
+    FOR col IN
+        SELECT n.key
+        FROM jsonb_each(to_jsonb(NEW)) n
+        WHERE n.value IS DISTINCT FROM was -> n.key
+    LOOP
+        IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
+            RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
+                USING ERRCODE = '42501';
+        END IF;
     END LOOP;
     RETURN NEW;
-    END $$;
+END
+$$;
 
 DROP TRIGGER IF EXISTS xt_audited_header ON Gy_InOutMain;
 
 -- Audited before and after (a change of the mark itself is the audit's or the unaudit's, which
 -- the stock guards check); the function finds what changed. The condition reads the mark alone:
 -- the server prepares it at every statement that updates the table, the audits' among them.
-CREATE TRIGGER xt_audited_header BEFORE UPDATE ON Gy_InOutMain FOR EACH ROW WHEN
-    (trim(coalesce(OLD.KFChecker, '')) <> '' AND trim(coalesce(NEW.KFChecker, '')) <> '') EXECUTE
-    FUNCTION xt_guard.audited_header_written();
+CREATE TRIGGER xt_audited_header
+    BEFORE UPDATE ON Gy_InOutMain
+    FOR EACH ROW
+    WHEN (trim(coalesce(OLD.KFChecker, '')) <> '' AND trim(coalesce(NEW.KFChecker, '')) <> '')
+    EXECUTE FUNCTION xt_guard.audited_header_written();
 
 -- The lines: a statement that inserted or changed lines of an audited document passes in a
 -- marked transaction or for the owner's logins; else an insert is refused, and an update passes
 -- only where each column it changed on such a line is named, with one of its rights held. One
 -- statement trigger a kind of write, reading the headers of the lines it wrote once.
-CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written() RETURNS trigger LANGUAGE plpgsql
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    DECLARE who varchar;
+CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    who varchar;
     held text[];
     col text;
-    BEGIN
-    IF TG_OP = 'INSERT' THEN IF NOT EXISTS (SELECT 1 FROM made m JOIN Gy_InOutMain h ON
-        h.InOutMainID = m.InOutMainID WHERE trim(coalesce(h.KFChecker, '')) <> '') THEN RETURN NULL;
-    END IF;
-    ELSIF NOT EXISTS (SELECT 1 FROM gone o JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
-        WHERE trim(coalesce(h.KFChecker, '')) <> '') AND NOT EXISTS (SELECT 1 FROM made m JOIN
-        Gy_InOutMain h ON h.InOutMainID = m.InOutMainID WHERE trim(coalesce(h.KFChecker, '')) <> '')
-        THEN RETURN NULL;
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        IF NOT EXISTS (
+            SELECT 1
+            FROM made m
+            JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID
+            WHERE trim(coalesce(h.KFChecker, '')) <> ''
+        ) THEN
+            RETURN NULL;
+        END IF;
+    ELSIF NOT EXISTS (
+        SELECT 1
+        FROM gone o
+        JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
+        WHERE trim(coalesce(h.KFChecker, '')) <> ''
+    ) AND NOT EXISTS (
+        SELECT 1
+        FROM made m
+        JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID
+        WHERE trim(coalesce(h.KFChecker, '')) <> ''
+    ) THEN
+        RETURN NULL;
     END IF;
     who := xt_guard.checked_operator(true);
-    IF who IS NULL THEN RETURN NULL;
+    IF who IS NULL THEN
+        RETURN NULL;
     END IF;
-    IF TG_OP = 'INSERT' THEN RAISE EXCEPTION
-        'lines are added to an audited document only by its audit or unaudit' USING ERRCODE =
-        '42501';
+    IF TG_OP = 'INSERT' THEN
+        RAISE EXCEPTION 'lines are added to an audited document only by its audit or unaudit'
+            USING ERRCODE = '42501';
     END IF;
     held := xt_guard.rights_held(who);
     -- No named write changes a line's key: a line of the statement without its partner on the
     -- other side moved, maybe into or out of an audited document.
-    IF EXISTS (SELECT 1 FROM made m WHERE NOT EXISTS (SELECT 1 FROM gone o WHERE o.InOutMainID =
-        m.InOutMainID AND o.InOutSubID = m.InOutSubID)) THEN RAISE EXCEPTION
-        'the lines of an audited document change documents only by its unaudit' USING ERRCODE =
-        '42501';
+    IF EXISTS (
+        SELECT 1
+        FROM made m
+        WHERE NOT EXISTS (
+            SELECT 1
+            FROM gone o
+            WHERE o.InOutMainID = m.InOutMainID
+            AND o.InOutSubID = m.InOutSubID
+        )
+    ) THEN
+        RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
+            USING ERRCODE = '42501';
     END IF;
-    FOR col IN SELECT DISTINCT e.key FROM gone o JOIN made n ON n.InOutMainID = o.InOutMainID AND
-        n.InOutSubID = o.InOutSubID JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID CROSS JOIN
-        LATERAL jsonb_each(to_jsonb(n)) e WHERE trim(coalesce(h.KFChecker, '')) <> '' AND e.value
-        IS DISTINCT FROM to_jsonb(o) -> e.key LOOP
-      IF NOT (CASE lower(col) {{line_writes}} ELSE '{}'::text[] END && held) THEN
-          RAISE EXCEPTION 'column % of an audited document''s lines changes only by its unaudit',
-          col USING ERRCODE = '42501';
-      END IF;
+    FOR col IN
+        SELECT DISTINCT e.key
+        FROM gone o
+        JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
+        JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
+        CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
+        WHERE trim(coalesce(h.KFChecker, '')) <> ''
+        AND e.value IS DISTINCT FROM to_jsonb(o) -> e.key
+    LOOP
+        IF NOT (CASE lower(col) {{line_writes}} ELSE '{}'::text[] END && held) THEN
+            RAISE EXCEPTION 'column % of an audited document''s lines changes only by its unaudit', col
+                USING ERRCODE = '42501';
+        END IF;
     END LOOP;
     RETURN NULL;
-    END $$;
+END
+$$;
 
 DROP TRIGGER IF EXISTS xt_audited_lines_insert ON Gy_InOutSub;
 
 DROP TRIGGER IF EXISTS xt_audited_lines_update ON Gy_InOutSub;
 
-CREATE TRIGGER xt_audited_lines_insert AFTER INSERT ON Gy_InOutSub REFERENCING NEW TABLE AS made
-    FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.audited_lines_written();
+CREATE TRIGGER xt_audited_lines_insert
+    AFTER INSERT ON Gy_InOutSub
+    REFERENCING NEW TABLE AS made
+    FOR EACH STATEMENT
+    EXECUTE FUNCTION xt_guard.audited_lines_written();
 
-CREATE TRIGGER xt_audited_lines_update AFTER UPDATE ON Gy_InOutSub REFERENCING OLD TABLE AS gone
-    NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.audited_lines_written();
+CREATE TRIGGER xt_audited_lines_update
+    AFTER UPDATE ON Gy_InOutSub
+    REFERENCING OLD TABLE AS gone NEW TABLE AS made
+    FOR EACH STATEMENT
+    EXECUTE FUNCTION xt_guard.audited_lines_written();
 
 -- The material costing's marks (its audit and its posting) of a stock document, audited or not:
 -- no window of this suite writes them, and while one is set the document is neither unaudited
 -- nor changed by the programs, so they change only with the costing's rights, whatever the
 -- transaction.
-CREATE OR REPLACE FUNCTION xt_guard.costing_mark_written() RETURNS trigger LANGUAGE plpgsql
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    DECLARE who varchar;
-    BEGIN
+CREATE OR REPLACE FUNCTION xt_guard.costing_mark_written()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    who varchar;
+BEGIN
     who := xt_guard.checked_operator(false);
     IF who IS NOT NULL AND NOT xt_guard.holds_right(who, CASE 'costing' {{mark_rights}} END) THEN
-        RAISE EXCEPTION 'the costing marks of document % change only by the material costing',
-        OLD.InOutMainID USING ERRCODE = '42501';
+        RAISE EXCEPTION 'the costing marks of document % change only by the material costing', OLD.InOutMainID
+            USING ERRCODE = '42501';
     END IF;
     RETURN NEW;
-    END $$;
+END
+$$;
 
 DROP TRIGGER IF EXISTS xt_costing_mark ON Gy_InOutMain;
 
-CREATE TRIGGER xt_costing_mark BEFORE UPDATE OF ChalkitupMan, ChhsChecker ON Gy_InOutMain FOR EACH
-    ROW WHEN (trim(coalesce(OLD.ChalkitupMan, '')) IS DISTINCT FROM trim(coalesce(NEW.ChalkitupMan,
-    '')) OR trim(coalesce(OLD.ChhsChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.ChhsChecker, '')))
+CREATE TRIGGER xt_costing_mark
+    BEFORE UPDATE OF ChalkitupMan, ChhsChecker ON Gy_InOutMain
+    FOR EACH ROW
+    WHEN (trim(coalesce(OLD.ChalkitupMan, '')) IS DISTINCT FROM trim(coalesce(NEW.ChalkitupMan, ''))
+        OR trim(coalesce(OLD.ChhsChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.ChhsChecker, '')))
     EXECUTE FUNCTION xt_guard.costing_mark_written();
 
 -- A transfer's audit mark: set where it was empty, emptied where it was set, a transfer inserted
 -- audited or an audited one deleted, only by an operator whose role holds the transfer's audit
 -- right (the other receipts and issues, which lock the transfers as they read, write no mark).
-CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written() RETURNS trigger LANGUAGE plpgsql
-    SECURITY DEFINER SET search_path = public, pg_temp AS $$
-    DECLARE who varchar;
-    BEGIN
+CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    who varchar;
+BEGIN
     who := xt_guard.checked_operator(false);
-    IF who IS NULL THEN IF TG_OP = 'DELETE' THEN RETURN OLD;
+    IF who IS NULL THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'UPDATE' AND trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker, '')) <> '' THEN
+        RAISE EXCEPTION 'the audit mark of transfer % changes only by its audit or unaudit', OLD.MoveMainID
+            USING ERRCODE = '42501';
+    END IF;
+    IF NOT xt_guard.holds_right(who, CASE 'transfer' {{mark_rights}} END) THEN
+        RAISE EXCEPTION 'operator % may not audit or unaudit transfers', trim(who)
+            USING ERRCODE = '42501';
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RETURN OLD;
     END IF;
     RETURN NEW;
-    END IF;
-    IF TG_OP = 'UPDATE' AND trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker,
-        '')) <> '' THEN RAISE EXCEPTION
-        'the audit mark of transfer % changes only by its audit or unaudit', OLD.MoveMainID USING
-        ERRCODE = '42501';
-    END IF;
-    IF NOT xt_guard.holds_right(who, CASE 'transfer' {{mark_rights}} END) THEN RAISE EXCEPTION
-        'operator % may not audit or unaudit transfers', trim(who) USING ERRCODE = '42501';
-    END IF;
-    IF TG_OP = 'DELETE' THEN RETURN OLD;
-    END IF;
-    RETURN NEW;
-    END $$;
+END
+$$;
 
-DO $$ BEGIN IF to_regclass('kf_movemain') IS NOT NULL THEN
-DROP TRIGGER IF EXISTS xt_transfer_mark ON KF_MoveMain;
-DROP TRIGGER IF EXISTS xt_transfer_mark_new ON KF_MoveMain;
-DROP TRIGGER IF EXISTS xt_transfer_mark_gone ON KF_MoveMain;
-CREATE TRIGGER xt_transfer_mark BEFORE UPDATE OF Checker ON KF_MoveMain FOR EACH ROW WHEN
-    (trim(coalesce(OLD.Checker, '')) IS DISTINCT FROM trim(coalesce(NEW.Checker, ''))) EXECUTE
-    FUNCTION xt_guard.transfer_mark_written();
-CREATE TRIGGER xt_transfer_mark_new BEFORE INSERT ON KF_MoveMain FOR EACH ROW WHEN
-    (trim(coalesce(NEW.Checker, '')) <> '') EXECUTE FUNCTION xt_guard.transfer_mark_written();
-CREATE TRIGGER xt_transfer_mark_gone BEFORE DELETE ON KF_MoveMain FOR EACH ROW WHEN
-    (trim(coalesce(OLD.Checker, '')) <> '') EXECUTE FUNCTION xt_guard.transfer_mark_written();
-END IF; END $$;
+DO $$
+BEGIN
+    IF to_regclass('kf_movemain') IS NOT NULL THEN
+        DROP TRIGGER IF EXISTS xt_transfer_mark ON KF_MoveMain;
+        DROP TRIGGER IF EXISTS xt_transfer_mark_new ON KF_MoveMain;
+        DROP TRIGGER IF EXISTS xt_transfer_mark_gone ON KF_MoveMain;
+        CREATE TRIGGER xt_transfer_mark
+            BEFORE UPDATE OF Checker ON KF_MoveMain
+            FOR EACH ROW
+            WHEN (trim(coalesce(OLD.Checker, '')) IS DISTINCT FROM trim(coalesce(NEW.Checker, '')))
+            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+        CREATE TRIGGER xt_transfer_mark_new
+            BEFORE INSERT ON KF_MoveMain
+            FOR EACH ROW
+            WHEN (trim(coalesce(NEW.Checker, '')) <> '')
+            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+        CREATE TRIGGER xt_transfer_mark_gone
+            BEFORE DELETE ON KF_MoveMain
+            FOR EACH ROW
+            WHEN (trim(coalesce(OLD.Checker, '')) <> '')
+            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+    END IF;
+END
+$$;
 
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),

@@ -6,40 +6,92 @@
 -- table no row names he only reads; then the tables the guarded list names, written as its
 -- entries say and not by the map's rule, and the sequences as xt_grant_ledger_guards() leaves
 -- them (ledger_guards.h).
-CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
-DECLARE keys text[]; guarded text[]; granted text[]; t record; cols text; reads text; writes text; BEGIN
-SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}') INTO keys FROM Gy_Czygl c
-JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode WHERE c.czybm = p_czybm::citext;
-EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role);
-SELECT coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}')
-INTO granted FROM unnest(ARRAY[{{map_keys}}]::text[], ARRAY[{{map_tables}}]::text[]) AS m (fn, tbl);
-guarded := ARRAY[{{guarded_names}}]::text[];
-SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname),
-string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (WHERE c.relkind IN ('r', 'p')
-AND lower(c.relname) = ANY (granted) AND lower(c.relname) <> ALL (guarded))
-INTO reads, writes FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm')
-AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[])
-AND NOT (c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[]));
-IF reads IS NOT NULL THEN EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role); END IF;
-IF writes IS NOT NULL THEN
-EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role); END IF;
-FOR t IN SELECT c.oid, c.relname, g.privs
-FROM unnest(ARRAY[{{guarded_tables}}]::text[], ARRAY[{{guarded_writes}}]::text[]) AS g (tbl, privs) JOIN pg_class c
-ON lower(c.relname) = g.tbl AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
-LOOP
--- "(*)": every column but the identity key, named one by one.
-SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
-WHERE a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity = '';
-EXECUTE format('GRANT %s ON TABLE %I TO %I', replace(t.privs, '(*)', '(' || cols || ')'), t.relname, p_role);
-END LOOP;
-FOR t IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[])
-AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[]) ORDER BY c.relname LOOP
-SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
-WHERE a.attrelid = (SELECT oid FROM pg_class WHERE relname = t.relname AND relnamespace =
-'public'::regnamespace) AND a.attnum > 0 AND NOT a.attisdropped AND lower(a.attname) <> ALL (ARRAY[{{unread_columns}}]::text[]);
-IF cols IS NOT NULL THEN
-EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role); END IF;
-END LOOP; PERFORM xt_grant_ledger_guards(p_role); END $$;
+CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text)
+    RETURNS void
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    keys text[];
+    guarded text[];
+    granted text[];
+    t record;
+    cols text;
+    reads text;
+    writes text;
+BEGIN
+    SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}')
+    INTO keys
+    FROM Gy_Czygl c
+    JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode
+    WHERE c.czybm = p_czybm::citext;
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', p_role);
+    SELECT coalesce(array_agg(m.tbl) FILTER (WHERE m.fn = ANY (keys)), '{}')
+    INTO granted
+    FROM unnest(ARRAY[{{map_keys}}]::text[], ARRAY[{{map_tables}}]::text[]) AS m (fn, tbl);
+    guarded := ARRAY[{{guarded_names}}]::text[];
+    SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname),
+        string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (
+            WHERE c.relkind IN ('r', 'p')
+            AND lower(c.relname) = ANY (granted)
+            AND lower(c.relname) <> ALL (guarded))
+    INTO reads, writes
+    FROM pg_class c
+    JOIN pg_namespace n ON n.oid = c.relnamespace
+    WHERE n.nspname = 'public'
+    AND c.relkind IN ('r', 'p', 'v', 'm')
+    AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[])
+    AND NOT (c.relkind IN ('r', 'p') AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[]));
+    IF reads IS NOT NULL THEN
+        EXECUTE format('GRANT SELECT ON TABLE %s TO %I', reads, p_role);
+    END IF;
+    IF writes IS NOT NULL THEN
+        EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role);
+    END IF;
+    FOR t IN
+        SELECT c.oid, c.relname, g.privs
+        FROM unnest(ARRAY[{{guarded_tables}}]::text[], ARRAY[{{guarded_writes}}]::text[]) AS g (tbl, privs)
+        JOIN pg_class c ON lower(c.relname) = g.tbl
+            AND c.relnamespace = 'public'::regnamespace
+            AND c.relkind IN ('r', 'p')
+    LOOP
+        -- "(*)": every column but the identity key, named one by one.
+        SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
+        INTO cols
+        FROM pg_attribute a
+        WHERE a.attrelid = t.oid
+        AND a.attnum > 0
+        AND NOT a.attisdropped
+        AND a.attidentity = '';
+        EXECUTE format('GRANT %s ON TABLE %I TO %I', replace(t.privs, '(*)', '(' || cols || ')'), t.relname, p_role);
+    END LOOP;
+    FOR t IN
+        SELECT c.relname
+        FROM pg_class c
+        JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE n.nspname = 'public'
+        AND c.relkind IN ('r', 'p')
+        AND lower(c.relname) = ANY (ARRAY[{{rights_tables}}]::text[])
+        AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[])
+        ORDER BY c.relname
+    LOOP
+        SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
+        INTO cols
+        FROM pg_attribute a
+        WHERE a.attrelid = (
+            SELECT oid
+            FROM pg_class
+            WHERE relname = t.relname
+            AND relnamespace = 'public'::regnamespace
+        )
+        AND a.attnum > 0
+        AND NOT a.attisdropped
+        AND lower(a.attname) <> ALL (ARRAY[{{unread_columns}}]::text[]);
+        IF cols IS NOT NULL THEN
+            EXECUTE format('GRANT SELECT (%s) ON TABLE %I TO %I', cols, t.relname, p_role);
+        END IF;
+    END LOOP;
+    PERFORM xt_grant_ledger_guards(p_role);
+END
+$$;

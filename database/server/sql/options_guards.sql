@@ -6,97 +6,218 @@
 -- An option row (Gy_AccInformation) is set only by an operator whose role holds the right of a
 -- window that sets that item (the CASE arms of optionRights(), "system/item" in lower case):
 -- only its value changes, nothing is deleted, and an item no window sets is the owner's alone.
-CREATE OR REPLACE FUNCTION xt_guard.option_written() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
-SET search_path = public, pg_temp AS $$ DECLARE who varchar; item text; BEGIN
-who := xt_calling_operator();
-IF who IS NULL THEN IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END IF;
-IF TG_OP = 'DELETE' THEN
-  RAISE EXCEPTION 'operator % may not delete the option %/%', trim(who), trim(OLD.SystemCode),
-  trim(OLD.ItemCode) USING ERRCODE = '42501'; END IF;
-IF TG_OP = 'UPDATE' AND to_jsonb(NEW) - 'itemvalue' IS DISTINCT FROM to_jsonb(OLD) - 'itemvalue' THEN
-  RAISE EXCEPTION 'operator % may change only the value of the option %/%', trim(who),
-  trim(OLD.SystemCode), trim(OLD.ItemCode) USING ERRCODE = '42501'; END IF;
-item := lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text));
-IF NOT xt_guard.holds_right(who, CASE item {{option_rights}} ELSE '{}'::text[] END) THEN
-  RAISE EXCEPTION 'operator % may not set the option %', trim(who), item USING ERRCODE = '42501'; END IF;
-RETURN NEW; END $$;
+CREATE OR REPLACE FUNCTION xt_guard.option_written()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    who varchar;
+    item text;
+BEGIN
+    who := xt_calling_operator();
+    IF who IS NULL THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RAISE EXCEPTION 'operator % may not delete the option %/%', trim(who), trim(OLD.SystemCode),
+            trim(OLD.ItemCode)
+            USING ERRCODE = '42501';
+    END IF;
+    IF TG_OP = 'UPDATE' AND to_jsonb(NEW) - 'itemvalue' IS DISTINCT FROM to_jsonb(OLD) - 'itemvalue' THEN
+        RAISE EXCEPTION 'operator % may change only the value of the option %/%', trim(who),
+            trim(OLD.SystemCode), trim(OLD.ItemCode)
+            USING ERRCODE = '42501';
+    END IF;
+    item := lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text));
+    IF NOT xt_guard.holds_right(who, CASE item {{option_rights}} ELSE '{}'::text[] END) THEN
+        RAISE EXCEPTION 'operator % may not set the option %', trim(who), item
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN NEW;
+END
+$$;
 
-DO $$ BEGIN IF to_regclass('gy_accinformation') IS NOT NULL THEN
-DROP TRIGGER IF EXISTS xt_option_written ON Gy_AccInformation;
-CREATE TRIGGER xt_option_written BEFORE INSERT OR UPDATE OR DELETE ON Gy_AccInformation FOR EACH ROW
-EXECUTE FUNCTION xt_guard.option_written(); END IF; END $$;
+DO $$
+BEGIN
+    IF to_regclass('gy_accinformation') IS NOT NULL THEN
+        DROP TRIGGER IF EXISTS xt_option_written ON Gy_AccInformation;
+        CREATE TRIGGER xt_option_written
+            BEFORE INSERT OR UPDATE OR DELETE ON Gy_AccInformation
+            FOR EACH ROW
+            EXECUTE FUNCTION xt_guard.option_written();
+    END IF;
+END
+$$;
 
 -- An opening stock line (Kf_StartSub) is added, deleted or written in any column but its issued
 -- quantity only with a right of the opening stock's documents (the rights whose row of the map
 -- names their header): a row trigger on inserts, deletes and updates of those columns, so that
 -- the issues' writes of the issued quantity alone never fire it. The owner's logins pass.
-CREATE OR REPLACE FUNCTION xt_guard.opening_line_written() RETURNS trigger LANGUAGE plpgsql
-SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN
-who := xt_guard.checked_operator(false);
-IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
-  RAISE EXCEPTION 'operator % may not write the opening stock''s lines', trim(who) USING ERRCODE = '42501';
-END IF;
-IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;
+CREATE OR REPLACE FUNCTION xt_guard.opening_line_written()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    who varchar;
+BEGIN
+    who := xt_guard.checked_operator(false);
+    IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
+        RAISE EXCEPTION 'operator % may not write the opening stock''s lines', trim(who)
+            USING ERRCODE = '42501';
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RETURN OLD;
+    END IF;
+    RETURN NEW;
+END
+$$;
 
 -- Its issued quantity moves only in a transaction an audit or unaudit marked (the issues'
 -- batches, batch_sources.h): once a statement, after it, from the rows it changed; the mark is
 -- asked first, as the audit's statements find it.
-CREATE OR REPLACE FUNCTION xt_guard.opening_issue_moved() RETURNS trigger LANGUAGE plpgsql
-SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN
-IF xt_guard.stock_marked() THEN RETURN NULL; END IF;
-IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database() AND
-  pg_has_role(session_user, d.datdba, 'MEMBER')) THEN RETURN NULL; END IF;
-IF EXISTS (SELECT 1 FROM made n LEFT JOIN gone o ON o.StartMainId = n.StartMainId AND o.StartSubId = n.StartSubId
-  WHERE o.StartSubId IS NULL OR o.IssueQuan IS DISTINCT FROM n.IssueQuan) THEN
-  RAISE EXCEPTION 'the issued quantity of the opening stock''s lines moves only by an audit or unaudit'
-  USING ERRCODE = '42501'; END IF;
-RETURN NULL; END $$;
+CREATE OR REPLACE FUNCTION xt_guard.opening_issue_moved()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF xt_guard.stock_marked() THEN
+        RETURN NULL;
+    END IF;
+    IF EXISTS (
+        SELECT 1
+        FROM pg_database d
+        WHERE d.datname = current_database()
+        AND pg_has_role(session_user, d.datdba, 'MEMBER')
+    ) THEN
+        RETURN NULL;
+    END IF;
+    IF EXISTS (
+        SELECT 1
+        FROM made n
+        LEFT JOIN gone o ON o.StartMainId = n.StartMainId AND o.StartSubId = n.StartSubId
+        WHERE o.StartSubId IS NULL
+        OR o.IssueQuan IS DISTINCT FROM n.IssueQuan
+    ) THEN
+        RAISE EXCEPTION 'the issued quantity of the opening stock''s lines moves only by an audit or unaudit'
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN NULL;
+END
+$$;
 
 -- The row trigger's columns are the table's as the install finds them, but the issued quantity.
-DO $$ DECLARE cols text; BEGIN IF to_regclass('kf_startsub') IS NOT NULL THEN
-SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
-WHERE a.attrelid = 'kf_startsub'::regclass AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'issuequan';
-DROP TRIGGER IF EXISTS xt_opening_line_written ON Kf_StartSub;
-DROP TRIGGER IF EXISTS xt_opening_line_changed ON Kf_StartSub;
-DROP TRIGGER IF EXISTS xt_opening_issue_moved ON Kf_StartSub;
-CREATE TRIGGER xt_opening_line_written BEFORE INSERT OR DELETE ON Kf_StartSub FOR EACH ROW
-EXECUTE FUNCTION xt_guard.opening_line_written();
-EXECUTE format('CREATE TRIGGER xt_opening_line_changed BEFORE UPDATE OF %s ON Kf_StartSub FOR EACH ROW '
-  'EXECUTE FUNCTION xt_guard.opening_line_written()', cols);
-CREATE TRIGGER xt_opening_issue_moved AFTER UPDATE ON Kf_StartSub REFERENCING OLD TABLE AS gone
-NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.opening_issue_moved(); END IF; END $$;
+DO $$
+DECLARE
+    cols text;
+BEGIN
+    IF to_regclass('kf_startsub') IS NOT NULL THEN
+        SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
+        INTO cols
+        FROM pg_attribute a
+        WHERE a.attrelid = 'kf_startsub'::regclass
+        AND a.attnum > 0
+        AND NOT a.attisdropped
+        AND a.attname <> 'issuequan';
+        DROP TRIGGER IF EXISTS xt_opening_line_written ON Kf_StartSub;
+        DROP TRIGGER IF EXISTS xt_opening_line_changed ON Kf_StartSub;
+        DROP TRIGGER IF EXISTS xt_opening_issue_moved ON Kf_StartSub;
+        CREATE TRIGGER xt_opening_line_written
+            BEFORE INSERT OR DELETE ON Kf_StartSub
+            FOR EACH ROW
+            EXECUTE FUNCTION xt_guard.opening_line_written();
+        EXECUTE format('CREATE TRIGGER xt_opening_line_changed BEFORE UPDATE OF %s ON Kf_StartSub FOR EACH ROW '
+            'EXECUTE FUNCTION xt_guard.opening_line_written()', cols);
+        CREATE TRIGGER xt_opening_issue_moved
+            AFTER UPDATE ON Kf_StartSub
+            REFERENCING OLD TABLE AS gone NEW TABLE AS made
+            FOR EACH STATEMENT
+            EXECUTE FUNCTION xt_guard.opening_issue_moved();
+    END IF;
+END
+$$;
 
 -- The shell's company window (单位信息), which every operator of the account set may use: the one
 -- row of GY_CompanyInfo keeps every column but the window's, which come from p_values (a JSON
 -- object of the window's text columns) and the logo; the row of that company name is kept
 -- where there are several, the others go. Operators only read the table.
-CREATE OR REPLACE FUNCTION xt_save_company_info(p_name text, p_values text, p_logo bytea) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE j jsonb; kept tid; BEGIN
-PERFORM xt_calling_operator();
-SELECT coalesce(jsonb_object_agg(lower(e.key), e.value), '{}'::jsonb) INTO j FROM jsonb_each(p_values::jsonb) e;
-IF EXISTS (SELECT 1 FROM jsonb_object_keys(j) k WHERE k <> ALL (ARRAY['coname', 'address', 'phone', 'fax',
-  'postcode', 'http', 'email', 'remark', 'taxcode', 'frdb', 'dwxtxs', 'zh', 'khh'])) THEN
-  RAISE EXCEPTION 'the company window writes no such column' USING ERRCODE = '42501'; END IF;
-LOCK TABLE GY_CompanyInfo IN SHARE ROW EXCLUSIVE MODE;
-SELECT g.ctid INTO kept FROM GY_CompanyInfo g
-ORDER BY trim(coalesce(g.CoName::text, '')) = trim(coalesce(p_name, '')) DESC, g.ctid LIMIT 1;
-IF kept IS NULL THEN INSERT INTO GY_CompanyInfo (CoName) VALUES (NULL) RETURNING ctid INTO kept;
-ELSE DELETE FROM GY_CompanyInfo WHERE ctid <> kept; END IF;
-UPDATE GY_CompanyInfo g SET (CoName, Address, Phone, Fax, PostCode, Http, Email, Remark, TaxCode, Frdb,
-  dwxtxs, zh, khh, comlog) = (SELECT r.CoName, r.Address, r.Phone, r.Fax, r.PostCode, r.Http, r.Email,
-  r.Remark, r.TaxCode, r.Frdb, r.dwxtxs, r.zh, r.khh, p_logo FROM jsonb_populate_record(g, j) r)
-WHERE g.ctid = kept; END $$;
+CREATE OR REPLACE FUNCTION xt_save_company_info(p_name text, p_values text, p_logo bytea)
+    RETURNS void
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    j jsonb;
+    kept tid;
+BEGIN
+    PERFORM xt_calling_operator();
+    SELECT coalesce(jsonb_object_agg(lower(e.key), e.value), '{}'::jsonb)
+    INTO j
+    FROM jsonb_each(p_values::jsonb) e;
+    IF EXISTS (
+        SELECT 1
+        FROM jsonb_object_keys(j) k
+        WHERE k <> ALL (ARRAY['coname', 'address', 'phone', 'fax', 'postcode', 'http', 'email', 'remark',
+            'taxcode', 'frdb', 'dwxtxs', 'zh', 'khh'])
+    ) THEN
+        RAISE EXCEPTION 'the company window writes no such column'
+            USING ERRCODE = '42501';
+    END IF;
+    LOCK TABLE GY_CompanyInfo IN SHARE ROW EXCLUSIVE MODE;
+    SELECT g.ctid
+    INTO kept
+    FROM GY_CompanyInfo g
+    ORDER BY trim(coalesce(g.CoName::text, '')) = trim(coalesce(p_name, '')) DESC, g.ctid
+    LIMIT 1;
+    IF kept IS NULL THEN
+        INSERT INTO GY_CompanyInfo (CoName)
+        VALUES (NULL)
+        RETURNING ctid INTO kept;
+    ELSE
+        DELETE FROM GY_CompanyInfo
+        WHERE ctid <> kept;
+    END IF;
+    UPDATE GY_CompanyInfo g
+    SET (CoName, Address, Phone, Fax, PostCode, Http, Email, Remark, TaxCode, Frdb, dwxtxs, zh, khh, comlog) = (
+        SELECT r.CoName, r.Address, r.Phone, r.Fax, r.PostCode, r.Http, r.Email, r.Remark, r.TaxCode, r.Frdb,
+            r.dwxtxs, r.zh, r.khh, p_logo
+        FROM jsonb_populate_record(g, j) r
+    )
+    WHERE g.ctid = kept;
+END
+$$;
 
 -- The triggers run their functions whoever writes; nobody calls them otherwise.
 REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.opening_line_written(), xt_guard.opening_issue_moved()
-FROM PUBLIC;
+    FROM PUBLIC;
 
 -- The logins bound before these guards lose what an older build's grants gave them on these
 -- tables beyond their entries (guarded_writes.h): the company data's writes, the options' delete.
-DO $$ DECLARE r record; BEGIN FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b
-JOIN pg_roles p ON p.rolname = b.RoleName ORDER BY b.RoleName LOOP
-IF to_regclass('gy_companyinfo') IS NOT NULL THEN
-  EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON TABLE gy_companyinfo FROM %I', r.RoleName); END IF;
-IF to_regclass('gy_accinformation') IS NOT NULL THEN
-  EXECUTE format('REVOKE DELETE ON TABLE gy_accinformation FROM %I', r.RoleName); END IF;
-END LOOP; END $$;
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN
+        SELECT b.RoleName
+        FROM Xt_OperatorLogin b
+        JOIN pg_roles p ON p.rolname = b.RoleName
+        ORDER BY b.RoleName
+    LOOP
+        IF to_regclass('gy_companyinfo') IS NOT NULL THEN
+            EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON TABLE gy_companyinfo FROM %I', r.RoleName);
+        END IF;
+        IF to_regclass('gy_accinformation') IS NOT NULL THEN
+            EXECUTE format('REVOKE DELETE ON TABLE gy_accinformation FROM %I', r.RoleName);
+        END IF;
+    END LOOP;
+END
+$$;

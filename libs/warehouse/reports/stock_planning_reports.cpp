@@ -3,6 +3,7 @@
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tool_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/documents/stock/stock_balance.h"
@@ -113,8 +114,8 @@ DocumentListOptions safeStock()
     // required kind); a changed row is checked for its required cells when it is left.
     o.cellEditor = true;
     o.saveRow = [](DocumentListWindow& list, int row) { return list.cellEditor()->checkRequiredCells(row); };
-    o.extraKeys = {{QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("点击或按F6保存"),
-                    saveNewSafeQuantities, Qt::Key_F6}};
+    o.extraKeys = {{QString::fromLatin1(kSaveKey.key), QString::fromUtf8(kSaveKey.caption),
+                    QString::fromUtf8(kSaveKey.tip), saveNewSafeQuantities, Qt::Key_F6}};
     return o;
 }
 

@@ -38,6 +38,9 @@ private slots:
         QTest::newRow("comments dropped")
             << QStringLiteral("-- the first; not a statement\nSELECT 1; -- after it\n-- SELECT 2;\n")
             << QStringList {QStringLiteral("SELECT 1")};
+        QTest::newRow("block comments dropped, nested ones too")
+            << QStringLiteral("/* one; /* nested; */ still; */SELECT/*a*/1;\n-- /* no block\nSELECT '/* kept */';")
+            << QStringList {QStringLiteral("SELECT 1"), QStringLiteral("SELECT '/* kept */'")};
         QTest::newRow("positional parameter is no dollar quote")
             << QStringLiteral("SELECT $1;SELECT 2;")
             << QStringList {QStringLiteral("SELECT $1"), QStringLiteral("SELECT 2")};
@@ -109,6 +112,7 @@ private slots:
         QTest::newRow("no closing semicolon") << QStringLiteral("SELECT 1") << false;
         QTest::newRow("open body") << QStringLiteral("DO $$ BEGIN END;") << false;
         QTest::newRow("open quote") << QStringLiteral("SELECT 'a;") << false;
+        QTest::newRow("open block comment") << QStringLiteral("SELECT 1; /* a /* b */ SELECT 2;") << false;
     }
     void whatDoesNotFitFails()
     {

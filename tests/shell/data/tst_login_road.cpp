@@ -38,6 +38,7 @@ private slots:
         inst_->keep();
     }
     void init() { inst_->rewind(); }
+
     void cleanupTestCase() { inst_.reset(); }
 
     void passwordCheck_data()
@@ -200,13 +201,8 @@ private slots:
     void loginWritesHisSession()
     {
         Connection c = open();
-        shell::LoginRequest request;
-        request.connectionText = inst_->connectionText(db_);
-        request.database = db_;
-        request.operatorCode = QStringLiteral("002");
-        request.password = QStringLiteral("abc");
+        shell::LoginRequest request = loginOf(QStringLiteral("002"), QStringLiteral("abc"));
         request.upgradePassword = true;
-        request.hostName = localHostName();
         shell::LoginOutcome first = shell::logIn(c, request);
         QCOMPARE(first.why, Refusal::None);
         Connection& working = first.own ? *first.own : c;
@@ -232,6 +228,22 @@ private slots:
         QVERIFY(account::findLoginSession(working, second.token));
         shell::endLogin(working, second.token);
         QVERIFY(!account::findLoginSession(working, second.token));
+    }
+
+    // An operator deleted after the window listed him is refused in the suite's own words on
+    // both engines: the login window shows the refusal's text as it is.
+    void operatorGoneRefusedInTheSuitesWords()
+    {
+        Connection c = open();
+        c.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '003'"));
+        shell::LoginRequest request = loginOf(QStringLiteral("003"), QStringLiteral("w5"));
+        QString refusal;
+        try {
+            shell::logIn(c, request);
+        } catch (const DbError& e) {
+            refusal = e.text();
+        }
+        QCOMPARE(refusal, QStringLiteral("操作员\"003\"不存在或其角色不存在!"));
     }
 
     // His own login calls the session functions the account set holds without asking their
@@ -280,12 +292,7 @@ private slots:
             QVERIFY(!account::serverSessionsInstalled(admin));
         }
         Connection c = open();
-        shell::LoginRequest request;
-        request.connectionText = inst_->connectionText(db_);
-        request.database = db_;
-        request.operatorCode = QStringLiteral("003");
-        request.password = QStringLiteral("w5");
-        request.hostName = localHostName();
+        shell::LoginRequest request = loginOf(QStringLiteral("003"), QStringLiteral("w5"));
         if (logsIn) {
             shell::LoginOutcome out = shell::logIn(c, request);
             QCOMPARE(out.why, Refusal::None);
@@ -318,6 +325,19 @@ private slots:
         } catch (const DbError& e) {
             QCOMPARE(e.text().section(QLatin1Char('\n'), 0, 0), asked);
         }
+    }
+
+private:
+    // The login of an operator with a password, on this workstation, as the window asks it.
+    shell::LoginRequest loginOf(const QString& code, const QString& password) const
+    {
+        shell::LoginRequest request;
+        request.connectionText = inst_->connectionText(db_);
+        request.database = db_;
+        request.operatorCode = code;
+        request.password = password;
+        request.hostName = localHostName();
+        return request;
     }
 };
 
