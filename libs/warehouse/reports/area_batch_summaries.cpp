@@ -211,12 +211,17 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     start.closedPeriods = true;
     end.caption = QStringLiteral("至");
     end.loginPeriods = true;
-    end.besidePrevious = true;   // one row: the start, a dash, the end
     o.combos = {start, end};
-    o.combosFirst = true;
+    // One row of the start, a dash and the end above the boxes; the material's name under its
+    // code.
+    o.cells = QueryCellRows()
+                  .combo(start.caption, 1, 2)
+                  .boxRows(o.rows, -1, MaterialBox)
+                  .codeName(MaterialBox)
+                  .boxRows(o.rows, MaterialBox)
+                  .cells;
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     o.warehouseBox = WarehouseBox;
-    o.nameBox = MaterialBox;   // the material's name under its code
     if (!s.batchBox) {
         o.areaBox = GroupBox;
         o.areaNeedsWarehouseText = QStringLiteral("请先选择仓库!");
