@@ -288,6 +288,22 @@ QueryCellRows& QueryCellRows::buttonsBeside(const QVector<int>& boxes)
     return *this;
 }
 
+QueryCellRows& QueryCellRows::offer(LookupOffer offer, const QVector<int>& boxes)
+{
+    for (QueryCell& c : cells)
+        if (c.kind == QueryCellKind::Box && (boxes.isEmpty() || boxes.contains(c.index)))
+            c.offer = offer;
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::needsWarehouse(int box, const QString& message)
+{
+    for (QueryCell& c : cells)
+        if (c.kind == QueryCellKind::Box && c.index == box)
+            c.needsWarehouse = message;
+    return *this;
+}
+
 QVector<QueryCell> QueryDialogOptions::familyCells() const
 {
     QueryCellRows r;
@@ -494,8 +510,10 @@ void QueryDialog::serveLookups()
     auto serveLookup = boxes_->lookup;
     boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup& ask, QString& code,
                                                                        QString& name) {
-        if (ask.helpType != 1 && options_.lookupsByOperator) {
-            if (box == options_.billCodeBox)
+        const QueryCell* cell = boxCell(box);
+        const LookupOffer offer = cell ? cell->offer : LookupOffer::Family;
+        if (ask.helpType != 1 && offer != LookupOffer::Family) {
+            if (offer == LookupOffer::BillCode)
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("billcode"), frame_.HelpBillCode)
                     .applyTo(frame_.handOver());
             else
@@ -524,12 +542,13 @@ void QueryDialog::serveLookups()
         }
         return chosen;
     };
-    if (!options_.areaNeedsWarehouseText.isEmpty())
+    if (std::any_of(cells_.cbegin(), cells_.cend(), [](const QueryCell& c) { return !c.needsWarehouse.isEmpty(); }))
         boxes_->buttonPressed = [this](int box) {
-            if (box != options_.areaBox || options_.warehouseBox < 0
+            const QueryCell* cell = boxCell(box);
+            if (!cell || cell->needsWarehouse.isEmpty() || options_.warehouseBox < 0
                 || !text(options_.warehouseBox).trimmed().isEmpty())
                 return true;
-            frame_.ShowMsg(options_.areaNeedsWarehouseText, kMsgOk, kIconError, this);
+            frame_.ShowMsg(cell->needsWarehouse, kMsgOk, kIconError, this);
             return false;
         };
     // A check that found the code's row writes its name into the tag, and so onto the label.
@@ -554,6 +573,14 @@ void QueryDialog::serveLookups()
                 boxes_->setTag(area, QString());
             }
     });
+}
+
+const QueryCell* QueryDialog::boxCell(int box) const
+{
+    for (const QueryCell& c : cells_)
+        if (c.kind == QueryCellKind::Box && c.index == box)
+            return &c;
+    return nullptr;
 }
 
 void QueryDialog::addOptionFrames(QBoxLayout& groups)

@@ -238,6 +238,15 @@ enum class LookupButton {
     Always,     // as the dialog's design places it; a press does nothing where the row gives no lookup
 };
 
+// What a box's lookup offers.
+enum class LookupOffer {
+    // The family's: in a dialog with a warehouse box, the operator's warehouses there and what
+    // the warehouse chosen allows in every other box; else what the lookup's own query finds.
+    Family,
+    Operator,   // what the operator may see ("czybm" and the operator's code)
+    BillCode,   // what the library's bill code allows ("billcode" and HelpBillCode)
+};
+
 // One cell of a dialog's frame of boxes: what stands at its row and column of the frame's grid.
 // The dialog is built from its cells; where its Tab order (QueryDialogOptions::tabOrder) names a
 // box's lookup button, the button takes that Tab stop, else it takes no focus.
@@ -250,6 +259,11 @@ struct QueryCell
     QString caption = {};
     bool hidden = false;
     LookupButton lookup = LookupButton::ByLayout;
+    // A box: what its lookup offers (not the calendar's), and the message its lookup button
+    // refuses with while the dialog's warehouse box is blank (empty: none; F2 in the box still
+    // looks up).
+    LookupOffer offer = LookupOffer::Family;
+    QString needsWarehouse = {};
 };
 
 // A dialog's cells laid out row by row, top to bottom, each call adding its row under the ones
@@ -273,6 +287,10 @@ public:
     QueryCellRows& options();
     // The lookup buttons of `boxes` stand beside them whatever their layout rows say.
     QueryCellRows& buttonsBeside(const QVector<int>& boxes);
+    // The lookups of `boxes` (none named: of every box so far) offer `offer`.
+    QueryCellRows& offer(LookupOffer offer, const QVector<int>& boxes = {});
+    // The lookup button of `box` refuses with `message` while the warehouse box is blank.
+    QueryCellRows& needsWarehouse(int box, const QString& message);
 
     QVector<QueryCell> cells;
 
@@ -346,17 +364,9 @@ struct QueryDialogOptions
     // what the warehouse chosen allows (none: each lookup lists its own query).
     int warehouseBox = -1;
     int areaBox = -1;   // a new warehouse empties the area box
-    // The area box's lookup button refuses with this while the warehouse box is blank (empty:
-    // it looks up every area then); F2 in the area box still looks up.
-    QString areaNeedsWarehouseText;
     // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
     // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
     QVector<QPair<int, int>> moreWarehouseAreas;
-    // Without a warehouse box: every lookup is narrowed by the operator ("czybm"), but the
-    // bill-code box's by the library's HelpBillCode ("billcode"); off, each lookup lists its own
-    // query.
-    bool lookupsByOperator = false;
-    int billCodeBox = -1;
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
     // The array of the groups' option buttons: each button is named by it and its index
@@ -519,6 +529,8 @@ private:
     QComboBox* makeCombo(const QueryCombo& combo, int n, QGroupBox& frame1);
     // What each box's lookup offers (the warehouse and area boxes, the operator's narrowing).
     void serveLookups();
+    // The cell of box `box` (null: none).
+    const QueryCell* boxCell(int box) const;
     void addOptionFrames(QBoxLayout& groups);
     void addWarehouseList(QVBoxLayout& outer, QGroupBox& frame1);
     // 全清, 确定, 取消 (and 全选) under the frames.

@@ -241,6 +241,9 @@ QueryDialogOptions slowMoversQuery()
 {
     QueryDialogOptions o = queryDialogOptions("呆滞积压分析查询条件", "Kf_alertdzjy");
     o.rows = {{"日期:", 0, 1}, {"物料分类:", 2}, {"物料名称:", 3}, {"周转率:", 4, 5}};
+    // The design's lookup buttons beside the dates, the class and the material; the turnover
+    // rates have none.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3}).cells;
     o.combos = {{QStringLiteral("超储判断:"), {}, {maxReserveBasis, safeStockBasis}, {}, 0},
                 {QStringLiteral("查询类型:"), {}, {QStringLiteral("全部"), slowState, overState}, {}, 0}};
     o.monthBeforeLoginBoxes = {0};
@@ -435,6 +438,9 @@ QueryDialogOptions currentStockQuery()
     QueryDialogOptions o = queryDialogOptions("现存量查询条件", "KF_NowQuanCxtj");
     o.rows = {{"仓库:", 0},     {"货区:", 1},     {"物料分类:", 2}, {"物料编码:", 3},
               {"物料名称:", 6}, {"规格型号:", 5}, {"项目名称:", 4}};
+    // The design's lookup buttons beside boxes 0 to 4; the name and the model get one only where
+    // their layout rows give a lookup.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3, 4}).cells;
     o.warehouseBox = 0;
     o.areaBox = 1;
     o.warehouseColumn = QStringLiteral("whcode");

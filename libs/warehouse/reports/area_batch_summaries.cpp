@@ -213,19 +213,19 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     end.loginPeriods = true;
     o.combos = {start, end};
     // One row of the start, a dash and the end above the boxes; the material's name under its
-    // code.
-    o.cells = QueryCellRows()
-                  .combo(start.caption, 1, 2)
-                  .boxRows(o.rows, -1, MaterialBox)
-                  .codeName(MaterialBox)
-                  .boxRows(o.rows, MaterialBox)
-                  .cells;
+    // code; the area's lookup button asks for the warehouse first.
+    QueryCellRows cells;
+    cells.combo(start.caption, 1, 2)
+        .boxRows(o.rows, -1, MaterialBox)
+        .codeName(MaterialBox)
+        .boxRows(o.rows, MaterialBox);
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     o.warehouseBox = WarehouseBox;
     if (!s.batchBox) {
         o.areaBox = GroupBox;
-        o.areaNeedsWarehouseText = QStringLiteral("请先选择仓库!");
+        cells.needsWarehouse(GroupBox, QStringLiteral("请先选择仓库!"));
     }
+    o.cells = cells.cells;
     // The reports cover every warehouse unless the warehouse box names one (its check offers
     // the operator's own).
     o.warehouses = WarehouseRestriction::None;

@@ -949,6 +949,8 @@ const QMap<QString, QVector<int>>& designButtons()
         {"Kf_HandBalance", {0, 1, 2, 3, 4, 5, 6, 7}},
         {"Kf_QualityAlart", {0, 1, 2, 3, 4}},
         {"Kf_AgeAssay", {0, 1, 2, 3}},
+        {"Kf_DzjyAssay", {0, 1, 2, 3}},
+        {"Kf_NowQuan", {0, 1, 2, 3, 4}},
         // The safe-stock, over-stock and low-stock alerts: one design.
         {"Kf_SafeAlart", threeAlertBoxes},
         {"Kf_OverAlart", threeAlertBoxes},
