@@ -168,7 +168,8 @@ QueryDialogOptions planQueryOptions()
                  .initial = 5,
                  .across = true}};
     o.combos = {productKindCombo()};
-    o.combos.first().afterBox = 7;   // 产品种类 under 产品编号
+    // 产品种类 under 产品编号.
+    o.cells = QueryCellRows().boxRows(o.rows, -1, 7).combo(o.combos.first().caption, 1).boxRows(o.rows, 7).cells;
     // Tab by the design's positions: below its Enter limit, where Enter moves on, the product's
     // number and kind, the customer, the maker, the salesman, the opening dates, the product's
     // name and the work order number; then the options, the process, department and machine,

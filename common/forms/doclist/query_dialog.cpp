@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 namespace qorv {
@@ -219,6 +220,99 @@ QGroupBox* buttonFrame(QWidget* parent, const QString& caption, const QVector<It
 
 }   // namespace
 
+QueryCellRows& QueryCellRows::boxes(const QueryBoxRow& row)
+{
+    const auto cell = [&](QueryCellKind kind, int column, int index = -1, const QString& caption = {}) {
+        cells << QueryCell {kind, row_, column, index, caption, row.hidden};
+    };
+    cell(QueryCellKind::Caption, 0, -1, row.caption);
+    cell(QueryCellKind::Box, 1, row.box);
+    if (row.toBox >= 0) {
+        cell(QueryCellKind::Dash, 3);
+        cell(QueryCellKind::Box, 4, row.toBox);
+    }
+    ++row_;
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::boxRows(const QVector<QueryBoxRow>& rows, int afterBox, int throughBox)
+{
+    bool started = afterBox < 0;
+    for (const QueryBoxRow& row : rows) {
+        if (!started) {
+            started = row.box == afterBox;
+            continue;
+        }
+        boxes(row);
+        if (row.box == throughBox)
+            break;
+    }
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::combo(const QString& caption, int combo, int toCombo)
+{
+    cells << QueryCell {QueryCellKind::Caption, row_, 0, -1, caption}
+          << QueryCell {QueryCellKind::Combo, row_, 1, combo};
+    if (toCombo >= 1)
+        cells << QueryCell {QueryCellKind::Dash, row_, 3} << QueryCell {QueryCellKind::Combo, row_, 4, toCombo};
+    ++row_;
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::codeName(int box)
+{
+    cells << QueryCell {QueryCellKind::Caption, row_, 0, -1, QStringLiteral("物料名称:")}
+          << QueryCell {QueryCellKind::CodeName, row_, 1, box};
+    ++row_;
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::line()
+{
+    cells << QueryCell {QueryCellKind::Line, row_++, 0};
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::options()
+{
+    cells << QueryCell {QueryCellKind::Options, row_++, 0};
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::buttonsBeside(const QVector<int>& boxes)
+{
+    for (QueryCell& c : cells)
+        if (c.kind == QueryCellKind::Box && boxes.contains(c.index))
+            c.lookup = LookupButton::Always;
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::offer(LookupOffer offer, const QVector<int>& boxes)
+{
+    for (QueryCell& c : cells)
+        if (c.kind == QueryCellKind::Box && (boxes.isEmpty() || boxes.contains(c.index)))
+            c.offer = offer;
+    return *this;
+}
+
+QueryCellRows& QueryCellRows::needsWarehouse(int box, const QString& message)
+{
+    for (QueryCell& c : cells)
+        if (c.kind == QueryCellKind::Box && c.index == box)
+            c.needsWarehouse = message;
+    return *this;
+}
+
+QVector<QueryCell> QueryDialogOptions::familyCells() const
+{
+    QueryCellRows r;
+    r.boxRows(rows);
+    for (int n = 0; n < combos.size(); ++n)
+        r.combo(combos.at(n).caption, n + 1);
+    return r.cells;
+}
+
 QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOptions& options)
     : QDialog(list), frame_(frame), options_(options)
 {
@@ -228,7 +322,6 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     auto* outer = new QVBoxLayout(this);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* grid = new QGridLayout(frame1);
     outer->addWidget(frame1);
 
     HeaderBoxForm form;
@@ -239,102 +332,160 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     if (!options_.enterMovesFrom.isEmpty())
         form.enterLimit = 0;
     boxes_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
-    int r = 0;
-    auto addBox = [&](int index, int col, bool hidden) {
-        auto* box = new FTextBox(frame1);
-        box->setHidden(hidden);
-        box->setObjectName(QStringLiteral("LrText%1").arg(index));
-        auto* button = new QPushButton(QStringLiteral("..."), frame1);
-        button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
-        button->setFixedWidth(24);
-        // The lookup buttons take no place in the Tab order, though their designs number them:
-        // they act on a mouse press, and from the keyboard F2 in the box looks up, so a Tab stop
-        // on one would be a stop where no key does anything.
-        button->setFocusPolicy(Qt::NoFocus);
-        button->hide();
-        grid->addWidget(box, r, col);
-        grid->addWidget(button, r, col + 1);
-        boxes_->bindBox(index, box, nullptr, button);
-    };
-    // One drop-down row (n from 0, in the options' order).
-    combos_.resize(options_.combos.size());
-    const auto addCombo = [&](int n) {
-        const QueryCombo& c = options_.combos.at(n);
-        const bool beside = c.besidePrevious && n > 0 && r > 0;
-        if (beside) {
-            --r;
-            grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
-        } else {
-            grid->addWidget(new QLabel(c.caption, frame1), r, 0);
-        }
-        auto* combo = new QComboBox(frame1);
-        combo->setObjectName(QStringLiteral("Combo%1").arg(n + 1));
-        combo->setEditable(false);
-        QStringList items;
-        if (!c.itemsSql.isEmpty())
-            items = readCodeNameItems(frame_.connection(), c.itemsSql);
-        if (c.loginPeriods) {
-            FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
-        } else if (c.closedPeriods) {
-            combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
-            combo->setCurrentIndex(0);
-        } else {
-            combo->addItems(items.isEmpty() ? c.items : items);
-            combo->setCurrentIndex(c.initial);
-        }
-        grid->addWidget(combo, r++, beside ? 4 : 1);
-        combos_[n] = combo;
-    };
-    const auto addRows = [&] {
-        for (const QueryBoxRow& row : options_.rows) {
-            auto* label = new QLabel(row.caption, frame1);
-            label->setHidden(row.hidden);
-            grid->addWidget(label, r, 0);
-            addBox(row.box, 1, row.hidden);
-            if (row.toBox >= 0) {
-                auto* dash = new QLabel(QStringLiteral("—"), frame1);
-                dash->setHidden(row.hidden);
-                grid->addWidget(dash, r, 3);
-                addBox(row.toBox, 4, row.hidden);
-            }
-            ++r;
-            if (row.box == options_.nameBox && !Label2) {
-                grid->addWidget(new QLabel(QStringLiteral("物料名称:"), frame1), r, 0);
-                Label2 = new QLabel(frame1);
-                Label2->setObjectName(QStringLiteral("Label2"));
-                Label2->setFrameShape(QFrame::Box);
-                Label2->setAutoFillBackground(true);
-                Label2->setBackgroundRole(QPalette::Base);
-                grid->addWidget(Label2, r++, 1);
-            }
-            for (int n = 0; n < options_.combos.size(); ++n)
-                if (options_.combos.at(n).afterBox == row.box)
-                    addCombo(n);
-        }
-    };
-    if (!options_.combosFirst)
-        addRows();
-    // The other drop-down rows in the options' order, each kept at its place among them.
-    const auto addCombos = [&](bool underRows) {
-        for (int n = 0; n < options_.combos.size(); ++n) {
-            const QueryCombo& c = options_.combos.at(n);
-            if ((options_.combosFirst && c.afterRows) != underRows || c.afterBox >= 0)
-                continue;
-            addCombo(n);
-        }
-    };
-    addCombos(false);
-    if (options_.combosFirst) {
-        addRows();
-        addCombos(true);
-    }
+    QBoxLayout* groups = options_.groupsDown ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
+    const bool groupsInFrame = placeCells(*frame1, *groups);
     boxes_->load(options_.textGroup);
-    // A box with a lookup or the calendar shows its button beside it (a box of a hidden row none).
+    // A box with a lookup or the calendar shows its button beside it, and so does each box whose
+    // button the design places (a box of a hidden row none).
     boxes_->showLookupButtons();
+    for (int box : std::as_const(designButtons_))
+        if (QAbstractButton* button = boxes_->lookupButton(box); button && !LrText(box)->isHidden())
+            button->show();
     for (int b : options_.lockedBoxes)
         if (FTextBox* box = LrText(b))
             box->setLocked(true);
+    serveLookups();
+    for (const auto& [box, billCode] : options_.billNumberBoxes)
+        if (FTextBox* b = LrText(box))
+            connect(b, &FTextBox::LostFocus, this,
+                    [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
 
+    addOptionFrames(*groups);
+    if (!groupsInFrame)
+        outer->addLayout(groups);
+    for (int i = 0; i < options_.ticks.size(); ++i) {
+        auto* b = new QCheckBox(options_.ticks.at(i), this);
+        b->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
+        outer->addWidget(b);
+        ticks_ << b;
+    }
+    addWarehouseList(*outer, *frame1);
+    addKeys(*outer);
+    if (!groupsInFrame)
+        keepFramesOnScreen(*this, *outer, *frame1, *groups);
+    orderTab();
+    applyWindowShape(*this, options_.shape);
+    // Tab reaches a group of options at its chosen one, wherever the group's buttons stand in the
+    // order: the others take the focus from a click or an arrow key alone.
+    for (const auto& buttons : std::as_const(opt_))
+        for (QRadioButton* b : buttons) {
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            connect(b, &QRadioButton::toggled, this,
+                    [b](bool chosen) { b->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
+        }
+    // Enter is seen where the key arrives: a box's field, any other control itself.
+    for (const QString& name : options_.enterMovesFrom)
+        if (QWidget* w = findChild<QWidget*>(name)) {
+            QWidget* keys = w->focusProxy() ? w->focusProxy() : w;
+            keys->installEventFilter(this);
+            enterMovers_.insert(keys);
+        }
+    resetBoxes();
+    if (options_.prepared)
+        options_.prepared(*this, frame_);
+}
+
+bool QueryDialog::placeCells(QGroupBox& frame1, QBoxLayout& groups)
+{
+    auto* grid = new QGridLayout(&frame1);
+    cells_ = options_.cells.isEmpty() ? options_.familyCells() : options_.cells;
+    QVector<QueryCell>& cells = cells_;
+    // A drop-down the cells leave out stands in a row of its own under them, as the family's do.
+    int below = 0;
+    for (const QueryCell& c : cells)
+        below = std::max(below, c.row + 1);
+    for (int n = 1; n <= options_.combos.size(); ++n)
+        if (std::none_of(cells.cbegin(), cells.cend(),
+                         [n](const QueryCell& c) { return c.kind == QueryCellKind::Combo && c.index == n; }))
+            cells << QueryCell {QueryCellKind::Caption, below, 0, -1, options_.combos.at(n - 1).caption}
+                  << QueryCell {QueryCellKind::Combo, below++, 1, n};
+    combos_.resize(options_.combos.size());
+    bool groupsPlaced = false;
+    for (const QueryCell& c : std::as_const(cells)) {
+        switch (c.kind) {
+        case QueryCellKind::Caption:
+        case QueryCellKind::Dash: {
+            auto* label = new QLabel(c.kind == QueryCellKind::Dash ? QStringLiteral("—") : c.caption, &frame1);
+            label->setHidden(c.hidden);
+            grid->addWidget(label, c.row, c.column);
+            break;
+        }
+        case QueryCellKind::Box: placeBox(c, *grid, frame1); break;
+        case QueryCellKind::Combo:
+            if (c.index >= 1 && c.index <= options_.combos.size()) {
+                combos_[c.index - 1] = makeCombo(options_.combos.at(c.index - 1), c.index, frame1);
+                grid->addWidget(combos_.at(c.index - 1), c.row, c.column);
+            }
+            break;
+        case QueryCellKind::CodeName:
+            nameBox_ = c.index;
+            Label2 = new QLabel(&frame1);
+            Label2->setObjectName(QStringLiteral("Label2"));
+            Label2->setFrameShape(QFrame::Box);
+            Label2->setAutoFillBackground(true);
+            Label2->setBackgroundRole(QPalette::Base);
+            grid->addWidget(Label2, c.row, c.column);
+            break;
+        case QueryCellKind::Line: {
+            auto* line = new QFrame(&frame1);
+            line->setObjectName(QStringLiteral("Line1"));
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            grid->addWidget(line, c.row, 0, 1, -1);
+            break;
+        }
+        case QueryCellKind::Options:
+            grid->addLayout(&groups, c.row, 0, 1, -1);
+            groupsPlaced = true;
+            break;
+        }
+    }
+    return groupsPlaced;
+}
+
+void QueryDialog::placeBox(const QueryCell& cell, QGridLayout& grid, QGroupBox& frame1)
+{
+    auto* box = new FTextBox(&frame1);
+    box->setHidden(cell.hidden);
+    box->setObjectName(QStringLiteral("LrText%1").arg(cell.index));
+    auto* button = new QPushButton(QStringLiteral("..."), &frame1);
+    button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(cell.index));
+    button->setFixedWidth(24);
+    button->setAutoDefault(false);
+    // A lookup button takes the Tab stop the dialog's order gives it. Where the order names none,
+    // it takes no focus: it acts on a mouse press, and from the keyboard F2 in the box looks up,
+    // so a stop on it that no design places would be one more stop than the clerk's keys meet.
+    button->setFocusPolicy(options_.tabOrder.contains(button->objectName()) ? Qt::StrongFocus : Qt::NoFocus);
+    button->hide();
+    grid.addWidget(box, cell.row, cell.column);
+    grid.addWidget(button, cell.row, cell.column + 1);
+    boxes_->bindBox(cell.index, box, nullptr, button);
+    if (cell.lookup == LookupButton::Always)
+        designButtons_ << cell.index;
+}
+
+QComboBox* QueryDialog::makeCombo(const QueryCombo& c, int n, QGroupBox& frame1)
+{
+    auto* combo = new QComboBox(&frame1);
+    combo->setObjectName(QStringLiteral("Combo%1").arg(n));
+    combo->setEditable(false);
+    QStringList items;
+    if (!c.itemsSql.isEmpty())
+        items = readCodeNameItems(frame_.connection(), c.itemsSql);
+    if (c.loginPeriods) {
+        FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+    } else if (c.closedPeriods) {
+        combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
+        combo->setCurrentIndex(0);
+    } else {
+        combo->addItems(items.isEmpty() ? c.items : items);
+        combo->setCurrentIndex(c.initial);
+    }
+    return combo;
+}
+
+void QueryDialog::serveLookups()
+{
     // Lookups: in a dialog with a warehouse box, that box offers the operator's warehouses and
     // every other box what the warehouse chosen allows; a dialog narrowing by the operator asks
     // each lookup for what the operator may see; any other lists what each lookup's own query
@@ -359,8 +510,10 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     auto serveLookup = boxes_->lookup;
     boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup& ask, QString& code,
                                                                        QString& name) {
-        if (ask.helpType != 1 && options_.lookupsByOperator) {
-            if (box == options_.billCodeBox)
+        const QueryCell* cell = boxCell(box);
+        const LookupOffer offer = cell ? cell->offer : LookupOffer::Family;
+        if (ask.helpType != 1 && offer != LookupOffer::Family) {
+            if (offer == LookupOffer::BillCode)
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("billcode"), frame_.HelpBillCode)
                     .applyTo(frame_.handOver());
             else
@@ -381,7 +534,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         const bool chosen = serveLookup ? serveLookup(box, ask, code, name) : false;
         // After a lookup of the name box its label shows the box's tag: what the choice puts
         // there, or, when nothing was chosen, the tag the box holds.
-        if (Label2 && box == options_.nameBox) {
+        if (Label2 && box == nameBox_) {
             if (chosen && !code.isEmpty())
                 Label2->setText(boxes_->layout().box(box).ShowCodeName == 1 ? code : name);
             else
@@ -389,17 +542,18 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         }
         return chosen;
     };
-    if (!options_.areaNeedsWarehouseText.isEmpty())
+    if (std::any_of(cells_.cbegin(), cells_.cend(), [](const QueryCell& c) { return !c.needsWarehouse.isEmpty(); }))
         boxes_->buttonPressed = [this](int box) {
-            if (box != options_.areaBox || options_.warehouseBox < 0
+            const QueryCell* cell = boxCell(box);
+            if (!cell || cell->needsWarehouse.isEmpty() || options_.warehouseBox < 0
                 || !text(options_.warehouseBox).trimmed().isEmpty())
                 return true;
-            frame_.ShowMsg(options_.areaNeedsWarehouseText, kMsgOk, kIconError, this);
+            frame_.ShowMsg(cell->needsWarehouse, kMsgOk, kIconError, this);
             return false;
         };
     // A check that found the code's row writes its name into the tag, and so onto the label.
     boxes_->applyValue = [this](int box) {
-        if (Label2 && box == options_.nameBox)
+        if (Label2 && box == nameBox_)
             Label2->setText(tag(box).trimmed());
     };
     // An area box is checked against the areas of its warehouse ('#' in its check).
@@ -409,7 +563,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
                 markers.insert(QLatin1Char('#'), tag(warehouse).trimmed());
     };
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this](int) {
-        if (Label2 && text(options_.nameBox).trimmed().isEmpty())
+        if (Label2 && text(nameBox_).trimmed().isEmpty())
             Label2->clear();
     });
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this, pairs](int box) {
@@ -419,13 +573,18 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
                 boxes_->setTag(area, QString());
             }
     });
+}
 
-    for (const auto& [box, billCode] : options_.billNumberBoxes)
-        if (FTextBox* b = LrText(box))
-            connect(b, &FTextBox::LostFocus, this,
-                    [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
+const QueryCell* QueryDialog::boxCell(int box) const
+{
+    for (const QueryCell& c : cells_)
+        if (c.kind == QueryCellKind::Box && c.index == box)
+            return &c;
+    return nullptr;
+}
 
-    QBoxLayout* groups = options_.groupsDown ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
+void QueryDialog::addOptionFrames(QBoxLayout& groups)
+{
     for (const QueryOptionGroup& g : options_.groups) {
         const QString array = optionArrayOf(g);
         QGroupBox* box = buttonFrame(this, g.caption, g.options, array + QStringLiteral("%1"), opt_[array], g.across);
@@ -434,19 +593,19 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         // (beside a longer group): not spread over the group's height.
         l->addStretch();
         box->setHidden(g.hidden);
-        QLayoutItem* last = groups->count() > 0 ? groups->itemAt(groups->count() - 1) : nullptr;
+        QLayoutItem* last = groups.count() > 0 ? groups.itemAt(groups.count() - 1) : nullptr;
         if (!g.belowPrevious || !last) {
-            groups->addWidget(box);
+            groups.addWidget(box);
             continue;
         }
         // Under the frame before: the two in one column.
         auto* column = qobject_cast<QVBoxLayout*>(last->layout());
         if (!column) {
             QWidget* above = last->widget();
-            groups->removeWidget(above);
+            groups.removeWidget(above);
             column = new QVBoxLayout;
             column->addWidget(above);
-            groups->addLayout(column);
+            groups.addLayout(column);
         }
         column->addWidget(box);
     }
@@ -463,25 +622,12 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             });
         }
         l->addStretch();
-        groups->addWidget(box);
+        groups.addWidget(box);
     }
-    if (options_.groupsInBoxFrame && !groups->isEmpty()) {
-        auto* line = new QFrame(frame1);
-        line->setObjectName(QStringLiteral("Line1"));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        grid->addWidget(line, r++, 0, 1, -1);
-        grid->addLayout(groups, r++, 0, 1, -1);
-    } else {
-        outer->addLayout(groups);
-    }
-    for (int i = 0; i < options_.ticks.size(); ++i) {
-        auto* b = new QCheckBox(options_.ticks.at(i), this);
-        b->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
-        outer->addWidget(b);
-        ticks_ << b;
-    }
+}
 
+void QueryDialog::addWarehouseList(QVBoxLayout& outer, QGroupBox& frame1)
+{
     const QueryWarehouseList& whList = options_.warehouseList;
     if (!whList.column.isEmpty()) {
         Lst_Check = new QListWidget(this);
@@ -518,12 +664,15 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             left = Frame3;
         }
         auto* side = new QHBoxLayout;
-        outer->removeWidget(frame1);
+        outer.removeWidget(&frame1);
         side->addWidget(left);
-        side->addWidget(frame1, 1);
-        outer->insertLayout(0, side);
+        side->addWidget(&frame1, 1);
+        outer.insertLayout(0, side);
     }
+}
 
+void QueryDialog::addKeys(QVBoxLayout& outer)
+{
     auto* buttons = new QHBoxLayout;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
@@ -549,9 +698,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     buttons->addStretch();
     buttons->addWidget(QdCommand);
     buttons->addWidget(QxCommand);
-    outer->addLayout(buttons);
-    if (!options_.groupsInBoxFrame)
-        keepFramesOnScreen(*this, *outer, *frame1, *groups);
+    outer.addLayout(buttons);
     connect(QdCommand, &QPushButton::clicked, this, &QueryDialog::accept);
     connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
@@ -559,26 +706,6 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         if (!Frame3)
             tickAllWarehouses(false);
     });
-    orderTab();
-    applyWindowShape(*this, options_.shape);
-    // Tab reaches a group of options at its chosen one, wherever the group's buttons stand in the
-    // order: the others take the focus from a click or an arrow key alone.
-    for (const auto& buttons : std::as_const(opt_))
-        for (QRadioButton* b : buttons) {
-            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-            connect(b, &QRadioButton::toggled, this,
-                    [b](bool chosen) { b->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
-        }
-    // Enter is seen where the key arrives: a box's field, any other control itself.
-    for (const QString& name : options_.enterMovesFrom)
-        if (QWidget* w = findChild<QWidget*>(name)) {
-            QWidget* keys = w->focusProxy() ? w->focusProxy() : w;
-            keys->installEventFilter(this);
-            enterMovers_.insert(keys);
-        }
-    resetBoxes();
-    if (options_.prepared)
-        options_.prepared(*this, frame_);
 }
 
 QVector<QWidget*> QueryDialog::familyTabOrder() const
@@ -590,9 +717,15 @@ QVector<QWidget*> QueryDialog::familyTabOrder() const
     };
     // The drop-downs above the boxes, the boxes by their layout's tab positions, then the other
     // drop-downs in their order.
-    const auto aboveBoxes = [this](int n) {
-        const QueryCombo& c = options_.combos.at(n);
-        return options_.combosFirst && !c.afterRows && c.afterBox < 0;
+    int firstBoxRow = INT_MAX;
+    for (const QueryCell& c : cells_)
+        if (c.kind == QueryCellKind::Box)
+            firstBoxRow = std::min(firstBoxRow, c.row);
+    const auto aboveBoxes = [this, firstBoxRow](int n) {
+        for (const QueryCell& c : cells_)
+            if (c.kind == QueryCellKind::Combo && c.index == n + 1)
+                return c.row < firstBoxRow;
+        return false;
     };
     for (int n = 0; n < combos_.size(); ++n)
         if (aboveBoxes(n))

@@ -3,9 +3,10 @@
 // QueryDialog: the condition dialog of a document list. Its boxes come from a
 // text group of Xt_text_input (HeaderBoxPanel: key filters, digit limits,
 // lookups, checks); what differs between the lists' dialogs is a
-// QueryDialogOptions: captions and rows of the boxes, the boxes that start at
-// the login date, the warehouse and area boxes, the from-to pairs checked on
-// OK, the option groups, the condition table and the lifetime of the dialog.
+// QueryDialogOptions: captions and rows of the boxes, the cells they stand in,
+// the boxes that start at the login date, the warehouse and area boxes, the
+// from-to pairs checked on OK, the option groups, the condition table and the
+// lifetime of the dialog.
 //
 //   QueryDialogOptions o;
 //   o.caption = "采购入库单列表查询条件";
@@ -13,6 +14,7 @@
 //   o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4}, ...};
 //   o.conditions = {{0, ConditionTest::Text, "BillDate", ConditionOp::AtLeast, ConditionValue::Date}, ...};
 //   o.groups = {{"审核状态", {{0, "全部", ""}, {1, "未审核", "KFChecker = ''"}, ...}}};
+//   o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1}).cells;   // where the design differs
 //   auto* d = new QueryDialog(frame, list, o);
 //
 // The dialog is hidden between uses, so its boxes keep what the clerk left in
@@ -45,12 +47,14 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace qorv {
 
@@ -188,15 +192,17 @@ struct QueryBoxRow
     bool hidden = false;
 };
 
-// A drop-down row of the dialog (ComboN, N from 1): typing does not change it, only choosing an
+// A drop-down of the dialog (ComboN, N from 1): typing does not change it, only choosing an
 // item does. Its items are the rows of `itemsSql` (ours, no values) as first column, "-", second
 // column, trimmed; when it finds none, `items`. It starts and is cleared empty; its condition
 // is `column` containing the part of its text before the first "-", bound, when that is not empty.
 // With `initial` >= 0 that item is chosen at load and kept by "全清(&X)"; without a column the
-// row sets no condition (the list reads its choice from the conditions' choices). With
+// drop-down sets no condition (the list reads its choice from the conditions' choices). With
 // `loginPeriods` the items are the twelve periods of the login year ("yyyy.mm"), the login
 // period chosen. With `closedPeriods` they are the periods of the login year the warehouse has
 // closed and the one after the last (not after 12), the first chosen; period 01 when none is.
+// Where it stands is the dialog's cells' (QueryCell): without cells, in a row of its own under
+// the boxes' rows, captioned `caption`.
 struct QueryCombo
 {
     QString caption;
@@ -210,13 +216,86 @@ struct QueryCombo
     bool closedPeriods = false;
     // "全清(&X)" chooses the `initial` item again instead of keeping the choice.
     bool initialOnClear = false;
-    // The row stands beside the one before, after a short dash, as the to half of a from-to
-    // pair (its caption is not shown).
-    bool besidePrevious = false;
-    // Under the box rows even where the drop-downs come first (combosFirst).
-    bool afterRows = false;
-    // The row stands right under the row of this box (-1: with the other drop-downs).
-    int afterBox = -1;
+};
+
+// What a cell of the frame of boxes (Frame1) holds.
+enum class QueryCellKind {
+    Caption,   // the row's label, `caption`
+    Box,       // box `index` (LrText), its lookup button (Kvcommand1_N) in the column after it
+    Dash,      // the short line between a from and a to
+    Combo,     // drop-down `index` (ComboN, from 1)
+    // The name of the code in box `index` on a bordered label (Label2): what the box's lookup or
+    // check found (its tag); emptied when the box is blank after a change of any box, and by
+    // "全清(&X)".
+    CodeName,
+    Line,      // a separator line (Line1) across the frame
+    Options,   // the frames of the option groups and check sets, across the frame
+};
+
+// Whether a box's lookup button stands beside it.
+enum class LookupButton {
+    ByLayout,   // where the box's layout row gives a lookup or the calendar
+    Always,     // as the dialog's design places it; a press does nothing where the row gives no lookup
+};
+
+// What a box's lookup offers.
+enum class LookupOffer {
+    // The family's: in a dialog with a warehouse box, the operator's warehouses there and what
+    // the warehouse chosen allows in every other box; else what the lookup's own query finds.
+    Family,
+    Operator,   // what the operator may see ("czybm" and the operator's code)
+    BillCode,   // what the library's bill code allows ("billcode" and HelpBillCode)
+};
+
+// One cell of a dialog's frame of boxes: what stands at its row and column of the frame's grid.
+// The dialog is built from its cells; where its Tab order (QueryDialogOptions::tabOrder) names a
+// box's lookup button, the button takes that Tab stop, else it takes no focus.
+struct QueryCell
+{
+    QueryCellKind kind = QueryCellKind::Box;
+    int row = 0;
+    int column = 0;
+    int index = -1;
+    QString caption = {};
+    bool hidden = false;
+    LookupButton lookup = LookupButton::ByLayout;
+    // A box: what its lookup offers (not the calendar's), and the message its lookup button
+    // refuses with while the dialog's warehouse box is blank (empty: none; F2 in the box still
+    // looks up).
+    LookupOffer offer = LookupOffer::Family;
+    QString needsWarehouse = {};
+};
+
+// A dialog's cells laid out row by row, top to bottom, each call adding its row under the ones
+// before: the caption in column 0, a box or drop-down in column 1 (a box's lookup button in 2),
+// the dash in 3 and the to box or drop-down in 4 (its button in 5).
+//   o.cells = QueryCellRows().combo("会计期间:", 1, 2).boxRows(o.rows).cells;
+class QueryCellRows
+{
+public:
+    // A row of boxes: its caption, its box and, after a dash, its to box (all hidden with it).
+    QueryCellRows& boxes(const QueryBoxRow& row);
+    // The rows of `rows` after the row of box `afterBox` (-1: from the first) through the row of
+    // box `throughBox` (-1: to the last).
+    QueryCellRows& boxRows(const QVector<QueryBoxRow>& rows, int afterBox = -1, int throughBox = -1);
+    // A row of drop-downs: `combo` (ComboN) and, after a dash, `toCombo`.
+    QueryCellRows& combo(const QString& caption, int combo, int toCombo = -1);
+    // A row "物料名称:" with the name of the code in `box`.
+    QueryCellRows& codeName(int box);
+    // A separator line across the frame, and the frames of options across it.
+    QueryCellRows& line();
+    QueryCellRows& options();
+    // The lookup buttons of `boxes` stand beside them whatever their layout rows say.
+    QueryCellRows& buttonsBeside(const QVector<int>& boxes);
+    // The lookups of `boxes` (none named: of every box so far) offer `offer`.
+    QueryCellRows& offer(LookupOffer offer, const QVector<int>& boxes = {});
+    // The lookup button of `box` refuses with `message` while the warehouse box is blank.
+    QueryCellRows& needsWarehouse(int box, const QString& message);
+
+    QVector<QueryCell> cells;
+
+private:
+    int row_ = 0;
 };
 
 // The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit, in code order),
@@ -285,17 +364,9 @@ struct QueryDialogOptions
     // what the warehouse chosen allows (none: each lookup lists its own query).
     int warehouseBox = -1;
     int areaBox = -1;   // a new warehouse empties the area box
-    // The area box's lookup button refuses with this while the warehouse box is blank (empty:
-    // it looks up every area then); F2 in the area box still looks up.
-    QString areaNeedsWarehouseText;
     // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
     // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
     QVector<QPair<int, int>> moreWarehouseAreas;
-    // Without a warehouse box: every lookup is narrowed by the operator ("czybm"), but the
-    // bill-code box's by the library's HelpBillCode ("billcode"); off, each lookup lists its own
-    // query.
-    bool lookupsByOperator = false;
-    int billCodeBox = -1;
     QVector<QueryRange> ranges;
     QVector<QueryOptionGroup> groups;
     // The array of the groups' option buttons: each button is named by it and its index
@@ -304,9 +375,6 @@ struct QueryDialogOptions
     QString optionArray = QStringLiteral("Opt_Check");
     // The option groups' frames one under another (else side by side).
     bool groupsDown = false;
-    // The option groups' frames stand in the frame of the boxes, under its rows and a separator
-    // line (else under that frame).
-    bool groupsInBoxFrame = false;
     QVector<QueryCombo> combos;
     QVector<QueryCheckSet> checkSets;
     // Cancel (取消, not the frame's close) also switches off the list's page keys ("first" "prev"
@@ -343,8 +411,13 @@ struct QueryDialogOptions
     static std::function<bool(QueryDialog& dialog, LibraryFrame& frame)> datesInOrder(const QString& message);
     // A warehouse list beside the boxes (none while its column is empty).
     QueryWarehouseList warehouseList;
-    // The drop-down rows above the boxes' rows (else below them).
-    bool combosFirst = false;
+    // The frame of boxes cell by cell, as the dialog's design places them (QueryCellRows makes
+    // them row by row). Empty: the family's, familyCells().
+    QVector<QueryCell> cells;
+    // The family's cells: the rows of boxes top to bottom, then each drop-down in a row of its
+    // own; the option frames under the frame of boxes; lookup buttons where the layout gives a
+    // lookup.
+    QVector<QueryCell> familyCells() const;
     // The controls in the Tab order the dialog has, by object name ("Combo2", "LrText0",
     // "Opt_Check1", "QdCommand", "QxCommand", "Cmd_Clear"); the first one has the focus at the
     // first showing. Empty: the family's order: the drop-downs above the boxes, the boxes by
@@ -366,10 +439,6 @@ struct QueryDialogOptions
     // The names of the rows' boxes top to bottom (a row's from box, then its to box), but those of
     // `except`: the boxes in the order they stand, as tabOrder and enterMovesFrom take them.
     QStringList rowBoxes(const QVector<int>& except = {}) const;
-    // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
-    // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
-    // Emptied when the box is blank after a change of any box, and by "全清(&X)".
-    int nameBox = -1;
     // The dialog's client area and border as its design gives them; none: its layout's size.
     WindowShape shape;
 };
@@ -445,7 +514,7 @@ public:
     QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
     QCheckBox* UnloadCheck = nullptr;
     QCheckBox* ChkItem = nullptr;   // the select-all box of the check set that has one
-    // The name of the code in the options' nameBox (null without one).
+    // The name of the code in the box of the cells' CodeName (null without one).
     QLabel* Label2 = nullptr;
 
 protected:
@@ -453,6 +522,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The cells in the frame of boxes (Frame1); true when the option frames (`groups`) stand
+    // there.
+    bool placeCells(QGroupBox& frame1, QBoxLayout& groups);
+    void placeBox(const QueryCell& cell, QGridLayout& grid, QGroupBox& frame1);
+    QComboBox* makeCombo(const QueryCombo& combo, int n, QGroupBox& frame1);
+    // What each box's lookup offers (the warehouse and area boxes, the operator's narrowing).
+    void serveLookups();
+    // The cell of box `box` (null: none).
+    const QueryCell* boxCell(int box) const;
+    void addOptionFrames(QBoxLayout& groups);
+    void addWarehouseList(QVBoxLayout& outer, QGroupBox& frame1);
+    // 全清, 确定, 取消 (and 全选) under the frames.
+    void addKeys(QVBoxLayout& outer);
     bool checkRanges();
     void completeBillNumber(int box, const QString& billCode);
     // The controls in the family's Tab order (QueryDialogOptions::tabOrder).
@@ -462,6 +544,9 @@ private:
 
     LibraryFrame& frame_;
     QueryDialogOptions options_;
+    QVector<QueryCell> cells_;     // as placed
+    int nameBox_ = -1;             // the box whose code's name Label2 shows
+    QVector<int> designButtons_;   // the boxes whose lookup buttons the design places
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;
     QMap<QString, QMap<int, QRadioButton*>> opt_;   // by array, then index

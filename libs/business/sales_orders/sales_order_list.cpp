@@ -193,9 +193,7 @@ QueryDialogOptions salesOrderQueryOptions()
     // The order reference (box 9) is not offered: its condition never applies.
     o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业务员:", 3},   {"制单人:", 4},
               {"客户名称:", 6},    {"产品名称:", 5}, {"产品编号:", 7}, {"联系人:", 8}};
-    // The product kind between the product code and the contact.
     o.combos = {productKindCombo()};
-    o.combos.first().afterBox = 7;
     o.loginDateBoxes = {0, 1};
     // The dates come from the calendar only.
     o.lockedBoxes = {0, 1};
@@ -209,15 +207,26 @@ QueryDialogOptions salesOrderQueryOptions()
          .options = {queryOption(0, "全部"), queryOption(1, "是", "ifJJ = 1"), queryOption(2, "否", "ifJJ = 0")},
          .array = QStringLiteral("Opt_Checkb")}};
     o.groupsDown = true;   // the urgency under the audit state
-    // Both under the boxes in their frame, after a separator line.
-    o.groupsInBoxFrame = true;
+    // The product kind between the product code and the contact; both frames of options under
+    // the boxes in their frame, after a separator line.
+    o.cells = QueryCellRows()
+                  .boxRows(o.rows, -1, 7)
+                  .combo(o.combos.first().caption, 1)
+                  .boxRows(o.rows, 7)
+                  .line()
+                  .options()
+                  .cells;
     // "全清(&X)" keeps both states chosen.
     for (QueryOptionGroup& g : o.groups)
         g.keptOnClear = true;
-    // The dialog's own Tab order, from 取消(&C), which has the focus at the first showing.
-    o.tabOrder = {"QxCommand",  "QdCommand",  "Opt_Checkb0", "Opt_Checkb1", "Opt_Checkb2", "LrText8",  "LrText2",
-                  "LrText5",    "LrText1",    "LrText0",     "LrText3",     "LrText4",     "LrText6",  "Combo1",
-                  "Opt_Check1", "Opt_Check2", "Opt_Check3",  "Opt_Check0",  "LrText7",     "Cmd_Clear"};
+    // The dialog's own Tab order, from 取消(&C), which has the focus at the first showing; the
+    // calendar buttons of the dates and the lookup buttons of the salesman, the maker and the
+    // customer take their stops in it.
+    o.tabOrder = {"QxCommand",    "QdCommand",    "Opt_Checkb0",  "Opt_Checkb1", "Opt_Checkb2",
+                  "LrText8",      "Kvcommand1_1", "Kvcommand1_0", "LrText2",     "LrText5",
+                  "LrText1",      "LrText0",      "LrText3",      "LrText4",     "Kvcommand1_3",
+                  "Kvcommand1_4", "LrText6",      "Kvcommand1_6", "Combo1",      "Opt_Check1",
+                  "Opt_Check2",   "Opt_Check3",   "Opt_Check0",   "LrText7",     "Cmd_Clear"};
     // Enter moves on from 取消(&C) and 确定(&O) only: in the boxes, the drop-down and the options
     // it does nothing.
     o.enterMovesFrom = {"QxCommand", "QdCommand"};

@@ -106,6 +106,8 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind)
     o.caption = QString::fromUtf8(kindOf(kind).caption) + QStringLiteral("查询条件");
     o.textGroup = QStringLiteral("Kf_alertsafe");
     o.rows = {{"仓库:", 0}, {"物料分类:", 1}, {"物料名称:", 2}};
+    // The design's three lookup buttons, one beside each box.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2}).cells;
     o.warehouseBox = 0;
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "AlertWh", CO::Equal, CV::Tag},

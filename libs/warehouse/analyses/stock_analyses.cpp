@@ -110,6 +110,9 @@ QueryDialogOptions shelfLifeQuery()
 {
     QueryDialogOptions o = queryDialogOptions("保质期预警查询条件", "Kf_alerttime");
     o.rows = {{"失效日期:", 0, 1}, {"仓库:", 2}, {"物料分类:", 3}, {"物料名称:", 4}, {"批号:", 5}};
+    // The design's lookup buttons beside the dates, the warehouse, the class and the material;
+    // the batch has none.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3, 4}).cells;
     o.warehouseBox = 2;
     o.warehouses = WarehouseRestriction::None;   // the statement's own, only without a warehouse
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
@@ -156,6 +159,9 @@ QueryDialogOptions stockAgeQuery()
 {
     QueryDialogOptions o = queryDialogOptions("库龄分析查询条件", "kf_alertwareage");
     o.rows = {{"当前日期:", 0}, {"仓库:", 1}, {"物料分类:", 2}, {"物料名称:", 3}, {"批号:", 4}};
+    // The design's lookup buttons beside the date, the warehouse, the class and the material; the
+    // batch has none.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3}).cells;
     o.loginDateBoxes = {0};
     o.keptOnClear = {0};
     o.warehouseBox = 1;
@@ -235,6 +241,9 @@ QueryDialogOptions slowMoversQuery()
 {
     QueryDialogOptions o = queryDialogOptions("呆滞积压分析查询条件", "Kf_alertdzjy");
     o.rows = {{"日期:", 0, 1}, {"物料分类:", 2}, {"物料名称:", 3}, {"周转率:", 4, 5}};
+    // The design's lookup buttons beside the dates, the class and the material; the turnover
+    // rates have none.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3}).cells;
     o.combos = {{QStringLiteral("超储判断:"), {}, {maxReserveBasis, safeStockBasis}, {}, 0},
                 {QStringLiteral("查询类型:"), {}, {QStringLiteral("全部"), slowState, overState}, {}, 0}};
     o.monthBeforeLoginBoxes = {0};
@@ -429,6 +438,9 @@ QueryDialogOptions currentStockQuery()
     QueryDialogOptions o = queryDialogOptions("现存量查询条件", "KF_NowQuanCxtj");
     o.rows = {{"仓库:", 0},     {"货区:", 1},     {"物料分类:", 2}, {"物料编码:", 3},
               {"物料名称:", 6}, {"规格型号:", 5}, {"项目名称:", 4}};
+    // The design's lookup buttons beside boxes 0 to 4; the name and the model get one only where
+    // their layout rows give a lookup.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3, 4}).cells;
     o.warehouseBox = 0;
     o.areaBox = 1;
     o.warehouseColumn = QStringLiteral("whcode");

@@ -133,7 +133,7 @@ QueryDialogOptions journalQueryOptions()
               {"物料编码:", 6}, {"项目类型:", 14}, {"项目名称:", 15}, {"收发类别:", 7},
               {"客户:", 8},     {"供应商:", 9},    {"部门:", 10},     {"业务员:", 11},
               {"批号:", 12},    {"货区:", 13},     {"制单人:", 16},   {"审核人:", 17}};
-    o.nameBox = 6;   // the material's name under its code
+    o.cells = QueryCellRows().boxRows(o.rows, -1, 6).codeName(6).boxRows(o.rows, 6).cells;   // the name under the code
     o.loginDateBoxes = {3, 4};
     o.warehouseBox = 0;
     o.areaBox = 13;

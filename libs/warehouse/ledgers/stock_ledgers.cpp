@@ -118,14 +118,10 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
     o.textGroup = kind == LedgerKind::Batch ? QStringLiteral("KF_BatchAccCxtj") : QStringLiteral("KF_StockAccCxtj");
     o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, false, true},
                 {QStringLiteral("至"), {}, {}, {}, -1, true}};
-    // The period range first, from and to in one row.
-    o.combos.last().besidePrevious = true;
-    o.combosFirst = true;
     // A blank warehouse covers every warehouse; the lookup and the check offer the operator's.
     o.warehouses = WarehouseRestriction::None;
     o.warehouseBox = 0;
     o.areaBox = 1;
-    o.nameBox = 3;   // the material's name under its code
     // Tab goes from the period to (Combo2) to the period from, then through the boxes; the
     // buttons each dialog orders its own way.
     QStringList boxes, buttons = {"QxCommand", "QdCommand", "Cmd_Clear"};
@@ -148,6 +144,13 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
         boxes = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4"};
         break;
     }
+    // The period range first, from and to in one row; the material's name under its code.
+    o.cells = QueryCellRows()
+                  .combo(QStringLiteral("会计期间:"), 1, 2)
+                  .boxRows(o.rows, -1, 3)
+                  .codeName(3)
+                  .boxRows(o.rows, 3)
+                  .cells;
     o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
     // Enter moves on from the period lists, the boxes and the keys, but for the stock ledger's
     // 取消 (its design's Enter limit falls on it).

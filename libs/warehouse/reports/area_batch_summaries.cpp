@@ -211,16 +211,21 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     start.closedPeriods = true;
     end.caption = QStringLiteral("至");
     end.loginPeriods = true;
-    end.besidePrevious = true;   // one row: the start, a dash, the end
     o.combos = {start, end};
-    o.combosFirst = true;
+    // One row of the start, a dash and the end above the boxes; the material's name under its
+    // code; the area's lookup button asks for the warehouse first.
+    QueryCellRows cells;
+    cells.combo(start.caption, 1, 2)
+        .boxRows(o.rows, -1, MaterialBox)
+        .codeName(MaterialBox)
+        .boxRows(o.rows, MaterialBox);
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     o.warehouseBox = WarehouseBox;
-    o.nameBox = MaterialBox;   // the material's name under its code
     if (!s.batchBox) {
         o.areaBox = GroupBox;
-        o.areaNeedsWarehouseText = QStringLiteral("请先选择仓库!");
+        cells.needsWarehouse(GroupBox, QStringLiteral("请先选择仓库!"));
     }
+    o.cells = cells.cells;
     // The reports cover every warehouse unless the warehouse box names one (its check offers
     // the operator's own).
     o.warehouses = WarehouseRestriction::None;

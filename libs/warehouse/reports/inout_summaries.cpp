@@ -45,7 +45,6 @@ QVector<QueryCombo> periodCombos()
     QueryCombo to;
     to.caption = QStringLiteral("至");
     to.loginPeriods = true;
-    to.besidePrevious = true;   // one row: the from period, a dash, the to period
     return {from, to};
 }
 
@@ -56,15 +55,23 @@ QueryDialogOptions periodQuery()
     QueryDialogOptions o;
     o.warehouses = WarehouseRestriction::None;
     o.combos = periodCombos();
-    o.combosFirst = true;   // the period row above the boxes
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     return o;
 }
 
-// Tab from the period from to the period to, then through the boxes as they stand, the keys last;
-// every control lies below the design's Enter limit, so Enter moves on from each.
+// The cells: one row of the period from, a dash and the period to above the rows of boxes (any
+// further drop-down in a row of its own under them).
+void periodRowAboveBoxes(QueryDialogOptions& o)
+{
+    o.cells = QueryCellRows().combo(QStringLiteral("会计期间:"), 1, 2).boxRows(o.rows).cells;
+}
+
+// The period row above the boxes; Tab from the period from to the period to, then through the
+// boxes as they stand, the keys last; every control lies below the design's Enter limit, so Enter
+// moves on from each.
 void periodsThenRows(QueryDialogOptions& o)
 {
+    periodRowAboveBoxes(o);
     o.tabOrder = QStringList {"Combo1", "Combo2"} + o.rowBoxes() + QStringList {"QxCommand", "QdCommand", "Cmd_Clear"};
     o.enterMovesFrom = o.tabOrder;
 }
@@ -467,8 +474,24 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     mode.caption = QStringLiteral("汇总方式:");
     mode.items = summaryModes(receipts);
     mode.initial = 0;
-    mode.afterRows = true;   // the last row
     o.combos << mode;
+    // The period row, the boxes, the summary mode last; a lookup button beside every box.
+    o.cells = QueryCellRows()
+                  .combo(QStringLiteral("会计期间:"), 1, 2)
+                  .boxRows(o.rows)
+                  .combo(mode.caption, 3)
+                  .buttonsBeside({0, 1, 2, 3, 4, 5, 6, 7, 8})
+                  .cells;
+    // The design's tab positions: the periods, the boxes as they stand, the summary mode, the
+    // lookup buttons and the warehouse list, then the keys. Enter moves on below 30: from all but
+    // the keys.
+    o.placeTabs({{"Combo1", 0},        {"Combo2", 1},        {"LrText7", 2},       {"LrText8", 3},
+                 {"LrText0", 4},       {"LrText1", 5},       {"LrText2", 6},       {"LrText3", 7},
+                 {"LrText4", 8},       {"LrText5", 9},       {"LrText6", 10},      {"Combo3", 11},
+                 {"Kvcommand1_0", 12}, {"Kvcommand1_1", 13}, {"Kvcommand1_2", 14}, {"Kvcommand1_3", 15},
+                 {"Kvcommand1_4", 16}, {"Kvcommand1_5", 17}, {"Kvcommand1_6", 18}, {"Kvcommand1_7", 19},
+                 {"Kvcommand1_8", 20}, {"Lst_Check", 21},    {"QxCommand", 33},    {"QdCommand", 34},
+                 {"Cmd_Clear", 35},    {"Command1", 36}});
     o.ranges << QueryRange {QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
     // The ranges of the period rows came first: "会计期间范围应由小到大!" here.
     o.ranges.first().message = QStringLiteral("会计期间范围应由小到大!");

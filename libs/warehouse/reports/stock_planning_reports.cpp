@@ -278,13 +278,13 @@ QueryDialogOptions salesDialog()
     QueryDialogOptions o = queryDialogOptions("产品销售统计分析查询条件", "Kf_FrmProduceSellAss");
     // The period first; the project boxes are out of sight, their conditions still applied.
     o.rows = {{"仓库:", 0}, {"物料分类:", 1}, {"物料编码:", 2}, {"项目类型:", 3, -1, true}, {"项目名称:", 4, -1, true}};
-    o.combosFirst = true;
     o.warehouseBox = 0;
     o.warehouses = WarehouseRestriction::None;
     QueryCombo period;
     period.caption = QStringLiteral("会计期间:");
     period.closedPeriods = true;   // the closed periods and the next, the first chosen
     o.combos = {period};
+    o.cells = QueryCellRows().combo(period.caption, 1).boxRows(o.rows).cells;
     return o;
 }
 

@@ -55,6 +55,9 @@ QueryDialogOptions handBalanceQueryOptions()
     o.rows = {{QStringLiteral("日期:"), 0, 1},    {QStringLiteral("项目类型:"), 5}, {QStringLiteral("项目名称:"), 6},
               {QStringLiteral("供应商:"), 2},     {QStringLiteral("相关单位:"), 7}, {QStringLiteral("原发票号:"), 8},
               {QStringLiteral("原入库单号:"), 9}, {QStringLiteral("物料分类:"), 3}, {QStringLiteral("物料编码:"), 4}};
+    // The design's lookup buttons beside boxes 0 to 7; the invoice and receipt numbers have none
+    // unless their layout rows give a lookup.
+    o.cells = QueryCellRows().boxRows(o.rows).buttonsBeside({0, 1, 2, 3, 4, 5, 6, 7}).cells;
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
     // The window makes its own criteria from the boxes (texts and codes); the dialog's own

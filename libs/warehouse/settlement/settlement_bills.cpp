@@ -222,8 +222,9 @@ QueryDialogOptions billQueryOptions()
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
     o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
-    o.lookupsByOperator = true;
-    o.billCodeBox = 0;
+    // Every lookup offers what the operator may see, the date box's what the library's bill code
+    // allows.
+    o.cells = QueryCellRows().boxRows(o.rows).offer(LookupOffer::Operator).offer(LookupOffer::BillCode, {0}).cells;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
         return billWarehouseTerm(frame.connection(), ReceiptByWarehouseOn(frame.connection()),
                                  frame.login().OperatorCode, params);

@@ -157,6 +157,11 @@ const DialogRules* dialogRulesOf(const QString& key, const QString& group)
 
 const QVector<DialogRules>& dialogRules()
 {
+    static const QStringList kSummaryTabs = {
+        "Combo1",       "Combo2",       "LrText7",      "LrText8",      "LrText0",      "LrText1",      "LrText2",
+        "LrText3",      "LrText4",      "LrText5",      "LrText6",      "Combo3",       "Kvcommand1_0", "Kvcommand1_1",
+        "Kvcommand1_2", "Kvcommand1_3", "Kvcommand1_4", "Kvcommand1_5", "Kvcommand1_6", "Kvcommand1_7", "Kvcommand1_8",
+        "Lst_Check",    "QxCommand",    "QdCommand",    "Cmd_Clear",    "Command1"};
     static const QVector<DialogRules> rules = {
         // 产品种类 as the eleventh row; Tab by the design's positions, Enter on below its limit.
         {.key = "scgl_scdd",
@@ -311,9 +316,12 @@ const QVector<DialogRules>& dialogRules()
          .frames = {"审核状态", "是否加急"},
          .loginDated = {0, 1},
          .framesDown = true,
-         .tabOrder = {"QxCommand",  "QdCommand",  "Opt_Checkb0", "Opt_Checkb1", "Opt_Checkb2", "LrText8",  "LrText2",
-                      "LrText5",    "LrText1",    "LrText0",     "LrText3",     "LrText4",     "LrText6",  "Combo1",
-                      "Opt_Check1", "Opt_Check2", "Opt_Check3",  "Opt_Check0",  "LrText7",     "Cmd_Clear"},
+         // The calendar buttons (b, a) and the lookup buttons (d, e, f) at their places.
+         .tabOrder = {"QxCommand",    "QdCommand",    "Opt_Checkb0",  "Opt_Checkb1", "Opt_Checkb2",
+                      "LrText8",      "Kvcommand1_1", "Kvcommand1_0", "LrText2",     "LrText5",
+                      "LrText1",      "LrText0",      "LrText3",      "LrText4",     "Kvcommand1_3",
+                      "Kvcommand1_4", "LrText6",      "Kvcommand1_6", "Combo1",      "Opt_Check1",
+                      "Opt_Check2",   "Opt_Check3",   "Opt_Check0",   "LrText7",     "Cmd_Clear"},
          .enterMoves = {"QxCommand", "QdCommand"},
          .framesInBoxFrame = true},
         {.key = "ywgl_sdbilllist",
@@ -648,7 +656,8 @@ const QVector<DialogRules>& dialogRules()
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
                         "QdCommand", "Cmd_Clear"}},
-        // The summary mode last.
+        // The summary mode last; Tab by the design's positions, the lookup buttons and the
+        // warehouse list after the summary mode, Enter on from all but the keys.
         {.key = "Kf_InSum",
          .textGroup = "Kf_InListQuery",
          .options = {},
@@ -660,7 +669,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "入库汇总表查询条件",
          .rows = {"会计期间:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "供应商:", "部门:", "日期:",
                   "汇总方式:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = kSummaryTabs,
+         .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand"))},
         {.key = "Kf_OutSum",
          .textGroup = "Kf_OutListQuery",
          .options = {},
@@ -672,7 +683,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "出库汇总表查询条件",
          .rows = {"会计期间:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "客户:", "部门:", "日期:",
                   "汇总方式:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = kSummaryTabs,
+         .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand"))},
         // The ledgers: the period range first, the material's name under its code.
         {.key = "Kf_MaterialLedger",
          .textGroup = "KF_StockAccCxtj",
@@ -924,6 +937,28 @@ const QVector<DialogRules>& dialogRules()
          .loginDated = {0, 1}},
     };
     return rules;
+}
+
+// The boxes beside which a dialog's design places a lookup button whether or not the box's layout
+// row gives a lookup, by the function key that shows it (a press on one whose row gives none does
+// nothing).
+const QMap<QString, QVector<int>>& designButtons()
+{
+    static const QVector<int> threeAlertBoxes {0, 1, 2}, summaryBoxes {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    static const QMap<QString, QVector<int>> buttons = {
+        {"Kf_HandBalance", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"Kf_QualityAlart", {0, 1, 2, 3, 4}},
+        {"Kf_AgeAssay", {0, 1, 2, 3}},
+        {"Kf_DzjyAssay", {0, 1, 2, 3}},
+        {"Kf_NowQuan", {0, 1, 2, 3, 4}},
+        // The safe-stock, over-stock and low-stock alerts: one design.
+        {"Kf_SafeAlart", threeAlertBoxes},
+        {"Kf_OverAlart", threeAlertBoxes},
+        {"Kf_LowerAlart", threeAlertBoxes},
+        {"Kf_InSum", summaryBoxes},
+        {"Kf_OutSum", summaryBoxes},
+    };
+    return buttons;
 }
 
 // The arrays of a dialog's option buttons, by the function key that shows it: "frame caption:
@@ -1558,7 +1593,8 @@ private slots:
     }
 
     // Every query dialog the tree shows over a list: each box whose row gives it a lookup or the
-    // calendar shows its button beside it, and no other box does.
+    // calendar shows its button beside it, and so does each box of the design buttons' table; no
+    // other box does.
     void lookupButtons_data()
     {
         QTest::addColumn<int>("found");
@@ -1575,7 +1611,7 @@ private slots:
             const RecordSet rs = conn->query(
                 QStringLiteral("SELECT help_flag FROM Xt_text_input WHERE Text_Group_Code = ? AND text_index = ?"),
                 {d.textGroup, box});
-            if (!rs.isEmpty() && rs.first().toInt("help_flag") != 0)
+            if ((!rs.isEmpty() && rs.first().toInt("help_flag") != 0) || designButtons().value(d.key).contains(box))
                 looked << box;
         }
         QCOMPARE(d.buttons, looked);
@@ -1583,7 +1619,8 @@ private slots:
 
     // Every query dialog the tree shows over a list: each lookup button opens its window, the
     // calendar where the box's row gives it, else the code lookup (its first row chosen, or
-    // cancelled where it lists nothing), with no message and no exception.
+    // cancelled where it lists nothing), with no message and no exception; a button whose box's
+    // row gives no lookup does nothing.
     void lookupsOpen_data() { lookupButtons_data(); }
     void lookupsOpen()
     {
@@ -1591,14 +1628,18 @@ private slots:
         const FoundDialog& d = foundDialogs()[found];
         QStringList opened, expected;
         for (auto it = d.opened.cbegin(); it != d.opened.cend(); ++it) {
-            const RecordSet rs = conn->query(
-                QStringLiteral("SELECT help_type FROM Xt_text_input WHERE Text_Group_Code = ? AND text_index = ?"),
-                {d.textGroup, it.key()});
-            const bool calendar = !rs.isEmpty() && rs.first().toInt("help_type") == 1;
+            const RecordSet rs = conn->query(QStringLiteral("SELECT help_flag, help_type FROM Xt_text_input "
+                                                            "WHERE Text_Group_Code = ? AND text_index = ?"),
+                                             {d.textGroup, it.key()});
+            const bool looks = !rs.isEmpty() && rs.first().toInt("help_flag") != 0;
+            const bool calendar = looks && rs.first().toInt("help_type") == 1;
             // Whether it listed rows depends on the account set; either way the window opened.
             const QString box = QStringLiteral("box %1: ").arg(it.key());
             opened << box + (it.value() == QLatin1String("empty") ? QStringLiteral("picked") : it.value());
-            expected << box + (calendar ? QStringLiteral("calendar") : QStringLiteral("picked"));
+            expected << box
+                    + (!looks         ? QStringLiteral("nothing")
+                           : calendar ? QStringLiteral("calendar")
+                                      : QStringLiteral("picked"));
         }
         QCOMPARE(opened, expected);
     }
