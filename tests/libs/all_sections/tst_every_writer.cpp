@@ -33,7 +33,12 @@
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
+#include "common/documents/stock/other_stock.h"
 #include "common/documents/stock/product_receipt.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/stock_transfer.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/master_data_form.h"
@@ -41,8 +46,18 @@
 #include "libs/base/code_scheme_save.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
+#include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_cus_idea_back.h"
+#include "libs/production/daily_record_lists.h"
 #include "libs/production/inspection/inspection_request.h"
+#include "libs/production/inspection/ws_solid_product_list.h"
+#include "libs/purchasing/notices/notice_lists.h"
 #include "libs/purchasing/notices/notice_store.h"
+#include "libs/purchasing/orders/cg_order_list.h"
+#include "libs/warehouse/lists/material_receipt_lists.h"
+#include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
+#include "libs/warehouse/opening/opening_lists.h"
 #include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
@@ -85,11 +100,20 @@ struct Listed
     enum Kind { Nothing, Driven, Pending } kind = Pending;
     QString note;   // what a function that writes nothing shows, or what is left to drive
     Drive drive;
+    // Of a function that writes nothing: why the map gives it tables all the same (empty: it
+    // gives none).
+    QString mappedFor;
 };
 
-Listed writesNothing(const char* shows) { return {Listed::Nothing, QString::fromUtf8(shows), {}}; }
-Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}}; }
-Listed driven(Drive d) { return {Listed::Driven, {}, std::move(d)}; }
+// `mappedFor`: why the map gives tables to a function whose windows write none (the check of the
+// map counts a table a window's files name as written, a material lookup's Gy_Material among them).
+Listed writesNothing(const char* shows, const char* mappedFor = "")
+{
+    return {Listed::Nothing, QString::fromUtf8(shows), {}, QString::fromUtf8(mappedFor)};
+}
+Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}, {}}; }
+// `left`: a write of its windows not driven yet, named with those still to be driven.
+Listed driven(Drive d, const char* left = "") { return {Listed::Driven, QString::fromUtf8(left), std::move(d), {}}; }
 
 // The right keys a function's windows check, under its row of the tree.
 QStringList rightsUnder(const QString& key)
@@ -129,8 +153,9 @@ public:
     const QString classId, key;
     Connection& suite;
 
-    // His role holds the function: its key and the rights under it.
-    void holdTheFunction() { hold_(QStringList {key} + rightsUnder(key)); }
+    // His role holds the function: its key and the rights under it, and `besides` (the rights of
+    // another function that its windows ask).
+    void holdTheFunction(const QStringList& besides = {}) { hold_(QStringList {key} + rightsUnder(key) + besides); }
     // The function taken away from his role, the rights under it kept (what the window checks
     // itself lets the clerk press the key; what stays is the server's to refuse). False on
     // SQLite, where nothing refuses.
@@ -624,18 +649,22 @@ std::function<void(Connection&)> rateBandSaved(const char* kind)
     };
 }
 
+// A request of 2 of M1 from warehouse 01, dated in May 2026, as its window hands it to its store.
+IssueRequest twoOfM1Requested()
+{
+    IssueRequest r;
+    r.header.warehouse = QStringLiteral("01");
+    r.header.date = QDate(2026, 5, 20);
+    r.lines = {lineOfM1(2)};
+    return r;
+}
+
 // 领料申请单: a request of 2 of M1 from warehouse 01 saved, audited, unaudited and deleted as
 // his login; without the function its save is refused with the window's text and nothing stored.
 void issueRequested(Walker& w)
 {
     const char* const kRequests = "SELECT COUNT(*) FROM Kf_IssueMain";
-    const auto request = [] {
-        IssueRequest r;
-        r.header.warehouse = QStringLiteral("01");
-        r.header.date = QDate(2026, 5, 20);
-        r.lines = {lineOfM1(2)};
-        return r;
-    };
+    const auto request = twoOfM1Requested;
     const IssueRequestContext ctx {QStringLiteral("仓管.张三")};
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
@@ -698,6 +727,30 @@ void openingStockEntered(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// 2 of M1 at 1.5 in warehouse 01 for department D01, dated in May 2026, as a stock window hands it
+// to its store.
+StockDocument twoOfM1In01()
+{
+    StockDocument d;
+    d.header.warehouse = QStringLiteral("01");
+    d.header.date = QDate(2026, 5, 20);
+    d.header.dept = QStringLiteral("D01");
+    d.lines = {lineOfM1(2, 1.5)};
+    return d;
+}
+
+// The context those stores get from his login: 仓管.张三 in May 2026, the documents audited
+// apart from their save (KF_Check).
+StockContext mayContext()
+{
+    StockContext ctx;
+    ctx.operatorName = QStringLiteral("仓管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 5;
+    ctx.options.KF_Check = 1;
+    return ctx;
+}
+
 // A stock document of the store's kind `policy`, 2 of M1 in warehouse 01, saved, audited,
 // unaudited and deleted through the store as its window calls it, as his login (with the
 // initialisation open where `opening`); without the function its save is refused with the
@@ -711,19 +764,8 @@ Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* s
         if (opening)
             w.suite.exec(
                 "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
-        const auto document = [] {
-            StockDocument d;
-            d.header.warehouse = QStringLiteral("01");
-            d.header.date = QDate(2026, 5, 20);
-            d.header.dept = QStringLiteral("D01");
-            d.lines = {lineOfM1(2, 1.5)};
-            return d;
-        };
-        StockContext ctx;
-        ctx.operatorName = QStringLiteral("仓管.张三");
-        ctx.accYear = 2026;
-        ctx.accPeriod = 5;
-        ctx.options.KF_Check = 1;
+        const auto document = twoOfM1In01;
+        const StockContext ctx = mayContext();
         const auto tidy = [&] {
             clearStockDocuments(w.suite);
             w.suite.exec(
@@ -759,6 +801,20 @@ Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* s
     };
 }
 
+// An inspection request of 100 of M1 for department D01, dated in May 2026, as its window hands it to
+// its store.
+millvale::InspectionRequest hundredOfM1Inspected()
+{
+    millvale::InspectionRequest r;
+    r.date = QDate(2026, 5, 20);
+    r.deptCode = QStringLiteral("D01");
+    millvale::InspectionLine line;
+    line.product = QStringLiteral("M1");
+    line.planQuantity = 100;
+    r.lines = {line};
+    return r;
+}
+
 // 液体产品报检单: an inspection request of 100 of M1 saved, audited, unaudited and deleted as
 // his login; without the function its save is refused by the server (the window says its failed
 // save) and nothing stored.
@@ -766,16 +822,7 @@ void inspectionRequested(Walker& w)
 {
     const char* const kRequests = "SELECT COUNT(*) FROM PP_ApplyIOMain";
     const QString label = QStringLiteral("仓管.张三");
-    const auto request = [] {
-        millvale::InspectionRequest r;
-        r.date = QDate(2026, 5, 20);
-        r.deptCode = QStringLiteral("D01");
-        millvale::InspectionLine line;
-        line.product = QStringLiteral("M1");
-        line.planQuantity = 100;
-        r.lines = {line};
-        return r;
-    };
+    const auto request = hundredOfM1Inspected;
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
         millvale::InspectionRequest r = request();
@@ -797,6 +844,23 @@ void inspectionRequested(Walker& w)
     QCOMPARE(valueOf(w.suite, kRequests), 0.0);
 }
 
+// A notice of 5 of M1 at 2 from supplier S1 into warehouse 01, dated in May 2026, as its window
+// hands it to its store.
+buyvale::Notice fiveOfM1Noticed()
+{
+    buyvale::Notice n;
+    n.date = QDate(2026, 5, 20);
+    n.supplierCode = QStringLiteral("S1");
+    n.whCode = QStringLiteral("01");
+    buyvale::NoticeLine line;
+    line.material = QStringLiteral("M1");
+    line.quantity = 5;
+    line.price = 2;
+    line.amount = 10;
+    n.lines = {line};
+    return n;
+}
+
 // 收料通知单 and 退货通知单: a notice of 5 of M1 from supplier S1 saved, audited, unaudited and
 // deleted as his login; without the function the server refuses its save, which says the
 // window's text, and nothing is stored.
@@ -805,19 +869,7 @@ Drive noticeWritten(const buyvale::NoticeKind& (*kind)())
     return [kind](Walker& w) {
         const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
         const QString label = QStringLiteral("仓管.张三");
-        const auto notice = [] {
-            buyvale::Notice n;
-            n.date = QDate(2026, 5, 20);
-            n.supplierCode = QStringLiteral("S1");
-            n.whCode = QStringLiteral("01");
-            buyvale::NoticeLine line;
-            line.material = QStringLiteral("M1");
-            line.quantity = 5;
-            line.price = 2;
-            line.amount = 10;
-            n.lines = {line};
-            return n;
-        };
+        const auto notice = fiveOfM1Noticed;
         if (w.takeTheFunctionAway()) {
             Connection own = w.ownLogin();
             buyvale::Notice n = notice();
@@ -841,6 +893,25 @@ Drive noticeWritten(const buyvale::NoticeKind& (*kind)())
     };
 }
 
+// A worker's day of 100 printed covers on work order GD91, dated in May 2026, as its window hands
+// it to its store.
+DailyRecord workersDayOnGD91()
+{
+    DailyRecord r;
+    r.saveId = newDailyRecordId();
+    r.workOrder = QStringLiteral("GD91");
+    r.productionDate = r.entryDate = QDate(2026, 5, 20);
+    r.workers = {QStringLiteral("王五")};
+    WorkLine line;
+    line.part = QStringLiteral("封面");
+    line.step = QStringLiteral("印刷");
+    line.quantity = 100;
+    line.price = 0.5;
+    line.coefficient = 1;
+    r.lines = {line};
+    return r;
+}
+
 // 生产日报录入: a worker's day on an audited work order saved as his login (its work record and
 // the work order's labour cost) and its record deleted again; without the function the server
 // refuses the save, which the window says as its failed save, and nothing is stored.
@@ -848,21 +919,7 @@ void dailyRecordSaved(Walker& w)
 {
     const char* const kRecords = "SELECT COUNT(*) FROM scgl_WorkRecord";
     w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
-    const auto record = [] {
-        DailyRecord r;
-        r.saveId = newDailyRecordId();
-        r.workOrder = QStringLiteral("GD91");
-        r.productionDate = r.entryDate = QDate(2026, 5, 20);
-        r.workers = {QStringLiteral("王五")};
-        WorkLine line;
-        line.part = QStringLiteral("封面");
-        line.step = QStringLiteral("印刷");
-        line.quantity = 100;
-        line.price = 0.5;
-        line.coefficient = 1;
-        r.lines = {line};
-        return r;
-    };
+    const auto record = workersDayOnGD91;
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
         QCOMPARE(refusalOf([&] { saveDailyRecord(own, record()); }), QStringLiteral("42501"));
@@ -887,6 +944,150 @@ void dailyRecordSaved(Walker& w)
 
 // The lists, ledgers and reports.
 
+// The documents the lists' drives store, gone, and the initialisation ended again.
+void clearListedDocuments(Connection& suite)
+{
+    clearStockDocuments(suite);
+    for (const char* t :
+         {"Kf_StartSub", "KF_StartMain", "Kf_IssueSub", "Kf_IssueMain", "Cg_PurReciptSub", "Cg_PurReciptMain",
+          "PP_ApplyIOSub", "PP_ApplyIOMain", "scgl_WorkRecord", "yw_lrtjHZ", "YW_printGD", "Cg_OrderFormSub",
+          "Cg_OrderFormMain", "Xs_ContentmentSub", "Xs_ContentmentMain", "Xs_IdeaBack"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
+// Stores, as the suite, the document a list's delete is driven on, and answers its id.
+using ListedDocument = std::function<qint64(Connection& suite)>;
+
+void openTheInitialisation(Connection& suite)
+{
+    suite.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
+// 2 of M1 in warehouse 01 of the store's kind `policy` (with the initialisation open where
+// `opening`).
+ListedDocument stockDocumentOf(const StockPolicy& (*policy)(), bool opening = false)
+{
+    return [policy, opening](Connection& suite) -> qint64 {
+        if (opening)
+            openTheInitialisation(suite);
+        StockDocument d = twoOfM1In01();
+        return saveStockDocument(suite, policy(), d, mayContext()).ok() ? d.header.id : 0;
+    };
+}
+
+qint64 openingStockListed(Connection& suite)
+{
+    openTheInitialisation(suite);
+    StockDocument d = twoOfM1In01();
+    return saveOpeningStock(suite, d, mayContext(), QDate(2026, 5, 20)).ok() ? d.header.id : 0;
+}
+
+qint64 issueRequestListed(Connection& suite)
+{
+    IssueRequest r = twoOfM1Requested();
+    return saveIssueRequest(suite, r, {QStringLiteral("仓管.张三")}).ok() ? r.header.id : 0;
+}
+
+// A transfer of 2 of M1 from warehouse 01 into 02.
+qint64 transferListed(Connection& suite)
+{
+    Transfer t;
+    t.header.whOut = QStringLiteral("01");
+    t.header.whIn = QStringLiteral("02");
+    t.header.date = QDate(2026, 5, 20);
+    t.lines = {lineOfM1(2)};
+    const StockContext c = mayContext();
+    TransferContext ctx;
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.loginDate = t.header.date;
+    return saveTransfer(suite, t, ctx).ok() ? t.header.id : 0;
+}
+
+// A count of warehouse 01 finding 8 of M1.
+qint64 countListed(Connection& suite)
+{
+    StockCount count;
+    count.header.warehouse = QStringLiteral("01");
+    count.header.date = QDate(2026, 5, 20);
+    count.lines = {lineOfM1(8)};
+    const StockContext c = mayContext();
+    return saveStockCount(suite, count, {c.options, c.operatorName, count.header.date}).ok() ? count.header.id : 0;
+}
+
+// A notice of the kind `kind` (收料通知单, 退货通知单).
+ListedDocument noticeOf(const buyvale::NoticeKind& (*kind)())
+{
+    return [kind](Connection& suite) -> qint64 {
+        buyvale::Notice n = fiveOfM1Noticed();
+        return buyvale::saveNotice(suite, kind(), n, QStringLiteral("仓管.张三"), 2026).ok() ? n.id : 0;
+    };
+}
+
+qint64 inspectionListed(Connection& suite)
+{
+    millvale::InspectionRequest r = hundredOfM1Inspected();
+    return millvale::saveInspectionRequest(suite, r, QStringLiteral("仓管.张三")).ok() ? r.id : 0;
+}
+
+// A worker's day on the audited work order GD91: its work record.
+qint64 workRecordListed(Connection& suite)
+{
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    if (!saveDailyRecord(suite, workersDayOnGD91()).ok())
+        return 0;
+    return suite.scalar("SELECT xh FROM scgl_WorkRecord").toLongLong();
+}
+
+// A document of the list's own tables, stored as one row of its header: `insert` writes id 91.
+ListedDocument headerRow(const char* insert)
+{
+    return [insert](Connection& suite) -> qint64 {
+        suite.exec(QString::fromUtf8(insert));
+        return 91;
+    };
+}
+
+// A list's delete as its key calls it, on the document `document` stores: as his login, his role
+// holding the list and the right the list asks before a delete (for the stock documents' lists
+// a right of their documents' own function, 采购入库单编辑 for 采购入库单列表), the document goes
+// (`stored` counts the list's documents: 0); with the list and that right taken away the server
+// refuses the delete, the list says its text for a failed delete, and the document stays.
+Drive listDeletes(DocumentListOptions (*options)(), ListedDocument document, const char* stored)
+{
+    return [options, document, stored](Walker& w) {
+        const DocumentListOptions o = options();
+        const QString right = o.deleteRight.isEmpty() ? o.editRight : o.deleteRight;
+        QVERIFY(o.deleteDocument);
+        clearListedDocuments(w.suite);
+        qint64 id = document(w.suite);
+        QVERIFY(id > 0);
+        w.holdTheFunction({right});
+        {
+            Connection own = w.ownLogin();
+            const ListDeleteOutcome r = o.deleteDocument(w.stockFrame(), own, id);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(valueOf(w.suite, stored), 0.0);
+        }
+        if (w.takeTheFunctionAway()) {
+            clearListedDocuments(w.suite);
+            id = document(w.suite);
+            QVERIFY(id > 0);
+            Connection own = w.ownLogin();
+            const ListDeleteOutcome r = o.deleteDocument(w.stockFrame(), own, id);
+            QVERIFY(r.kind == ListDeleteOutcome::Failed || r.kind == ListDeleteOutcome::Refused);
+            // The list says the outcome's text, or its own for a failed delete where it has none.
+            QCOMPARE(r.message.isEmpty() && r.kind == ListDeleteOutcome::Failed ? o.deleteFailedText : r.message,
+                     o.deleteFailedText);
+            QCOMPARE(valueOf(w.suite, stored), 1.0);
+        }
+        clearListedDocuments(w.suite);
+    };
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -894,6 +1095,13 @@ const char* const kStockTableOpen = "an unaudited stock document: every operator
 // The numbering rules are rows of the counters every save draws its numbers from, which every
 // operator's login writes.
 const char* const kCountersOpen = "a numbering rule: every operator's login writes the numbering counters";
+
+// The stock documents and the notices a list's delete counts.
+const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
+const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
+
+// The notices' lists open a notice for handling (处理), the notice's own window and its writes.
+const char* const kHandledNotice = "the notice its 处理 opens for handling";
 
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
@@ -1015,24 +1223,51 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), settings},
         {QStringLiteral("Cg_orderinput"), document},
-        {QStringLiteral("Cg_orderlist"), list},
-        {QStringLiteral("Cg_xllb"), list},
-        {QStringLiteral("Cg_thlb"), list},
+        {QStringLiteral("Cg_orderlist"),
+         driven(
+             listDeletes(buyvale::orderListOptions,
+                         headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')"),
+                         "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
+        {QStringLiteral("Cg_xllb"),
+         driven(listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices),
+                kHandledNotice)},
+        {QStringLiteral("Cg_thlb"),
+         driven(listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices),
+                kHandledNotice)},
         {QStringLiteral("Cg_slmxb"), list},
         {QStringLiteral("Cg_sltjb"), list},
-        {QStringLiteral("Kf_StartInputList"), documentsList},
-        {QStringLiteral("Kf_StartStockInList"), documentsList},
-        {QStringLiteral("Kf_ConsignmentList"), documentsList},
-        {QStringLiteral("Kf_StockInList"), documentsList},
-        {QStringLiteral("Kf_ProductInList"), documentsList},
-        {QStringLiteral("Kf_OtherInList"), documentsList},
-        {QStringLiteral("Kf_MaterialInList"), list},
-        {QStringLiteral("Kf_MRList"), documentsList},
-        {QStringLiteral("Kf_MaterialOutList"), documentsList},
-        {QStringLiteral("Kf_SellOutList"), documentsList},
-        {QStringLiteral("Kf_OtherOutList"), documentsList},
-        {QStringLiteral("Kf_DbbList"), documentsList},
-        {QStringLiteral("Kf_PddList"), documentsList},
+        {QStringLiteral("Kf_StartInputList"),
+         driven(
+             listDeletes(stockvale::openingStockListOptions, openingStockListed, "SELECT COUNT(*) FROM KF_StartMain"))},
+        {QStringLiteral("Kf_StartStockInList"),
+         driven(listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
+                            kStockDocuments))},
+        {QStringLiteral("Kf_ConsignmentList"),
+         driven(listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
+                            kStockDocuments))},
+        {QStringLiteral("Kf_StockInList"),
+         driven(listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_ProductInList"),
+         driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherInList"),
+         driven(listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_MaterialInList"),
+         driven(listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments),
+                "its write-off 核销")},
+        {QStringLiteral("Kf_MRList"),
+         driven(
+             listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
+        {QStringLiteral("Kf_MaterialOutList"),
+         driven(listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_SellOutList"),
+         driven(
+             listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherOutList"),
+         driven(listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_DbbList"),
+         driven(listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
+        {QStringLiteral("Kf_PddList"),
+         driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
         {QStringLiteral("Kf_NowQuan"), list},
         {QStringLiteral("Kf_BalanceMateIn"), list},
         {QStringLiteral("Kf_QualityAlart"), list},
@@ -1080,10 +1315,17 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), document},
-        {QStringLiteral("ywgl_Cus_ContentList"), list},
+        {QStringLiteral("ywgl_Cus_ContentList"),
+         driven(listDeletes(
+             ordervale::surveyListOptions,
+             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')"),
+             "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
         {QStringLiteral("ywgl_Cus_ContentCount"), list},
         {QStringLiteral("ywgl_Cus_IdeaBack"), document},
-        {QStringLiteral("ywgl_Cus_IdeaBackList"), list},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"),
+         driven(listDeletes(ordervale::feedbackListOptions,
+                            headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')"),
+                            "SELECT COUNT(*) FROM Xs_IdeaBack"))},
         {QStringLiteral("ywgl_sdbilledit"), document},
         {QStringLiteral("ywgl_sdbilllist"), list},
         {QStringLiteral("Xs_Q_QuitWareList"), document},
@@ -1091,8 +1333,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("scgl_scpd"), list},
         {QStringLiteral("scgl_xjscgd"), list},
         {QStringLiteral("scgl_wxjh"), list},
-        {QStringLiteral("scgl_cpbjlb"), list},
-        {QStringLiteral("scgl_scrbcx"), list},
+        {QStringLiteral("scgl_cpbjlb"),
+         driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
+        {QStringLiteral("scgl_scrbcx"),
+         driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
         {QStringLiteral("scgl_scslhz"), list},
         {QStringLiteral("scgl_jjtchz"), list},
         {QStringLiteral("OpAcc_BS_Group"), rightsWindow},
@@ -1171,7 +1415,8 @@ private slots:
             reached.insert(w.key);
             if (!listed().contains(w.key))
                 unlisted << w.key;
-            else if (listed().value(w.key).kind == Listed::Pending)
+            else if (const Listed& l = listed().value(w.key);
+                     l.kind == Listed::Pending || (l.kind == Listed::Driven && !l.note.isEmpty()))
                 pendingOnes << w.key + QLatin1String(" (") + listed().value(w.key).note + QLatin1Char(')');
         }
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not listed: ") + unlisted.join(QLatin1String(", "))));
@@ -1180,7 +1425,10 @@ private slots:
             if (!reached.contains(it.key()))
                 stale << it.key();
             if (it->kind == Listed::Nothing)
-                QVERIFY2(mappedTables(it.key()).isEmpty(), qPrintable(it.key() + QLatin1String(" writes nothing")));
+                QVERIFY2(mappedTables(it.key()).isEmpty() == it->mappedFor.isEmpty(),
+                         qPrintable(it.key() + QLatin1String(" writes nothing: ")
+                                    + (it->mappedFor.isEmpty() ? QStringLiteral("the map gives it tables")
+                                                               : QStringLiteral("the map gives it no tables"))));
         }
         QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + stale.join(QLatin1String(", "))));
         if (!pendingOnes.isEmpty())
