@@ -1103,6 +1103,10 @@ const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
 // The notices' lists open a notice for handling (处理), the notice's own window and its writes.
 const char* const kHandledNotice = "the notice its 处理 opens for handling";
 
+// Reports whose files name tables they only read (their views, their dialogs' searches) or share
+// a file with a window that writes them: the check of the map counts those as written.
+const char* const kReadTables = "the tables its files name, which the check of the map counts as written";
+
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
 {
@@ -1234,8 +1238,8 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_thlb"),
          driven(listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices),
                 kHandledNotice)},
-        {QStringLiteral("Cg_slmxb"), list},
-        {QStringLiteral("Cg_sltjb"), list},
+        {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
+        {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
         {QStringLiteral("Kf_StartInputList"),
          driven(
              listDeletes(stockvale::openingStockListOptions, openingStockListed, "SELECT COUNT(*) FROM KF_StartMain"))},
@@ -1270,28 +1274,28 @@ const QHash<QString, Listed>& listed()
          driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
         {QStringLiteral("Kf_NowQuan"), list},
         {QStringLiteral("Kf_BalanceMateIn"), list},
-        {QStringLiteral("Kf_QualityAlart"), list},
-        {QStringLiteral("Kf_DzjyAssay"), list},
-        {QStringLiteral("Kf_AgeAssay"), list},
-        {QStringLiteral("Kf_StockForecastAssay"), list},
+        {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
+        {QStringLiteral("Kf_DzjyAssay"), writesNothing("an analysis of slow stock", kReadTables)},
+        {QStringLiteral("Kf_AgeAssay"), writesNothing("an analysis of stock age", kReadTables)},
+        {QStringLiteral("Kf_StockForecastAssay"), writesNothing("a stock forecast", kReadTables)},
         {QStringLiteral("Kf_SafeQuanAssay"), list},
-        {QStringLiteral("Kf_ProduceSellAssay"), list},
-        {QStringLiteral("Kf_MthMatePlanAssay"), list},
+        {QStringLiteral("Kf_ProduceSellAssay"), writesNothing("an analysis of product sales", kReadTables)},
+        {QStringLiteral("Kf_MthMatePlanAssay"), writesNothing("the trace of a month's material plan", kReadTables)},
         {QStringLiteral("Kf_WaterLedger"), list},
         {QStringLiteral("Kf_DeskLedger"), list},
         {QStringLiteral("Kf_BatchLedger"), list},
         {QStringLiteral("Kf_MaterialLedger"), list},
-        {QStringLiteral("Kf_Collate"), list},
+        {QStringLiteral("Kf_Collate"), writesNothing("the stock reconciliation", kReadTables)},
         {QStringLiteral("CWGL_gdjs"), list},
-        {QStringLiteral("CWGL_gdsk"), list},
-        {QStringLiteral("CWGL_gdskhzb"), list},
+        {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
+        {QStringLiteral("CWGL_gdskhzb"), writesNothing("a summary of the business", kReadTables)},
         {QStringLiteral("CWGL_wxfkgl"), list},
         {QStringLiteral("CWGL_wxfkcx"), list},
         {QStringLiteral("CWGL_wxhzb"), list},
-        {QStringLiteral("CWGL_cgfkcx"), list},
-        {QStringLiteral("CWGL_cgfktj"), list},
-        {QStringLiteral("CWGL_ywyyjkh"), list},
-        {QStringLiteral("CWGL_lrfxb"), list},
+        {QStringLiteral("CWGL_cgfkcx"), writesNothing("a statement of supplier settlements", kReadTables)},
+        {QStringLiteral("CWGL_cgfktj"), writesNothing("a summary of supplier settlements", kReadTables)},
+        {QStringLiteral("CWGL_ywyyjkh"), writesNothing("the salesmen's commissions, a report", kReadTables)},
+        {QStringLiteral("CWGL_lrfxb"), writesNothing("the profit analysis", kReadTables)},
         {QStringLiteral("Gy_Customer"), document},
         {QStringLiteral("Gy_CusSortSet"), driven(card)},
         {QStringLiteral("Gy_B_AreaSet"), driven(card)},
@@ -1320,7 +1324,7 @@ const QHash<QString, Listed>& listed()
              ordervale::surveyListOptions,
              headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')"),
              "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
-        {QStringLiteral("ywgl_Cus_ContentCount"), list},
+        {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), document},
         {QStringLiteral("ywgl_Cus_IdeaBackList"),
          driven(listDeletes(ordervale::feedbackListOptions,
@@ -1337,8 +1341,8 @@ const QHash<QString, Listed>& listed()
          driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
         {QStringLiteral("scgl_scrbcx"),
          driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
-        {QStringLiteral("scgl_scslhz"), list},
-        {QStringLiteral("scgl_jjtchz"), list},
+        {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
+        {QStringLiteral("scgl_jjtchz"), writesNothing("a summary of piece-work pay", kReadTables)},
         {QStringLiteral("OpAcc_BS_Group"), rightsWindow},
         {QStringLiteral("OpAcc_BS_Role"), rightsWindow},
         {QStringLiteral("OpAcc_BS_Operator"), rightsWindow},
