@@ -24,7 +24,9 @@
 #include <functional>
 #include <memory>
 
+#include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/schedule/outsourced_lines.h"
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
@@ -1051,6 +1053,153 @@ ListedDocument headerRow(const char* insert)
     };
 }
 
+// An outsourcing order of work order GD91 to 彩印装订厂 for May 2026, one line of 100 sent out for
+// 烫金, saved as the suite (audited where `audited`); its number.
+QString outsourcingOrderListed(Connection& suite, bool audited)
+{
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    OutsourcingOrder o;
+    o.sgd = QStringLiteral("GD91");
+    o.wxdw = QStringLiteral("彩印装订厂");
+    o.jgzje = 80;
+    o.ksrq = QDate(2026, 5, 20);
+    o.jsrq = QDate(2026, 5, 31);
+    OutsourcingLine line;
+    line.bjmc = QStringLiteral("封面");
+    line.xmmc = QStringLiteral("烫金");
+    line.fcsl = 100;
+    o.lines = {line};
+    if (!saveOutsourcingOrder(suite, o, QDate(2026, 5, 20)).ok())
+        return {};
+    if (audited && !auditOutsourcingOrder(suite, o.wxsgd, QStringLiteral("主管.张三")).ok())
+        return {};
+    return o.wxsgd;
+}
+
+void clearOutsourcingOrders(Connection& suite)
+{
+    for (const char* t :
+         {"YW_receiveMeony", "YW_supReceiveMeony", "yw_wxgdSub", "yw_wxgdMain", "yw_lrtjHZ", "YW_printGD"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+// The outcome of one of the outsourcing lists' keys as his login: done, or the server's refusal
+// (its SQLSTATE), which the data layer lets through to the list, whose key says its own text.
+template <class Result> QString outsourcingKey(const std::function<Result()>& key)
+{
+    QString refused;
+    const QString state = refusalOf([&] {
+        const Result r = key();
+        if (!r.ok())
+            refused = r.message;
+    });
+    return state.isEmpty() ? refused : state;
+}
+
+const char* const kOrderAudited = "SELECT COUNT(*) FROM yw_wxgdMain WHERE TRIM(COALESCE(Checker, '')) <> ''";
+const char* const kOrders = "SELECT COUNT(*) FROM yw_wxgdMain";
+
+// 外协查询: an order audited, finished, taken back, unaudited and deleted by the list's keys as his
+// login; without the function the audit and the delete are refused by the server and the order
+// stays as it was.
+void outsourcingOrderChanged(Walker& w)
+{
+    using Key = std::function<OutsourcingStateResult()>;
+    clearOutsourcingOrders(w.suite);
+    const QString name = QStringLiteral("仓管.张三");
+    const QDate today(2026, 5, 21);
+    QString number = outsourcingOrderListed(w.suite, false);
+    QVERIFY(!number.isEmpty());
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
+                 QString());
+        QCOMPARE(valueOf(w.suite, kOrderAudited), 1.0);
+        for (const Key& key : {Key([&] { return finishOutsourcingOrder(own, number, name, today); }),
+                               Key([&] { return restoreOutsourcingOrder(own, number); }),
+                               Key([&] { return unauditOutsourcingOrder(own, number); }),
+                               Key([&] { return deleteOutsourcingOrder(own, number); })})
+            QCOMPARE(outsourcingKey(key), QString());
+        QCOMPARE(valueOf(w.suite, kOrders), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+    number = outsourcingOrderListed(w.suite, false);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return deleteOutsourcingOrder(own, number); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kOrders), 1.0);
+        QCOMPARE(valueOf(w.suite, kOrderAudited), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+}
+
+// 外协付款: an audited order settled for payment and its settlement taken back by the list's keys
+// as his login; without the function the settlement is refused by the server.
+void outsourcingOrderSettled(Walker& w)
+{
+    const char* const kSettled = "SELECT COUNT(*) FROM yw_wxgdMain WHERE ifJZ = 1";
+    const QString name = QStringLiteral("会计.赵六");
+    clearOutsourcingOrders(w.suite);
+    const QString number = outsourcingOrderListed(w.suite, true);
+    QVERIFY(!number.isEmpty());
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
+                 QString());
+        QCOMPARE(valueOf(w.suite, kSettled), 1.0);
+        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return unsettleOutsourcingOrder(own, number); }),
+                 QString());
+        QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+}
+
+// 外协查询 of the production library: the line of an audited order sent out, completed and taken
+// back twice by the list's keys as his login; without the function its send-out is refused by the
+// server and the line waits still.
+void outsourcedLineChanged(Walker& w)
+{
+    using Key = std::function<OutsourcedLineResult()>;
+    const char* const kSent = "SELECT COUNT(*) FROM yw_wxgdSub WHERE TRIM(COALESCE(subfcr, '')) <> ''";
+    const QString name = QStringLiteral("仓管.张三");
+    const QDate day(2026, 5, 21);
+    clearOutsourcingOrders(w.suite);
+    const QString number = outsourcingOrderListed(w.suite, true);
+    QVERIFY(!number.isEmpty());
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(outsourcingKey<OutsourcedLineResult>([&] { return sendOutLine(own, number, 1, day, name); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kSent), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        for (const Key& key : {Key([&] { return sendOutLine(own, number, 1, day, name); }), Key([&] {
+                                   return completeLine(own, number, 1, 100, QDateTime(day, QTime(10, 0)), name, day);
+                               }),
+                               Key([&] { return restoreLine(own, number, 1, OutsourcedLineState::Completed); })})
+            QCOMPARE(outsourcingKey(key), QString());
+        QCOMPARE(valueOf(w.suite, kSent), 1.0);
+        QCOMPARE(outsourcingKey<OutsourcedLineResult>(
+                     [&] { return restoreLine(own, number, 1, OutsourcedLineState::Sent); }),
+                 QString());
+        QCOMPARE(valueOf(w.suite, kSent), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+}
+
 // A list's delete as its key calls it, on the document `document` stores: as his login, his role
 // holding the list and the right the list asks before a delete (for the stock documents' lists
 // a right of their documents' own function, 采购入库单编辑 for 采购入库单列表), the document goes
@@ -1289,9 +1438,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_gdjs"), list},
         {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
         {QStringLiteral("CWGL_gdskhzb"), writesNothing("a summary of the business", kReadTables)},
-        {QStringLiteral("CWGL_wxfkgl"), list},
-        {QStringLiteral("CWGL_wxfkcx"), list},
-        {QStringLiteral("CWGL_wxhzb"), list},
+        {QStringLiteral("CWGL_wxfkgl"), driven(outsourcingOrderSettled, "its 付款")},
+        {QStringLiteral("CWGL_wxfkcx"), writesNothing("a statement of outsourcing payments", kReadTables)},
+        {QStringLiteral("CWGL_wxhzb"), writesNothing("a summary of outsourcing payments", kReadTables)},
         {QStringLiteral("CWGL_cgfkcx"), writesNothing("a statement of supplier settlements", kReadTables)},
         {QStringLiteral("CWGL_cgfktj"), writesNothing("a summary of supplier settlements", kReadTables)},
         {QStringLiteral("CWGL_ywyyjkh"), writesNothing("the salesmen's commissions, a report", kReadTables)},
@@ -1313,7 +1462,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_printGD"), document},
         {QStringLiteral("ywgl_gdcx"), list},
         {QStringLiteral("ywgl_wxgd"), document},
-        {QStringLiteral("ywgl_wxcx"), list},
+        {QStringLiteral("ywgl_wxcx"), driven(outsourcingOrderChanged, "its 付款")},
         {QStringLiteral("ywgl_Customer"), document},
         {QStringLiteral("ywgl_CusSortSet"), driven(card)},
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
@@ -1336,7 +1485,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("scgl_scdd"), list},
         {QStringLiteral("scgl_scpd"), list},
         {QStringLiteral("scgl_xjscgd"), list},
-        {QStringLiteral("scgl_wxjh"), list},
+        {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
         {QStringLiteral("scgl_cpbjlb"),
          driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
         {QStringLiteral("scgl_scrbcx"),
