@@ -48,6 +48,9 @@
 #include "libs/base/code_scheme_save.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
+#include "common/documents/workorder/sales_order.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/production/daily_record_lists.h"
@@ -950,10 +953,10 @@ void dailyRecordSaved(Walker& w)
 void clearListedDocuments(Connection& suite)
 {
     clearStockDocuments(suite);
-    for (const char* t :
-         {"Kf_StartSub", "KF_StartMain", "Kf_IssueSub", "Kf_IssueMain", "Cg_PurReciptSub", "Cg_PurReciptMain",
-          "PP_ApplyIOSub", "PP_ApplyIOMain", "scgl_WorkRecord", "yw_lrtjHZ", "YW_printGD", "Cg_OrderFormSub",
-          "Cg_OrderFormMain", "Xs_ContentmentSub", "Xs_ContentmentMain", "Xs_IdeaBack"})
+    for (const char* t : {"Kf_StartSub", "KF_StartMain", "Kf_IssueSub", "Kf_IssueMain", "Cg_PurReciptSub",
+                          "Cg_PurReciptMain", "PP_ApplyIOSub", "PP_ApplyIOMain", "scgl_WorkRecord", "yw_lrtjHZ",
+                          "YW_printGD", "Cg_OrderFormSub", "Cg_OrderFormMain", "Xs_ContentmentSub",
+                          "Xs_ContentmentMain", "Xs_IdeaBack", "Xs_ConsignBillSub", "Xs_ConsignBillMain", "YW_xsdd"})
         suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
@@ -1044,12 +1047,13 @@ qint64 workRecordListed(Connection& suite)
     return suite.scalar("SELECT xh FROM scgl_WorkRecord").toLongLong();
 }
 
-// A document of the list's own tables, stored as one row of its header: `insert` writes id 91.
-ListedDocument headerRow(const char* insert)
+// A document of the list's own tables, stored as one row of its header by `insert`; `id` reads
+// its id back.
+ListedDocument headerRow(const char* insert, const char* id)
 {
-    return [insert](Connection& suite) -> qint64 {
+    return [insert, id](Connection& suite) -> qint64 {
         suite.exec(QString::fromUtf8(insert));
-        return 91;
+        return suite.scalar(QString::fromUtf8(id)).toLongLong();
     };
 }
 
@@ -1245,6 +1249,37 @@ const char* const kStockTableOpen = "an unaudited stock document: every operator
 // operator's login writes.
 const char* const kCountersOpen = "a numbering rule: every operator's login writes the numbering counters";
 
+// 销售订单查询: a sales order audited and unaudited by the list's keys, then deleted as the list
+// deletes it, as his login; without the function the audit fails on the server (the list says the
+// outcome's text) and the order stays unaudited, and the delete is refused as the lists' are.
+void salesOrderChanged(Walker& w)
+{
+    const ListedDocument order =
+        headerRow("INSERT INTO YW_xsdd (ID, scdh) VALUES (91, 'XS91')", "SELECT ID FROM YW_xsdd");
+    const char* const kAudited = "SELECT COUNT(*) FROM YW_xsdd WHERE TRIM(COALESCE(Checker, '')) <> ''";
+    const QString number = QStringLiteral("XS91"), name = QStringLiteral("张三");
+    clearListedDocuments(w.suite);
+    QVERIFY(order(w.suite) > 0);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        const WorkOrderActionResult r = AuditSalesOrder(own, number, name);
+        QCOMPARE(int(r.kind), int(WorkOrderActionResult::Failed));
+        QVERIFY(!r.message.isEmpty());
+        QCOMPARE(valueOf(w.suite, kAudited), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        WorkOrderActionResult r = AuditSalesOrder(own, number, name);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, kAudited), 1.0);
+        r = UnauditSalesOrder(own, number, name);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, kAudited), 0.0);
+    }
+    listDeletes(ordervale::salesOrderListOptions, order, "SELECT COUNT(*) FROM YW_xsdd")(w);
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
@@ -1379,7 +1414,8 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_orderlist"),
          driven(
              listDeletes(buyvale::orderListOptions,
-                         headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')"),
+                         headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
+                                   "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
                          "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
         {QStringLiteral("Cg_xllb"),
          driven(listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices),
@@ -1458,7 +1494,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_setPaperGD"), settings},
         {QStringLiteral("Gy_printKZSZ"), settings},
         {QStringLiteral("ywgl_xxdd"), document},
-        {QStringLiteral("ywgl_xxddlb"), list},
+        {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
         {QStringLiteral("ywgl_printGD"), document},
         {QStringLiteral("ywgl_gdcx"), list},
         {QStringLiteral("ywgl_wxgd"), document},
@@ -1471,16 +1507,23 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_Cus_ContentList"),
          driven(listDeletes(
              ordervale::surveyListOptions,
-             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')"),
+             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
+                       "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
              "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
         {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), document},
         {QStringLiteral("ywgl_Cus_IdeaBackList"),
          driven(listDeletes(ordervale::feedbackListOptions,
-                            headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')"),
+                            headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
+                                      "SELECT IdeaBackID FROM Xs_IdeaBack"),
                             "SELECT COUNT(*) FROM Xs_IdeaBack"))},
         {QStringLiteral("ywgl_sdbilledit"), document},
-        {QStringLiteral("ywgl_sdbilllist"), list},
+        {QStringLiteral("ywgl_sdbilllist"),
+         driven(listDeletes(
+             ordervale::deliveryNoteListOptions,
+             headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
+                       "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
+             "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
         {QStringLiteral("Xs_Q_QuitWareList"), document},
         {QStringLiteral("scgl_scdd"), list},
         {QStringLiteral("scgl_scpd"), list},
