@@ -27,6 +27,8 @@
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/schedule/outsourced_lines.h"
+#include "common/documents/schedule/production_schedule.h"
+#include "libs/warehouse/reports/stock_planning_store.h"
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
@@ -1087,15 +1089,16 @@ void clearOutsourcingOrders(Connection& suite)
         suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 
-// The outcome of one of the outsourcing lists' keys as his login: done, or the server's refusal
-// (its SQLSTATE), which the data layer lets through to the list, whose key says its own text.
-template <class Result> QString outsourcingKey(const std::function<Result()>& key)
+// What a list's key that calls `key` as his login meets: nothing when it is done, the server's
+// refusal (its SQLSTATE), which the data layer lets through to the list, whose key says its own
+// text, or the data layer's own refusal (its text, "refused" where it has none).
+template <class Result> QString keyAnswer(const std::function<Result()>& key)
 {
     QString refused;
     const QString state = refusalOf([&] {
         const Result r = key();
         if (!r.ok())
-            refused = r.message;
+            refused = r.message.isEmpty() ? QStringLiteral("refused") : r.message;
     });
     return state.isEmpty() ? refused : state;
 }
@@ -1117,23 +1120,23 @@ void outsourcingOrderChanged(Walker& w)
     w.holdTheFunction();
     {
         Connection own = w.ownLogin();
-        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
                  QString());
         QCOMPARE(valueOf(w.suite, kOrderAudited), 1.0);
         for (const Key& key : {Key([&] { return finishOutsourcingOrder(own, number, name, today); }),
                                Key([&] { return restoreOutsourcingOrder(own, number); }),
                                Key([&] { return unauditOutsourcingOrder(own, number); }),
                                Key([&] { return deleteOutsourcingOrder(own, number); })})
-            QCOMPARE(outsourcingKey(key), QString());
+            QCOMPARE(keyAnswer(key), QString());
         QCOMPARE(valueOf(w.suite, kOrders), 0.0);
     }
     clearOutsourcingOrders(w.suite);
     number = outsourcingOrderListed(w.suite, false);
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
-        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
                  QStringLiteral("42501"));
-        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return deleteOutsourcingOrder(own, number); }),
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return deleteOutsourcingOrder(own, number); }),
                  QStringLiteral("42501"));
         QCOMPARE(valueOf(w.suite, kOrders), 1.0);
         QCOMPARE(valueOf(w.suite, kOrderAudited), 0.0);
@@ -1152,18 +1155,17 @@ void outsourcingOrderSettled(Walker& w)
     QVERIFY(!number.isEmpty());
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
-        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
                  QStringLiteral("42501"));
         QCOMPARE(valueOf(w.suite, kSettled), 0.0);
     }
     w.holdTheFunction();
     {
         Connection own = w.ownLogin();
-        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
                  QString());
         QCOMPARE(valueOf(w.suite, kSettled), 1.0);
-        QCOMPARE(outsourcingKey<OutsourcingStateResult>([&] { return unsettleOutsourcingOrder(own, number); }),
-                 QString());
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return unsettleOutsourcingOrder(own, number); }), QString());
         QCOMPARE(valueOf(w.suite, kSettled), 0.0);
     }
     clearOutsourcingOrders(w.suite);
@@ -1183,7 +1185,7 @@ void outsourcedLineChanged(Walker& w)
     QVERIFY(!number.isEmpty());
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
-        QCOMPARE(outsourcingKey<OutsourcedLineResult>([&] { return sendOutLine(own, number, 1, day, name); }),
+        QCOMPARE(keyAnswer<OutsourcedLineResult>([&] { return sendOutLine(own, number, 1, day, name); }),
                  QStringLiteral("42501"));
         QCOMPARE(valueOf(w.suite, kSent), 0.0);
     }
@@ -1194,14 +1196,85 @@ void outsourcedLineChanged(Walker& w)
                                    return completeLine(own, number, 1, 100, QDateTime(day, QTime(10, 0)), name, day);
                                }),
                                Key([&] { return restoreLine(own, number, 1, OutsourcedLineState::Completed); })})
-            QCOMPARE(outsourcingKey(key), QString());
+            QCOMPARE(keyAnswer(key), QString());
         QCOMPARE(valueOf(w.suite, kSent), 1.0);
-        QCOMPARE(outsourcingKey<OutsourcedLineResult>(
-                     [&] { return restoreLine(own, number, 1, OutsourcedLineState::Sent); }),
-                 QString());
+        QCOMPARE(
+            keyAnswer<OutsourcedLineResult>([&] { return restoreLine(own, number, 1, OutsourcedLineState::Sent); }),
+            QString());
         QCOMPARE(valueOf(w.suite, kSent), 0.0);
     }
     clearOutsourcingOrders(w.suite);
+}
+
+// The step 封面 1 (印刷) of the audited work order GD91, not released, and its release to
+// department D01.
+StepRelease printingStepOfGD91(Connection& suite)
+{
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    suite.exec("INSERT INTO YW_printGDsubGX (gdid, scdh, jgsx, bjname, gxmc, wcFlag) "
+               "VALUES (91, 'GD91', '1', '封面', '印刷', 0)");
+    StepRelease release;
+    release.stepId = 91;
+    release.key = {QStringLiteral("GD91"), QStringLiteral("封面"), 1};
+    release.department = QStringLiteral("D01");
+    release.process = QStringLiteral("印刷");
+    release.quantity = 100;
+    return release;
+}
+
+void clearSchedule(Connection& suite)
+{
+    for (const char* t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+const char* const kStepState = "SELECT COALESCE(MAX(wcFlag), -1) FROM YW_printGDsubGX WHERE gdid = 91";
+
+// 生产计划: a step released to its department by the list's 下达 as his login; without the function
+// the server refuses the release and the step stays unreleased.
+void stepReleased(Walker& w)
+{
+    using Key = std::function<ScheduleResult()>;
+    clearSchedule(w.suite);
+    const StepRelease step = printingStepOfGD91(w.suite);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer(Key([&] { return releaseSteps(own, {step}); })), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kStepState), double(StepNotReleased));
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(keyAnswer(Key([&] { return releaseSteps(own, {step}); })), QString());
+    QCOMPARE(valueOf(w.suite, kStepState), double(StepReleased));
+    clearSchedule(w.suite);
+}
+
+// 生产车间: a released step started, finished and taken back stage by stage to unreleased by the
+// list's keys as his login; without the function the server refuses its start.
+void stepWorked(Walker& w)
+{
+    using Key = std::function<ScheduleResult()>;
+    clearSchedule(w.suite);
+    const StepRelease step = printingStepOfGD91(w.suite);
+    QVERIFY(releaseSteps(w.suite, {step}).ok());
+    const QDateTime when(QDate(2026, 5, 21), QTime(8, 0));
+    const QString name = QStringLiteral("张三");
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer(Key([&] { return startSteps(own, {step.key}, when, name); })), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kStepState), double(StepReleased));
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    for (const Key& key : {Key([&] { return startSteps(own, {step.key}, when, name); }),
+                           Key([&] { return finishStep(own, step.key, 100, when.addSecs(3600), name); }),
+                           Key([&] { return undoSteps(own, {step.key}, {DeptFinished}); }),
+                           Key([&] { return undoSteps(own, {step.key}, {DeptStarted}); }),
+                           Key([&] { return undoSteps(own, {step.key}, {DeptNotStarted}); })})
+        QCOMPARE(keyAnswer(key), QString());
+    QCOMPARE(valueOf(w.suite, kStepState), double(StepNotReleased));
+    QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM scgl_bmgdb"), 0.0);
+    clearSchedule(w.suite);
 }
 
 // A list's delete as its key calls it, on the document `document` stores: as his login, his role
@@ -1463,7 +1536,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_DzjyAssay"), writesNothing("an analysis of slow stock", kReadTables)},
         {QStringLiteral("Kf_AgeAssay"), writesNothing("an analysis of stock age", kReadTables)},
         {QStringLiteral("Kf_StockForecastAssay"), writesNothing("a stock forecast", kReadTables)},
-        {QStringLiteral("Kf_SafeQuanAssay"), list},
+        {QStringLiteral("Kf_SafeQuanAssay"),
+         driven(settingWritten(
+             [](Connection& own) {
+                 stockvale::saveSafeQuantities(own, {{QStringLiteral("M1"), 50}});
+             },
+             "SELECT COUNT(*) FROM Gy_Material WHERE SafeQuan = 50", "UPDATE Gy_Material SET SafeQuan = 0"))},
         {QStringLiteral("Kf_ProduceSellAssay"), writesNothing("an analysis of product sales", kReadTables)},
         {QStringLiteral("Kf_MthMatePlanAssay"), writesNothing("the trace of a month's material plan", kReadTables)},
         {QStringLiteral("Kf_WaterLedger"), list},
@@ -1525,8 +1603,8 @@ const QHash<QString, Listed>& listed()
                        "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
              "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
         {QStringLiteral("Xs_Q_QuitWareList"), document},
-        {QStringLiteral("scgl_scdd"), list},
-        {QStringLiteral("scgl_scpd"), list},
+        {QStringLiteral("scgl_scdd"), driven(stepReleased)},
+        {QStringLiteral("scgl_scpd"), driven(stepWorked)},
         {QStringLiteral("scgl_xjscgd"), list},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
         {QStringLiteral("scgl_cpbjlb"),
