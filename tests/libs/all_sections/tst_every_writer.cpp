@@ -51,6 +51,8 @@
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "common/documents/workorder/sales_order.h"
+#include "common/documents/workorder/work_order_audit.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
@@ -1353,6 +1355,39 @@ void salesOrderChanged(Walker& w)
     listDeletes(ordervale::salesOrderListOptions, order, "SELECT COUNT(*) FROM YW_xsdd")(w);
 }
 
+// 工单查询 of either library (`options`): a work order audited (its product made as the library
+// makes it), unaudited and deleted by the list's keys as his login; without the function the
+// audit fails on the server (the list says the outcome's text) and the work order stays
+// unaudited.
+Drive workOrderChanged(WorkOrderListOptions (*options)())
+{
+    return [options](Walker& w) {
+        const char* const kAudited = "SELECT COUNT(*) FROM YW_printGD WHERE TRIM(COALESCE(Checker, '')) <> ''";
+        const QString number = QStringLiteral("GD92"), name = QStringLiteral("张三");
+        const ProductGenerationOptions product = options().product;
+        clearListedDocuments(w.suite);
+        w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, yjsl) VALUES ('GD92', '画册', 100)");
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            const WorkOrderActionResult r = AuditWorkOrder(own, number, name, product);
+            QCOMPARE(int(r.kind), int(WorkOrderActionResult::Failed));
+            QVERIFY(!r.message.isEmpty());
+            QCOMPARE(valueOf(w.suite, kAudited), 0.0);
+        }
+        w.holdTheFunction();
+        Connection own = w.ownLogin();
+        WorkOrderActionResult r = AuditWorkOrder(own, number, name, product);
+        QVERIFY2(r.ok() && r.productFailure.isEmpty(), qPrintable(r.message + r.productFailure));
+        QCOMPARE(valueOf(w.suite, kAudited), 1.0);
+        r = UnauditWorkOrder(own, number, name);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = DeleteWorkOrder(own, number);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM YW_printGD"), 0.0);
+        clearListedDocuments(w.suite);
+    };
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
@@ -1363,6 +1398,11 @@ const char* const kHandledNotice = "the notice its 处理 opens for handling";
 // Reports whose files name tables they only read (their views, their dialogs' searches) or share
 // a file with a window that writes them: the check of the map counts those as written.
 const char* const kReadTables = "the tables its files name, which the check of the map counts as written";
+
+// The work orders' lists open the work order window (新增, 修改), and the business library's its
+// receipts (收款), windows of their own.
+const char* const kOrderReceipts = "the work order window its 新增 and 修改 open, the receipts window of its 收款";
+const char* const kOrderWindow = "the work order window its 新增 and 修改 open";
 
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
@@ -1574,7 +1614,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_xxdd"), document},
         {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
         {QStringLiteral("ywgl_printGD"), document},
-        {QStringLiteral("ywgl_gdcx"), list},
+        {QStringLiteral("ywgl_gdcx"), driven(workOrderChanged(WorkOrderListOptions::ordervale), kOrderReceipts)},
         {QStringLiteral("ywgl_wxgd"), document},
         {QStringLiteral("ywgl_wxcx"), driven(outsourcingOrderChanged, "its 付款")},
         {QStringLiteral("ywgl_Customer"), document},
@@ -1605,7 +1645,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Xs_Q_QuitWareList"), document},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
-        {QStringLiteral("scgl_xjscgd"), list},
+        {QStringLiteral("scgl_xjscgd"), driven(workOrderChanged(WorkOrderListOptions::millvale), kOrderWindow)},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
         {QStringLiteral("scgl_cpbjlb"),
          driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
