@@ -1388,6 +1388,33 @@ Drive workOrderChanged(WorkOrderListOptions (*options)())
     };
 }
 
+// 工单结算: the unpaid rest of an audited work order settled as a discount (优惠结帐) and the
+// settlement taken back (优惠恢复) as his login; without the function the server refuses the
+// settlement and the work order stays open.
+void discountSettled(Walker& w)
+{
+    const char* const kSettled = "SELECT COUNT(*) FROM YW_printGD WHERE ifJZ = 1";
+    const QString number = QStringLiteral("GD93");
+    const auto settle = [&](Connection& own) {
+        return keyAnswer(std::function<DiscountResult()>(
+            [&] { return SettleDiscount(own, number, 100, QStringLiteral("老客户"), QStringLiteral("张三"), 2); }));
+    };
+    clearListedDocuments(w.suite);
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, yszj) VALUES ('GD93', '画册', '张三', 100)");
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(settle(own), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(settle(own), QString());
+    QCOMPARE(valueOf(w.suite, kSettled), 1.0);
+    QVERIFY(UndoDiscount(own, number));
+    QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    clearListedDocuments(w.suite);
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
@@ -1589,7 +1616,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_BatchLedger"), list},
         {QStringLiteral("Kf_MaterialLedger"), list},
         {QStringLiteral("Kf_Collate"), writesNothing("the stock reconciliation", kReadTables)},
-        {QStringLiteral("CWGL_gdjs"), list},
+        {QStringLiteral("CWGL_gdjs"), driven(discountSettled, "the receipt entry its 收款 opens")},
         {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
         {QStringLiteral("CWGL_gdskhzb"), writesNothing("a summary of the business", kReadTables)},
         {QStringLiteral("CWGL_wxfkgl"), driven(outsourcingOrderSettled, "its 付款")},
