@@ -33,6 +33,7 @@
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/month_close.h"
@@ -1415,6 +1416,40 @@ void discountSettled(Walker& w)
     clearListedDocuments(w.suite);
 }
 
+// 现存量: a quantity of current stock corrected in the list, the account set's administrator's
+// (the window edits only for him): as his login, his role holding the list, the data layer
+// refuses him while he is not the administrator; made the administrator, his correction is
+// stored with its trail, with the list and, as the administrator's writes ask no function of his
+// role, without it.
+void currentStockCorrected(Walker& w)
+{
+    clearStockDocuments(w.suite);
+    StockCorrection c;
+    c.nowQuanId = w.suite.scalar("SELECT NowQuanID FROM Kf_NowQuan WHERE MNumber = 'M1'").toLongLong();
+    c.operatorCode = QStringLiteral("001");
+    c.operatorName = QStringLiteral("仓管.张三");
+    const auto correct = [&](double from, double to) {
+        Connection own = w.ownLogin();
+        c.shown = from;
+        c.quantity = to;
+        return correctCurrentStock(own, c);
+    };
+    w.holdTheFunction();
+    QCOMPARE(int(correct(10, 8)), int(CorrectionResult::NotManager));
+    QCOMPARE(valueOf(w.suite, kStockOfM1), 10.0);
+    w.suite.exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'");
+    QCOMPARE(int(correct(10, 8)), int(CorrectionResult::Written));
+    QCOMPARE(valueOf(w.suite, kStockOfM1), 8.0);
+    const bool server = w.takeTheFunctionAway();
+    if (server) {
+        QCOMPARE(int(correct(8, 7)), int(CorrectionResult::Written));
+        QCOMPARE(valueOf(w.suite, kStockOfM1), 7.0);
+    }
+    QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM Kf_NowQuanAdjust"), server ? 2.0 : 1.0);
+    w.suite.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+    clearStockDocuments(w.suite);
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
@@ -1430,6 +1465,10 @@ const char* const kReadTables = "the tables its files name, which the check of t
 // receipts (收款), windows of their own.
 const char* const kOrderReceipts = "the work order window its 新增 and 修改 open, the receipts window of its 收款";
 const char* const kOrderWindow = "the work order window its 新增 and 修改 open";
+
+// The ledgers open a line's document read-only in its kind's window, whose files reach the
+// document's store: the check of the map counts its tables as written.
+const char* const kReadOnlyDocuments = "the stores of the document windows it opens read-only";
 
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
@@ -1597,8 +1636,8 @@ const QHash<QString, Listed>& listed()
          driven(listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
         {QStringLiteral("Kf_PddList"),
          driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
-        {QStringLiteral("Kf_NowQuan"), list},
-        {QStringLiteral("Kf_BalanceMateIn"), list},
+        {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
+        {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, kStockTableOpen))},
         {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
         {QStringLiteral("Kf_DzjyAssay"), writesNothing("an analysis of slow stock", kReadTables)},
         {QStringLiteral("Kf_AgeAssay"), writesNothing("an analysis of stock age", kReadTables)},
@@ -1611,10 +1650,14 @@ const QHash<QString, Listed>& listed()
              "SELECT COUNT(*) FROM Gy_Material WHERE SafeQuan = 50", "UPDATE Gy_Material SET SafeQuan = 0"))},
         {QStringLiteral("Kf_ProduceSellAssay"), writesNothing("an analysis of product sales", kReadTables)},
         {QStringLiteral("Kf_MthMatePlanAssay"), writesNothing("the trace of a month's material plan", kReadTables)},
-        {QStringLiteral("Kf_WaterLedger"), list},
-        {QStringLiteral("Kf_DeskLedger"), list},
-        {QStringLiteral("Kf_BatchLedger"), list},
-        {QStringLiteral("Kf_MaterialLedger"), list},
+        {QStringLiteral("Kf_WaterLedger"),
+         writesNothing("the stock journal; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_DeskLedger"),
+         writesNothing("a stock ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_BatchLedger"),
+         writesNothing("a batch ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_MaterialLedger"),
+         writesNothing("a material ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
         {QStringLiteral("Kf_Collate"), writesNothing("the stock reconciliation", kReadTables)},
         {QStringLiteral("CWGL_gdjs"), driven(discountSettled, "the receipt entry its 收款 opens")},
         {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
