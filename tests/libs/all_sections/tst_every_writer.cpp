@@ -32,6 +32,7 @@
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
+#include "common/documents/settle/write_off.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/issue_request.h"
@@ -166,14 +167,14 @@ public:
     // His role holds the function: its key and the rights under it, and `besides` (the rights of
     // another function that its windows ask).
     void holdTheFunction(const QStringList& besides = {}) { hold_(QStringList {key} + rightsUnder(key) + besides); }
-    // The function taken away from his role, the rights under it kept (what the window checks
-    // itself lets the clerk press the key; what stays is the server's to refuse). False on
-    // SQLite, where nothing refuses.
-    bool takeTheFunctionAway()
+    // The function taken away from his role, the rights under it and `besides` kept (what the
+    // window checks itself lets the clerk press the key; what stays is the server's to refuse).
+    // False on SQLite, where nothing refuses.
+    bool takeTheFunctionAway(const QStringList& besides = {})
     {
         if (!server_)
             return false;
-        hold_(rightsUnder(key));
+        hold_(rightsUnder(key) + besides);
         return true;
     }
     // His own login, as the window's data layer is called on it (SQLite: the suite's database).
@@ -1450,6 +1451,38 @@ void currentStockCorrected(Walker& w)
     clearStockDocuments(w.suite);
 }
 
+// 核销 and 弃销 of the material receipts' list: the line of an audited purchase receipt written
+// off and the write-off cancelled as his login, his role holding the list and the receipts' audit
+// right the keys ask; with the list taken away (that right kept, so that the data layer's own
+// check lets it on) the server refuses the marks on the audited line: the list says the
+// write-off's failure and the line stays open.
+void receiptLineWrittenOff(Walker& w)
+{
+    const char* const kWrittenOff = "SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL";
+    const QString right = QStringLiteral("Kf_MaterialIn_check");
+    clearStockDocuments(w.suite);
+    addReceipts(w.suite, {{1, QStringLiteral("M1"), 5}});
+    WriteOffRequest req;
+    req.roleCode = QStringLiteral("01");
+    req.date = QDate(2026, 5, 20);
+    const QVector<ReceiptLineKey> line {{1, 1}};
+    if (w.takeTheFunctionAway({right})) {
+        Connection own = w.ownLogin();
+        const WriteOffOutcome r = writeOffReceiptLines(own, line, req);
+        QCOMPARE(int(r.kind), int(WriteOffOutcome::Failed));
+        QCOMPARE(valueOf(w.suite, kWrittenOff), 0.0);
+    }
+    w.holdTheFunction({right});
+    Connection own = w.ownLogin();
+    WriteOffOutcome r = writeOffReceiptLines(own, line, req);
+    QCOMPARE(r.message, writeOffDoneText);
+    QCOMPARE(valueOf(w.suite, kWrittenOff), 1.0);
+    r = cancelReceiptWriteOff(own, line, req);
+    QCOMPARE(r.message, writeOffCancelledText);
+    QCOMPARE(valueOf(w.suite, kWrittenOff), 0.0);
+    clearStockDocuments(w.suite);
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
@@ -1619,9 +1652,10 @@ const QHash<QString, Listed>& listed()
          driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
         {QStringLiteral("Kf_OtherInList"),
          driven(listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
-        {QStringLiteral("Kf_MaterialInList"),
-         driven(listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments),
-                "its write-off 核销")},
+        {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
+             listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
+             receiptLineWrittenOff(w);
+         })},
         {QStringLiteral("Kf_MRList"),
          driven(
              listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
