@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/documents/payment/outsourcing_payments.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/schedule/outsourced_lines.h"
 #include "common/documents/schedule/production_schedule.h"
@@ -1110,6 +1111,38 @@ template <class Result> QString keyAnswer(const std::function<Result()>& key)
 const char* const kOrderAudited = "SELECT COUNT(*) FROM yw_wxgdMain WHERE TRIM(COALESCE(Checker, '')) <> ''";
 const char* const kOrders = "SELECT COUNT(*) FROM yw_wxgdMain";
 
+// 付款 of an outsourcing list (`desk` the library whose window pays): a payment of 30 against an
+// audited order saved and deleted in the payment window as his login; without the function the
+// server refuses the payment and none is stored.
+void outsourcingOrderPaid(Walker& w, OutsourcingDesk desk)
+{
+    clearOutsourcingOrders(w.suite);
+    const QString number = outsourcingOrderListed(w.suite, true);
+    QVERIFY(!number.isEmpty());
+    const auto payments = [&] {
+        return w.suite.scalar("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {number}).toInt();
+    };
+    const auto pay = [&](Connection& own) {
+        return keyAnswer(std::function<SupplierPaymentResult()>([&] {
+            return SaveOutsourcingPayment(
+                own, {number, QDate(2026, 5, 22), QStringLiteral("出纳"), QStringLiteral("30")}, desk, 2);
+        }));
+    };
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(pay(own), QStringLiteral("42501"));
+        QCOMPARE(payments(), 0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(pay(own), QString());
+    QCOMPARE(payments(), 1);
+    const QString id = w.suite.scalar("SELECT receiveID FROM YW_receiveMeony WHERE gdh = ?", {number}).toString();
+    QCOMPARE(DeleteOutsourcingPayment(own, number, id, 2), 30.0);
+    QCOMPARE(payments(), 0);
+    clearOutsourcingOrders(w.suite);
+}
+
 // 外协查询: an order audited, finished, taken back, unaudited and deleted by the list's keys as his
 // login; without the function the audit and the delete are refused by the server and the order
 // stays as it was.
@@ -1696,7 +1729,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_gdjs"), driven(discountSettled, "the receipt entry its 收款 opens")},
         {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
         {QStringLiteral("CWGL_gdskhzb"), writesNothing("a summary of the business", kReadTables)},
-        {QStringLiteral("CWGL_wxfkgl"), driven(outsourcingOrderSettled, "its 付款")},
+        {QStringLiteral("CWGL_wxfkgl"), driven([](Walker& w) {
+             outsourcingOrderSettled(w);
+             outsourcingOrderPaid(w, OutsourcingDesk::Finance);
+         })},
         {QStringLiteral("CWGL_wxfkcx"), writesNothing("a statement of outsourcing payments", kReadTables)},
         {QStringLiteral("CWGL_wxhzb"), writesNothing("a summary of outsourcing payments", kReadTables)},
         {QStringLiteral("CWGL_cgfkcx"), writesNothing("a statement of supplier settlements", kReadTables)},
@@ -1720,7 +1756,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_printGD"), document},
         {QStringLiteral("ywgl_gdcx"), driven(workOrderChanged(WorkOrderListOptions::ordervale), kOrderReceipts)},
         {QStringLiteral("ywgl_wxgd"), document},
-        {QStringLiteral("ywgl_wxcx"), driven(outsourcingOrderChanged, "its 付款")},
+        {QStringLiteral("ywgl_wxcx"), driven([](Walker& w) {
+             outsourcingOrderChanged(w);
+             outsourcingOrderPaid(w, OutsourcingDesk::Business);
+         })},
         {QStringLiteral("ywgl_Customer"), document},
         {QStringLiteral("ywgl_CusSortSet"), driven(card)},
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
