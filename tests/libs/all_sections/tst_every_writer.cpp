@@ -57,6 +57,7 @@
 #include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/finance/receivables.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
@@ -1516,6 +1517,41 @@ void receiptLineWrittenOff(Walker& w)
     clearStockDocuments(w.suite);
 }
 
+// 收款 of the work orders' receivables: a receipt of 40 against the audited work order GD93 saved
+// and deleted in the receipt window's way (the finance library's rules) as his login; without the
+// function the server refuses the receipt and none is stored.
+void workOrderReceived(Walker& w)
+{
+    const char* const kReceipts = "SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = 'GD93'";
+    clearListedDocuments(w.suite);
+    w.suite.exec("DELETE FROM YW_receiveMeony");
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, yszj) VALUES ('GD93', '画册', '张三', 100)");
+    const ReceiptRules rules = ledgervale::financeReceiptRules(w.stockFrame());
+    const WorkOrderReceiptInput receipt {
+        QDate(2026, 5, 22), QStringLiteral("出纳"), {{QStringLiteral("GD93"), QStringLiteral("40"), {}, {}}}};
+    QString id;
+    const auto receive = [&](Connection& own) {
+        return keyAnswer(std::function<WorkOrderReceiptResult()>([&] {
+            const WorkOrderReceiptResult r = SaveWorkOrderReceipt(own, receipt, rules);
+            id = r.receiptId;
+            return r;
+        }));
+    };
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(receive(own), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    QCOMPARE(receive(own), QString());
+    QCOMPARE(valueOf(w.suite, kReceipts), 1.0);
+    QVERIFY(DeleteWorkOrderReceipt(own, QStringLiteral("GD93"), id, rules).ok());
+    QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
+    w.suite.exec("DELETE FROM YW_receiveMeony");
+    clearListedDocuments(w.suite);
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
@@ -1726,7 +1762,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_MaterialLedger"),
          writesNothing("a material ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
         {QStringLiteral("Kf_Collate"), writesNothing("the stock reconciliation", kReadTables)},
-        {QStringLiteral("CWGL_gdjs"), driven(discountSettled, "the receipt entry its 收款 opens")},
+        {QStringLiteral("CWGL_gdjs"), driven([](Walker& w) {
+             discountSettled(w);
+             workOrderReceived(w);
+         })},
         {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
         {QStringLiteral("CWGL_gdskhzb"), writesNothing("a summary of the business", kReadTables)},
         {QStringLiteral("CWGL_wxfkgl"), driven([](Walker& w) {
