@@ -1552,12 +1552,43 @@ void workOrderReceived(Walker& w)
     clearListedDocuments(w.suite);
 }
 
+// 处理 of the notices' lists: an audited notice of the kind `kind` opened for handling and its
+// remark amended in the notice's window as his login, his role holding the list; without the
+// function the server refuses the amendment, the window says its failed save and the notice is as
+// it was.
+Drive noticeHandled(const buyvale::NoticeKind& (*kind)())
+{
+    return [kind](Walker& w) {
+        const QString label = QStringLiteral("仓管.张三");
+        clearListedDocuments(w.suite);
+        const qint64 id = noticeOf(kind)(w.suite);
+        QVERIFY(id > 0);
+        QVERIFY(buyvale::auditNotice(w.suite, kind(), id, QStringLiteral("主管.张三")).ok());
+        const auto amend = [&](Connection& own, const char* remark) {
+            std::optional<buyvale::Notice> n = buyvale::loadNotice(own, kind(), id);
+            if (!n)
+                return buyvale::NoticeOutcome {buyvale::NoticeOutcome::Missing};
+            n->remark = QString::fromUtf8(remark);
+            return buyvale::saveNotice(own, kind(), *n, label, 2026, true);
+        };
+        const char* const kRemark = "SELECT COUNT(*) FROM Cg_PurReciptMain WHERE Remark = '加急'";
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            QCOMPARE(amend(own, "加急").message, saveFailedText);
+            QCOMPARE(valueOf(w.suite, kRemark), 0.0);
+        }
+        w.holdTheFunction();
+        Connection own = w.ownLogin();
+        const buyvale::NoticeOutcome r = amend(own, "加急");
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, kRemark), 1.0);
+        clearListedDocuments(w.suite);
+    };
+}
+
 // The stock documents and the notices a list's delete counts.
 const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
 const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
-
-// The notices' lists open a notice for handling (处理), the notice's own window and its writes.
-const char* const kHandledNotice = "the notice its 处理 opens for handling";
 
 // Reports whose files name tables they only read (their views, their dialogs' searches) or share
 // a file with a window that writes them: the check of the map counts those as written.
@@ -1698,12 +1729,14 @@ const QHash<QString, Listed>& listed()
                          headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
                                    "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
                          "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
-        {QStringLiteral("Cg_xllb"),
-         driven(listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices),
-                kHandledNotice)},
-        {QStringLiteral("Cg_thlb"),
-         driven(listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices),
-                kHandledNotice)},
+        {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
+             listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
+             noticeHandled(buyvale::receiptNoticeKind)(w);
+         })},
+        {QStringLiteral("Cg_thlb"), driven([](Walker& w) {
+             listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices)(w);
+             noticeHandled(buyvale::returnNoticeKind)(w);
+         })},
         {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
         {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
         {QStringLiteral("Kf_StartInputList"),
