@@ -1109,6 +1109,30 @@ template <class Result> QString keyAnswer(const std::function<Result()>& key)
     return state.isEmpty() ? refused : state;
 }
 
+// A list's key as his login, `key` answering as keyAnswer() does: with the function taken away the
+// server refuses it (42501) and `stored` stays `before`; with the function it is done and `stored`
+// comes to `after`. False when a check failed.
+bool refusedThenDone(Walker& w, const std::function<QString(Connection&)>& key, const char* stored, double before,
+                     double after)
+{
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        [&] {
+            QCOMPARE(key(own), QStringLiteral("42501"));
+            QCOMPARE(valueOf(w.suite, stored), before);
+        }();
+    }
+    w.holdTheFunction();
+    if (!QTest::currentTestFailed()) {
+        Connection own = w.ownLogin();
+        [&] {
+            QCOMPARE(key(own), QString());
+            QCOMPARE(valueOf(w.suite, stored), after);
+        }();
+    }
+    return !QTest::currentTestFailed();
+}
+
 const char* const kOrderAudited = "SELECT COUNT(*) FROM yw_wxgdMain WHERE TRIM(COALESCE(Checker, '')) <> ''";
 const char* const kOrders = "SELECT COUNT(*) FROM yw_wxgdMain";
 
@@ -1120,27 +1144,19 @@ void outsourcingOrderPaid(Walker& w, OutsourcingDesk desk)
     clearOutsourcingOrders(w.suite);
     const QString number = outsourcingOrderListed(w.suite, true);
     QVERIFY(!number.isEmpty());
-    const auto payments = [&] {
-        return w.suite.scalar("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {number}).toInt();
-    };
+    const char* const kPayments = "SELECT COUNT(*) FROM YW_receiveMeony";
     const auto pay = [&](Connection& own) {
         return keyAnswer(std::function<SupplierPaymentResult()>([&] {
             return SaveOutsourcingPayment(
                 own, {number, QDate(2026, 5, 22), QStringLiteral("出纳"), QStringLiteral("30")}, desk, 2);
         }));
     };
-    if (w.takeTheFunctionAway()) {
-        Connection own = w.ownLogin();
-        QCOMPARE(pay(own), QStringLiteral("42501"));
-        QCOMPARE(payments(), 0);
-    }
-    w.holdTheFunction();
+    if (!refusedThenDone(w, pay, kPayments, 0, 1))
+        return;
     Connection own = w.ownLogin();
-    QCOMPARE(pay(own), QString());
-    QCOMPARE(payments(), 1);
     const QString id = w.suite.scalar("SELECT receiveID FROM YW_receiveMeony WHERE gdh = ?", {number}).toString();
     QCOMPARE(DeleteOutsourcingPayment(own, number, id, 2), 30.0);
-    QCOMPARE(payments(), 0);
+    QCOMPARE(valueOf(w.suite, kPayments), 0.0);
     clearOutsourcingOrders(w.suite);
 }
 
@@ -1275,15 +1291,9 @@ void stepReleased(Walker& w)
     using Key = std::function<ScheduleResult()>;
     clearSchedule(w.suite);
     const StepRelease step = printingStepOfGD91(w.suite);
-    if (w.takeTheFunctionAway()) {
-        Connection own = w.ownLogin();
-        QCOMPARE(keyAnswer(Key([&] { return releaseSteps(own, {step}); })), QStringLiteral("42501"));
-        QCOMPARE(valueOf(w.suite, kStepState), double(StepNotReleased));
-    }
-    w.holdTheFunction();
-    Connection own = w.ownLogin();
-    QCOMPARE(keyAnswer(Key([&] { return releaseSteps(own, {step}); })), QString());
-    QCOMPARE(valueOf(w.suite, kStepState), double(StepReleased));
+    refusedThenDone(
+        w, [&](Connection& own) { return keyAnswer(Key([&] { return releaseSteps(own, {step}); })); }, kStepState,
+        StepNotReleased, StepReleased);
     clearSchedule(w.suite);
 }
 
@@ -1437,15 +1447,9 @@ void discountSettled(Walker& w)
     };
     clearListedDocuments(w.suite);
     w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, yszj) VALUES ('GD93', '画册', '张三', 100)");
-    if (w.takeTheFunctionAway()) {
-        Connection own = w.ownLogin();
-        QCOMPARE(settle(own), QStringLiteral("42501"));
-        QCOMPARE(valueOf(w.suite, kSettled), 0.0);
-    }
-    w.holdTheFunction();
+    if (!refusedThenDone(w, settle, kSettled, 0, 1))
+        return;
     Connection own = w.ownLogin();
-    QCOMPARE(settle(own), QString());
-    QCOMPARE(valueOf(w.suite, kSettled), 1.0);
     QVERIFY(UndoDiscount(own, number));
     QCOMPARE(valueOf(w.suite, kSettled), 0.0);
     clearListedDocuments(w.suite);
@@ -1537,15 +1541,9 @@ void workOrderReceived(Walker& w)
             return r;
         }));
     };
-    if (w.takeTheFunctionAway()) {
-        Connection own = w.ownLogin();
-        QCOMPARE(receive(own), QStringLiteral("42501"));
-        QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
-    }
-    w.holdTheFunction();
+    if (!refusedThenDone(w, receive, kReceipts, 0, 1))
+        return;
     Connection own = w.ownLogin();
-    QCOMPARE(receive(own), QString());
-    QCOMPARE(valueOf(w.suite, kReceipts), 1.0);
     QVERIFY(DeleteWorkOrderReceipt(own, QStringLiteral("GD93"), id, rules).ok());
     QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
     w.suite.exec("DELETE FROM YW_receiveMeony");
