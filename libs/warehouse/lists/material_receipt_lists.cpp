@@ -85,7 +85,7 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
         return stockDeleteAnswer(
             deleteStockDocument(conn, materialReceiptPolicy(), id),
             {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("材料入库单已审核或记帐,不能删除!")}},
-             &StockDeleteWords::always});
+             &StockDeleteWords::refusals});
     });
 }
 

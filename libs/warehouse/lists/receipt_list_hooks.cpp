@@ -32,6 +32,11 @@ bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const Lis
 
 bool StockDeleteWords::shownAgain(const StockOutcome& r) { return r.showsStored(); }
 
+bool StockDeleteWords::refusals(const StockOutcome& r)
+{
+    return r.kind != StockOutcome::Failed && r.why != StockRefusalReason::Failed;
+}
+
 ListDeleteOutcome stockDeleteAnswer(const StockOutcome& r, const StockDeleteWords& words)
 {
     if (r.ok())

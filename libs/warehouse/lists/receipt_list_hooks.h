@@ -56,6 +56,8 @@ struct StockDeleteWords
     static bool shownAgain(const StockOutcome& r);
     // Every outcome not worded otherwise: the store's message.
     static bool always(const StockOutcome&) { return true; }
+    // Every refusal not worded otherwise: the store's message; a failure the list's own text.
+    static bool refusals(const StockOutcome& r);
 };
 
 // The list's answer to the store's outcome `r` of a delete, in the list's `words`.

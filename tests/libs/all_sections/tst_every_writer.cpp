@@ -24,16 +24,28 @@
 #include <functional>
 #include <memory>
 
+#include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/documents/payment/outsourcing_payments.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/schedule/outsourced_lines.h"
+#include "common/documents/schedule/production_schedule.h"
+#include "libs/warehouse/reports/stock_planning_store.h"
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
+#include "common/documents/settle/write_off.h"
 #include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/opening_documents.h"
+#include "common/documents/stock/other_stock.h"
 #include "common/documents/stock/product_receipt.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/stock_transfer.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/master_data_form.h"
@@ -41,8 +53,24 @@
 #include "libs/base/code_scheme_save.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
+#include "common/documents/workorder/sales_order.h"
+#include "common/documents/workorder/work_order_audit.h"
+#include "common/windows/workorder/work_order_list.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/finance/receivables.h"
+#include "libs/business/sales_orders/sales_order_list.h"
+#include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_cus_idea_back.h"
+#include "libs/production/daily_record_lists.h"
 #include "libs/production/inspection/inspection_request.h"
+#include "libs/production/inspection/ws_solid_product_list.h"
+#include "libs/purchasing/notices/notice_lists.h"
 #include "libs/purchasing/notices/notice_store.h"
+#include "libs/purchasing/orders/cg_order_list.h"
+#include "libs/warehouse/lists/material_receipt_lists.h"
+#include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
+#include "libs/warehouse/opening/opening_lists.h"
 #include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
@@ -85,11 +113,20 @@ struct Listed
     enum Kind { Nothing, Driven, Pending } kind = Pending;
     QString note;   // what a function that writes nothing shows, or what is left to drive
     Drive drive;
+    // Of a function that writes nothing: why the map gives it tables all the same (empty: it
+    // gives none).
+    QString mappedFor;
 };
 
-Listed writesNothing(const char* shows) { return {Listed::Nothing, QString::fromUtf8(shows), {}}; }
-Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}}; }
-Listed driven(Drive d) { return {Listed::Driven, {}, std::move(d)}; }
+// `mappedFor`: why the map gives tables to a function whose windows write none (the check of the
+// map counts a table a window's files name as written, a material lookup's Gy_Material among them).
+Listed writesNothing(const char* shows, const char* mappedFor = "")
+{
+    return {Listed::Nothing, QString::fromUtf8(shows), {}, QString::fromUtf8(mappedFor)};
+}
+Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}, {}}; }
+// `left`: a write of its windows not driven yet, named with those still to be driven.
+Listed driven(Drive d, const char* left = "") { return {Listed::Driven, QString::fromUtf8(left), std::move(d), {}}; }
 
 // The right keys a function's windows check, under its row of the tree.
 QStringList rightsUnder(const QString& key)
@@ -129,16 +166,17 @@ public:
     const QString classId, key;
     Connection& suite;
 
-    // His role holds the function: its key and the rights under it.
-    void holdTheFunction() { hold_(QStringList {key} + rightsUnder(key)); }
-    // The function taken away from his role, the rights under it kept (what the window checks
-    // itself lets the clerk press the key; what stays is the server's to refuse). False on
-    // SQLite, where nothing refuses.
-    bool takeTheFunctionAway()
+    // His role holds the function: its key and the rights under it, and `besides` (the rights of
+    // another function that its windows ask).
+    void holdTheFunction(const QStringList& besides = {}) { hold_(QStringList {key} + rightsUnder(key) + besides); }
+    // The function taken away from his role, the rights under it and `besides` kept (what the
+    // window checks itself lets the clerk press the key; what stays is the server's to refuse).
+    // False on SQLite, where nothing refuses.
+    bool takeTheFunctionAway(const QStringList& besides = {})
     {
         if (!server_)
             return false;
-        hold_(rightsUnder(key));
+        hold_(rightsUnder(key) + besides);
         return true;
     }
     // His own login, as the window's data layer is called on it (SQLite: the suite's database).
@@ -624,18 +662,22 @@ std::function<void(Connection&)> rateBandSaved(const char* kind)
     };
 }
 
+// A request of 2 of M1 from warehouse 01, dated in May 2026, as its window hands it to its store.
+IssueRequest twoOfM1Requested()
+{
+    IssueRequest r;
+    r.header.warehouse = QStringLiteral("01");
+    r.header.date = QDate(2026, 5, 20);
+    r.lines = {lineOfM1(2)};
+    return r;
+}
+
 // 领料申请单: a request of 2 of M1 from warehouse 01 saved, audited, unaudited and deleted as
 // his login; without the function its save is refused with the window's text and nothing stored.
 void issueRequested(Walker& w)
 {
     const char* const kRequests = "SELECT COUNT(*) FROM Kf_IssueMain";
-    const auto request = [] {
-        IssueRequest r;
-        r.header.warehouse = QStringLiteral("01");
-        r.header.date = QDate(2026, 5, 20);
-        r.lines = {lineOfM1(2)};
-        return r;
-    };
+    const auto request = twoOfM1Requested;
     const IssueRequestContext ctx {QStringLiteral("仓管.张三")};
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
@@ -698,6 +740,30 @@ void openingStockEntered(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// 2 of M1 at 1.5 in warehouse 01 for department D01, dated in May 2026, as a stock window hands it
+// to its store.
+StockDocument twoOfM1In01()
+{
+    StockDocument d;
+    d.header.warehouse = QStringLiteral("01");
+    d.header.date = QDate(2026, 5, 20);
+    d.header.dept = QStringLiteral("D01");
+    d.lines = {lineOfM1(2, 1.5)};
+    return d;
+}
+
+// The context those stores get from his login: 仓管.张三 in May 2026, the documents audited
+// apart from their save (KF_Check).
+StockContext mayContext()
+{
+    StockContext ctx;
+    ctx.operatorName = QStringLiteral("仓管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 5;
+    ctx.options.KF_Check = 1;
+    return ctx;
+}
+
 // A stock document of the store's kind `policy`, 2 of M1 in warehouse 01, saved, audited,
 // unaudited and deleted through the store as its window calls it, as his login (with the
 // initialisation open where `opening`); without the function its save is refused with the
@@ -711,19 +777,8 @@ Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* s
         if (opening)
             w.suite.exec(
                 "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
-        const auto document = [] {
-            StockDocument d;
-            d.header.warehouse = QStringLiteral("01");
-            d.header.date = QDate(2026, 5, 20);
-            d.header.dept = QStringLiteral("D01");
-            d.lines = {lineOfM1(2, 1.5)};
-            return d;
-        };
-        StockContext ctx;
-        ctx.operatorName = QStringLiteral("仓管.张三");
-        ctx.accYear = 2026;
-        ctx.accPeriod = 5;
-        ctx.options.KF_Check = 1;
+        const auto document = twoOfM1In01;
+        const StockContext ctx = mayContext();
         const auto tidy = [&] {
             clearStockDocuments(w.suite);
             w.suite.exec(
@@ -759,6 +814,20 @@ Drive storedDocument(const StockPolicy& (*policy)(), bool opening, const char* s
     };
 }
 
+// An inspection request of 100 of M1 for department D01, dated in May 2026, as its window hands it to
+// its store.
+millvale::InspectionRequest hundredOfM1Inspected()
+{
+    millvale::InspectionRequest r;
+    r.date = QDate(2026, 5, 20);
+    r.deptCode = QStringLiteral("D01");
+    millvale::InspectionLine line;
+    line.product = QStringLiteral("M1");
+    line.planQuantity = 100;
+    r.lines = {line};
+    return r;
+}
+
 // 液体产品报检单: an inspection request of 100 of M1 saved, audited, unaudited and deleted as
 // his login; without the function its save is refused by the server (the window says its failed
 // save) and nothing stored.
@@ -766,16 +835,7 @@ void inspectionRequested(Walker& w)
 {
     const char* const kRequests = "SELECT COUNT(*) FROM PP_ApplyIOMain";
     const QString label = QStringLiteral("仓管.张三");
-    const auto request = [] {
-        millvale::InspectionRequest r;
-        r.date = QDate(2026, 5, 20);
-        r.deptCode = QStringLiteral("D01");
-        millvale::InspectionLine line;
-        line.product = QStringLiteral("M1");
-        line.planQuantity = 100;
-        r.lines = {line};
-        return r;
-    };
+    const auto request = hundredOfM1Inspected;
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
         millvale::InspectionRequest r = request();
@@ -797,6 +857,23 @@ void inspectionRequested(Walker& w)
     QCOMPARE(valueOf(w.suite, kRequests), 0.0);
 }
 
+// A notice of 5 of M1 at 2 from supplier S1 into warehouse 01, dated in May 2026, as its window
+// hands it to its store.
+buyvale::Notice fiveOfM1Noticed()
+{
+    buyvale::Notice n;
+    n.date = QDate(2026, 5, 20);
+    n.supplierCode = QStringLiteral("S1");
+    n.whCode = QStringLiteral("01");
+    buyvale::NoticeLine line;
+    line.material = QStringLiteral("M1");
+    line.quantity = 5;
+    line.price = 2;
+    line.amount = 10;
+    n.lines = {line};
+    return n;
+}
+
 // 收料通知单 and 退货通知单: a notice of 5 of M1 from supplier S1 saved, audited, unaudited and
 // deleted as his login; without the function the server refuses its save, which says the
 // window's text, and nothing is stored.
@@ -805,19 +882,7 @@ Drive noticeWritten(const buyvale::NoticeKind& (*kind)())
     return [kind](Walker& w) {
         const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
         const QString label = QStringLiteral("仓管.张三");
-        const auto notice = [] {
-            buyvale::Notice n;
-            n.date = QDate(2026, 5, 20);
-            n.supplierCode = QStringLiteral("S1");
-            n.whCode = QStringLiteral("01");
-            buyvale::NoticeLine line;
-            line.material = QStringLiteral("M1");
-            line.quantity = 5;
-            line.price = 2;
-            line.amount = 10;
-            n.lines = {line};
-            return n;
-        };
+        const auto notice = fiveOfM1Noticed;
         if (w.takeTheFunctionAway()) {
             Connection own = w.ownLogin();
             buyvale::Notice n = notice();
@@ -841,6 +906,25 @@ Drive noticeWritten(const buyvale::NoticeKind& (*kind)())
     };
 }
 
+// A worker's day of 100 printed covers on work order GD91, dated in May 2026, as its window hands
+// it to its store.
+DailyRecord workersDayOnGD91()
+{
+    DailyRecord r;
+    r.saveId = newDailyRecordId();
+    r.workOrder = QStringLiteral("GD91");
+    r.productionDate = r.entryDate = QDate(2026, 5, 20);
+    r.workers = {QStringLiteral("王五")};
+    WorkLine line;
+    line.part = QStringLiteral("封面");
+    line.step = QStringLiteral("印刷");
+    line.quantity = 100;
+    line.price = 0.5;
+    line.coefficient = 1;
+    r.lines = {line};
+    return r;
+}
+
 // 生产日报录入: a worker's day on an audited work order saved as his login (its work record and
 // the work order's labour cost) and its record deleted again; without the function the server
 // refuses the save, which the window says as its failed save, and nothing is stored.
@@ -848,21 +932,7 @@ void dailyRecordSaved(Walker& w)
 {
     const char* const kRecords = "SELECT COUNT(*) FROM scgl_WorkRecord";
     w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
-    const auto record = [] {
-        DailyRecord r;
-        r.saveId = newDailyRecordId();
-        r.workOrder = QStringLiteral("GD91");
-        r.productionDate = r.entryDate = QDate(2026, 5, 20);
-        r.workers = {QStringLiteral("王五")};
-        WorkLine line;
-        line.part = QStringLiteral("封面");
-        line.step = QStringLiteral("印刷");
-        line.quantity = 100;
-        line.price = 0.5;
-        line.coefficient = 1;
-        r.lines = {line};
-        return r;
-    };
+    const auto record = workersDayOnGD91;
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
         QCOMPARE(refusalOf([&] { saveDailyRecord(own, record()); }), QStringLiteral("42501"));
@@ -887,6 +957,411 @@ void dailyRecordSaved(Walker& w)
 
 // The lists, ledgers and reports.
 
+// The documents the lists' drives store, gone, and the initialisation ended again.
+void clearListedDocuments(Connection& suite)
+{
+    clearStockDocuments(suite);
+    for (const char* t : {"Kf_StartSub", "KF_StartMain", "Kf_IssueSub", "Kf_IssueMain", "Cg_PurReciptSub",
+                          "Cg_PurReciptMain", "PP_ApplyIOSub", "PP_ApplyIOMain", "scgl_WorkRecord", "yw_lrtjHZ",
+                          "YW_printGD", "Cg_OrderFormSub", "Cg_OrderFormMain", "Xs_ContentmentSub",
+                          "Xs_ContentmentMain", "Xs_IdeaBack", "Xs_ConsignBillSub", "Xs_ConsignBillMain", "YW_xsdd"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
+// Stores, as the suite, the document a list's delete is driven on, and answers its id.
+using ListedDocument = std::function<qint64(Connection& suite)>;
+
+void openTheInitialisation(Connection& suite)
+{
+    suite.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+}
+
+// 2 of M1 in warehouse 01 of the store's kind `policy` (with the initialisation open where
+// `opening`).
+ListedDocument stockDocumentOf(const StockPolicy& (*policy)(), bool opening = false)
+{
+    return [policy, opening](Connection& suite) -> qint64 {
+        if (opening)
+            openTheInitialisation(suite);
+        StockDocument d = twoOfM1In01();
+        return saveStockDocument(suite, policy(), d, mayContext()).ok() ? d.header.id : 0;
+    };
+}
+
+qint64 openingStockListed(Connection& suite)
+{
+    openTheInitialisation(suite);
+    StockDocument d = twoOfM1In01();
+    return saveOpeningStock(suite, d, mayContext(), QDate(2026, 5, 20)).ok() ? d.header.id : 0;
+}
+
+qint64 issueRequestListed(Connection& suite)
+{
+    IssueRequest r = twoOfM1Requested();
+    return saveIssueRequest(suite, r, {QStringLiteral("仓管.张三")}).ok() ? r.header.id : 0;
+}
+
+// A transfer of 2 of M1 from warehouse 01 into 02.
+qint64 transferListed(Connection& suite)
+{
+    Transfer t;
+    t.header.whOut = QStringLiteral("01");
+    t.header.whIn = QStringLiteral("02");
+    t.header.date = QDate(2026, 5, 20);
+    t.lines = {lineOfM1(2)};
+    const StockContext c = mayContext();
+    TransferContext ctx;
+    ctx.options = c.options;
+    ctx.operatorName = c.operatorName;
+    ctx.accYear = c.accYear;
+    ctx.accPeriod = c.accPeriod;
+    ctx.loginDate = t.header.date;
+    return saveTransfer(suite, t, ctx).ok() ? t.header.id : 0;
+}
+
+// A count of warehouse 01 finding 8 of M1.
+qint64 countListed(Connection& suite)
+{
+    StockCount count;
+    count.header.warehouse = QStringLiteral("01");
+    count.header.date = QDate(2026, 5, 20);
+    count.lines = {lineOfM1(8)};
+    const StockContext c = mayContext();
+    return saveStockCount(suite, count, {c.options, c.operatorName, count.header.date}).ok() ? count.header.id : 0;
+}
+
+// A notice of the kind `kind` (收料通知单, 退货通知单).
+ListedDocument noticeOf(const buyvale::NoticeKind& (*kind)())
+{
+    return [kind](Connection& suite) -> qint64 {
+        buyvale::Notice n = fiveOfM1Noticed();
+        return buyvale::saveNotice(suite, kind(), n, QStringLiteral("仓管.张三"), 2026).ok() ? n.id : 0;
+    };
+}
+
+qint64 inspectionListed(Connection& suite)
+{
+    millvale::InspectionRequest r = hundredOfM1Inspected();
+    return millvale::saveInspectionRequest(suite, r, QStringLiteral("仓管.张三")).ok() ? r.id : 0;
+}
+
+// A worker's day on the audited work order GD91: its work record.
+qint64 workRecordListed(Connection& suite)
+{
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    if (!saveDailyRecord(suite, workersDayOnGD91()).ok())
+        return 0;
+    return suite.scalar("SELECT xh FROM scgl_WorkRecord").toLongLong();
+}
+
+// A document of the list's own tables, stored as one row of its header by `insert`; `id` reads
+// its id back.
+ListedDocument headerRow(const char* insert, const char* id)
+{
+    return [insert, id](Connection& suite) -> qint64 {
+        suite.exec(QString::fromUtf8(insert));
+        return suite.scalar(QString::fromUtf8(id)).toLongLong();
+    };
+}
+
+// An outsourcing order of work order GD91 to 彩印装订厂 for May 2026, one line of 100 sent out for
+// 烫金, saved as the suite (audited where `audited`); its number.
+QString outsourcingOrderListed(Connection& suite, bool audited)
+{
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    OutsourcingOrder o;
+    o.sgd = QStringLiteral("GD91");
+    o.wxdw = QStringLiteral("彩印装订厂");
+    o.jgzje = 80;
+    o.ksrq = QDate(2026, 5, 20);
+    o.jsrq = QDate(2026, 5, 31);
+    OutsourcingLine line;
+    line.bjmc = QStringLiteral("封面");
+    line.xmmc = QStringLiteral("烫金");
+    line.fcsl = 100;
+    o.lines = {line};
+    if (!saveOutsourcingOrder(suite, o, QDate(2026, 5, 20)).ok())
+        return {};
+    if (audited && !auditOutsourcingOrder(suite, o.wxsgd, QStringLiteral("主管.张三")).ok())
+        return {};
+    return o.wxsgd;
+}
+
+void clearOutsourcingOrders(Connection& suite)
+{
+    for (const char* t :
+         {"YW_receiveMeony", "YW_supReceiveMeony", "yw_wxgdSub", "yw_wxgdMain", "yw_lrtjHZ", "YW_printGD"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+// What a list's key that calls `key` as his login meets: nothing when it is done, the server's
+// refusal (its SQLSTATE), which the data layer lets through to the list, whose key says its own
+// text, or the data layer's own refusal (its text, "refused" where it has none).
+template <class Result> QString keyAnswer(const std::function<Result()>& key)
+{
+    QString refused;
+    const QString state = refusalOf([&] {
+        const Result r = key();
+        if (!r.ok())
+            refused = r.message.isEmpty() ? QStringLiteral("refused") : r.message;
+    });
+    return state.isEmpty() ? refused : state;
+}
+
+// A list's key as his login, `key` answering as keyAnswer() does: with the function taken away the
+// server refuses it (42501) and `stored` stays `before`; with the function it is done and `stored`
+// comes to `after`. False when a check failed.
+bool refusedThenDone(Walker& w, const std::function<QString(Connection&)>& key, const char* stored, double before,
+                     double after)
+{
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        [&] {
+            QCOMPARE(key(own), QStringLiteral("42501"));
+            QCOMPARE(valueOf(w.suite, stored), before);
+        }();
+    }
+    w.holdTheFunction();
+    if (!QTest::currentTestFailed()) {
+        Connection own = w.ownLogin();
+        [&] {
+            QCOMPARE(key(own), QString());
+            QCOMPARE(valueOf(w.suite, stored), after);
+        }();
+    }
+    return !QTest::currentTestFailed();
+}
+
+const char* const kOrderAudited = "SELECT COUNT(*) FROM yw_wxgdMain WHERE TRIM(COALESCE(Checker, '')) <> ''";
+const char* const kOrders = "SELECT COUNT(*) FROM yw_wxgdMain";
+
+// 付款 of an outsourcing list (`desk` the library whose window pays): a payment of 30 against an
+// audited order saved and deleted in the payment window as his login; without the function the
+// server refuses the payment and none is stored.
+void outsourcingOrderPaid(Walker& w, OutsourcingDesk desk)
+{
+    clearOutsourcingOrders(w.suite);
+    const QString number = outsourcingOrderListed(w.suite, true);
+    QVERIFY(!number.isEmpty());
+    const char* const kPayments = "SELECT COUNT(*) FROM YW_receiveMeony";
+    const auto pay = [&](Connection& own) {
+        return keyAnswer(std::function<SupplierPaymentResult()>([&] {
+            return SaveOutsourcingPayment(
+                own, {number, QDate(2026, 5, 22), QStringLiteral("出纳"), QStringLiteral("30")}, desk, 2);
+        }));
+    };
+    if (!refusedThenDone(w, pay, kPayments, 0, 1))
+        return;
+    Connection own = w.ownLogin();
+    const QString id = w.suite.scalar("SELECT receiveID FROM YW_receiveMeony WHERE gdh = ?", {number}).toString();
+    QCOMPARE(DeleteOutsourcingPayment(own, number, id, 2), 30.0);
+    QCOMPARE(valueOf(w.suite, kPayments), 0.0);
+    clearOutsourcingOrders(w.suite);
+}
+
+// 外协查询: an order audited, finished, taken back, unaudited and deleted by the list's keys as his
+// login; without the function the audit and the delete are refused by the server and the order
+// stays as it was.
+void outsourcingOrderChanged(Walker& w)
+{
+    using Key = std::function<OutsourcingStateResult()>;
+    clearOutsourcingOrders(w.suite);
+    const QString name = QStringLiteral("仓管.张三");
+    const QDate today(2026, 5, 21);
+    QString number = outsourcingOrderListed(w.suite, false);
+    QVERIFY(!number.isEmpty());
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
+                 QString());
+        QCOMPARE(valueOf(w.suite, kOrderAudited), 1.0);
+        for (const Key& key : {Key([&] { return finishOutsourcingOrder(own, number, name, today); }),
+                               Key([&] { return restoreOutsourcingOrder(own, number); }),
+                               Key([&] { return unauditOutsourcingOrder(own, number); }),
+                               Key([&] { return deleteOutsourcingOrder(own, number); })})
+            QCOMPARE(keyAnswer(key), QString());
+        QCOMPARE(valueOf(w.suite, kOrders), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+    number = outsourcingOrderListed(w.suite, false);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return auditOutsourcingOrder(own, number, name); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return deleteOutsourcingOrder(own, number); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kOrders), 1.0);
+        QCOMPARE(valueOf(w.suite, kOrderAudited), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+}
+
+// 外协付款: an audited order settled for payment and its settlement taken back by the list's keys
+// as his login; without the function the settlement is refused by the server.
+void outsourcingOrderSettled(Walker& w)
+{
+    const char* const kSettled = "SELECT COUNT(*) FROM yw_wxgdMain WHERE ifJZ = 1";
+    const QString name = QStringLiteral("会计.赵六");
+    clearOutsourcingOrders(w.suite);
+    const QString number = outsourcingOrderListed(w.suite, true);
+    QVERIFY(!number.isEmpty());
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return settleOutsourcingOrder(own, number, name); }),
+                 QString());
+        QCOMPARE(valueOf(w.suite, kSettled), 1.0);
+        QCOMPARE(keyAnswer<OutsourcingStateResult>([&] { return unsettleOutsourcingOrder(own, number); }), QString());
+        QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+}
+
+// 外协查询 of the production library: the line of an audited order sent out, completed and taken
+// back twice by the list's keys as his login; without the function its send-out is refused by the
+// server and the line waits still.
+void outsourcedLineChanged(Walker& w)
+{
+    using Key = std::function<OutsourcedLineResult()>;
+    const char* const kSent = "SELECT COUNT(*) FROM yw_wxgdSub WHERE TRIM(COALESCE(subfcr, '')) <> ''";
+    const QString name = QStringLiteral("仓管.张三");
+    const QDate day(2026, 5, 21);
+    clearOutsourcingOrders(w.suite);
+    const QString number = outsourcingOrderListed(w.suite, true);
+    QVERIFY(!number.isEmpty());
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer<OutsourcedLineResult>([&] { return sendOutLine(own, number, 1, day, name); }),
+                 QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kSent), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        for (const Key& key : {Key([&] { return sendOutLine(own, number, 1, day, name); }), Key([&] {
+                                   return completeLine(own, number, 1, 100, QDateTime(day, QTime(10, 0)), name, day);
+                               }),
+                               Key([&] { return restoreLine(own, number, 1, OutsourcedLineState::Completed); })})
+            QCOMPARE(keyAnswer(key), QString());
+        QCOMPARE(valueOf(w.suite, kSent), 1.0);
+        QCOMPARE(
+            keyAnswer<OutsourcedLineResult>([&] { return restoreLine(own, number, 1, OutsourcedLineState::Sent); }),
+            QString());
+        QCOMPARE(valueOf(w.suite, kSent), 0.0);
+    }
+    clearOutsourcingOrders(w.suite);
+}
+
+// The step 封面 1 (印刷) of the audited work order GD91, not released, and its release to
+// department D01.
+StepRelease printingStepOfGD91(Connection& suite)
+{
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD91', '画册', '张三')");
+    suite.exec("INSERT INTO YW_printGDsubGX (gdid, scdh, jgsx, bjname, gxmc, wcFlag) "
+               "VALUES (91, 'GD91', '1', '封面', '印刷', 0)");
+    StepRelease release;
+    release.stepId = 91;
+    release.key = {QStringLiteral("GD91"), QStringLiteral("封面"), 1};
+    release.department = QStringLiteral("D01");
+    release.process = QStringLiteral("印刷");
+    release.quantity = 100;
+    return release;
+}
+
+void clearSchedule(Connection& suite)
+{
+    for (const char* t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+const char* const kStepState = "SELECT COALESCE(MAX(wcFlag), -1) FROM YW_printGDsubGX WHERE gdid = 91";
+
+// 生产计划: a step released to its department by the list's 下达 as his login; without the function
+// the server refuses the release and the step stays unreleased.
+void stepReleased(Walker& w)
+{
+    using Key = std::function<ScheduleResult()>;
+    clearSchedule(w.suite);
+    const StepRelease step = printingStepOfGD91(w.suite);
+    refusedThenDone(
+        w, [&](Connection& own) { return keyAnswer(Key([&] { return releaseSteps(own, {step}); })); }, kStepState,
+        StepNotReleased, StepReleased);
+    clearSchedule(w.suite);
+}
+
+// 生产车间: a released step started, finished and taken back stage by stage to unreleased by the
+// list's keys as his login; without the function the server refuses its start.
+void stepWorked(Walker& w)
+{
+    using Key = std::function<ScheduleResult()>;
+    clearSchedule(w.suite);
+    const StepRelease step = printingStepOfGD91(w.suite);
+    QVERIFY(releaseSteps(w.suite, {step}).ok());
+    const QDateTime when(QDate(2026, 5, 21), QTime(8, 0));
+    const QString name = QStringLiteral("张三");
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(keyAnswer(Key([&] { return startSteps(own, {step.key}, when, name); })), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kStepState), double(StepReleased));
+    }
+    w.holdTheFunction();
+    Connection own = w.ownLogin();
+    for (const Key& key : {Key([&] { return startSteps(own, {step.key}, when, name); }),
+                           Key([&] { return finishStep(own, step.key, 100, when.addSecs(3600), name); }),
+                           Key([&] { return undoSteps(own, {step.key}, {DeptFinished}); }),
+                           Key([&] { return undoSteps(own, {step.key}, {DeptStarted}); }),
+                           Key([&] { return undoSteps(own, {step.key}, {DeptNotStarted}); })})
+        QCOMPARE(keyAnswer(key), QString());
+    QCOMPARE(valueOf(w.suite, kStepState), double(StepNotReleased));
+    QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM scgl_bmgdb"), 0.0);
+    clearSchedule(w.suite);
+}
+
+// A list's delete as its key calls it, on the document `document` stores: as his login, his role
+// holding the list and the right the list asks before a delete (for the stock documents' lists
+// a right of their documents' own function, 采购入库单编辑 for 采购入库单列表), the document goes
+// (`stored` counts the list's documents: 0); with the list and that right taken away the server
+// refuses the delete, the list says its text for a failed delete, and the document stays.
+Drive listDeletes(DocumentListOptions (*options)(), ListedDocument document, const char* stored)
+{
+    return [options, document, stored](Walker& w) {
+        const DocumentListOptions o = options();
+        const QString right = o.deleteRight.isEmpty() ? o.editRight : o.deleteRight;
+        QVERIFY(o.deleteDocument);
+        clearListedDocuments(w.suite);
+        qint64 id = document(w.suite);
+        QVERIFY(id > 0);
+        w.holdTheFunction({right});
+        {
+            Connection own = w.ownLogin();
+            const ListDeleteOutcome r = o.deleteDocument(w.stockFrame(), own, id);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(valueOf(w.suite, stored), 0.0);
+        }
+        if (w.takeTheFunctionAway()) {
+            clearListedDocuments(w.suite);
+            id = document(w.suite);
+            QVERIFY(id > 0);
+            Connection own = w.ownLogin();
+            const ListDeleteOutcome r = o.deleteDocument(w.stockFrame(), own, id);
+            QVERIFY(r.kind == ListDeleteOutcome::Failed || r.kind == ListDeleteOutcome::Refused);
+            // The list says the outcome's text, or its own for a failed delete where it has none.
+            QCOMPARE(r.message.isEmpty() && r.kind == ListDeleteOutcome::Failed ? o.deleteFailedText : r.message,
+                     o.deleteFailedText);
+            QCOMPARE(valueOf(w.suite, stored), 1.0);
+        }
+        clearListedDocuments(w.suite);
+    };
+}
+
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
 // map does not cover: every operator's login saves an unaudited receipt or issue.
 const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
@@ -894,6 +1369,237 @@ const char* const kStockTableOpen = "an unaudited stock document: every operator
 // The numbering rules are rows of the counters every save draws its numbers from, which every
 // operator's login writes.
 const char* const kCountersOpen = "a numbering rule: every operator's login writes the numbering counters";
+
+// 销售订单查询: a sales order audited and unaudited by the list's keys, then deleted as the list
+// deletes it, as his login; without the function the audit fails on the server (the list says the
+// outcome's text) and the order stays unaudited, and the delete is refused as the lists' are.
+void salesOrderChanged(Walker& w)
+{
+    const ListedDocument order =
+        headerRow("INSERT INTO YW_xsdd (ID, scdh) VALUES (91, 'XS91')", "SELECT ID FROM YW_xsdd");
+    const char* const kAudited = "SELECT COUNT(*) FROM YW_xsdd WHERE TRIM(COALESCE(Checker, '')) <> ''";
+    const QString number = QStringLiteral("XS91"), name = QStringLiteral("张三");
+    clearListedDocuments(w.suite);
+    QVERIFY(order(w.suite) > 0);
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        const WorkOrderActionResult r = AuditSalesOrder(own, number, name);
+        QCOMPARE(int(r.kind), int(WorkOrderActionResult::Failed));
+        QVERIFY(!r.message.isEmpty());
+        QCOMPARE(valueOf(w.suite, kAudited), 0.0);
+    }
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        WorkOrderActionResult r = AuditSalesOrder(own, number, name);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, kAudited), 1.0);
+        r = UnauditSalesOrder(own, number, name);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, kAudited), 0.0);
+    }
+    listDeletes(ordervale::salesOrderListOptions, order, "SELECT COUNT(*) FROM YW_xsdd")(w);
+}
+
+// 工单查询 of either library (`options`): a work order audited (its product made as the library
+// makes it), unaudited and deleted by the list's keys as his login; without the function the
+// audit fails on the server (the list says the outcome's text) and the work order stays
+// unaudited.
+Drive workOrderChanged(WorkOrderListOptions (*options)())
+{
+    return [options](Walker& w) {
+        const char* const kAudited = "SELECT COUNT(*) FROM YW_printGD WHERE TRIM(COALESCE(Checker, '')) <> ''";
+        const QString number = QStringLiteral("GD92"), name = QStringLiteral("张三");
+        const ProductGenerationOptions product = options().product;
+        clearListedDocuments(w.suite);
+        w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, yjsl) VALUES ('GD92', '画册', 100)");
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            const WorkOrderActionResult r = AuditWorkOrder(own, number, name, product);
+            QCOMPARE(int(r.kind), int(WorkOrderActionResult::Failed));
+            QVERIFY(!r.message.isEmpty());
+            QCOMPARE(valueOf(w.suite, kAudited), 0.0);
+        }
+        w.holdTheFunction();
+        Connection own = w.ownLogin();
+        WorkOrderActionResult r = AuditWorkOrder(own, number, name, product);
+        QVERIFY2(r.ok() && r.productFailure.isEmpty(), qPrintable(r.message + r.productFailure));
+        QCOMPARE(valueOf(w.suite, kAudited), 1.0);
+        r = UnauditWorkOrder(own, number, name);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = DeleteWorkOrder(own, number);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM YW_printGD"), 0.0);
+        clearListedDocuments(w.suite);
+    };
+}
+
+// 工单结算: the unpaid rest of an audited work order settled as a discount (优惠结帐) and the
+// settlement taken back (优惠恢复) as his login; without the function the server refuses the
+// settlement and the work order stays open.
+void discountSettled(Walker& w)
+{
+    const char* const kSettled = "SELECT COUNT(*) FROM YW_printGD WHERE ifJZ = 1";
+    const QString number = QStringLiteral("GD93");
+    const auto settle = [&](Connection& own) {
+        return keyAnswer(std::function<DiscountResult()>(
+            [&] { return SettleDiscount(own, number, 100, QStringLiteral("老客户"), QStringLiteral("张三"), 2); }));
+    };
+    clearListedDocuments(w.suite);
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, yszj) VALUES ('GD93', '画册', '张三', 100)");
+    if (!refusedThenDone(w, settle, kSettled, 0, 1))
+        return;
+    Connection own = w.ownLogin();
+    QVERIFY(UndoDiscount(own, number));
+    QCOMPARE(valueOf(w.suite, kSettled), 0.0);
+    clearListedDocuments(w.suite);
+}
+
+// 现存量: a quantity of current stock corrected in the list, the account set's administrator's
+// (the window edits only for him): as his login, his role holding the list, the data layer
+// refuses him while he is not the administrator; made the administrator, his correction is
+// stored with its trail, with the list and, as the administrator's writes ask no function of his
+// role, without it.
+void currentStockCorrected(Walker& w)
+{
+    clearStockDocuments(w.suite);
+    StockCorrection c;
+    c.nowQuanId = w.suite.scalar("SELECT NowQuanID FROM Kf_NowQuan WHERE MNumber = 'M1'").toLongLong();
+    c.operatorCode = QStringLiteral("001");
+    c.operatorName = QStringLiteral("仓管.张三");
+    const auto correct = [&](double from, double to) {
+        Connection own = w.ownLogin();
+        c.shown = from;
+        c.quantity = to;
+        return correctCurrentStock(own, c);
+    };
+    w.holdTheFunction();
+    QCOMPARE(int(correct(10, 8)), int(CorrectionResult::NotManager));
+    QCOMPARE(valueOf(w.suite, kStockOfM1), 10.0);
+    w.suite.exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'");
+    QCOMPARE(int(correct(10, 8)), int(CorrectionResult::Written));
+    QCOMPARE(valueOf(w.suite, kStockOfM1), 8.0);
+    const bool server = w.takeTheFunctionAway();
+    if (server) {
+        QCOMPARE(int(correct(8, 7)), int(CorrectionResult::Written));
+        QCOMPARE(valueOf(w.suite, kStockOfM1), 7.0);
+    }
+    QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM Kf_NowQuanAdjust"), server ? 2.0 : 1.0);
+    w.suite.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+    clearStockDocuments(w.suite);
+}
+
+// 核销 and 弃销 of the material receipts' list: the line of an audited purchase receipt written
+// off and the write-off cancelled as his login, his role holding the list and the receipts' audit
+// right the keys ask; with the list taken away (that right kept, so that the data layer's own
+// check lets it on) the server refuses the marks on the audited line: the list says the
+// write-off's failure and the line stays open.
+void receiptLineWrittenOff(Walker& w)
+{
+    const char* const kWrittenOff = "SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL";
+    const QString right = QStringLiteral("Kf_MaterialIn_check");
+    clearStockDocuments(w.suite);
+    addReceipts(w.suite, {{1, QStringLiteral("M1"), 5}});
+    WriteOffRequest req;
+    req.roleCode = QStringLiteral("01");
+    req.date = QDate(2026, 5, 20);
+    const QVector<ReceiptLineKey> line {{1, 1}};
+    if (w.takeTheFunctionAway({right})) {
+        Connection own = w.ownLogin();
+        const WriteOffOutcome r = writeOffReceiptLines(own, line, req);
+        QCOMPARE(int(r.kind), int(WriteOffOutcome::Failed));
+        QCOMPARE(valueOf(w.suite, kWrittenOff), 0.0);
+    }
+    w.holdTheFunction({right});
+    Connection own = w.ownLogin();
+    WriteOffOutcome r = writeOffReceiptLines(own, line, req);
+    QCOMPARE(r.message, writeOffDoneText);
+    QCOMPARE(valueOf(w.suite, kWrittenOff), 1.0);
+    r = cancelReceiptWriteOff(own, line, req);
+    QCOMPARE(r.message, writeOffCancelledText);
+    QCOMPARE(valueOf(w.suite, kWrittenOff), 0.0);
+    clearStockDocuments(w.suite);
+}
+
+// 收款 of the work orders' receivables: a receipt of 40 against the audited work order GD93 saved
+// and deleted in the receipt window's way (the finance library's rules) as his login; without the
+// function the server refuses the receipt and none is stored.
+void workOrderReceived(Walker& w)
+{
+    const char* const kReceipts = "SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = 'GD93'";
+    clearListedDocuments(w.suite);
+    w.suite.exec("DELETE FROM YW_receiveMeony");
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, yszj) VALUES ('GD93', '画册', '张三', 100)");
+    const ReceiptRules rules = ledgervale::financeReceiptRules(w.stockFrame());
+    const WorkOrderReceiptInput receipt {
+        QDate(2026, 5, 22), QStringLiteral("出纳"), {{QStringLiteral("GD93"), QStringLiteral("40"), {}, {}}}};
+    QString id;
+    const auto receive = [&](Connection& own) {
+        return keyAnswer(std::function<WorkOrderReceiptResult()>([&] {
+            const WorkOrderReceiptResult r = SaveWorkOrderReceipt(own, receipt, rules);
+            id = r.receiptId;
+            return r;
+        }));
+    };
+    if (!refusedThenDone(w, receive, kReceipts, 0, 1))
+        return;
+    Connection own = w.ownLogin();
+    QVERIFY(DeleteWorkOrderReceipt(own, QStringLiteral("GD93"), id, rules).ok());
+    QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
+    w.suite.exec("DELETE FROM YW_receiveMeony");
+    clearListedDocuments(w.suite);
+}
+
+// 处理 of the notices' lists: an audited notice of the kind `kind` opened for handling and its
+// remark amended in the notice's window as his login, his role holding the list; without the
+// function the server refuses the amendment, the window says its failed save and the notice is as
+// it was.
+Drive noticeHandled(const buyvale::NoticeKind& (*kind)())
+{
+    return [kind](Walker& w) {
+        const QString label = QStringLiteral("仓管.张三");
+        clearListedDocuments(w.suite);
+        const qint64 id = noticeOf(kind)(w.suite);
+        QVERIFY(id > 0);
+        QVERIFY(buyvale::auditNotice(w.suite, kind(), id, QStringLiteral("主管.张三")).ok());
+        const auto amend = [&](Connection& own, const char* remark) {
+            std::optional<buyvale::Notice> n = buyvale::loadNotice(own, kind(), id);
+            if (!n)
+                return buyvale::NoticeOutcome {buyvale::NoticeOutcome::Missing};
+            n->remark = QString::fromUtf8(remark);
+            return buyvale::saveNotice(own, kind(), *n, label, 2026, true);
+        };
+        const char* const kRemark = "SELECT COUNT(*) FROM Cg_PurReciptMain WHERE Remark = '加急'";
+        if (w.takeTheFunctionAway()) {
+            Connection own = w.ownLogin();
+            QCOMPARE(amend(own, "加急").message, saveFailedText);
+            QCOMPARE(valueOf(w.suite, kRemark), 0.0);
+        }
+        w.holdTheFunction();
+        Connection own = w.ownLogin();
+        const buyvale::NoticeOutcome r = amend(own, "加急");
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(valueOf(w.suite, kRemark), 1.0);
+        clearListedDocuments(w.suite);
+    };
+}
+
+// The stock documents and the notices a list's delete counts.
+const char* const kStockDocuments = "SELECT COUNT(*) FROM Gy_InOutMain";
+const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
+
+// Reports whose files name tables they only read (their views, their dialogs' searches) or share
+// a file with a window that writes them: the check of the map counts those as written.
+const char* const kReadTables = "the tables its files name, which the check of the map counts as written";
+
+// The work orders' lists open the work order window (新增, 修改), and the business library's its
+// receipts (收款), windows of their own.
+const char* const kOrderReceipts = "the work order window its 新增 and 修改 open, the receipts window of its 收款";
+const char* const kOrderWindow = "the work order window its 新增 and 修改 open";
+
+// The ledgers open a line's document read-only in its kind's window, whose files reach the
+// document's store: the check of the map counts its tables as written.
+const char* const kReadOnlyDocuments = "the stores of the document windows it opens read-only";
 
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
@@ -1015,48 +1721,94 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), settings},
         {QStringLiteral("Cg_orderinput"), document},
-        {QStringLiteral("Cg_orderlist"), list},
-        {QStringLiteral("Cg_xllb"), list},
-        {QStringLiteral("Cg_thlb"), list},
-        {QStringLiteral("Cg_slmxb"), list},
-        {QStringLiteral("Cg_sltjb"), list},
-        {QStringLiteral("Kf_StartInputList"), documentsList},
-        {QStringLiteral("Kf_StartStockInList"), documentsList},
-        {QStringLiteral("Kf_ConsignmentList"), documentsList},
-        {QStringLiteral("Kf_StockInList"), documentsList},
-        {QStringLiteral("Kf_ProductInList"), documentsList},
-        {QStringLiteral("Kf_OtherInList"), documentsList},
-        {QStringLiteral("Kf_MaterialInList"), list},
-        {QStringLiteral("Kf_MRList"), documentsList},
-        {QStringLiteral("Kf_MaterialOutList"), documentsList},
-        {QStringLiteral("Kf_SellOutList"), documentsList},
-        {QStringLiteral("Kf_OtherOutList"), documentsList},
-        {QStringLiteral("Kf_DbbList"), documentsList},
-        {QStringLiteral("Kf_PddList"), documentsList},
-        {QStringLiteral("Kf_NowQuan"), list},
-        {QStringLiteral("Kf_BalanceMateIn"), list},
-        {QStringLiteral("Kf_QualityAlart"), list},
-        {QStringLiteral("Kf_DzjyAssay"), list},
-        {QStringLiteral("Kf_AgeAssay"), list},
-        {QStringLiteral("Kf_StockForecastAssay"), list},
-        {QStringLiteral("Kf_SafeQuanAssay"), list},
-        {QStringLiteral("Kf_ProduceSellAssay"), list},
-        {QStringLiteral("Kf_MthMatePlanAssay"), list},
-        {QStringLiteral("Kf_WaterLedger"), list},
-        {QStringLiteral("Kf_DeskLedger"), list},
-        {QStringLiteral("Kf_BatchLedger"), list},
-        {QStringLiteral("Kf_MaterialLedger"), list},
-        {QStringLiteral("Kf_Collate"), list},
-        {QStringLiteral("CWGL_gdjs"), list},
-        {QStringLiteral("CWGL_gdsk"), list},
-        {QStringLiteral("CWGL_gdskhzb"), list},
-        {QStringLiteral("CWGL_wxfkgl"), list},
-        {QStringLiteral("CWGL_wxfkcx"), list},
-        {QStringLiteral("CWGL_wxhzb"), list},
-        {QStringLiteral("CWGL_cgfkcx"), list},
-        {QStringLiteral("CWGL_cgfktj"), list},
-        {QStringLiteral("CWGL_ywyyjkh"), list},
-        {QStringLiteral("CWGL_lrfxb"), list},
+        {QStringLiteral("Cg_orderlist"),
+         driven(
+             listDeletes(buyvale::orderListOptions,
+                         headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
+                                   "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
+                         "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
+        {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
+             listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
+             noticeHandled(buyvale::receiptNoticeKind)(w);
+         })},
+        {QStringLiteral("Cg_thlb"), driven([](Walker& w) {
+             listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices)(w);
+             noticeHandled(buyvale::returnNoticeKind)(w);
+         })},
+        {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
+        {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
+        {QStringLiteral("Kf_StartInputList"),
+         driven(
+             listDeletes(stockvale::openingStockListOptions, openingStockListed, "SELECT COUNT(*) FROM KF_StartMain"))},
+        {QStringLiteral("Kf_StartStockInList"),
+         driven(listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
+                            kStockDocuments))},
+        {QStringLiteral("Kf_ConsignmentList"),
+         driven(listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
+                            kStockDocuments))},
+        {QStringLiteral("Kf_StockInList"),
+         driven(listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_ProductInList"),
+         driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherInList"),
+         driven(listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
+             listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
+             receiptLineWrittenOff(w);
+         })},
+        {QStringLiteral("Kf_MRList"),
+         driven(
+             listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
+        {QStringLiteral("Kf_MaterialOutList"),
+         driven(listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_SellOutList"),
+         driven(
+             listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherOutList"),
+         driven(listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_DbbList"),
+         driven(listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
+        {QStringLiteral("Kf_PddList"),
+         driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
+        {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
+        {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
+        {QStringLiteral("Kf_DzjyAssay"), writesNothing("an analysis of slow stock", kReadTables)},
+        {QStringLiteral("Kf_AgeAssay"), writesNothing("an analysis of stock age", kReadTables)},
+        {QStringLiteral("Kf_StockForecastAssay"), writesNothing("a stock forecast", kReadTables)},
+        {QStringLiteral("Kf_SafeQuanAssay"),
+         driven(settingWritten(
+             [](Connection& own) {
+                 stockvale::saveSafeQuantities(own, {{QStringLiteral("M1"), 50}});
+             },
+             "SELECT COUNT(*) FROM Gy_Material WHERE SafeQuan = 50", "UPDATE Gy_Material SET SafeQuan = 0"))},
+        {QStringLiteral("Kf_ProduceSellAssay"), writesNothing("an analysis of product sales", kReadTables)},
+        {QStringLiteral("Kf_MthMatePlanAssay"), writesNothing("the trace of a month's material plan", kReadTables)},
+        {QStringLiteral("Kf_WaterLedger"),
+         writesNothing("the stock journal; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_DeskLedger"),
+         writesNothing("a stock ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_BatchLedger"),
+         writesNothing("a batch ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_MaterialLedger"),
+         writesNothing("a material ledger; the documents it opens are shown read-only", kReadOnlyDocuments)},
+        {QStringLiteral("Kf_Collate"), writesNothing("the stock reconciliation", kReadTables)},
+        {QStringLiteral("CWGL_gdjs"), driven([](Walker& w) {
+             discountSettled(w);
+             workOrderReceived(w);
+         })},
+        {QStringLiteral("CWGL_gdsk"), writesNothing("a statement of work orders' receipts", kReadTables)},
+        {QStringLiteral("CWGL_gdskhzb"), writesNothing("a summary of the business", kReadTables)},
+        {QStringLiteral("CWGL_wxfkgl"), driven([](Walker& w) {
+             outsourcingOrderSettled(w);
+             outsourcingOrderPaid(w, OutsourcingDesk::Finance);
+         })},
+        {QStringLiteral("CWGL_wxfkcx"), writesNothing("a statement of outsourcing payments", kReadTables)},
+        {QStringLiteral("CWGL_wxhzb"), writesNothing("a summary of outsourcing payments", kReadTables)},
+        {QStringLiteral("CWGL_cgfkcx"), writesNothing("a statement of supplier settlements", kReadTables)},
+        {QStringLiteral("CWGL_cgfktj"), writesNothing("a summary of supplier settlements", kReadTables)},
+        {QStringLiteral("CWGL_ywyyjkh"), writesNothing("the salesmen's commissions, a report", kReadTables)},
+        {QStringLiteral("CWGL_lrfxb"), writesNothing("the profit analysis", kReadTables)},
         {QStringLiteral("Gy_Customer"), document},
         {QStringLiteral("Gy_CusSortSet"), driven(card)},
         {QStringLiteral("Gy_B_AreaSet"), driven(card)},
@@ -1070,31 +1822,50 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_setPaperGD"), settings},
         {QStringLiteral("Gy_printKZSZ"), settings},
         {QStringLiteral("ywgl_xxdd"), document},
-        {QStringLiteral("ywgl_xxddlb"), list},
+        {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
         {QStringLiteral("ywgl_printGD"), document},
-        {QStringLiteral("ywgl_gdcx"), list},
+        {QStringLiteral("ywgl_gdcx"), driven(workOrderChanged(WorkOrderListOptions::ordervale), kOrderReceipts)},
         {QStringLiteral("ywgl_wxgd"), document},
-        {QStringLiteral("ywgl_wxcx"), list},
+        {QStringLiteral("ywgl_wxcx"), driven([](Walker& w) {
+             outsourcingOrderChanged(w);
+             outsourcingOrderPaid(w, OutsourcingDesk::Business);
+         })},
         {QStringLiteral("ywgl_Customer"), document},
         {QStringLiteral("ywgl_CusSortSet"), driven(card)},
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), document},
-        {QStringLiteral("ywgl_Cus_ContentList"), list},
-        {QStringLiteral("ywgl_Cus_ContentCount"), list},
+        {QStringLiteral("ywgl_Cus_ContentList"),
+         driven(listDeletes(
+             ordervale::surveyListOptions,
+             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
+                       "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
+             "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
+        {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), document},
-        {QStringLiteral("ywgl_Cus_IdeaBackList"), list},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"),
+         driven(listDeletes(ordervale::feedbackListOptions,
+                            headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
+                                      "SELECT IdeaBackID FROM Xs_IdeaBack"),
+                            "SELECT COUNT(*) FROM Xs_IdeaBack"))},
         {QStringLiteral("ywgl_sdbilledit"), document},
-        {QStringLiteral("ywgl_sdbilllist"), list},
+        {QStringLiteral("ywgl_sdbilllist"),
+         driven(listDeletes(
+             ordervale::deliveryNoteListOptions,
+             headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
+                       "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
+             "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
         {QStringLiteral("Xs_Q_QuitWareList"), document},
-        {QStringLiteral("scgl_scdd"), list},
-        {QStringLiteral("scgl_scpd"), list},
-        {QStringLiteral("scgl_xjscgd"), list},
-        {QStringLiteral("scgl_wxjh"), list},
-        {QStringLiteral("scgl_cpbjlb"), list},
-        {QStringLiteral("scgl_scrbcx"), list},
-        {QStringLiteral("scgl_scslhz"), list},
-        {QStringLiteral("scgl_jjtchz"), list},
+        {QStringLiteral("scgl_scdd"), driven(stepReleased)},
+        {QStringLiteral("scgl_scpd"), driven(stepWorked)},
+        {QStringLiteral("scgl_xjscgd"), driven(workOrderChanged(WorkOrderListOptions::millvale), kOrderWindow)},
+        {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
+        {QStringLiteral("scgl_cpbjlb"),
+         driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
+        {QStringLiteral("scgl_scrbcx"),
+         driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
+        {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
+        {QStringLiteral("scgl_jjtchz"), writesNothing("a summary of piece-work pay", kReadTables)},
         {QStringLiteral("OpAcc_BS_Group"), rightsWindow},
         {QStringLiteral("OpAcc_BS_Role"), rightsWindow},
         {QStringLiteral("OpAcc_BS_Operator"), rightsWindow},
@@ -1171,7 +1942,8 @@ private slots:
             reached.insert(w.key);
             if (!listed().contains(w.key))
                 unlisted << w.key;
-            else if (listed().value(w.key).kind == Listed::Pending)
+            else if (const Listed& l = listed().value(w.key);
+                     l.kind == Listed::Pending || (l.kind == Listed::Driven && !l.note.isEmpty()))
                 pendingOnes << w.key + QLatin1String(" (") + listed().value(w.key).note + QLatin1Char(')');
         }
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not listed: ") + unlisted.join(QLatin1String(", "))));
@@ -1180,7 +1952,10 @@ private slots:
             if (!reached.contains(it.key()))
                 stale << it.key();
             if (it->kind == Listed::Nothing)
-                QVERIFY2(mappedTables(it.key()).isEmpty(), qPrintable(it.key() + QLatin1String(" writes nothing")));
+                QVERIFY2(mappedTables(it.key()).isEmpty() == it->mappedFor.isEmpty(),
+                         qPrintable(it.key() + QLatin1String(" writes nothing: ")
+                                    + (it->mappedFor.isEmpty() ? QStringLiteral("the map gives it tables")
+                                                               : QStringLiteral("the map gives it no tables"))));
         }
         QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + stale.join(QLatin1String(", "))));
         if (!pendingOnes.isEmpty())
