@@ -102,6 +102,22 @@ QueryDialogOptions recordQueryOptions()
                     {2, CT::Text, "gdh", CO::Contains},           {3, CT::Text, "czy", CO::Contains},
                     {4, CT::Text, "jlr", CO::Contains},           {5, CT::Text, "yjmc", CO::Contains},
                     {6, CT::Text, "khmc", CO::Contains},          {7, CT::Text, "gxmc", CO::Contains}};
+    // Tab through the boxes top to bottom, the options, then 全清, 确定 and 取消; Enter moves on
+    // below 30, from the boxes and the options, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"LrText5", 5},
+                 {"LrText6", 6},
+                 {"LrText7", 7},
+                 {"Opt_Check1", 8},
+                 {"Opt_Check2", 9},
+                 {"Opt_Check3", 10},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 

@@ -148,6 +148,23 @@ QueryDialogOptions workshopQueryOptions()
                     {5, CT::Text, "bm", CO::Contains, CV::Text, {}, departmentCodesAndNames},
                     {7, CT::Text, "gxmc", CO::Equal},
                     {6, CT::Text, "jgdev", CO::Contains}};
+    // Tab through the rows top to bottom, the options left to right, then 全清, 确定 and 取消 left
+    // to right along the bottom; Enter moves on below 30, from the boxes and the options.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText2", 1},
+                 {"LrText1", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"LrText5", 5},
+                 {"LrText7", 6},
+                 {"LrText6", 7},
+                 {"Opt_Check1", 8},
+                 {"Opt_Check0", 9},
+                 {"Opt_Check2", 10},
+                 {"Opt_Check3", 11},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 

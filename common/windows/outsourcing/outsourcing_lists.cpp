@@ -486,6 +486,16 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
     // "全清(&X)" empties the boxes and keeps the options.
     for (QueryOptionGroup& g : o.groups)
         g.keptOnClear = true;
+    // Tab through the boxes as they stand, the completion options (and the payment's), then
+    // 全清, 确定 and 取消; Enter moves on below 30, from the boxes and the options, not the keys.
+    QVector<QueryTabPlace> places = {{"LrText0", 0},    {"LrText1", 1},   {"LrText2", 2}, {"LrText3", 3},
+                                     {"LrText4", 4},    {"LrText6", 5},   {"LrText5", 6}, {"Opt_Check1", 7},
+                                     {"Opt_Check2", 8}, {"Opt_Check3", 9}};
+    if (kind != OutsourcingListKind::Lines)
+        places += {{"Opt_Check8", 10},  {"Opt_Check9", 11}, {"Opt_Check10", 12},
+                   {"Opt_Check11", 13}, {"Opt_Check0", 14}, {"Opt_Check4", 15}};
+    places += {{"Cmd_Clear", 30}, {"QdCommand", 31}, {"QxCommand", 32}};
+    o.placeTabs(places);
     return o;
 }
 

@@ -103,6 +103,26 @@ QueryDialogOptions deliveryNoteQueryOptions()
         {6, CT::Text, "deptname", CO::Contains, CV::Text},    {7, CT::Text, "PersonName", CO::Contains, CV::Text},
         {8, CT::Text, "WhName", CO::Contains, CV::Text},      {9, CT::Text, "Checker", CO::Contains, CV::Text},
         {10, CT::Text, "maker", CO::Contains, CV::Text},      {11, CT::Text, "SendPerson", CO::Contains, CV::Text}};
+    // Tab through the rows as they stand, the options, then 全清, 确定 and 取消; Enter moves on
+    // below 30, from the boxes and the options, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText8", 3},
+                 {"LrText3", 4},
+                 {"LrText4", 5},
+                 {"LrText5", 6},
+                 {"LrText6", 7},
+                 {"LrText7", 8},
+                 {"LrText9", 9},
+                 {"LrText10", 10},
+                 {"LrText11", 11},
+                 {"Opt_Check0", 12},
+                 {"Opt_Check1", 13},
+                 {"Opt_Check2", 14},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 

@@ -92,6 +92,20 @@ QueryDialogOptions inspectionQueryOptions()
                     {3, CT::Text, QStringLiteral("BillNum"), CO::AtMost, CV::Text},
                     {4, CT::Text, QStringLiteral("MNumber"), CO::Equal, CV::Text},
                     {5, CT::Text, QStringLiteral("deptcode"), CO::Equal, CV::Tag}};
+    // The design's tab positions; Enter moves on below 20, from the boxes and the options.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"LrText5", 5},
+                 {"Opt_Check0", 6},
+                 {"Opt_Check1", 7},
+                 {"Opt_Check2", 8},
+                 {"Cmd_Clear", 20},
+                 {"QdCommand", 21},
+                 {"QxCommand", 22}},
+                20);
     return o;
 }
 

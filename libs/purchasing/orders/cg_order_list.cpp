@@ -100,6 +100,12 @@ QueryDialogOptions orderListQueryOptions()
                     {15, CT::Text, "Maker", CO::Contains, CV::Text},
                     {16, CT::Text, "Checker", CO::Contains, CV::Text},
                     {17, CT::Text, "CloseMan", CO::Contains, CV::Text}};
+    // Tab through the rows as they stand, the two frames' options, then 全清, 确定 and 取消 left to
+    // right under the frame; Enter moves on below 30, from the boxes and the options, not the keys.
+    o.placeTabs({{"LrText0", 0},     {"LrText1", 1},     {"LrText13", 2},    {"LrText14", 3},    {"LrText2", 4},
+                 {"LrText3", 5},     {"LrText5", 6},     {"LrText9", 7},     {"LrText15", 8},    {"LrText16", 9},
+                 {"LrText17", 10},   {"Opt_Check0", 11}, {"Opt_Check1", 12}, {"Opt_Check2", 13}, {"Opt_Close0", 14},
+                 {"Opt_Close1", 15}, {"Opt_Close2", 16}, {"Cmd_Clear", 30},  {"QdCommand", 31},  {"QxCommand", 32}});
     return o;
 }
 

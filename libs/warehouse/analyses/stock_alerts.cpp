@@ -119,6 +119,13 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind)
         type.initialOnClear = true;
         o.combos = {type};
     }
+    // Tab through the boxes top to bottom (and the query type), then 全清, 确定 and 取消; Enter
+    // moves on below 30, from the boxes and the drop-down, not the keys.
+    QVector<QueryTabPlace> places = {{"LrText0", 0}, {"LrText1", 1}, {"LrText2", 2}};
+    if (kind == StockAlert::Safe)
+        places.append({QStringLiteral("Combo1"), 3});
+    places += {{"Cmd_Clear", 30}, {"QdCommand", 31}, {"QxCommand", 32}};
+    o.placeTabs(places);
     return o;
 }
 

@@ -117,6 +117,17 @@ QueryDialogOptions shelfLifeQuery()
         {0, CT::Text, "invaliddate", CO::AtLeast, CV::Date}, {1, CT::Text, "invaliddate", CO::AtMost, CV::Date},
         {2, CT::Text, "whcode", CO::Equal, CV::Tag},         {3, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
         {4, CT::Text, "mnumber", CO::Equal, CV::Tag},        {5, CT::Text, "batchnum", CO::Equal, CV::Text}};
+    // Tab through the boxes by their numbers, then 全清, 确定 and 取消 as they stand below them;
+    // Enter moves on below 30, from the boxes, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"LrText5", 5},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 
@@ -165,6 +176,16 @@ QueryDialogOptions stockAgeQuery()
                     {2, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
                     {3, CT::Text, "mnumber", CO::Equal, CV::Tag},
                     {4, CT::Text, "batchnum", CO::Equal, CV::Text}};
+    // Tab through the boxes top to bottom, then 全清, 确定 and 取消 as they stand below them; Enter
+    // moves on below 30, from the boxes, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 
@@ -247,6 +268,19 @@ QueryDialogOptions slowMoversQuery()
                 {QueryRange::Required, 0, -1, QStringLiteral("起始日期不能为空!")},
                 {QueryRange::Required, 1, -1, QStringLiteral("终止日期不能为空!")},
                 {QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    // Tab through the boxes and the two drop-downs in the design's order, then 全清, 确定 and 取消;
+    // Enter moves on below 30, from the boxes and the drop-downs, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText4", 4},
+                 {"LrText5", 5},
+                 {"Combo1", 6},
+                 {"Combo2", 7},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 
@@ -441,6 +475,21 @@ QueryDialogOptions currentStockQuery()
                  {queryOption(0, "全部"), queryOption(1, "非代储", "COALESCE(IsDgtMnumber, 0) = 0"),
                   queryOption(2, "代储", "IsDgtMnumber = 1")}}};
     o.optionArray = QStringLiteral("OptState");
+    // Tab through the boxes top to bottom, the options, then 全清, 确定 and 取消; Enter moves on
+    // below 30, from the boxes and the options, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText2", 2},
+                 {"LrText3", 3},
+                 {"LrText6", 4},
+                 {"LrText5", 5},
+                 {"LrText4", 6},
+                 {"OptState0", 7},
+                 {"OptState1", 8},
+                 {"OptState2", 9},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 

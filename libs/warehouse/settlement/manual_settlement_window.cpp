@@ -59,6 +59,21 @@ QueryDialogOptions handBalanceQueryOptions()
     // The window makes its own criteria from the boxes (texts and codes); the dialog's own
     // condition table stays empty.
     o.warehouses = WarehouseRestriction::None;
+    // Tab through the boxes from the top down, then 全清, 确定 and 取消; Enter moves on below 30,
+    // from the boxes, not the keys.
+    o.placeTabs({{"LrText0", 0},
+                 {"LrText1", 1},
+                 {"LrText5", 2},
+                 {"LrText6", 3},
+                 {"LrText2", 4},
+                 {"LrText7", 5},
+                 {"LrText8", 6},
+                 {"LrText9", 7},
+                 {"LrText3", 8},
+                 {"LrText4", 9},
+                 {"Cmd_Clear", 30},
+                 {"QdCommand", 31},
+                 {"QxCommand", 32}});
     return o;
 }
 

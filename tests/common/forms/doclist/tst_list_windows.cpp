@@ -177,45 +177,69 @@ const QVector<DialogRules>& dialogRules()
                       "LrText15", "Cmd_Clear", "QdCommand",  "QxCommand"},
          .enterMoves = {"LrText7", "Combo1", "LrText6", "LrText4", "LrText3", "LrText0", "LrText1", "LrText5",
                         "LrText2"}},
-        {"scgl_scpd",
-         "frmCJCXTJ",
-         {{0, 1, true, {"全部", "未加工", "在加工", "已完成"}}},
-         {0, 1, 2, 3, 7},
-         {{5, "Gy_Department_help"}, {6, "Gy_jiagongjixingHelp"}, {7, "Gy_jggxcz"}}},
-        {"scgl_scrbcx",
-         "frmRBCXTJ",
-         {{1, 3, true}},
-         {},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}}},
+        {.key = "scgl_scpd",
+         .textGroup = "frmCJCXTJ",
+         .options = {{0, 1, true, {"全部", "未加工", "在加工", "已完成"}}},
+         .locked = {0, 1, 2, 3, 7},
+         .lookups = {{5, "Gy_Department_help"}, {6, "Gy_jiagongjixingHelp"}, {7, "Gy_jggxcz"}},
+         .tabOrder = {"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6",
+                      "Opt_Check1", "Opt_Check0", "Opt_Check2", "Opt_Check3", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6",
+                        "Opt_Check1", "Opt_Check0", "Opt_Check2", "Opt_Check3"}},
+        {.key = "scgl_scrbcx",
+         .textGroup = "frmRBCXTJ",
+         .options = {{1, 3, true}},
+         .locked = {},
+         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "Opt_Check1", "Opt_Check2", "Opt_Check3", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "Opt_Check1", "Opt_Check2", "Opt_Check3"}},
         // The firm above the print item.
-        {"scgl_wxjh",
-         "frmWXDCXTJ",
-         {{1, 3, true}},
-         {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         {},
-         "外协工单查询条件",
-         {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         {"完成状态"}},
+        {.key = "scgl_wxjh",
+         .textGroup = "frmWXDCXTJ",
+         .options = {{1, 3, true}},
+         .locked = {0, 1},
+         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+         .combos = {},
+         .caption = "外协工单查询条件",
+         .rows = {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+         .frames = {"完成状态"},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                      "Opt_Check2", "Opt_Check3", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                        "Opt_Check2", "Opt_Check3"}},
         // The same dialog over the outsourcing orders and the payables, with the payment state too.
-        {"ywgl_wxcx",
-         "frmWXDCXTJ",
-         {{1, 3, true}, {8, 9, true}},
-         {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         {},
-         "外协工单查询条件",
-         {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         {"完成状态", "付款状态"}},
-        {"CWGL_wxfkgl",
-         "frmWXDCXTJ",
-         {{1, 3, true}, {8, 9, true}},
-         {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         {},
-         "外协工单查询条件",
-         {"开始日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         {"完成状态", "付款状态"}},
+        {.key = "ywgl_wxcx",
+         .textGroup = "frmWXDCXTJ",
+         .options = {{1, 3, true}, {8, 9, true}},
+         .locked = {0, 1},
+         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+         .combos = {},
+         .caption = "外协工单查询条件",
+         .rows = {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+         .frames = {"完成状态", "付款状态"},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                      "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
+                      "Opt_Check0", "Opt_Check4", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                        "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
+                        "Opt_Check0", "Opt_Check4"}},
+        {.key = "CWGL_wxfkgl",
+         .textGroup = "frmWXDCXTJ",
+         .options = {{1, 3, true}, {8, 9, true}},
+         .locked = {0, 1},
+         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+         .combos = {},
+         .caption = "外协工单查询条件",
+         .rows = {"开始日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+         .frames = {"完成状态", "付款状态"},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                      "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
+                      "Opt_Check0", "Opt_Check4", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                        "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
+                        "Opt_Check0", "Opt_Check4"}},
         // The statements' dialogs.
         {"CWGL_gdsk", "frmGDskCXTJ", {}, {0, 1}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_gdskhzb", "frmGDskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "Xs_CZ_CustomerSCD"}, {3, "gy_person"}}},
@@ -259,7 +283,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "退货通知单列表查询条件",
          .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
          .frames = {},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
+                      "LrText10", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
+                        "LrText10"}},
         // The purchase receipt notices and reports, the sales orders, delivery notes and returns,
         // the surveys and the feedback: their rows in order, the boxes out of sight left out.
         {.key = "Cg_xllb",
@@ -270,7 +298,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "收料通知单列表查询条件",
          .rows = {"收料日期:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:", "采购类型:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                      "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                        "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         {.key = "Cg_slmxb",
          .textGroup = "Cg_PaymentQuery",
          .options = {},
@@ -325,7 +357,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"单据日期:", "客户名称:", "仓    库:", "工 单 号:", "发货单号:", "货物名称:", "部门名称:",
                   "销 售 员:", "审 核 人:", "制 单 人:", "送 货 人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText8", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "LrText9", "LrText10", "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Cmd_Clear",
+                      "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText8", "LrText3", "LrText4", "LrText5", "LrText6",
+                        "LrText7", "LrText9", "LrText10", "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         {.key = "Xs_Q_QuitWareList",
          .textGroup = "Xs_Qcx_QuitWareList",
          .options = {{0, 1, false}},
@@ -338,7 +375,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "退货单列表查询条件",
          .rows = {"退货日期:", "客户名称:", "退货单号:", "货物名称:", "部门名称:", "销售员:", "销售类型:", "最终客户:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                      "Opt_Check0", "Opt_Check1", "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "LrText8", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         // The audit state's options in one row.
         {.key = "ywgl_Cus_ContentList",
          .textGroup = "Xs_Cus_ContentQuery",
@@ -374,7 +415,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "客户意见反馈单查询条件",
          .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
+                      "Opt_Check1", "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
+                        "Opt_Check1", "Opt_Check2"}},
         // The material receipts: Tab by the design's positions, Enter on below 30.
         {.key = "Kf_MaterialInList",
          .textGroup = "KF_MateIncxtj",
@@ -425,7 +470,13 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Cg_OrderListQuery",
          .options = {{0, 1, false}, {0, 1, false, {}, {}, "Opt_Close"}},
          .locked = {},
-         .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}}},
+         .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}},
+         .tabOrder = {"LrText0",    "LrText1",    "LrText13",   "LrText14",  "LrText2",    "LrText3",    "LrText5",
+                      "LrText9",    "LrText15",   "LrText16",   "LrText17",  "Opt_Check0", "Opt_Check1", "Opt_Check2",
+                      "Opt_Close0", "Opt_Close1", "Opt_Close2", "Cmd_Clear", "QdCommand",  "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText13", "LrText14", "LrText2", "LrText3", "LrText5", "LrText9",
+                        "LrText15", "LrText16", "LrText17", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Opt_Close0",
+                        "Opt_Close1", "Opt_Close2"}},
         {.key = "KF_DayReport",
          .textGroup = "KF_dayreportCxtj",
          .options = {},
@@ -502,7 +553,11 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
          .caption = "现存量查询条件",
          .rows = {"仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:", "规格型号:", "项目名称:"},
-         .frames = {"属性"}},
+         .frames = {"属性"},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
+                      "OptState1", "OptState2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
+                        "OptState1", "OptState2"}},
         {.key = "Kf_SafeAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -511,7 +566,9 @@ const QVector<DialogRules>& dialogRules()
          .combos = {{1, 0, 2, false}},
          .caption = "安全库存预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:", "查询类型:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "Combo1", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "Combo1"}},
         {.key = "Kf_LowerAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -519,7 +576,9 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
          .caption = "低储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_OverAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -527,7 +586,9 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
          .caption = "超储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_QualityAlart",
          .textGroup = "Kf_alerttime",
          .options = {},
@@ -535,7 +596,10 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{2, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}},
          .caption = "保质期预警查询条件",
          .rows = {"失效日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Cmd_Clear", "QdCommand",
+                      "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5"}},
         {.key = "Kf_DzjyAssay",
          .textGroup = "Kf_alertdzjy",
          .options = {},
@@ -546,7 +610,10 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "物料分类:", "物料名称:", "周转率:", "超储判断:", "查询类型:"},
          .frames = {},
          .loginDated = {1},
-         .keptBoxes = {0, 1}},
+         .keptBoxes = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2", "Cmd_Clear",
+                      "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2"}},
         {.key = "Kf_AgeAssay",
          .textGroup = "kf_alertwareage",
          .options = {},
@@ -556,7 +623,9 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"当前日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
          .frames = {},
          .loginDated = {0},
-         .keptBoxes = {0}},
+         .keptBoxes = {0},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"}},
         {.key = "Kf_HandBalance",
          .textGroup = "KF_HandBalanceQuery",
          .options = {},
@@ -566,7 +635,11 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "项目类型:", "项目名称:", "供应商:", "相关单位:", "原发票号:", "原入库单号:", "物料分类:",
                   "物料编码:"},
          .frames = {},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9", "LrText3",
+                      "LrText4", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9",
+                        "LrText3", "LrText4"}},
         // The daily and monthly stock reports and the planning reports.
         {.key = "Kf_MonthReport",
          .textGroup = "KF_MonthReportCxtj",
@@ -921,9 +994,76 @@ const QVector<DialogRules>& dialogRules()
          .caption = "产品报检单列表查询条件",
          .rows = {"报检日期:", "单据号:", "产品编码:", "报检部门:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                        "Opt_Check2"}},
     };
     return rules;
+}
+
+// A dialog of its own (not of the query dialog family) that a function shows: the controls Tab
+// goes through from the first, by name, and those of them from which Enter moves the focus on as
+// Tab does; from the others of the order Enter moves nothing.
+struct OwnDialogKeys
+{
+    const char* key;
+    const char* window;   // the dialog's object name
+    QStringList tabOrder;
+    QStringList enterMoves;
+};
+
+const QVector<OwnDialogKeys>& ownDialogKeys()
+{
+    // The material conditions: the customer box and the work-order options out of sight.
+    static const QStringList material {"LrText_0", "LrText_1", "LrText_2", "LrText_4", "Lrcomb_0"};
+    // The customer conditions: every control below the Enter limit, the keys 取消, 确定, 全清.
+    static const QStringList customer {"LrText_0", "LrText_1", "LrText_2",  "LrText_3",  "LrText_4", "LrText_5",
+                                       "LrText_6", "LrText_7", "QxCommand", "QdCommand", "Cmd_Clear"};
+    static const QVector<OwnDialogKeys> rows = {
+        {"Gy_Material", "Gy_MaterialQuery", material + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"}, material},
+        {"Gy_Customer", "Gy_CustomerQuery", customer, customer},
+        {"ywgl_Customer", "Gy_CustomerQuery", customer, customer},
+        // The supplier conditions: Enter moves on from the boxes alone (below 10).
+        {"Gy_Supplier",
+         "Gy_SupplierQuery",
+         {"LrText_0", "LrText_1", "LrText_2", "LrText_3", "ChkStop", "Cmd_Clear", "QdCommand", "QxCommand"},
+         {"LrText_0", "LrText_1", "LrText_2", "LrText_3"}},
+    };
+    return rows;
+}
+
+const OwnDialogKeys* ownDialogKeysOf(const QString& key, const QWidget& dialog)
+{
+    for (const OwnDialogKeys& r : ownDialogKeys())
+        if (key == QLatin1String(r.key) && dialog.objectName() == QLatin1String(r.window))
+            return &r;
+    return nullptr;
+}
+
+// Enter pressed on each of `stops` in turn (the controls of a dialog's Tab round, in order): each
+// stop where it did not take the focus to the next stop while `enterMoves` names the stop, or
+// did not leave it where it was while it does not.
+QStringList enterRuleBroken(QWidget& dialog, const QStringList& stops, const QStringList& enterMoves)
+{
+    QStringList wrong;
+    for (int i = 0; i < stops.size(); ++i) {
+        QWidget* w = dialog.findChild<QWidget*>(stops.at(i));
+        if (!w) {
+            wrong << stops.at(i) + QStringLiteral(": not found");
+            continue;
+        }
+        w->setFocus();
+        settleFocus();
+        const QString now = press(Qt::Key_Return);
+        const bool moves = enterMoves.contains(stops.at(i));
+        if (!dialog.isVisible() || now != (moves ? stops.value(i + 1, stops.first()) : stops.at(i)))
+            wrong << QStringLiteral("Enter on %1 leaves the focus on %2").arg(stops.at(i), now);
+        if (!dialog.isVisible())
+            break;
+    }
+    return wrong;
 }
 
 // The arrays of a dialog's option buttons, by the function key that shows it: "frame caption:
@@ -1013,6 +1153,17 @@ const QMap<QString, QStringList>& dialogOptionArrays()
         {"CWGL_lrfxb", none},
     };
     return arrays;
+}
+
+// The supplier window shows its conditions at 查询 alone: pressed, for the walk to reach them.
+void showSupplierConditions(QWidget& w)
+{
+    if (w.inherits("qorv::rootvale::Gy_Supplier"))
+        for (QAction* a : w.findChildren<QAction*>(QStringLiteral("cx")))
+            if (a->isVisible() && a->isEnabled()) {
+                a->trigger();
+                return;
+            }
 }
 
 // Lets a window lay itself out and a list run the query it starts on a timer.
@@ -1217,6 +1368,8 @@ struct KeyWalk
     // the row gives its order (the Tab stops of it, the first again at the end).
     bool query = false, hasRow = false;
     QStringList expected;
+    // A dialog of its own whose order the table of such dialogs gives.
+    bool own = false;
 };
 
 // Where Tab and Shift+Tab took the focus in a walk, and what the window said meanwhile.
@@ -1296,6 +1449,12 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
         // From the control that has the focus as the dialog shows.
         k.tab = tabRun(false);
         k.back = tabRun(true);
+        if (const OwnDialogKeys* own = k.query ? nullptr : ownDialogKeysOf(key, w)) {
+            k.own = true;
+            k.expected = own->tabOrder;
+            k.expected << k.expected.first();
+            k.enter += enterRuleBroken(w, own->tabOrder, own->enterMoves);
+        }
     } else {
         // From the first box until every box has had the focus, and one press more; then back
         // from the box reached last to the first.
@@ -1458,6 +1617,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                     walkKeys(k.key, w, script.said);
                     if (isList(w) || isOwnList(w))
                         found(w);
+                    showSupplierConditions(w);
                     if (w.inherits("qorv::QueryDialog")) {
                         foundDialogs().append(dialogFound(k.key, static_cast<QueryDialog&>(w)));
                         pressLookups(script, w, foundDialogs().last());
@@ -1473,6 +1633,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                         walkKeys(k.key, w, script.said);
                         if (isOwnList(w))
                             found(w);
+                        showSupplierConditions(w);
                     });
             }
         }
