@@ -21,8 +21,13 @@
 // the control that holds the focus, as the clerk presses them, and the controls that take the
 // focus are noted. Tab runs once through the dialog, reaching its 确定 key, and comes back to
 // where it started, no control twice; Shift+Tab runs the same way backwards; Enter in a box moves
-// on where Tab does, or leaves the focus where it is. In a header, Tab runs through the boxes in
-// their panel's order and then leaves them, and Shift+Tab runs back through them.
+// on where Tab does, or leaves the focus where it is. In a header, Tab runs through the boxes by
+// their layout rows' TabIndex (of two of one TabIndex the later box first; where the header
+// table gives a design's own numbers, by those), read from the rows, not from the panel, and then
+// leaves them, and Shift+Tab runs back through them; a header the table has no row for fails.
+// A dialog of its own (not of the query dialog family) that the table of such dialogs names
+// runs Tab in that table's order and lets Enter move on from the controls it names, and nowhere
+// else.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -1003,6 +1008,77 @@ const QVector<DialogRules>& dialogRules()
     return rules;
 }
 
+// The header boxes of an entry form, by the function key that opens it and the text group of its
+// panel: the boxes take the Tab order of their layout rows' TabIndex, the lower first; of two
+// boxes of one TabIndex the later box comes first.
+// A form whose design numbers its boxes' keyboard order itself gives those numbers (box ->
+// number) instead; the boxes it leaves unnumbered come after, by their indexes.
+struct HeaderOrder
+{
+    const char* key;
+    const char* group;
+    QMap<int, int> positions = {};
+};
+
+// The work order form's keyboard-order numbers of its boxes (Ordervale's window).
+const QMap<int, int>& workOrderBoxPositions()
+{
+    static const QMap<int, int> positions = [] {
+        QMap<int, int> p = {{54, 3},   {7, 6},    {8, 7},    {9, 8},    {13, 12},  {14, 13},  {15, 14},  {37, 18},
+                            {53, 36},  {40, 81},  {39, 82},  {38, 83},  {27, 84},  {28, 85},  {29, 86},  {30, 87},
+                            {31, 88},  {32, 89},  {33, 90},  {36, 91},  {35, 92},  {6, 114},  {5, 115},  {4, 116},
+                            {3, 117},  {2, 118},  {1, 119},  {0, 120},  {23, 166}, {26, 167}, {34, 174}, {19, 175},
+                            {24, 179}, {25, 180}, {16, 201}, {17, 202}, {55, 228}};
+        for (int box = 41; box <= 52; ++box)
+            p.insert(box, 21 + box - 41);
+        return p;
+    }();
+    return positions;
+}
+
+const QVector<HeaderOrder>& headerOrders()
+{
+    static const QVector<HeaderOrder> rows = {
+        // Ordervale: the sales order and work order form, the outsourcing order, the survey, the
+        // feedback and the delivery note.
+        {"ywgl_xxdd", "frmGongDan", workOrderBoxPositions()},
+        {"ywgl_printGD", "frmGongDan", workOrderBoxPositions()},
+        {"ywgl_wxgd", "ywgl_wxdText"},
+        {"ywgl_Cus_Contentment", "Xs_Cus_Contentment"},
+        {"ywgl_Cus_IdeaBack", "Xs_Cus_IdeaBack"},
+        {"ywgl_sdbilledit", "Xs_C_ConsignBill"},
+        // Millvale: the inspection request and the two summaries' conditions.
+        {"scgl_cpbjdlr", "WS_SolidProductInput"},
+        {"scgl_scslhz", "frmSCSLHZCX"},
+        {"scgl_jjtchz", "frmJTGZYJHZ"},
+        // Buyvale: the purchase order, the receipt and the return notice.
+        {"Cg_orderinput", "Cg_OrderInput"},
+        {"Cg_sllr", "Cg_GoodsInput"},
+        {"Cg_thlr", "Cg_GoodsOutput"},
+        // Stockvale: the stock documents.
+        {"Kf_Consignment", "Kf_Consignment"},
+        {"Kf_StockIn", "KF_StockIn"},
+        {"Kf_ProductIn", "KF_ProductIn"},
+        {"Kf_OtherIn", "KF_OtherIn"},
+        {"Kf_MaterialIn", "KF_MateIn"},
+        {"KF_IssueApply", "KF_IssueApply"},
+        {"Kf_MaterialOut", "KF_MateOut"},
+        {"Kf_SellOut", "KF_SellOut"},
+        {"Kf_OtherOut", "KF_OtherOut"},
+        {"Kf_DBD", "KF_DBD"},
+        {"Kf_PDD", "KF_PDD"},
+    };
+    return rows;
+}
+
+const HeaderOrder* headerOrderOf(const QString& key, const QString& group)
+{
+    for (const HeaderOrder& r : headerOrders())
+        if (key == QLatin1String(r.key) && group == QLatin1String(r.group))
+            return &r;
+    return nullptr;
+}
+
 // A dialog of its own (not of the query dialog family) that a function shows: the controls Tab
 // goes through from the first, by name, and those of them from which Enter moves the focus on as
 // Tab does; from the others of the order Enter moves nothing.
@@ -1359,6 +1435,9 @@ struct KeyWalk
     bool dialog = false;
     QString ok;          // the name of its 确定 key, where the key takes a press
     QStringList boxes;   // the panel's boxes that take the focus, in the panel's Tab order
+    // The panel's text group, and the names of those boxes by their indexes.
+    QString group;
+    QMap<int, QString> boxNames;
     QStringList tab, back;
     QStringList enter;   // each box where Enter took the focus neither on as Tab does nor nowhere
     QStringList said;    // what the window said meanwhile
@@ -1411,11 +1490,14 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
 {
     QPushButton* ok = okKey(w);
     QVector<FTextBox*> boxes;
+    const HeaderBoxPanel* panel = nullptr;
     // The section libraries are plugins with their own copy of the families: a panel is known by
     // its class name.
     for (QObject* p : w.findChildren<QObject*>())
-        if (boxes.isEmpty() && p->inherits("qorv::HeaderBoxPanel"))
-            boxes = focusableBoxes(w, *static_cast<HeaderBoxPanel*>(p));
+        if (boxes.isEmpty() && p->inherits("qorv::HeaderBoxPanel")) {
+            panel = static_cast<HeaderBoxPanel*>(p);
+            boxes = focusableBoxes(w, *panel);
+        }
     if (!ok && boxes.isEmpty())
         return;
     w.activateWindow();
@@ -1429,6 +1511,12 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
     const qsizetype before = said.size();
     for (FTextBox* b : boxes)
         k.boxes << controlName(b->textField());
+    if (panel && !boxes.isEmpty()) {
+        k.group = panel->layout().groupCode;
+        for (int i = 0; i <= panel->boxCount(); ++i)
+            if (boxes.contains(panel->box(i)))
+                k.boxNames.insert(i, controlName(panel->box(i)->textField()));
+    }
     if (ok) {
         if (ok->isEnabled())
             k.ok = controlName(ok);
@@ -1832,9 +1920,10 @@ private slots:
     }
 
     // The header boxes of every window of the tree that the keyboard reaches, outside a dialog:
-    // Tab from the first box of their panel's order reaches every box once and then leaves them
-    // (or comes back to the first); Shift+Tab from the box reached last runs the same way back
-    // to the first; Enter in a box moves on as Tab does or stays.
+    // Tab from the first box of their panel's order reaches every box once, in the order of the
+    // header table's row, and then leaves them (or comes back to the first); Shift+Tab from the
+    // box reached last runs the same way back to the first; Enter in a box moves on as Tab does or
+    // stays.
     void keysRunThroughEveryHeader_data() { keyWalks_data(false); }
     void keysRunThroughEveryHeader()
     {
@@ -1851,6 +1940,43 @@ private slots:
         QVERIFY2(k.back == QStringList(run.crbegin(), run.crend()),
                  qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
         QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
+        // The boxes in the order of their layout rows' TabIndex, read from the rows themselves.
+        const HeaderOrder* row = headerOrderOf(k.key, k.group);
+        QVERIFY2(row, qPrintable(QStringLiteral("no row of the header table; text group ") + k.group));
+        QStringList expected;
+        for (int i : row->positions.isEmpty() ? tabIndexOrder(k.group) : designOrder(row->positions, k.boxNames.keys()))
+            if (k.boxNames.contains(i))
+                expected << k.boxNames.value(i);
+        QStringList reached;
+        for (const QString& name : k.tab)
+            if (k.boxes.contains(name) && !reached.contains(name))
+                reached << name;
+        QCOMPARE(reached, expected);
+    }
+
+    // `boxes` by the design's numbers, those it leaves unnumbered after them by their indexes.
+    static QVector<int> designOrder(const QMap<int, int>& positions, QList<int> boxes)
+    {
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [&](int a, int b) { return positions.value(a, 1000 + a) < positions.value(b, 1000 + b); });
+        return QVector<int>(boxes.cbegin(), boxes.cend());
+    }
+
+    // The boxes of text group `group` by their rows' TabIndex, the lower first, of one TabIndex
+    // the later box first (a box of several rows takes the last TabIndex given).
+    QVector<int> tabIndexOrder(const QString& group)
+    {
+        QMap<int, int> tabIndex;
+        for (const Row& r : conn->query(QStringLiteral("SELECT text_index, TabIndex FROM Xt_text_input "
+                                                       "WHERE Text_Group_Code = ? ORDER BY text_index"),
+                                        {group}))
+            if (!r.isNull("TabIndex"))
+                tabIndex.insert(r.toInt("text_index"), r.toInt("TabIndex"));
+        QVector<int> order = tabIndex.keys();
+        std::reverse(order.begin(), order.end());
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return tabIndex.value(a) < tabIndex.value(b); });
+        return order;
     }
 
     void queryDialog_data()
