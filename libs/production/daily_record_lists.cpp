@@ -104,20 +104,8 @@ QueryDialogOptions recordQueryOptions()
                     {6, CT::Text, "khmc", CO::Contains},          {7, CT::Text, "gxmc", CO::Contains}};
     // Tab through the boxes top to bottom, the options, then 全清, 确定 and 取消; Enter moves on
     // below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"LrText5", 5},
-                 {"LrText6", 6},
-                 {"LrText7", 7},
-                 {"Opt_Check1", 8},
-                 {"Opt_Check2", 9},
-                 {"Opt_Check3", 10},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7", "Opt_Check1",
+                   "Opt_Check2", "Opt_Check3"});
     return o;
 }
 

@@ -150,21 +150,8 @@ QueryDialogOptions workshopQueryOptions()
                     {6, CT::Text, "jgdev", CO::Contains}};
     // Tab through the rows top to bottom, the options left to right, then 全清, 确定 and 取消 left
     // to right along the bottom; Enter moves on below 30, from the boxes and the options.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText2", 1},
-                 {"LrText1", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"LrText5", 5},
-                 {"LrText7", 6},
-                 {"LrText6", 7},
-                 {"Opt_Check1", 8},
-                 {"Opt_Check0", 9},
-                 {"Opt_Check2", 10},
-                 {"Opt_Check3", 11},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6", "Opt_Check1",
+                   "Opt_Check0", "Opt_Check2", "Opt_Check3"});
     return o;
 }
 

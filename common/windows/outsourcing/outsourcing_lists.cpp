@@ -488,14 +488,11 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
         g.keptOnClear = true;
     // Tab through the boxes as they stand, the completion options (and the payment's), then
     // 全清, 确定 and 取消; Enter moves on below 30, from the boxes and the options, not the keys.
-    QVector<QueryTabPlace> places = {{"LrText0", 0},    {"LrText1", 1},   {"LrText2", 2}, {"LrText3", 3},
-                                     {"LrText4", 4},    {"LrText6", 5},   {"LrText5", 6}, {"Opt_Check1", 7},
-                                     {"Opt_Check2", 8}, {"Opt_Check3", 9}};
+    QStringList order = {"LrText0", "LrText1", "LrText2",    "LrText3",    "LrText4",
+                         "LrText6", "LrText5", "Opt_Check1", "Opt_Check2", "Opt_Check3"};
     if (kind != OutsourcingListKind::Lines)
-        places += {{"Opt_Check8", 10},  {"Opt_Check9", 11}, {"Opt_Check10", 12},
-                   {"Opt_Check11", 13}, {"Opt_Check0", 14}, {"Opt_Check4", 15}};
-    places += {{"Cmd_Clear", 30}, {"QdCommand", 31}, {"QxCommand", 32}};
-    o.placeTabs(places);
+        order += {"Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11", "Opt_Check0", "Opt_Check4"};
+    o.tabThenKeys(order);
     return o;
 }
 

@@ -105,24 +105,8 @@ QueryDialogOptions deliveryNoteQueryOptions()
         {10, CT::Text, "maker", CO::Contains, CV::Text},      {11, CT::Text, "SendPerson", CO::Contains, CV::Text}};
     // Tab through the rows as they stand, the options, then 全清, 确定 and 取消; Enter moves on
     // below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText8", 3},
-                 {"LrText3", 4},
-                 {"LrText4", 5},
-                 {"LrText5", 6},
-                 {"LrText6", 7},
-                 {"LrText7", 8},
-                 {"LrText9", 9},
-                 {"LrText10", 10},
-                 {"LrText11", 11},
-                 {"Opt_Check0", 12},
-                 {"Opt_Check1", 13},
-                 {"Opt_Check2", 14},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText8", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                   "LrText9", "LrText10", "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

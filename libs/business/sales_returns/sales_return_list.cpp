@@ -79,21 +79,8 @@ QueryDialogOptions salesReturnQueryOptions()
                     {8, CT::Text, "FinallyCusCode", CO::Equal, CV::TagOrText}};
     // Tab through the boxes by their numbers, the options, then 全清, 确定 and 取消; Enter moves
     // on below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"LrText5", 5},
-                 {"LrText6", 6},
-                 {"LrText7", 7},
-                 {"LrText8", 8},
-                 {"Opt_Check0", 9},
-                 {"Opt_Check1", 10},
-                 {"Opt_Check2", 11},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                   "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

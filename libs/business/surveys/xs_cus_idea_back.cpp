@@ -267,19 +267,8 @@ QueryDialogOptions feedbackQueryOptions()
         {6, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
     // Tab through boxes 0 to 6, the audit options, then the three keys (全清 at the left, 确定 and
     // 取消 at the right); Enter moves on below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"LrText5", 5},
-                 {"LrText6", 6},
-                 {"Opt_Check0", 7},
-                 {"Opt_Check1", 8},
-                 {"Opt_Check2", 9},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
+                   "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

@@ -150,21 +150,8 @@ QueryDialogOptions goodsInputQueryOptions()
                     {11, CT::Text, "PurTypeCode", CO::Equal, CV::Tag}};
     // Tab through the rows as they stand, the options, then 全清, 确定 and 取消 left to right under
     // the frame; Enter moves on below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText4", 3},
-                 {"LrText5", 4},
-                 {"LrText6", 5},
-                 {"LrText7", 6},
-                 {"LrText8", 7},
-                 {"LrText11", 8},
-                 {"Opt_Check0", 9},
-                 {"Opt_Check1", 10},
-                 {"Opt_Check2", 11},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8", "LrText11",
+                   "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 
@@ -213,18 +200,7 @@ QueryDialogOptions goodsOutputQueryOptions()
                     {12, CT::Text, "ProjectCode", CO::Equal, CV::Tag}};
     // Tab through the rows the frame shows, top to bottom, then 全清, 确定 and 取消 left to right
     // under it; Enter moves on below 30, from the boxes, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText5", 4},
-                 {"LrText6", 5},
-                 {"LrText7", 6},
-                 {"LrText8", 7},
-                 {"LrText10", 8},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8", "LrText10"});
     return o;
 }
 

@@ -102,10 +102,9 @@ QueryDialogOptions orderListQueryOptions()
                     {17, CT::Text, "CloseMan", CO::Contains, CV::Text}};
     // Tab through the rows as they stand, the two frames' options, then 全清, 确定 and 取消 left to
     // right under the frame; Enter moves on below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},     {"LrText1", 1},     {"LrText13", 2},    {"LrText14", 3},    {"LrText2", 4},
-                 {"LrText3", 5},     {"LrText5", 6},     {"LrText9", 7},     {"LrText15", 8},    {"LrText16", 9},
-                 {"LrText17", 10},   {"Opt_Check0", 11}, {"Opt_Check1", 12}, {"Opt_Check2", 13}, {"Opt_Close0", 14},
-                 {"Opt_Close1", 15}, {"Opt_Close2", 16}, {"Cmd_Clear", 30},  {"QdCommand", 31},  {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText13", "LrText14", "LrText2", "LrText3", "LrText5", "LrText9", "LrText15",
+                   "LrText16", "LrText17", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Opt_Close0", "Opt_Close1",
+                   "Opt_Close2"});
     return o;
 }
 

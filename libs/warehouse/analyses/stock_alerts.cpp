@@ -121,11 +121,10 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind)
     }
     // Tab through the boxes top to bottom (and the query type), then 全清, 确定 and 取消; Enter
     // moves on below 30, from the boxes and the drop-down, not the keys.
-    QVector<QueryTabPlace> places = {{"LrText0", 0}, {"LrText1", 1}, {"LrText2", 2}};
+    QStringList order = {"LrText0", "LrText1", "LrText2"};
     if (kind == StockAlert::Safe)
-        places.append({QStringLiteral("Combo1"), 3});
-    places += {{"Cmd_Clear", 30}, {"QdCommand", 31}, {"QxCommand", 32}};
-    o.placeTabs(places);
+        order << QStringLiteral("Combo1");
+    o.tabThenKeys(order);
     return o;
 }
 

@@ -119,15 +119,7 @@ QueryDialogOptions shelfLifeQuery()
         {4, CT::Text, "mnumber", CO::Equal, CV::Tag},        {5, CT::Text, "batchnum", CO::Equal, CV::Text}};
     // Tab through the boxes by their numbers, then 全清, 确定 and 取消 as they stand below them;
     // Enter moves on below 30, from the boxes, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"LrText5", 5},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5"});
     return o;
 }
 
@@ -178,14 +170,7 @@ QueryDialogOptions stockAgeQuery()
                     {4, CT::Text, "batchnum", CO::Equal, CV::Text}};
     // Tab through the boxes top to bottom, then 全清, 确定 and 取消 as they stand below them; Enter
     // moves on below 30, from the boxes, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"});
     return o;
 }
 
@@ -270,17 +255,7 @@ QueryDialogOptions slowMoversQuery()
                 {QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     // Tab through the boxes and the two drop-downs in the design's order, then 全清, 确定 and 取消;
     // Enter moves on below 30, from the boxes and the drop-downs, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText4", 4},
-                 {"LrText5", 5},
-                 {"Combo1", 6},
-                 {"Combo2", 7},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2"});
     return o;
 }
 
@@ -477,19 +452,8 @@ QueryDialogOptions currentStockQuery()
     o.optionArray = QStringLiteral("OptState");
     // Tab through the boxes top to bottom, the options, then 全清, 确定 and 取消; Enter moves on
     // below 30, from the boxes and the options, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText2", 2},
-                 {"LrText3", 3},
-                 {"LrText6", 4},
-                 {"LrText5", 5},
-                 {"LrText4", 6},
-                 {"OptState0", 7},
-                 {"OptState1", 8},
-                 {"OptState2", 9},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
+                   "OptState1", "OptState2"});
     return o;
 }
 

@@ -61,19 +61,8 @@ QueryDialogOptions handBalanceQueryOptions()
     o.warehouses = WarehouseRestriction::None;
     // Tab through the boxes from the top down, then 全清, 确定 and 取消; Enter moves on below 30,
     // from the boxes, not the keys.
-    o.placeTabs({{"LrText0", 0},
-                 {"LrText1", 1},
-                 {"LrText5", 2},
-                 {"LrText6", 3},
-                 {"LrText2", 4},
-                 {"LrText7", 5},
-                 {"LrText8", 6},
-                 {"LrText9", 7},
-                 {"LrText3", 8},
-                 {"LrText4", 9},
-                 {"Cmd_Clear", 30},
-                 {"QdCommand", 31},
-                 {"QxCommand", 32}});
+    o.tabThenKeys(
+        {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9", "LrText3", "LrText4"});
     return o;
 }
 

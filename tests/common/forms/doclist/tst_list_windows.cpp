@@ -147,22 +147,70 @@ struct DialogRules
     // Where given: the boxes in which Enter does nothing; in every other box it moves the focus on
     // as Tab does.
     QVector<int> enterStays = {};
+    // Where given: the controls Tab goes through before 全清, 确定 and 取消, the keys closing the
+    // round; Enter moves on from these controls, not from the keys (the tab order and the Enter
+    // rule of the row).
+    QStringList tabThenKeys = {};
 };
 
 const QVector<DialogRules>& dialogRules();
 
-// The row of the dialog that function `key` shows with text group `group` (null: none).
-const DialogRules* dialogRulesOf(const QString& key, const QString& group)
+// The outsourcing dialog under function `key`, its first row captioned `dateCaption`: the
+// completion state, and with `payment` the payment state too.
+DialogRules outsourcingRules(const char* key, const char* dateCaption, bool payment)
 {
-    for (const DialogRules& r : dialogRules())
-        if (key == QLatin1String(r.key) && group == QLatin1String(r.textGroup))
+    DialogRules r {
+        .key = key,
+        .textGroup = "frmWXDCXTJ",
+        .options = {{1, 3, true}},
+        .locked = {0, 1},
+        .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+        .combos = {},
+        .caption = "外协工单查询条件",
+        .rows = {QString::fromUtf8(dateCaption), "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+        .frames = {"完成状态"},
+        .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                        "Opt_Check2", "Opt_Check3"}};
+    if (payment) {
+        r.options.append({8, 9, true});
+        r.frames << QStringLiteral("付款状态");
+        r.tabThenKeys << QStringList {"Opt_Check8",  "Opt_Check9", "Opt_Check10",
+                                      "Opt_Check11", "Opt_Check0", "Opt_Check4"};
+    }
+    return r;
+}
+
+// The rows with their tab order and Enter rule filled from tabThenKeys, where they give it.
+QVector<DialogRules> withKeysAfter(QVector<DialogRules> rules)
+{
+    for (DialogRules& r : rules)
+        if (!r.tabThenKeys.isEmpty()) {
+            r.tabOrder = r.tabThenKeys + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"};
+            r.enterMoves = r.tabThenKeys;
+        }
+    return rules;
+}
+
+// The row of `rows` for function `key` whose `field` (a text group, a window's name) is `value`
+// (null: none).
+template <class Row>
+const Row* rowOf(const QVector<Row>& rows, const QString& key, const char* Row::*field, const QString& value)
+{
+    for (const Row& r : rows)
+        if (key == QLatin1String(r.key) && value == QLatin1String(r.*field))
             return &r;
     return nullptr;
 }
 
+// The row of the dialog that function `key` shows with text group `group` (null: none).
+const DialogRules* dialogRulesOf(const QString& key, const QString& group)
+{
+    return rowOf(dialogRules(), key, &DialogRules::textGroup, group);
+}
+
 const QVector<DialogRules>& dialogRules()
 {
-    static const QVector<DialogRules> rules = {
+    static const QVector<DialogRules> rules = withKeysAfter({
         // 产品种类 as the eleventh row; Tab by the design's positions, Enter on below its limit.
         {.key = "scgl_scdd",
          .textGroup = "frmGDCXTJ",
@@ -187,64 +235,20 @@ const QVector<DialogRules>& dialogRules()
          .options = {{0, 1, true, {"全部", "未加工", "在加工", "已完成"}}},
          .locked = {0, 1, 2, 3, 7},
          .lookups = {{5, "Gy_Department_help"}, {6, "Gy_jiagongjixingHelp"}, {7, "Gy_jggxcz"}},
-         .tabOrder = {"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6",
-                      "Opt_Check1", "Opt_Check0", "Opt_Check2", "Opt_Check3", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6",
-                        "Opt_Check1", "Opt_Check0", "Opt_Check2", "Opt_Check3"}},
+         .tabThenKeys = {"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6",
+                         "Opt_Check1", "Opt_Check0", "Opt_Check2", "Opt_Check3"}},
         {.key = "scgl_scrbcx",
          .textGroup = "frmRBCXTJ",
          .options = {{1, 3, true}},
          .locked = {},
          .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                      "Opt_Check1", "Opt_Check2", "Opt_Check3", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                        "Opt_Check1", "Opt_Check2", "Opt_Check3"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                         "Opt_Check1", "Opt_Check2", "Opt_Check3"}},
         // The firm above the print item.
-        {.key = "scgl_wxjh",
-         .textGroup = "frmWXDCXTJ",
-         .options = {{1, 3, true}},
-         .locked = {0, 1},
-         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         .combos = {},
-         .caption = "外协工单查询条件",
-         .rows = {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         .frames = {"完成状态"},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
-                      "Opt_Check2", "Opt_Check3", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
-                        "Opt_Check2", "Opt_Check3"}},
+        outsourcingRules("scgl_wxjh", "制单日期:", false),
         // The same dialog over the outsourcing orders and the payables, with the payment state too.
-        {.key = "ywgl_wxcx",
-         .textGroup = "frmWXDCXTJ",
-         .options = {{1, 3, true}, {8, 9, true}},
-         .locked = {0, 1},
-         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         .combos = {},
-         .caption = "外协工单查询条件",
-         .rows = {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         .frames = {"完成状态", "付款状态"},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
-                      "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
-                      "Opt_Check0", "Opt_Check4", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
-                        "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
-                        "Opt_Check0", "Opt_Check4"}},
-        {.key = "CWGL_wxfkgl",
-         .textGroup = "frmWXDCXTJ",
-         .options = {{1, 3, true}, {8, 9, true}},
-         .locked = {0, 1},
-         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         .combos = {},
-         .caption = "外协工单查询条件",
-         .rows = {"开始日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         .frames = {"完成状态", "付款状态"},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
-                      "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
-                      "Opt_Check0", "Opt_Check4", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
-                        "Opt_Check2", "Opt_Check3", "Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11",
-                        "Opt_Check0", "Opt_Check4"}},
+        outsourcingRules("ywgl_wxcx", "制单日期:", true),
+        outsourcingRules("CWGL_wxfkgl", "开始日期:", true),
         // The statements' dialogs.
         {"CWGL_gdsk", "frmGDskCXTJ", {}, {0, 1}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_gdskhzb", "frmGDskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "Xs_CZ_CustomerSCD"}, {3, "gy_person"}}},
@@ -289,10 +293,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
          .frames = {},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
-                      "LrText10", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
-                        "LrText10"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
+                         "LrText10"}},
         // The purchase receipt notices and reports, the sales orders, delivery notes and returns,
         // the surveys and the feedback: their rows in order, the boxes out of sight left out.
         {.key = "Cg_xllb",
@@ -304,10 +306,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"收料日期:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:", "采购类型:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
-                      "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
-                        "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                         "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         {.key = "Cg_slmxb",
          .textGroup = "Cg_PaymentQuery",
          .options = {},
@@ -318,10 +318,8 @@ const QVector<DialogRules>& dialogRules()
          .frames = {},
          .loginDated = {5, 6},
          // The order number after the notice's; the keys 全清, 确定, 取消; Enter on from every box.
-         .tabOrder = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                      "LrText8", "LrText9", "LrText10", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                        "LrText8", "LrText9", "LrText10"}},
+         .tabThenKeys = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                         "LrText8", "LrText9", "LrText10"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
          .options = {},
@@ -381,10 +379,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"退货日期:", "客户名称:", "退货单号:", "货物名称:", "部门名称:", "销售员:", "销售类型:", "最终客户:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
-                      "Opt_Check0", "Opt_Check1", "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                        "LrText8", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                         "LrText8", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         // The audit state's options in one row.
         {.key = "ywgl_Cus_ContentList",
          .textGroup = "Xs_Cus_ContentQuery",
@@ -395,10 +391,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                        "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                         "Opt_Check2"}},
         {.key = "ywgl_Cus_ContentCount",
          .textGroup = "Xs_Cus_ContentQuery",
          .options = {{0, 2, false, {"全部", "未审核", "已审核"}}},
@@ -408,10 +402,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                        "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                         "Opt_Check2"}},
         {.key = "ywgl_Cus_IdeaBackList",
          .textGroup = "Xs_Cus_IdeaBackQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
@@ -421,10 +413,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
-                      "Opt_Check1", "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
-                        "Opt_Check1", "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
+                         "Opt_Check1", "Opt_Check2"}},
         // The material receipts: Tab by the design's positions, Enter on below 30.
         {.key = "Kf_MaterialInList",
          .textGroup = "KF_MateIncxtj",
@@ -559,10 +549,8 @@ const QVector<DialogRules>& dialogRules()
          .caption = "现存量查询条件",
          .rows = {"仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:", "规格型号:", "项目名称:"},
          .frames = {"属性"},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
-                      "OptState1", "OptState2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
-                        "OptState1", "OptState2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
+                         "OptState1", "OptState2"}},
         {.key = "Kf_SafeAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -572,8 +560,7 @@ const QVector<DialogRules>& dialogRules()
          .caption = "安全库存预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:", "查询类型:"},
          .frames = {},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "Combo1", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "Combo1"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "Combo1"}},
         {.key = "Kf_LowerAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -582,8 +569,7 @@ const QVector<DialogRules>& dialogRules()
          .caption = "低储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
          .frames = {},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_OverAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -592,8 +578,7 @@ const QVector<DialogRules>& dialogRules()
          .caption = "超储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
          .frames = {},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_QualityAlart",
          .textGroup = "Kf_alerttime",
          .options = {},
@@ -629,8 +614,7 @@ const QVector<DialogRules>& dialogRules()
          .frames = {},
          .loginDated = {0},
          .keptBoxes = {0},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"}},
         {.key = "Kf_HandBalance",
          .textGroup = "KF_HandBalanceQuery",
          .options = {},
@@ -641,10 +625,8 @@ const QVector<DialogRules>& dialogRules()
                   "物料编码:"},
          .frames = {},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9", "LrText3",
-                      "LrText4", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9",
-                        "LrText3", "LrText4"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9",
+                         "LrText3", "LrText4"}},
         // The daily and monthly stock reports and the planning reports.
         {.key = "Kf_MonthReport",
          .textGroup = "KF_MonthReportCxtj",
@@ -1000,11 +982,9 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"报检日期:", "单据号:", "产品编码:", "报检部门:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                        "Opt_Check2"}},
-    };
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                         "Opt_Check2"}},
+    });
     return rules;
 }
 
@@ -1073,10 +1053,7 @@ const QVector<HeaderOrder>& headerOrders()
 
 const HeaderOrder* headerOrderOf(const QString& key, const QString& group)
 {
-    for (const HeaderOrder& r : headerOrders())
-        if (key == QLatin1String(r.key) && group == QLatin1String(r.group))
-            return &r;
-    return nullptr;
+    return rowOf(headerOrders(), key, &HeaderOrder::group, group);
 }
 
 // A dialog of its own (not of the query dialog family) that a function shows: the controls Tab
@@ -1112,10 +1089,7 @@ const QVector<OwnDialogKeys>& ownDialogKeys()
 
 const OwnDialogKeys* ownDialogKeysOf(const QString& key, const QWidget& dialog)
 {
-    for (const OwnDialogKeys& r : ownDialogKeys())
-        if (key == QLatin1String(r.key) && dialog.objectName() == QLatin1String(r.window))
-            return &r;
-    return nullptr;
+    return rowOf(ownDialogKeys(), key, &OwnDialogKeys::window, dialog.objectName());
 }
 
 // Enter pressed on each of `stops` in turn (the controls of a dialog's Tab round, in order): each
