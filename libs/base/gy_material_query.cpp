@@ -1,7 +1,9 @@
 #include "libs/base/gy_material_query.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/enter_to_tab.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "libs/base/gy_material.h"
@@ -134,6 +136,13 @@ Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
     lookups.serve(boxes);
 
     connect(Cmd_Clear, &QPushButton::clicked, this, &Gy_MaterialQuery::clearConditions);
+    // The design's Tab order: the customer box and the work-order options stand out of sight
+    // and take no stop; the lookup buttons take none either (F2 in the box looks up). Enter
+    // moves on from the boxes (the panel's limit) and the out-of-use flag, not from the keys.
+    setTabOrderWhole({LrText[0], LrText[1], LrText[2], LrText[3], LrText[4], Lrcomb0, Option1_1, Option1_0, Cmd_Clear,
+                      QdCommand, QxCommand});
+    enterToTabIn(*Lrcomb0);
+    LrText[0]->setFocus();
 }
 
 QueryConditions Gy_MaterialQuery::conditions(bool withWorkOrderOption) const

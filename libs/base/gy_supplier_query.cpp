@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -59,6 +60,16 @@ Gy_SupplierQuery::Gy_SupplierQuery(LibraryFrame& frame, QWidget* supplierWindow)
     QxCommand = keys.cancel;
     keys.row->insertWidget(0, Cmd_Clear);
     connect(Cmd_Clear, &QPushButton::clicked, this, &Gy_SupplierQuery::clearConditions);
+    // The design's tab positions: the boxes 0 to 5 and the lists (6, 7), 评估合格 (20), 停用 (21),
+    // 全清 (22), 确定 (23) and 取消 (24); what stands out of sight takes no stop. Enter moves on
+    // below 10 alone, from the boxes (the panel's limit).
+    QList<QWidget*> order;
+    for (int i = 0; i < 6; ++i)
+        if (LrText.hasBox(i))
+            order << LrText.box(i);
+    order << Lrcomb0 << Lrcomb1 << ChkEvaluate << ChkStop << Cmd_Clear << QdCommand << QxCommand;
+    setTabOrderWhole(order);
+    order.first()->setFocus();
 }
 
 void Gy_SupplierQuery::clearConditions()

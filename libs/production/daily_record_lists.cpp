@@ -102,6 +102,10 @@ QueryDialogOptions recordQueryOptions()
                     {2, CT::Text, "gdh", CO::Contains},           {3, CT::Text, "czy", CO::Contains},
                     {4, CT::Text, "jlr", CO::Contains},           {5, CT::Text, "yjmc", CO::Contains},
                     {6, CT::Text, "khmc", CO::Contains},          {7, CT::Text, "gxmc", CO::Contains}};
+    // Tab through the boxes top to bottom, the options, then 全清, 确定 and 取消; Enter moves on
+    // below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7", "Opt_Check1",
+                   "Opt_Check2", "Opt_Check3"});
     return o;
 }
 

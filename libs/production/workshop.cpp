@@ -148,6 +148,10 @@ QueryDialogOptions workshopQueryOptions()
                     {5, CT::Text, "bm", CO::Contains, CV::Text, {}, departmentCodesAndNames},
                     {7, CT::Text, "gxmc", CO::Equal},
                     {6, CT::Text, "jgdev", CO::Contains}};
+    // Tab through the rows top to bottom, the options left to right, then 全清, 确定 and 取消 left
+    // to right along the bottom; Enter moves on below 30, from the boxes and the options.
+    o.tabThenKeys({"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6", "Opt_Check1",
+                   "Opt_Check0", "Opt_Check2", "Opt_Check3"});
     return o;
 }
 

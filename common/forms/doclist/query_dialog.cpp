@@ -160,6 +160,13 @@ void QueryDialogOptions::placeTabs(const QVector<QueryTabPlace>& places, int ent
     }
 }
 
+void QueryDialogOptions::tabThenKeys(const QStringList& controls)
+{
+    tabOrder =
+        controls + QStringList {QStringLiteral("Cmd_Clear"), QStringLiteral("QdCommand"), QStringLiteral("QxCommand")};
+    enterMovesFrom = controls;
+}
+
 QStringList QueryDialogOptions::rowBoxes(const QVector<int>& except) const
 {
     QStringList names;

@@ -436,6 +436,10 @@ struct QueryDialogOptions
     // one position the one listed first), and Enter moves on as Tab does from the controls whose
     // position lies below `enterLimit`, and does nothing in the others (enterMovesFrom).
     void placeTabs(const QVector<QueryTabPlace>& places, int enterLimit = 30);
+    // The same for a design that runs Tab through `controls` (by object name) in their order and
+    // then through 全清, 确定 and 取消 as they stand left to right under the boxes: Enter moves on
+    // from `controls`, which lie below the design's Enter limit, and does nothing on the keys.
+    void tabThenKeys(const QStringList& controls);
     // The names of the rows' boxes top to bottom (a row's from box, then its to box), but those of
     // `except`: the boxes in the order they stand, as tabOrder and enterMovesFrom take them.
     QStringList rowBoxes(const QVector<int>& except = {}) const;

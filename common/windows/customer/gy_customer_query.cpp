@@ -1,7 +1,9 @@
 #include "common/windows/customer/gy_customer_query.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/enter_to_tab.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/forms/frame/library_frame.h"
 
 #include <QGridLayout>
@@ -82,6 +84,17 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
             query.box(i)->setText(QString());
         }
     });
+    // The design's tab positions: the boxes 1 to 8 in box order, then 取消 (25), 确定 (26) and
+    // 全清 (27). Every position lies below the Enter limit, so Enter moves on from the keys too
+    // (it presses none of them).
+    QList<QWidget*> order;
+    for (int i = 0; i < 8; ++i)
+        order << query.box(i);
+    order << QxCommand << QdCommand << Cmd_Clear;
+    setTabOrderWhole(order);
+    for (QPushButton* key : {QxCommand, QdCommand, Cmd_Clear})
+        enterToTabIn(*key);
+    order.first()->setFocus();
     resize(420, 330);
 }
 

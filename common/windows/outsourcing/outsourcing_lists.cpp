@@ -486,6 +486,13 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
     // "全清(&X)" empties the boxes and keeps the options.
     for (QueryOptionGroup& g : o.groups)
         g.keptOnClear = true;
+    // Tab through the boxes as they stand, the completion options (and the payment's), then
+    // 全清, 确定 and 取消; Enter moves on below 30, from the boxes and the options, not the keys.
+    QStringList order = {"LrText0", "LrText1", "LrText2",    "LrText3",    "LrText4",
+                         "LrText6", "LrText5", "Opt_Check1", "Opt_Check2", "Opt_Check3"};
+    if (kind != OutsourcingListKind::Lines)
+        order += {"Opt_Check8", "Opt_Check9", "Opt_Check10", "Opt_Check11", "Opt_Check0", "Opt_Check4"};
+    o.tabThenKeys(order);
     return o;
 }
 

@@ -100,6 +100,10 @@ QueryDialogOptions deliveryNoteQueryOptions()
         {6, CT::Text, "deptname", CO::Contains, CV::Text},    {7, CT::Text, "PersonName", CO::Contains, CV::Text},
         {8, CT::Text, "WhName", CO::Contains, CV::Text},      {9, CT::Text, "Checker", CO::Contains, CV::Text},
         {10, CT::Text, "maker", CO::Contains, CV::Text},      {11, CT::Text, "SendPerson", CO::Contains, CV::Text}};
+    // Tab through the rows as they stand, the options, then 全清, 确定 and 取消; Enter moves on
+    // below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText8", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                   "LrText9", "LrText10", "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

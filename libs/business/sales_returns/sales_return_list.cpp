@@ -77,6 +77,10 @@ QueryDialogOptions salesReturnQueryOptions()
                     {6, CT::Text, "personCode", CO::Equal, CV::TagOrText},
                     {7, CT::Text, "SellTypeCode", CO::Equal, CV::TagOrText},
                     {8, CT::Text, "FinallyCusCode", CO::Equal, CV::TagOrText}};
+    // Tab through the boxes by their numbers, the options, then 全清, 确定 and 取消; Enter moves
+    // on below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                   "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

@@ -264,6 +264,10 @@ QueryDialogOptions feedbackQueryOptions()
         {2, CT::Text, "IdeaBackCode", CO::Equal, CV::Text},   {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
         {4, CT::Text, "Mname", CO::Equal, CV::Text},          {5, CT::Text, "BatchNum", CO::Equal, CV::Text},
         {6, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
+    // Tab through boxes 0 to 6, the audit options, then the three keys (全清 at the left, 确定 and
+    // 取消 at the right); Enter moves on below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
+                   "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

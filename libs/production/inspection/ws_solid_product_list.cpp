@@ -92,6 +92,10 @@ QueryDialogOptions inspectionQueryOptions()
                     {3, CT::Text, QStringLiteral("BillNum"), CO::AtMost, CV::Text},
                     {4, CT::Text, QStringLiteral("MNumber"), CO::Equal, CV::Text},
                     {5, CT::Text, QStringLiteral("deptcode"), CO::Equal, CV::Tag}};
+    // The design's tab positions: the boxes 0 to 5, the options 6 to 8, then 全清 (20), 确定 (21)
+    // and 取消 (22); Enter moves on below 20, from the boxes and the options, not the keys.
+    o.tabThenKeys(
+        {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 

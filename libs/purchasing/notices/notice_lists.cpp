@@ -148,6 +148,10 @@ QueryDialogOptions goodsInputQueryOptions()
                     {9, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
                     {10, CT::Text, "ProjectCode", CO::Equal, CV::Tag},
                     {11, CT::Text, "PurTypeCode", CO::Equal, CV::Tag}};
+    // Tab through the rows as they stand, the options, then 全清, 确定 and 取消 left to right under
+    // the frame; Enter moves on below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8", "LrText11",
+                   "Opt_Check0", "Opt_Check1", "Opt_Check2"});
     return o;
 }
 
@@ -194,6 +198,9 @@ QueryDialogOptions goodsOutputQueryOptions()
                     {10, CT::Text, "DeptCode", CO::Equal, CV::Tag},
                     {11, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
                     {12, CT::Text, "ProjectCode", CO::Equal, CV::Tag}};
+    // Tab through the rows the frame shows, top to bottom, then 全清, 确定 and 取消 left to right
+    // under it; Enter moves on below 30, from the boxes, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8", "LrText10"});
     return o;
 }
 

@@ -99,6 +99,11 @@ QueryDialogOptions orderListQueryOptions()
                     {15, CT::Text, "Maker", CO::Contains, CV::Text},
                     {16, CT::Text, "Checker", CO::Contains, CV::Text},
                     {17, CT::Text, "CloseMan", CO::Contains, CV::Text}};
+    // Tab through the rows as they stand, the two frames' options, then 全清, 确定 and 取消 left to
+    // right under the frame; Enter moves on below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText13", "LrText14", "LrText2", "LrText3", "LrText5", "LrText9", "LrText15",
+                   "LrText16", "LrText17", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Opt_Close0", "Opt_Close1",
+                   "Opt_Close2"});
     return o;
 }
 

@@ -121,6 +121,12 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind)
         type.initialOnClear = true;
         o.combos = {type};
     }
+    // Tab through the boxes top to bottom (and the query type), then 全清, 确定 and 取消; Enter
+    // moves on below 30, from the boxes and the drop-down, not the keys.
+    QStringList order = {"LrText0", "LrText1", "LrText2"};
+    if (kind == StockAlert::Safe)
+        order << QStringLiteral("Combo1");
+    o.tabThenKeys(order);
     return o;
 }
 

@@ -120,6 +120,9 @@ QueryDialogOptions shelfLifeQuery()
         {0, CT::Text, "invaliddate", CO::AtLeast, CV::Date}, {1, CT::Text, "invaliddate", CO::AtMost, CV::Date},
         {2, CT::Text, "whcode", CO::Equal, CV::Tag},         {3, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
         {4, CT::Text, "mnumber", CO::Equal, CV::Tag},        {5, CT::Text, "batchnum", CO::Equal, CV::Text}};
+    // Tab through the boxes by their numbers, then 全清, 确定 and 取消 as they stand below them;
+    // Enter moves on below 30, from the boxes, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5"});
     return o;
 }
 
@@ -171,6 +174,9 @@ QueryDialogOptions stockAgeQuery()
                     {2, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
                     {3, CT::Text, "mnumber", CO::Equal, CV::Tag},
                     {4, CT::Text, "batchnum", CO::Equal, CV::Text}};
+    // Tab through the boxes top to bottom, then 全清, 确定 and 取消 as they stand below them; Enter
+    // moves on below 30, from the boxes, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"});
     return o;
 }
 
@@ -256,6 +262,9 @@ QueryDialogOptions slowMoversQuery()
                 {QueryRange::Required, 0, -1, QStringLiteral("起始日期不能为空!")},
                 {QueryRange::Required, 1, -1, QStringLiteral("终止日期不能为空!")},
                 {QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    // Tab through the boxes and the two drop-downs in the design's order, then 全清, 确定 and 取消;
+    // Enter moves on below 30, from the boxes and the drop-downs, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2"});
     return o;
 }
 
@@ -453,6 +462,10 @@ QueryDialogOptions currentStockQuery()
                  {queryOption(0, "全部"), queryOption(1, "非代储", "COALESCE(IsDgtMnumber, 0) = 0"),
                   queryOption(2, "代储", "IsDgtMnumber = 1")}}};
     o.optionArray = QStringLiteral("OptState");
+    // Tab through the boxes top to bottom, the options, then 全清, 确定 and 取消; Enter moves on
+    // below 30, from the boxes and the options, not the keys.
+    o.tabThenKeys({"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
+                   "OptState1", "OptState2"});
     return o;
 }
 

@@ -63,6 +63,10 @@ QueryDialogOptions handBalanceQueryOptions()
     // The window makes its own criteria from the boxes (texts and codes); the dialog's own
     // condition table stays empty.
     o.warehouses = WarehouseRestriction::None;
+    // Tab through the boxes from the top down, then 全清, 确定 and 取消; Enter moves on below 30,
+    // from the boxes, not the keys.
+    o.tabThenKeys(
+        {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9", "LrText3", "LrText4"});
     return o;
 }
 

@@ -21,8 +21,13 @@
 // the control that holds the focus, as the clerk presses them, and the controls that take the
 // focus are noted. Tab runs once through the dialog, reaching its 确定 key, and comes back to
 // where it started, no control twice; Shift+Tab runs the same way backwards; Enter in a box moves
-// on where Tab does, or leaves the focus where it is. In a header, Tab runs through the boxes in
-// their panel's order and then leaves them, and Shift+Tab runs back through them.
+// on where Tab does, or leaves the focus where it is. In a header, Tab runs through the boxes by
+// their layout rows' TabIndex (of two of one TabIndex the later box first; where the header
+// table gives a design's own numbers, by those), read from the rows, not from the panel, and then
+// leaves them, and Shift+Tab runs back through them; a header the table has no row for fails.
+// A dialog of its own (not of the query dialog family) that the table of such dialogs names
+// runs Tab in that table's order and lets Enter move on from the controls it names, and nowhere
+// else.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -142,17 +147,65 @@ struct DialogRules
     // Where given: the boxes in which Enter does nothing; in every other box it moves the focus on
     // as Tab does.
     QVector<int> enterStays = {};
+    // Where given: the controls Tab goes through before 全清, 确定 and 取消, the keys closing the
+    // round; Enter moves on from these controls, not from the keys (the tab order and the Enter
+    // rule of the row).
+    QStringList tabThenKeys = {};
 };
 
 const QVector<DialogRules>& dialogRules();
 
+// The outsourcing dialog under function `key`, its first row captioned `dateCaption`: the
+// completion state, and with `payment` the payment state too.
+DialogRules outsourcingRules(const char* key, const char* dateCaption, bool payment)
+{
+    DialogRules r {
+        .key = key,
+        .textGroup = "frmWXDCXTJ",
+        .options = {{1, 3, true}},
+        .locked = {0, 1},
+        .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
+        .combos = {},
+        .caption = "外协工单查询条件",
+        .rows = {QString::fromUtf8(dateCaption), "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
+        .frames = {"完成状态"},
+        .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText6", "LrText5", "Opt_Check1",
+                        "Opt_Check2", "Opt_Check3"}};
+    if (payment) {
+        r.options.append({8, 9, true});
+        r.frames << QStringLiteral("付款状态");
+        r.tabThenKeys << QStringList {"Opt_Check8",  "Opt_Check9", "Opt_Check10",
+                                      "Opt_Check11", "Opt_Check0", "Opt_Check4"};
+    }
+    return r;
+}
+
+// The rows with their tab order and Enter rule filled from tabThenKeys, where they give it.
+QVector<DialogRules> withKeysAfter(QVector<DialogRules> rules)
+{
+    for (DialogRules& r : rules)
+        if (!r.tabThenKeys.isEmpty()) {
+            r.tabOrder = r.tabThenKeys + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"};
+            r.enterMoves = r.tabThenKeys;
+        }
+    return rules;
+}
+
+// The row of `rows` for function `key` whose `field` (a text group, a window's name) is `value`
+// (null: none).
+template <class Row>
+const Row* rowOf(const QVector<Row>& rows, const QString& key, const char* Row::*field, const QString& value)
+{
+    for (const Row& r : rows)
+        if (key == QLatin1String(r.key) && value == QLatin1String(r.*field))
+            return &r;
+    return nullptr;
+}
+
 // The row of the dialog that function `key` shows with text group `group` (null: none).
 const DialogRules* dialogRulesOf(const QString& key, const QString& group)
 {
-    for (const DialogRules& r : dialogRules())
-        if (key == QLatin1String(r.key) && group == QLatin1String(r.textGroup))
-            return &r;
-    return nullptr;
+    return rowOf(dialogRules(), key, &DialogRules::textGroup, group);
 }
 
 const QVector<DialogRules>& dialogRules()
@@ -162,7 +215,7 @@ const QVector<DialogRules>& dialogRules()
         "LrText3",      "LrText4",      "LrText5",      "LrText6",      "Combo3",       "Kvcommand1_0", "Kvcommand1_1",
         "Kvcommand1_2", "Kvcommand1_3", "Kvcommand1_4", "Kvcommand1_5", "Kvcommand1_6", "Kvcommand1_7", "Kvcommand1_8",
         "Lst_Check",    "QxCommand",    "QdCommand",    "Cmd_Clear",    "Command1"};
-    static const QVector<DialogRules> rules = {
+    static const QVector<DialogRules> rules = withKeysAfter({
         // 产品种类 as the eleventh row; Tab by the design's positions, Enter on below its limit.
         {.key = "scgl_scdd",
          .textGroup = "frmGDCXTJ",
@@ -182,45 +235,25 @@ const QVector<DialogRules>& dialogRules()
                       "LrText15", "Cmd_Clear", "QdCommand",  "QxCommand"},
          .enterMoves = {"LrText7", "Combo1", "LrText6", "LrText4", "LrText3", "LrText0", "LrText1", "LrText5",
                         "LrText2"}},
-        {"scgl_scpd",
-         "frmCJCXTJ",
-         {{0, 1, true, {"全部", "未加工", "在加工", "已完成"}}},
-         {0, 1, 2, 3, 7},
-         {{5, "Gy_Department_help"}, {6, "Gy_jiagongjixingHelp"}, {7, "Gy_jggxcz"}}},
-        {"scgl_scrbcx",
-         "frmRBCXTJ",
-         {{1, 3, true}},
-         {},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}}},
+        {.key = "scgl_scpd",
+         .textGroup = "frmCJCXTJ",
+         .options = {{0, 1, true, {"全部", "未加工", "在加工", "已完成"}}},
+         .locked = {0, 1, 2, 3, 7},
+         .lookups = {{5, "Gy_Department_help"}, {6, "Gy_jiagongjixingHelp"}, {7, "Gy_jggxcz"}},
+         .tabThenKeys = {"LrText0", "LrText2", "LrText1", "LrText3", "LrText4", "LrText5", "LrText7", "LrText6",
+                         "Opt_Check1", "Opt_Check0", "Opt_Check2", "Opt_Check3"}},
+        {.key = "scgl_scrbcx",
+         .textGroup = "frmRBCXTJ",
+         .options = {{1, 3, true}},
+         .locked = {},
+         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                         "Opt_Check1", "Opt_Check2", "Opt_Check3"}},
         // The firm above the print item.
-        {"scgl_wxjh",
-         "frmWXDCXTJ",
-         {{1, 3, true}},
-         {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         {},
-         "外协工单查询条件",
-         {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         {"完成状态"}},
+        outsourcingRules("scgl_wxjh", "制单日期:", false),
         // The same dialog over the outsourcing orders and the payables, with the payment state too.
-        {"ywgl_wxcx",
-         "frmWXDCXTJ",
-         {{1, 3, true}, {8, 9, true}},
-         {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         {},
-         "外协工单查询条件",
-         {"制单日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         {"完成状态", "付款状态"}},
-        {"CWGL_wxfkgl",
-         "frmWXDCXTJ",
-         {{1, 3, true}, {8, 9, true}},
-         {0, 1},
-         {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-         {},
-         "外协工单查询条件",
-         {"开始日期:", "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
-         {"完成状态", "付款状态"}},
+        outsourcingRules("ywgl_wxcx", "制单日期:", true),
+        outsourcingRules("CWGL_wxfkgl", "开始日期:", true),
         // The statements' dialogs.
         {"CWGL_gdsk", "frmGDskCXTJ", {}, {0, 1}, {{3, "gy_person"}, {4, "Xs_CZ_CustomerSCD"}}},
         {"CWGL_gdskhzb", "frmGDskhzCXTJ", {{1, 3, true}}, {0, 1}, {{2, "Xs_CZ_CustomerSCD"}, {3, "gy_person"}}},
@@ -264,7 +297,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "退货通知单列表查询条件",
          .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
          .frames = {},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
+                         "LrText10"}},
         // The purchase receipt notices and reports, the sales orders, delivery notes and returns,
         // the surveys and the feedback: their rows in order, the boxes out of sight left out.
         {.key = "Cg_xllb",
@@ -275,7 +310,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "收料通知单列表查询条件",
          .rows = {"收料日期:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:", "采购类型:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText4", "LrText5", "LrText6", "LrText7", "LrText8",
+                         "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         {.key = "Cg_slmxb",
          .textGroup = "Cg_PaymentQuery",
          .options = {},
@@ -286,10 +323,8 @@ const QVector<DialogRules>& dialogRules()
          .frames = {},
          .loginDated = {5, 6},
          // The order number after the notice's; the keys 全清, 确定, 取消; Enter on from every box.
-         .tabOrder = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                      "LrText8", "LrText9", "LrText10", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                        "LrText8", "LrText9", "LrText10"}},
+         .tabThenKeys = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                         "LrText8", "LrText9", "LrText10"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
          .options = {},
@@ -333,7 +368,12 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"单据日期:", "客户名称:", "仓    库:", "工 单 号:", "发货单号:", "货物名称:", "部门名称:",
                   "销 售 员:", "审 核 人:", "制 单 人:", "送 货 人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText8", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "LrText9", "LrText10", "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Cmd_Clear",
+                      "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText8", "LrText3", "LrText4", "LrText5", "LrText6",
+                        "LrText7", "LrText9", "LrText10", "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         {.key = "Xs_Q_QuitWareList",
          .textGroup = "Xs_Qcx_QuitWareList",
          .options = {{0, 1, false}},
@@ -346,7 +386,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "退货单列表查询条件",
          .rows = {"退货日期:", "客户名称:", "退货单号:", "货物名称:", "部门名称:", "销售员:", "销售类型:", "最终客户:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                         "LrText8", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         // The audit state's options in one row.
         {.key = "ywgl_Cus_ContentList",
          .textGroup = "Xs_Cus_ContentQuery",
@@ -357,10 +399,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                        "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                         "Opt_Check2"}},
         {.key = "ywgl_Cus_ContentCount",
          .textGroup = "Xs_Cus_ContentQuery",
          .options = {{0, 2, false, {"全部", "未审核", "已审核"}}},
@@ -370,10 +410,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
          .frames = {"审核状态"},
          .loginDated = {0, 1},
-         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                      "Opt_Check2", "Cmd_Clear", "QdCommand", "QxCommand"},
-         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
-                        "Opt_Check2"}},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                         "Opt_Check2"}},
         {.key = "ywgl_Cus_IdeaBackList",
          .textGroup = "Xs_Cus_IdeaBackQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
@@ -382,7 +420,9 @@ const QVector<DialogRules>& dialogRules()
          .caption = "客户意见反馈单查询条件",
          .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "Opt_Check0",
+                         "Opt_Check1", "Opt_Check2"}},
         // The material receipts: Tab by the design's positions, Enter on below 30.
         {.key = "Kf_MaterialInList",
          .textGroup = "KF_MateIncxtj",
@@ -433,7 +473,13 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Cg_OrderListQuery",
          .options = {{0, 1, false}, {0, 1, false, {}, {}, "Opt_Close"}},
          .locked = {},
-         .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}}},
+         .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}},
+         .tabOrder = {"LrText0",    "LrText1",    "LrText13",   "LrText14",  "LrText2",    "LrText3",    "LrText5",
+                      "LrText9",    "LrText15",   "LrText16",   "LrText17",  "Opt_Check0", "Opt_Check1", "Opt_Check2",
+                      "Opt_Close0", "Opt_Close1", "Opt_Close2", "Cmd_Clear", "QdCommand",  "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText13", "LrText14", "LrText2", "LrText3", "LrText5", "LrText9",
+                        "LrText15", "LrText16", "LrText17", "Opt_Check0", "Opt_Check1", "Opt_Check2", "Opt_Close0",
+                        "Opt_Close1", "Opt_Close2"}},
         {.key = "KF_DayReport",
          .textGroup = "KF_dayreportCxtj",
          .options = {},
@@ -510,7 +556,9 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
          .caption = "现存量查询条件",
          .rows = {"仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:", "规格型号:", "项目名称:"},
-         .frames = {"属性"}},
+         .frames = {"属性"},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText6", "LrText5", "LrText4", "OptState0",
+                         "OptState1", "OptState2"}},
         {.key = "Kf_SafeAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -519,7 +567,8 @@ const QVector<DialogRules>& dialogRules()
          .combos = {{1, 0, 2, false}},
          .caption = "安全库存预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:", "查询类型:"},
-         .frames = {}},
+         .frames = {},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "Combo1"}},
         {.key = "Kf_LowerAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -527,7 +576,8 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
          .caption = "低储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
-         .frames = {}},
+         .frames = {},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_OverAlart",
          .textGroup = "Kf_alertsafe",
          .options = {},
@@ -535,7 +585,8 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
          .caption = "超储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
-         .frames = {}},
+         .frames = {},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_QualityAlart",
          .textGroup = "Kf_alerttime",
          .options = {},
@@ -543,7 +594,10 @@ const QVector<DialogRules>& dialogRules()
          .lookups = {{2, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}},
          .caption = "保质期预警查询条件",
          .rows = {"失效日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
-         .frames = {}},
+         .frames = {},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Cmd_Clear", "QdCommand",
+                      "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5"}},
         {.key = "Kf_DzjyAssay",
          .textGroup = "Kf_alertdzjy",
          .options = {},
@@ -554,7 +608,10 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "物料分类:", "物料名称:", "周转率:", "超储判断:", "查询类型:"},
          .frames = {},
          .loginDated = {1},
-         .keptBoxes = {0, 1}},
+         .keptBoxes = {0, 1},
+         .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2", "Cmd_Clear",
+                      "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2"}},
         {.key = "Kf_AgeAssay",
          .textGroup = "kf_alertwareage",
          .options = {},
@@ -564,7 +621,8 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"当前日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
          .frames = {},
          .loginDated = {0},
-         .keptBoxes = {0}},
+         .keptBoxes = {0},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"}},
         {.key = "Kf_HandBalance",
          .textGroup = "KF_HandBalanceQuery",
          .options = {},
@@ -574,7 +632,9 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "项目类型:", "项目名称:", "供应商:", "相关单位:", "原发票号:", "原入库单号:", "物料分类:",
                   "物料编码:"},
          .frames = {},
-         .loginDated = {0, 1}},
+         .loginDated = {0, 1},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9",
+                         "LrText3", "LrText4"}},
         // The daily and monthly stock reports and the planning reports.
         {.key = "Kf_MonthReport",
          .textGroup = "KF_MonthReportCxtj",
@@ -934,8 +994,10 @@ const QVector<DialogRules>& dialogRules()
          .caption = "产品报检单列表查询条件",
          .rows = {"报检日期:", "单据号:", "产品编码:", "报检部门:"},
          .frames = {"审核状态"},
-         .loginDated = {0, 1}},
-    };
+         .loginDated = {0, 1},
+         .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Opt_Check0", "Opt_Check1",
+                         "Opt_Check2"}},
+    });
     return rules;
 }
 
@@ -959,6 +1021,134 @@ const QMap<QString, QVector<int>>& designButtons()
         {"Kf_OutSum", summaryBoxes},
     };
     return buttons;
+}
+
+// The header boxes of an entry form, by the function key that opens it and the text group of its
+// panel: the boxes take the Tab order of their layout rows' TabIndex, the lower first; of two
+// boxes of one TabIndex the later box comes first.
+// A form whose design numbers its boxes' keyboard order itself gives those numbers (box ->
+// number) instead; the boxes it leaves unnumbered come after, by their indexes.
+struct HeaderOrder
+{
+    const char* key;
+    const char* group;
+    QMap<int, int> positions = {};
+};
+
+// The work order form's keyboard-order numbers of its boxes (Ordervale's window).
+const QMap<int, int>& workOrderBoxPositions()
+{
+    static const QMap<int, int> positions = [] {
+        QMap<int, int> p = {{54, 3},   {7, 6},    {8, 7},    {9, 8},    {13, 12},  {14, 13},  {15, 14},  {37, 18},
+                            {53, 36},  {40, 81},  {39, 82},  {38, 83},  {27, 84},  {28, 85},  {29, 86},  {30, 87},
+                            {31, 88},  {32, 89},  {33, 90},  {36, 91},  {35, 92},  {6, 114},  {5, 115},  {4, 116},
+                            {3, 117},  {2, 118},  {1, 119},  {0, 120},  {23, 166}, {26, 167}, {34, 174}, {19, 175},
+                            {24, 179}, {25, 180}, {16, 201}, {17, 202}, {55, 228}};
+        for (int box = 41; box <= 52; ++box)
+            p.insert(box, 21 + box - 41);
+        return p;
+    }();
+    return positions;
+}
+
+const QVector<HeaderOrder>& headerOrders()
+{
+    static const QVector<HeaderOrder> rows = {
+        // Ordervale: the sales order and work order form, the outsourcing order, the survey, the
+        // feedback and the delivery note.
+        {"ywgl_xxdd", "frmGongDan", workOrderBoxPositions()},
+        {"ywgl_printGD", "frmGongDan", workOrderBoxPositions()},
+        {"ywgl_wxgd", "ywgl_wxdText"},
+        {"ywgl_Cus_Contentment", "Xs_Cus_Contentment"},
+        {"ywgl_Cus_IdeaBack", "Xs_Cus_IdeaBack"},
+        {"ywgl_sdbilledit", "Xs_C_ConsignBill"},
+        // Millvale: the inspection request and the two summaries' conditions.
+        {"scgl_cpbjdlr", "WS_SolidProductInput"},
+        {"scgl_scslhz", "frmSCSLHZCX"},
+        {"scgl_jjtchz", "frmJTGZYJHZ"},
+        // Buyvale: the purchase order, the receipt and the return notice.
+        {"Cg_orderinput", "Cg_OrderInput"},
+        {"Cg_sllr", "Cg_GoodsInput"},
+        {"Cg_thlr", "Cg_GoodsOutput"},
+        // Stockvale: the stock documents.
+        {"Kf_Consignment", "Kf_Consignment"},
+        {"Kf_StockIn", "KF_StockIn"},
+        {"Kf_ProductIn", "KF_ProductIn"},
+        {"Kf_OtherIn", "KF_OtherIn"},
+        {"Kf_MaterialIn", "KF_MateIn"},
+        {"KF_IssueApply", "KF_IssueApply"},
+        {"Kf_MaterialOut", "KF_MateOut"},
+        {"Kf_SellOut", "KF_SellOut"},
+        {"Kf_OtherOut", "KF_OtherOut"},
+        {"Kf_DBD", "KF_DBD"},
+        {"Kf_PDD", "KF_PDD"},
+    };
+    return rows;
+}
+
+const HeaderOrder* headerOrderOf(const QString& key, const QString& group)
+{
+    return rowOf(headerOrders(), key, &HeaderOrder::group, group);
+}
+
+// A dialog of its own (not of the query dialog family) that a function shows: the controls Tab
+// goes through from the first, by name, and those of them from which Enter moves the focus on as
+// Tab does; from the others of the order Enter moves nothing.
+struct OwnDialogKeys
+{
+    const char* key;
+    const char* window;   // the dialog's object name
+    QStringList tabOrder;
+    QStringList enterMoves;
+};
+
+const QVector<OwnDialogKeys>& ownDialogKeys()
+{
+    // The material conditions: the customer box and the work-order options out of sight.
+    static const QStringList material {"LrText_0", "LrText_1", "LrText_2", "LrText_4", "Lrcomb_0"};
+    // The customer conditions: every control below the Enter limit, the keys 取消, 确定, 全清.
+    static const QStringList customer {"LrText_0", "LrText_1", "LrText_2",  "LrText_3",  "LrText_4", "LrText_5",
+                                       "LrText_6", "LrText_7", "QxCommand", "QdCommand", "Cmd_Clear"};
+    static const QVector<OwnDialogKeys> rows = {
+        {"Gy_Material", "Gy_MaterialQuery", material + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"}, material},
+        {"Gy_Customer", "Gy_CustomerQuery", customer, customer},
+        {"ywgl_Customer", "Gy_CustomerQuery", customer, customer},
+        // The supplier conditions: Enter moves on from the boxes alone (below 10).
+        {"Gy_Supplier",
+         "Gy_SupplierQuery",
+         {"LrText_0", "LrText_1", "LrText_2", "LrText_3", "ChkStop", "Cmd_Clear", "QdCommand", "QxCommand"},
+         {"LrText_0", "LrText_1", "LrText_2", "LrText_3"}},
+    };
+    return rows;
+}
+
+const OwnDialogKeys* ownDialogKeysOf(const QString& key, const QWidget& dialog)
+{
+    return rowOf(ownDialogKeys(), key, &OwnDialogKeys::window, dialog.objectName());
+}
+
+// Enter pressed on each of `stops` in turn (the controls of a dialog's Tab round, in order): each
+// stop where it did not take the focus to the next stop while `enterMoves` names the stop, or
+// did not leave it where it was while it does not.
+QStringList enterRuleBroken(QWidget& dialog, const QStringList& stops, const QStringList& enterMoves)
+{
+    QStringList wrong;
+    for (int i = 0; i < stops.size(); ++i) {
+        QWidget* w = dialog.findChild<QWidget*>(stops.at(i));
+        if (!w) {
+            wrong << stops.at(i) + QStringLiteral(": not found");
+            continue;
+        }
+        w->setFocus();
+        settleFocus();
+        const QString now = press(Qt::Key_Return);
+        const bool moves = enterMoves.contains(stops.at(i));
+        if (!dialog.isVisible() || now != (moves ? stops.value(i + 1, stops.first()) : stops.at(i)))
+            wrong << QStringLiteral("Enter on %1 leaves the focus on %2").arg(stops.at(i), now);
+        if (!dialog.isVisible())
+            break;
+    }
+    return wrong;
 }
 
 // The arrays of a dialog's option buttons, by the function key that shows it: "frame caption:
@@ -1048,6 +1238,17 @@ const QMap<QString, QStringList>& dialogOptionArrays()
         {"CWGL_lrfxb", none},
     };
     return arrays;
+}
+
+// The supplier window shows its conditions at 查询 alone: pressed, for the walk to reach them.
+void showSupplierConditions(QWidget& w)
+{
+    if (w.inherits("qorv::rootvale::Gy_Supplier"))
+        for (QAction* a : w.findChildren<QAction*>(QStringLiteral("cx")))
+            if (a->isVisible() && a->isEnabled()) {
+                a->trigger();
+                return;
+            }
 }
 
 // Lets a window lay itself out and a list run the query it starts on a timer.
@@ -1243,6 +1444,9 @@ struct KeyWalk
     bool dialog = false;
     QString ok;          // the name of its 确定 key, where the key takes a press
     QStringList boxes;   // the panel's boxes that take the focus, in the panel's Tab order
+    // The panel's text group, and the names of those boxes by their indexes.
+    QString group;
+    QMap<int, QString> boxNames;
     QStringList tab, back;
     QStringList enter;   // each box where Enter took the focus neither on as Tab does nor nowhere
     QStringList said;    // what the window said meanwhile
@@ -1252,6 +1456,8 @@ struct KeyWalk
     // the row gives its order (the Tab stops of it, the first again at the end).
     bool query = false, hasRow = false;
     QStringList expected;
+    // A dialog of its own whose order the table of such dialogs gives.
+    bool own = false;
 };
 
 // Where Tab and Shift+Tab took the focus in a walk, and what the window said meanwhile.
@@ -1293,11 +1499,14 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
 {
     QPushButton* ok = okKey(w);
     QVector<FTextBox*> boxes;
+    const HeaderBoxPanel* panel = nullptr;
     // The section libraries are plugins with their own copy of the families: a panel is known by
     // its class name.
     for (QObject* p : w.findChildren<QObject*>())
-        if (boxes.isEmpty() && p->inherits("qorv::HeaderBoxPanel"))
-            boxes = focusableBoxes(w, *static_cast<HeaderBoxPanel*>(p));
+        if (boxes.isEmpty() && p->inherits("qorv::HeaderBoxPanel")) {
+            panel = static_cast<HeaderBoxPanel*>(p);
+            boxes = focusableBoxes(w, *panel);
+        }
     if (!ok && boxes.isEmpty())
         return;
     w.activateWindow();
@@ -1311,6 +1520,12 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
     const qsizetype before = said.size();
     for (FTextBox* b : boxes)
         k.boxes << controlName(b->textField());
+    if (panel && !boxes.isEmpty()) {
+        k.group = panel->layout().groupCode;
+        for (int i = 0; i <= panel->boxCount(); ++i)
+            if (boxes.contains(panel->box(i)))
+                k.boxNames.insert(i, controlName(panel->box(i)->textField()));
+    }
     if (ok) {
         if (ok->isEnabled())
             k.ok = controlName(ok);
@@ -1331,6 +1546,12 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
         // From the control that has the focus as the dialog shows.
         k.tab = tabRun(false);
         k.back = tabRun(true);
+        if (const OwnDialogKeys* own = k.query ? nullptr : ownDialogKeysOf(key, w)) {
+            k.own = true;
+            k.expected = own->tabOrder;
+            k.expected << k.expected.first();
+            k.enter += enterRuleBroken(w, own->tabOrder, own->enterMoves);
+        }
     } else {
         // From the first box until every box has had the focus, and one press more; then back
         // from the box reached last to the first.
@@ -1493,6 +1714,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                     walkKeys(k.key, w, script.said);
                     if (isList(w) || isOwnList(w))
                         found(w);
+                    showSupplierConditions(w);
                     if (w.inherits("qorv::QueryDialog")) {
                         foundDialogs().append(dialogFound(k.key, static_cast<QueryDialog&>(w)));
                         pressLookups(script, w, foundDialogs().last());
@@ -1508,6 +1730,7 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                         walkKeys(k.key, w, script.said);
                         if (isOwnList(w))
                             found(w);
+                        showSupplierConditions(w);
                     });
             }
         }
@@ -1712,9 +1935,10 @@ private slots:
     }
 
     // The header boxes of every window of the tree that the keyboard reaches, outside a dialog:
-    // Tab from the first box of their panel's order reaches every box once and then leaves them
-    // (or comes back to the first); Shift+Tab from the box reached last runs the same way back
-    // to the first; Enter in a box moves on as Tab does or stays.
+    // Tab from the first box of their panel's order reaches every box once, in the order of the
+    // header table's row, and then leaves them (or comes back to the first); Shift+Tab from the
+    // box reached last runs the same way back to the first; Enter in a box moves on as Tab does or
+    // stays.
     void keysRunThroughEveryHeader_data() { keyWalks_data(false); }
     void keysRunThroughEveryHeader()
     {
@@ -1731,6 +1955,43 @@ private slots:
         QVERIFY2(k.back == QStringList(run.crbegin(), run.crend()),
                  qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
         QVERIFY2(k.enter.isEmpty(), qPrintable(k.enter.join(QStringLiteral("; "))));
+        // The boxes in the order of their layout rows' TabIndex, read from the rows themselves.
+        const HeaderOrder* row = headerOrderOf(k.key, k.group);
+        QVERIFY2(row, qPrintable(QStringLiteral("no row of the header table; text group ") + k.group));
+        QStringList expected;
+        for (int i : row->positions.isEmpty() ? tabIndexOrder(k.group) : designOrder(row->positions, k.boxNames.keys()))
+            if (k.boxNames.contains(i))
+                expected << k.boxNames.value(i);
+        QStringList reached;
+        for (const QString& name : k.tab)
+            if (k.boxes.contains(name) && !reached.contains(name))
+                reached << name;
+        QCOMPARE(reached, expected);
+    }
+
+    // `boxes` by the design's numbers, those it leaves unnumbered after them by their indexes.
+    static QVector<int> designOrder(const QMap<int, int>& positions, QList<int> boxes)
+    {
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [&](int a, int b) { return positions.value(a, 1000 + a) < positions.value(b, 1000 + b); });
+        return QVector<int>(boxes.cbegin(), boxes.cend());
+    }
+
+    // The boxes of text group `group` by their rows' TabIndex, the lower first, of one TabIndex
+    // the later box first (a box of several rows takes the last TabIndex given).
+    QVector<int> tabIndexOrder(const QString& group)
+    {
+        QMap<int, int> tabIndex;
+        for (const Row& r : conn->query(QStringLiteral("SELECT text_index, TabIndex FROM Xt_text_input "
+                                                       "WHERE Text_Group_Code = ? ORDER BY text_index"),
+                                        {group}))
+            if (!r.isNull("TabIndex"))
+                tabIndex.insert(r.toInt("text_index"), r.toInt("TabIndex"));
+        QVector<int> order = tabIndex.keys();
+        std::reverse(order.begin(), order.end());
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return tabIndex.value(a) < tabIndex.value(b); });
+        return order;
     }
 
     void queryDialog_data()
