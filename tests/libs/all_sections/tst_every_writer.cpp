@@ -16,6 +16,7 @@
 // no server to refuse them.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSet>
@@ -129,8 +130,13 @@ public:
     const QString classId, key;
     Connection& suite;
 
+    // Rights of another function that the function's windows ask besides (a card whose edit
+    // right stands under another function of the tree): held with it and kept when it is taken
+    // away.
+    QStringList borrowed;
+
     // His role holds the function: its key and the rights under it.
-    void holdTheFunction() { hold_(QStringList {key} + rightsUnder(key)); }
+    void holdTheFunction() { hold_(QStringList {key} + rightsUnder(key) + borrowed); }
     // The function taken away from his role, the rights under it kept (what the window checks
     // itself lets the clerk press the key; what stays is the server's to refuse). False on
     // SQLite, where nothing refuses.
@@ -138,7 +144,7 @@ public:
     {
         if (!server_)
             return false;
-        hold_(rightsUnder(key));
+        hold_(rightsUnder(key) + borrowed);
         return true;
     }
     // His own login, as the window's data layer is called on it (SQLite: the suite's database).
@@ -171,20 +177,40 @@ int storedCount(Connection& c, const QString& table, const QString& column, cons
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {code}).toInt();
 }
 
+// What a card's save needs besides its code and name: boxes typed after them (box, text), which
+// may type over the name's box, and the window's lists (by object name) set to their first entry
+// that is not blank, as a click picks it.
+struct CardFill
+{
+    QList<std::pair<int, QString>> boxes;
+    QList<const char*> lists;
+};
+
 // A base-data card: a new record saved and deleted through the function's window as his login;
 // with the function taken away a new record's save and the stored one's delete are refused, the
 // window saying its own texts for them, and the table is as it was.
-void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const char* saveLeftOpen)
+void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const CardFill& fill, const char* saveLeftOpen)
 {
     const MasterDataSettings& s = form.settings();
     const auto add = [&](const QString& code) {
         GoingOn answers;
         form.key(QStringLiteral("zj"))->trigger();
-        for (const auto& [box, text] : {std::pair {0, code}, std::pair {1, QStringLiteral("名称") + code}}) {
+        QList<std::pair<int, QString>> typed {{0, code}, {1, QStringLiteral("名称") + code}};
+        typed += fill.boxes;
+        for (const auto& [box, text] : typed) {
             QLineEdit* e = form.card.box(box)->textField();
             e->setFocus();
             e->setText(text);
         }
+        // A list missing or empty leaves its choice unmade, which the window's save names.
+        for (const char* list : fill.lists)
+            if (auto* choice = form.findChild<QComboBox*>(QString::fromLatin1(list)))
+                for (int i = 0; i < choice->count(); ++i)
+                    if (!choice->itemText(i).trimmed().isEmpty()) {
+                        choice->setCurrentIndex(i);
+                        emit choice->activated(i);
+                        break;
+                    }
         form.BcCommand->click();
         return answers.said;
     };
@@ -222,7 +248,7 @@ void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const char* saveLeftOp
 // with the function taken away a new record's save and the stored one's delete are refused, the
 // window saying its own texts for them, and the table is as it was. `saveLeftOpen`: why the
 // server lets the save through still (the check fails as expected).
-void cardSavedAndDeleted(Walker& w, const char* saveLeftOpen = nullptr)
+void cardSavedAndDeleted(Walker& w, const CardFill& fill = {}, const char* saveLeftOpen = nullptr)
 {
     w.holdTheFunction();
     QString table, column;
@@ -233,7 +259,7 @@ void cardSavedAndDeleted(Walker& w, const char* saveLeftOpen = nullptr)
             auto* form = static_cast<MasterDataForm*>(&window);
             table = form->settings().table;
             column = form->settings().codeColumn;
-            cardSavedAndDeleted(*form, w, saveLeftOpen);
+            cardSavedAndDeleted(*form, w, fill, saveLeftOpen);
         }
     });
     QVERIFY2(!table.isEmpty(), "no card window opened");
@@ -885,6 +911,25 @@ void dailyRecordSaved(Walker& w)
 
 // The document windows, settings windows and the cards of more boxes.
 
+// A card whose save needs `fill` besides its code and name, its edit right `borrowed` from
+// another function where it stands there.
+Drive cardOf(const CardFill& fill, const char* borrowed = nullptr)
+{
+    return [fill, borrowed](Walker& w) {
+        if (borrowed)
+            w.borrowed << QString::fromLatin1(borrowed);
+        cardSavedAndDeleted(w, fill);
+    };
+}
+
+// 货区设置: an area of warehouse W1 (one of his, made to keep areas), typed by its code.
+void areaSavedAndDeleted(Walker& w)
+{
+    w.suite.exec("UPDATE Gy_Warehouse SET ishqgl = 1 WHERE WhCode = 'W1'");
+    cardSavedAndDeleted(w, {{{2, QStringLiteral("W1")}}, {}});
+    w.suite.exec("UPDATE Gy_Warehouse SET ishqgl = 0 WHERE WhCode = 'W1'");
+}
+
 // The lists, ledgers and reports.
 
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
@@ -907,11 +952,6 @@ const QHash<QString, Listed>& listed()
     // list alone does not have.
     const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
     const Listed settings = pending("its settings' save");
-    const Listed cardOfMoreBoxes = pending("a card whose save needs more boxes than code and name typed");
-    // Cards whose edit right stands under another function in the tree: the projects' asks
-    // 项目编辑 (Gy_ProjectSort_Edit, under 项目类别设置), the material classes' 物料档案编辑
-    // (Gy_Material_Edit, under 物料档案).
-    const Listed anotherFunctionsRight = pending("the card's save, whose edit right is another function's");
     // The rights windows and the log viewer write through the server's functions, which ask the
     // right themselves (tst_own_login_rights saves each window as the operator's own login).
     const Listed rightsWindow = pending("the rights windows' saves through the server's functions");
@@ -922,16 +962,24 @@ const QHash<QString, Listed>& listed()
         // Every stock save writes the warehouses' table (its flags), so every operator's login holds
         // INSERT on it: a new warehouse is not refused without the file's function.
         {QStringLiteral("Gy_Warehouse"), driven([](Walker& w) {
-             cardSavedAndDeleted(w, "a new warehouse's row: every operator's login may insert one");
+             cardSavedAndDeleted(w, {}, "a new warehouse's row: every operator's login may insert one");
          })},
-        {QStringLiteral("Gy_Area"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_Area"), driven(areaSavedAndDeleted)},
         {QStringLiteral("Gy_Supplier"), driven(card)},
         {QStringLiteral("Gy_TransferCompany"), driven(card)},
         {QStringLiteral("Gy_DiffSort"), driven(card)},
         {QStringLiteral("Gy_baozhuangfs"), driven(card)},
-        {QStringLiteral("Gy_printProcessSet"), cardOfMoreBoxes},
-        {QStringLiteral("Gy_yjzlsz"), cardOfMoreBoxes},
-        {QStringLiteral("Gy_setGGCC"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_printProcessSet"),
+         driven(cardOf({{{3, QStringLiteral("1")}, {4, QStringLiteral("张")}}, {"Combo1"}}))},
+        {QStringLiteral("Gy_yjzlsz"), driven(cardOf({{}, {"Combo1"}}))},
+        {QStringLiteral("Gy_setGGCC"),
+         driven(cardOf({{{2, QStringLiteral("100")},
+                         {3, QStringLiteral("100")},
+                         {5, QStringLiteral("1")},
+                         {6, QStringLiteral("200")},
+                         {7, QStringLiteral("200")},
+                         {8, QStringLiteral("1")}},
+                        {"Combo1", "Combo2"}}))},
         {QStringLiteral("Gy_ForeignCurrency"), driven(card)},
         {QStringLiteral("Gy_InOutClass"), driven(card)},
         {QStringLiteral("Gy_Settlement"), driven(card)},
@@ -940,9 +988,11 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_UnitSet"), driven(card)},
         {QStringLiteral("Gy_sendGoodFS"), driven(card)},
         {QStringLiteral("Gy_ProjectSort"), driven(card)},
-        {QStringLiteral("Gy_project"), anotherFunctionsRight},
+        // Its edit right is 项目编辑 (Gy_ProjectSort_Edit), under 项目类别设置.
+        {QStringLiteral("Gy_project"), driven(cardOf({}, "Gy_ProjectSort_Edit"))},
         {QStringLiteral("Kf_GetMaterial"), driven(card)},
-        {QStringLiteral("CWGL_yjkh"), cardOfMoreBoxes},
+        {QStringLiteral("CWGL_yjkh"),
+         driven(cardOf({{{1, QStringLiteral("1")}, {2, QStringLiteral("30")}, {3, QStringLiteral("0.05")}}, {}}))},
         {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
         // 仓库管理
         // 公共资料, the settings
@@ -1013,7 +1063,7 @@ const QHash<QString, Listed>& listed()
         // 系统管理
         {QStringLiteral("OpAcc_QR_Distribute"), writesNothing("the rights held, a query")},
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
-        {QStringLiteral("Cg_PurTypeSet"), settings},
+        {QStringLiteral("Cg_PurTypeSet"), driven(card)},
         {QStringLiteral("Cg_orderinput"), document},
         {QStringLiteral("Cg_orderlist"), list},
         {QStringLiteral("Cg_xllb"), list},
@@ -1065,7 +1115,8 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_areasort"), driven(card)},
         {QStringLiteral("Gy_Tradesort"), driven(card)},
         {QStringLiteral("Gy_Material"), document},
-        {QStringLiteral("Gy_MateSort"), anotherFunctionsRight},
+        // Its edit right is 物料档案编辑 (Gy_Material_Edit), under 物料档案.
+        {QStringLiteral("Gy_MateSort"), driven(cardOf({}, "Gy_Material_Edit"))},
         {QStringLiteral("Gy_MaterialFormula"), settings},
         {QStringLiteral("Gy_setPaperGD"), settings},
         {QStringLiteral("Gy_printKZSZ"), settings},
