@@ -37,9 +37,12 @@
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/plain_save_answer.h"
+#include "common/forms/masterdata/list_boxes_form.h"
 #include "common/forms/masterdata/master_data_form.h"
 #include "database/account/function_tree.h"
 #include "libs/base/code_scheme_save.h"
+#include "libs/base/formula/material_formula_store.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "libs/production/inspection/inspection_request.h"
@@ -930,6 +933,89 @@ void areaSavedAndDeleted(Walker& w)
     w.suite.exec("UPDATE Gy_Warehouse SET ishqgl = 0 WHERE WhCode = 'W1'");
 }
 
+// 开纸设置 and 原纸规度设置: a new name with its values saved through the window as his login,
+// its values changed and the row deleted; with the function taken away a new name's save is
+// refused with the window's failed save and the stored row's delete with its delete text, the
+// table as it was.
+void namedRowsWritten(Walker& w)
+{
+    w.holdTheFunction();
+    QString table, column;
+    w.open([&](QWidget& window) {
+        if (!window.inherits("qorv::ListBoxesForm"))
+            return;
+        auto& form = static_cast<ListBoxesForm&>(window);
+        const ListBoxesSettings& s = form.settings();
+        table = s.table;
+        column = s.nameColumn;
+        const QString first = QStringLiteral("九一开"), second = QStringLiteral("九二开");
+        const auto stored = [&](const QString& name) { return storedCount(w.suite, table, column, name); };
+        const auto write = [&](const QString& name, const char* value, bool adding) {
+            GoingOn answers;
+            if (adding)
+                form.NewEntry();
+            else
+                form.SelectName(name);
+            form.LrText[0]->setText(name);
+            for (int i = 1; i < form.LrText.size(); ++i)
+                form.LrText[i]->setText(QString::fromLatin1(value));
+            form.SaveEntry();
+            return answers.said;
+        };
+        const auto remove = [&](const QString& name) {
+            GoingOn answers;
+            form.DeleteEntry(name);
+            return answers.said;
+        };
+        QCOMPARE(write(first, "300", true), QStringList {QStringLiteral("保存完毕!")});
+        QCOMPARE(stored(first), 1);
+        QCOMPARE(write(first, "400", false), QStringList());
+        QCOMPARE(w.suite
+                     .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(s.fields[1].column, table, column),
+                             {first})
+                     .toDouble(),
+                 400.0);
+        remove(first);
+        QCOMPARE(stored(first), 0);
+        write(first, "300", true);
+        if (w.takeTheFunctionAway()) {
+            QCOMPARE(write(second, "300", true), QStringList {plainSaveFailedText});
+            QCOMPARE(stored(second), 0);
+            QCOMPARE(remove(first).value(1), s.deleteErrorMessage);
+            QCOMPARE(stored(first), 1);
+        }
+    });
+    QVERIFY2(!table.isEmpty(), "no settings window opened");
+    w.suite.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (?, ?)").arg(table, column),
+                 {QStringLiteral("九一开"), QStringLiteral("九二开")});
+}
+
+// 物料取数公式设置: a formula line of M1 written as his login through the routine the window's
+// grid writes a line with, and deleted; without the function the server refuses the new line
+// (the window says its failed save with the server's text) and a stored line's delete.
+void formulaLineWritten(Walker& w)
+{
+    const char* const kLines = "SELECT COUNT(*) FROM Gy_MaterialFormula";
+    const QString m1 = QStringLiteral("M1"), formula = QStringLiteral("QC(\"M1\")");
+    w.holdTheFunction();
+    qint64 line = 0;
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { line = rootvale::saveMaterialFormula(own, 0, m1, formula); }), QString());
+        QCOMPARE(valueOf(w.suite, kLines), 1.0);
+        QCOMPARE(refusalOf([&] { rootvale::deleteMaterialFormula(own, line); }), QString());
+        QCOMPARE(valueOf(w.suite, kLines), 0.0);
+        line = rootvale::saveMaterialFormula(own, 0, m1, formula);
+    }
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { rootvale::saveMaterialFormula(own, 0, m1, formula); }), QStringLiteral("42501"));
+        QCOMPARE(refusalOf([&] { rootvale::deleteMaterialFormula(own, line); }), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kLines), 1.0);
+    }
+    w.suite.exec("DELETE FROM Gy_MaterialFormula");
+}
+
 // The lists, ledgers and reports.
 
 // Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
@@ -951,7 +1037,6 @@ const QHash<QString, Listed>& listed()
     // own function (采购入库单列表 with 采购入库单编辑, Kf_StockIn_edit), which a role holding the
     // list alone does not have.
     const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
-    const Listed settings = pending("its settings' save");
     // The rights windows and the log viewer write through the server's functions, which ask the
     // right themselves (tst_own_login_rights saves each window as the operator's own login).
     const Listed rightsWindow = pending("the rights windows' saves through the server's functions");
@@ -1117,9 +1202,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_Material"), document},
         // Its edit right is 物料档案编辑 (Gy_Material_Edit), under 物料档案.
         {QStringLiteral("Gy_MateSort"), driven(cardOf({}, "Gy_Material_Edit"))},
-        {QStringLiteral("Gy_MaterialFormula"), settings},
-        {QStringLiteral("Gy_setPaperGD"), settings},
-        {QStringLiteral("Gy_printKZSZ"), settings},
+        {QStringLiteral("Gy_MaterialFormula"), driven(formulaLineWritten)},
+        {QStringLiteral("Gy_setPaperGD"), driven(namedRowsWritten)},
+        {QStringLiteral("Gy_printKZSZ"), driven(namedRowsWritten)},
         {QStringLiteral("ywgl_xxdd"), document},
         {QStringLiteral("ywgl_xxddlb"), list},
         {QStringLiteral("ywgl_printGD"), document},
