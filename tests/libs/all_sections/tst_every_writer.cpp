@@ -25,6 +25,9 @@
 #include <functional>
 #include <memory>
 
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
@@ -45,8 +48,10 @@
 #include "libs/base/formula/material_formula_store.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
+#include "libs/business/surveys/survey_document.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/purchasing/notices/notice_store.h"
+#include "libs/purchasing/orders/purchase_order.h"
 #include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
@@ -498,16 +503,25 @@ void initialisationEnded(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// What `write` answers, or what the server refused it with (its SQLSTATE): a data layer's routine
+// that lets the database's failure through to its window, which says it.
+QString answerOf(const std::function<QString()>& write)
+{
+    try {
+        return write();
+    } catch (const DbError& e) {
+        return e.nativeCode();
+    }
+}
+
 // What the server refused `write` with (its SQLSTATE), or nothing: a data layer's routine that
 // lets the database's failure through to its window, which says it.
 QString refusalOf(const std::function<void()>& write)
 {
-    try {
+    return answerOf([&] {
         write();
-    } catch (const DbError& e) {
-        return e.nativeCode();
-    }
-    return {};
+        return QString();
+    });
 }
 
 // 整理现存量: current stock rebuilt from the posted moves of warehouse 01 (none: the 10 of M1
@@ -933,6 +947,230 @@ void areaSavedAndDeleted(Walker& w)
     w.suite.exec("UPDATE Gy_Warehouse SET ishqgl = 0 WHERE WhCode = 'W1'");
 }
 
+// A document's writes as its window calls them, each answering what the window is told of it:
+// empty when it went through, the routine's refusal, or the server's SQLSTATE where the routine
+// lets the database's failure through to the window (which says its failed write). `key` is the
+// document's id or number as the routines take it; `rows` the header rows of the kind.
+struct DocumentWrites
+{
+    QString rows;
+    QString auditColumn = QStringLiteral("Checker");
+    std::function<QString(Connection&, QString& key)> save;
+    std::function<QString(Connection&, const QString&key)> audit, unaudit, remove;
+    // What the window is told of each without the function.
+    QString saveRefused, auditRefused, unauditRefused, deleteRefused;
+    QStringList cleared;   // the tables emptied after
+};
+
+// What a store's outcome tells the window: empty when done, else its message.
+template <class Outcome> QString toldOf(const Outcome& r) { return r.ok() ? QString() : r.message; }
+
+// A document saved, audited, unaudited and deleted as his login with the function; without it
+// each is refused (a new one's save, and the audit, unaudit and delete of one the suite saved and
+// moved on as the step needs) with what the window is told, the document as it was.
+void documentWritten(Walker& w, const DocumentWrites& d)
+{
+    const auto count = [&](bool audited) {
+        return w.suite
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                    .arg(d.rows,
+                         audited ? QStringLiteral(" AND TRIM(COALESCE(%1, '')) <> ''").arg(d.auditColumn) : QString()))
+            .toInt();
+    };
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QString key;
+        QCOMPARE(answerOf([&] { return d.save(own, key); }), QString());
+        QCOMPARE(count(false), 1);
+        QCOMPARE(answerOf([&] { return d.audit(own, key); }), QString());
+        QCOMPARE(count(true), 1);
+        QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), QString());
+        QCOMPARE(count(true), 0);
+        QCOMPARE(answerOf([&] { return d.remove(own, key); }), QString());
+        QCOMPARE(count(false), 0);
+    }
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QString key;
+        QCOMPARE(answerOf([&] { return d.save(own, key); }), d.saveRefused);
+        QCOMPARE(count(false), 0);
+        QCOMPARE(d.save(w.suite, key), QString());
+        QCOMPARE(answerOf([&] { return d.audit(own, key); }), d.auditRefused);
+        QCOMPARE(count(true), 0);
+        QCOMPARE(d.audit(w.suite, key), QString());
+        QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), d.unauditRefused);
+        QCOMPARE(count(true), 1);
+        QCOMPARE(d.unaudit(w.suite, key), QString());
+        QCOMPARE(answerOf([&] { return d.remove(own, key); }), d.deleteRefused);
+        QCOMPARE(count(false), 1);
+    }
+    for (const QString& table : d.cleared)
+        w.suite.exec(QStringLiteral("DELETE FROM %1").arg(table));
+}
+
+// A document of the own-document store saved as its window builds it: `header` and `lines`.
+std::function<QString(Connection&, QString&)> ownDocumentSaved(const OwnDocumentTables& (*tables)(),
+                                                               ColumnValues header, QVector<ColumnValues> lines)
+{
+    return [tables, header, lines](Connection& c, QString& key) {
+        OwnDocument doc;
+        doc.header = header;
+        doc.lines = lines;
+        const OwnSaveResult r = saveOwnDocument(c, tables(), doc);
+        key = QString::number(doc.id);
+        return toldOf(r);
+    };
+}
+
+std::function<QString(Connection&, const QString&)> ownDocumentDeleted(const OwnDocumentTables& (*tables)())
+{
+    return [tables](Connection& c, const QString& key) {
+        return toldOf(deleteOwnDocument(c, tables(), key.toLongLong()));
+    };
+}
+
+// An id-keyed state change of a document: `change` called with the id.
+template <class Change> std::function<QString(Connection&, const QString&)> byId(Change change)
+{
+    return [change](Connection& c, const QString& key) { return toldOf(change(c, key.toLongLong())); };
+}
+
+const QString kClerk = QStringLiteral("张三");
+const QString kClerkLabel = QStringLiteral("仓管.张三");
+const QDate kWorkDay(2026, 5, 20);
+
+// 采购订单: an order of 5 of M1 from supplier S1.
+DocumentWrites purchaseOrderWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Cg_OrderFormMain WHERE 1 = 1");
+    d.save = ownDocumentSaved(&buyvale::orderTables,
+                              {{QStringLiteral("OrderFormDate"), kWorkDay},
+                               {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
+                               {QStringLiteral("KjYear"), 2026},
+                               {QStringLiteral("Period"), 5},
+                               {QStringLiteral("Maker"), kClerk}},
+                              {{{QStringLiteral("MNumber"), QStringLiteral("M1")},
+                                {QStringLiteral("Quantity"), 5},
+                                {QStringLiteral("PriceYb"), 2},
+                                {QStringLiteral("MoneyYb"), 10}}});
+    d.audit = byId([](Connection& c, qint64 id) { return buyvale::auditPurchaseOrder(c, id, kClerk); });
+    d.unaudit = byId([](Connection& c, qint64 id) { return buyvale::unauditPurchaseOrder(c, id); });
+    d.remove = ownDocumentDeleted(&buyvale::orderTables);
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Cg_OrderFormSub"), QStringLiteral("Cg_OrderFormMain")};
+    return d;
+}
+
+// 客户满意度调查表: a survey of customer C01 on item 01.
+DocumentWrites surveyWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Xs_ContentmentMain WHERE 1 = 1");
+    d.save = ownDocumentSaved(&ordervale::surveyTables,
+                              {{QStringLiteral("InquiryDate"), kWorkDay},
+                               {QStringLiteral("CusCode"), QStringLiteral("C01")},
+                               {QStringLiteral("Maker"), kClerk}},
+                              {{{QStringLiteral("ItemCode"), QStringLiteral("01")}}});
+    d.audit = byId([](Connection& c, qint64 id) { return ordervale::auditSurvey(c, id, kClerk); });
+    d.unaudit = byId([](Connection& c, qint64 id) { return ordervale::unauditSurvey(c, id); });
+    d.remove = ownDocumentDeleted(&ordervale::surveyTables);
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Xs_ContentmentSub"), QStringLiteral("Xs_ContentmentMain")};
+    return d;
+}
+
+// 客户意见反馈单: a feedback of customer C01.
+DocumentWrites feedbackWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Xs_IdeaBack WHERE 1 = 1");
+    d.save = ownDocumentSaved(&ordervale::feedbackTables,
+                              {{QStringLiteral("IdeaBackDate"), kWorkDay},
+                               {QStringLiteral("CusCode"), QStringLiteral("C01")},
+                               {QStringLiteral("maker"), kClerk}},
+                              {});
+    d.audit = byId([](Connection& c, qint64 id) { return ordervale::auditFeedback(c, id, kClerk); });
+    d.unaudit = byId([](Connection& c, qint64 id) { return ordervale::unauditFeedback(c, id); });
+    d.remove = ownDocumentDeleted(&ordervale::feedbackTables);
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Xs_IdeaBack")};
+    return d;
+}
+
+// 发货单: a note of 5 of M1 to customer C01.
+DocumentWrites deliveryNoteWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Xs_ConsignBillMain WHERE BillType = 0");
+    d.save = [](Connection& c, QString& key) {
+        DeliveryNote n;
+        n.ConsignDate = kWorkDay;
+        n.cuscode = QStringLiteral("C01");
+        n.lines = {{QStringLiteral("M1"), 5, QString(), 2, 10, {}}};
+        const OwnSaveResult r = SaveDeliveryNote(c, n, {kClerkLabel, kWorkDay, 2, 2});
+        key = QString::number(n.id);
+        return toldOf(r);
+    };
+    d.audit = byId([](Connection& c, qint64 id) { return AuditDeliveryNote(c, id, kClerkLabel, 2); });
+    d.unaudit = byId([](Connection& c, qint64 id) { return UnauditDeliveryNote(c, id, 2); });
+    d.remove = byId([](Connection& c, qint64 id) { return DeleteDeliveryNote(c, id); });
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Xs_OrderConsign"), QStringLiteral("Xs_ConsignBillSub"),
+                 QStringLiteral("Xs_ConsignBillMain")};
+    return d;
+}
+
+// 外协施工单: an order of work order GD92's printing given to an outside firm.
+DocumentWrites outsourcingWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("yw_wxgdMain WHERE 1 = 1");
+    d.save = [](Connection& c, QString& key) {
+        OutsourcingOrder o;
+        o.sgd = QStringLiteral("GD92");
+        o.wxdw = QStringLiteral("彩印装订厂");
+        o.jgzje = 800;
+        o.zdrq = kWorkDay;
+        o.zdr = kClerk;
+        OutsourcingLine line;
+        line.bjmc = QStringLiteral("封面");
+        line.xmmc = QStringLiteral("覆膜");
+        line.fcsl = 100;
+        o.lines = {line};
+        const OutsourcingSaveResult r = saveOutsourcingOrder(c, o, kWorkDay);
+        key = o.wxsgd;
+        return toldOf(r);
+    };
+    d.audit = [](Connection& c, const QString& key) { return toldOf(auditOutsourcingOrder(c, key, kClerk)); };
+    d.unaudit = [](Connection& c, const QString& key) { return toldOf(unauditOutsourcingOrder(c, key)); };
+    d.remove = [](Connection& c, const QString& key) { return toldOf(deleteOutsourcingOrder(c, key)); };
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("yw_wxgdSub"), QStringLiteral("yw_wxgdMain"), QStringLiteral("yw_lrtjHZ")};
+    return d;
+}
+
+Drive documentOf(DocumentWrites (*writes)())
+{
+    return [writes](Walker& w) { documentWritten(w, writes()); };
+}
+
+void surveyWritten(Walker& w)
+{
+    w.suite.exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('01', '交货期')");
+    documentWritten(w, surveyWrites());
+    w.suite.exec("DELETE FROM Xs_ContentItem");
+}
+
+void outsourcingOrderWritten(Walker& w)
+{
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD92', '画册', '张三')");
+    documentWritten(w, outsourcingWrites());
+    w.suite.exec("DELETE FROM YW_printGD");
+}
+
 // 开纸设置 and 原纸规度设置: a new name with its values saved through the window as his login,
 // its values changed and the row deleted; with the function taken away a new name's save is
 // refused with the window's failed save and the stored row's delete with its delete text, the
@@ -1149,7 +1387,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Distribute"), writesNothing("the rights held, a query")},
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), driven(card)},
-        {QStringLiteral("Cg_orderinput"), document},
+        {QStringLiteral("Cg_orderinput"), driven(documentOf(purchaseOrderWrites))},
         {QStringLiteral("Cg_orderlist"), list},
         {QStringLiteral("Cg_xllb"), list},
         {QStringLiteral("Cg_thlb"), list},
@@ -1209,18 +1447,18 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_xxddlb"), list},
         {QStringLiteral("ywgl_printGD"), document},
         {QStringLiteral("ywgl_gdcx"), list},
-        {QStringLiteral("ywgl_wxgd"), document},
+        {QStringLiteral("ywgl_wxgd"), driven(outsourcingOrderWritten)},
         {QStringLiteral("ywgl_wxcx"), list},
         {QStringLiteral("ywgl_Customer"), document},
         {QStringLiteral("ywgl_CusSortSet"), driven(card)},
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
-        {QStringLiteral("ywgl_Cus_Contentment"), document},
+        {QStringLiteral("ywgl_Cus_Contentment"), driven(surveyWritten)},
         {QStringLiteral("ywgl_Cus_ContentList"), list},
         {QStringLiteral("ywgl_Cus_ContentCount"), list},
-        {QStringLiteral("ywgl_Cus_IdeaBack"), document},
+        {QStringLiteral("ywgl_Cus_IdeaBack"), driven(documentOf(feedbackWrites))},
         {QStringLiteral("ywgl_Cus_IdeaBackList"), list},
-        {QStringLiteral("ywgl_sdbilledit"), document},
+        {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
         {QStringLiteral("ywgl_sdbilllist"), list},
         {QStringLiteral("Xs_Q_QuitWareList"), document},
         {QStringLiteral("scgl_scdd"), list},
