@@ -25,8 +25,11 @@
 #include <functional>
 #include <memory>
 
+#include "common/documents/customer/customer_file.h"
 #include "common/documents/delivery/delivery_note.h"
+#include "common/documents/delivery/sales_return.h"
 #include "common/documents/docstate/own_document.h"
+#include "common/documents/material/material_store.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/schedule/daily_record.h"
@@ -955,19 +958,20 @@ struct DocumentWrites
 {
     QString rows;
     QString auditColumn = QStringLiteral("Checker");
-    std::function<QString(Connection&, QString& key)> save;
-    std::function<QString(Connection&, const QString&key)> audit, unaudit, remove;
+    std::function<QString(Connection&, QString&)> save;
+    // A change of the stored one, and the audit and unaudit: none where the window makes none.
+    std::function<QString(Connection&, const QString&)> modify, audit, unaudit, remove;
     // What the window is told of each without the function.
-    QString saveRefused, auditRefused, unauditRefused, deleteRefused;
-    QStringList cleared;   // the tables emptied after
+    QString saveRefused, modifyRefused, auditRefused, unauditRefused, deleteRefused;
+    QStringList cleared;   // the tables (or a table's rows: "T WHERE …") deleted after
 };
 
 // What a store's outcome tells the window: empty when done, else its message.
 template <class Outcome> QString toldOf(const Outcome& r) { return r.ok() ? QString() : r.message; }
 
-// A document saved, audited, unaudited and deleted as his login with the function; without it
-// each is refused (a new one's save, and the audit, unaudit and delete of one the suite saved and
-// moved on as the step needs) with what the window is told, the document as it was.
+// A document saved, changed, audited, unaudited and deleted as his login with the function;
+// without it each is refused (a new one's save, and the others of one the suite saved and moved
+// on as the step needs) with what the window is told, the document as it was.
 void documentWritten(Walker& w, const DocumentWrites& d)
 {
     const auto count = [&](bool audited) {
@@ -984,10 +988,14 @@ void documentWritten(Walker& w, const DocumentWrites& d)
         QString key;
         QCOMPARE(answerOf([&] { return d.save(own, key); }), QString());
         QCOMPARE(count(false), 1);
-        QCOMPARE(answerOf([&] { return d.audit(own, key); }), QString());
-        QCOMPARE(count(true), 1);
-        QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), QString());
-        QCOMPARE(count(true), 0);
+        if (d.modify)
+            QCOMPARE(answerOf([&] { return d.modify(own, key); }), QString());
+        if (d.audit) {
+            QCOMPARE(answerOf([&] { return d.audit(own, key); }), QString());
+            QCOMPARE(count(true), 1);
+            QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), QString());
+            QCOMPARE(count(true), 0);
+        }
         QCOMPARE(answerOf([&] { return d.remove(own, key); }), QString());
         QCOMPARE(count(false), 0);
     }
@@ -997,17 +1005,21 @@ void documentWritten(Walker& w, const DocumentWrites& d)
         QCOMPARE(answerOf([&] { return d.save(own, key); }), d.saveRefused);
         QCOMPARE(count(false), 0);
         QCOMPARE(d.save(w.suite, key), QString());
-        QCOMPARE(answerOf([&] { return d.audit(own, key); }), d.auditRefused);
-        QCOMPARE(count(true), 0);
-        QCOMPARE(d.audit(w.suite, key), QString());
-        QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), d.unauditRefused);
-        QCOMPARE(count(true), 1);
-        QCOMPARE(d.unaudit(w.suite, key), QString());
+        if (d.modify)
+            QCOMPARE(answerOf([&] { return d.modify(own, key); }), d.modifyRefused);
+        if (d.audit) {
+            QCOMPARE(answerOf([&] { return d.audit(own, key); }), d.auditRefused);
+            QCOMPARE(count(true), 0);
+            QCOMPARE(d.audit(w.suite, key), QString());
+            QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), d.unauditRefused);
+            QCOMPARE(count(true), 1);
+            QCOMPARE(d.unaudit(w.suite, key), QString());
+        }
         QCOMPARE(answerOf([&] { return d.remove(own, key); }), d.deleteRefused);
         QCOMPARE(count(false), 1);
     }
-    for (const QString& table : d.cleared)
-        w.suite.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    for (const QString& rows : d.cleared)
+        w.suite.exec(QStringLiteral("DELETE FROM %1").arg(rows));
 }
 
 // A document of the own-document store saved as its window builds it: `header` and `lines`.
@@ -1149,6 +1161,94 @@ DocumentWrites outsourcingWrites()
     d.remove = [](Connection& c, const QString& key) { return toldOf(deleteOutsourcingOrder(c, key)); };
     d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
     d.cleared = {QStringLiteral("yw_wxgdSub"), QStringLiteral("yw_wxgdMain"), QStringLiteral("yw_lrtjHZ")};
+    return d;
+}
+
+// 销售退货单列表 (its return's window): a return of 2 of M1, a sales good, from customer C01.
+// The return's edit and audit rights stand under 发货单.
+DocumentWrites salesReturnWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Xs_ConsignBillMain WHERE BillType = 1");
+    d.save = [](Connection& c, QString& key) {
+        SalesReturn r;
+        r.ConsignDate = kWorkDay;
+        r.cuscode = QStringLiteral("C01");
+        ReturnLine line;
+        line.wareCode = QStringLiteral("M1");
+        line.quantity = 2;
+        line.taxUnitPrice = line.unitPrice = 5;
+        line.taxMoney = line.wholeMoney = line.consignMoney = 10;
+        r.lines = {line};
+        const OwnSaveResult saved = SaveSalesReturn(c, r, {kClerk, kWorkDay, 4, 2});
+        key = QString::number(r.id);
+        return toldOf(saved);
+    };
+    d.audit = byId([](Connection& c, qint64 id) { return AuditSalesReturn(c, id, kClerk); });
+    d.unaudit = byId([](Connection& c, qint64 id) { return UnauditSalesReturn(c, id); });
+    d.remove = byId([](Connection& c, qint64 id) { return DeleteSalesReturn(c, id); });
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Xs_OrderConsign"), QStringLiteral("Xs_ConsignBillSub"),
+                 QStringLiteral("Xs_ConsignBillMain")};
+    return d;
+}
+
+void salesReturnWritten(Walker& w)
+{
+    w.borrowed = QStringList {QStringLiteral("Xs_Q_QuitWareListEdit"), QStringLiteral("Xs_Q_QuitWareEdit"),
+                              QStringLiteral("Xs_Q_QuitWareCheck")};
+    w.suite.exec("UPDATE Gy_Material SET issale = 1 WHERE MNumber = 'M1'");
+    documentWritten(w, salesReturnWrites());
+    w.suite.exec("UPDATE Gy_Material SET issale = 0 WHERE MNumber = 'M1'");
+}
+
+// 客户档案 (both sections' file): customer C91 added, renamed and deleted.
+DocumentWrites customerWrites()
+{
+    const auto saved = [](CustomerSaved r) { return r == CustomerSaved::Ok ? QString() : QStringLiteral("duplicate"); };
+    DocumentWrites d;
+    d.rows = QStringLiteral("Gy_Customer WHERE CusCode = 'C91'");
+    d.save = [saved](Connection& c, QString& key) {
+        key = QStringLiteral("C91");
+        return saved(saveCustomerRow(c, true, key, QStringLiteral("客户91"),
+                                     {QStringLiteral("CusCode"), QStringLiteral("CusName")},
+                                     {key, QStringLiteral("客户91")}));
+    };
+    d.modify = [saved](Connection& c, const QString& key) {
+        return saved(saveCustomerRow(c, false, key, QStringLiteral("客户九一"), {QStringLiteral("CusName")},
+                                     {QStringLiteral("客户九一")}));
+    };
+    d.remove = [](Connection& c, const QString& key) {
+        deleteCustomer(c, key);
+        return QString();
+    };
+    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Gy_Customer WHERE CusCode = 'C91'")};
+    return d;
+}
+
+// 物料档案: material M91 added, renamed and deleted.
+DocumentWrites materialWrites()
+{
+    const auto write = [](const char* name) {
+        material::MaterialWrite m;
+        m.number = QStringLiteral("M91");
+        m.columns = {{QStringLiteral("MNumber"), m.number}, {QStringLiteral("MName"), QString::fromUtf8(name)}};
+        return m;
+    };
+    DocumentWrites d;
+    d.rows = QStringLiteral("Gy_Material WHERE MNumber = 'M91'");
+    d.save = [write](Connection& c, QString& key) {
+        key = QStringLiteral("M91");
+        material::insertMaterial(c, write("胶版纸"));
+        return QString();
+    };
+    d.modify = [write](Connection& c, const QString&) {
+        return material::updateMaterial(c, write("双胶纸"), {}).message;
+    };
+    d.remove = [](Connection& c, const QString& key) { return material::deleteMaterial(c, key).value_or(QString()); };
+    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Gy_Material WHERE MNumber = 'M91'")};
     return d;
 }
 
@@ -1430,14 +1530,14 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_cgfktj"), list},
         {QStringLiteral("CWGL_ywyyjkh"), list},
         {QStringLiteral("CWGL_lrfxb"), list},
-        {QStringLiteral("Gy_Customer"), document},
+        {QStringLiteral("Gy_Customer"), driven(documentOf(customerWrites))},
         {QStringLiteral("Gy_CusSortSet"), driven(card)},
         {QStringLiteral("Gy_B_AreaSet"), driven(card)},
         {QStringLiteral("Gy_B_TradeSet"), driven(card)},
         {QStringLiteral("Gy_SupplierSort"), driven(card)},
         {QStringLiteral("Gy_areasort"), driven(card)},
         {QStringLiteral("Gy_Tradesort"), driven(card)},
-        {QStringLiteral("Gy_Material"), document},
+        {QStringLiteral("Gy_Material"), driven(documentOf(materialWrites))},
         // Its edit right is 物料档案编辑 (Gy_Material_Edit), under 物料档案.
         {QStringLiteral("Gy_MateSort"), driven(cardOf({}, "Gy_Material_Edit"))},
         {QStringLiteral("Gy_MaterialFormula"), driven(formulaLineWritten)},
@@ -1449,7 +1549,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_gdcx"), list},
         {QStringLiteral("ywgl_wxgd"), driven(outsourcingOrderWritten)},
         {QStringLiteral("ywgl_wxcx"), list},
-        {QStringLiteral("ywgl_Customer"), document},
+        {QStringLiteral("ywgl_Customer"), driven(documentOf(customerWrites))},
         {QStringLiteral("ywgl_CusSortSet"), driven(card)},
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
@@ -1460,7 +1560,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_Cus_IdeaBackList"), list},
         {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
         {QStringLiteral("ywgl_sdbilllist"), list},
-        {QStringLiteral("Xs_Q_QuitWareList"), document},
+        {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), list},
         {QStringLiteral("scgl_scpd"), list},
         {QStringLiteral("scgl_xjscgd"), list},
