@@ -42,6 +42,8 @@
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/values/failure_texts.h"
+#include "common/documents/workorder/sales_order.h"
+#include "common/documents/workorder/work_order.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/masterdata/list_boxes_form.h"
@@ -959,9 +961,10 @@ struct DocumentWrites
     QString rows;
     QString auditColumn = QStringLiteral("Checker");
     std::function<QString(Connection&, QString&)> save;
-    // A change of the stored one, and the audit and unaudit: none where the window makes none.
+    // A change of the stored one, its audit, unaudit and delete: none where the window makes none.
     std::function<QString(Connection&, const QString&)> modify, audit, unaudit, remove;
-    // What the window is told of each without the function.
+    // What the window is told of each without the function (its start, where the server's own
+    // text follows).
     QString saveRefused, modifyRefused, auditRefused, unauditRefused, deleteRefused;
     QStringList cleared;   // the tables (or a table's rows: "T WHERE …") deleted after
 };
@@ -982,6 +985,10 @@ void documentWritten(Walker& w, const DocumentWrites& d)
                          audited ? QStringLiteral(" AND TRIM(COALESCE(%1, '')) <> ''").arg(d.auditColumn) : QString()))
             .toInt();
     };
+    const auto refusedWith = [](const std::function<QString()>& write, const QString& told) {
+        const QString answer = answerOf(write);
+        QVERIFY2(!told.isEmpty() && answer.startsWith(told), qPrintable(answer));
+    };
     w.holdTheFunction();
     {
         Connection own = w.ownLogin();
@@ -996,30 +1003,38 @@ void documentWritten(Walker& w, const DocumentWrites& d)
             QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), QString());
             QCOMPARE(count(true), 0);
         }
-        QCOMPARE(answerOf([&] { return d.remove(own, key); }), QString());
-        QCOMPARE(count(false), 0);
+        if (d.remove) {
+            QCOMPARE(answerOf([&] { return d.remove(own, key); }), QString());
+            QCOMPARE(count(false), 0);
+        }
     }
+    const auto clear = [&] {
+        for (const QString& rows : d.cleared)
+            w.suite.exec(QStringLiteral("DELETE FROM %1").arg(rows));
+    };
+    clear();
     if (w.takeTheFunctionAway()) {
         Connection own = w.ownLogin();
         QString key;
-        QCOMPARE(answerOf([&] { return d.save(own, key); }), d.saveRefused);
+        refusedWith([&] { return d.save(own, key); }, d.saveRefused);
         QCOMPARE(count(false), 0);
         QCOMPARE(d.save(w.suite, key), QString());
         if (d.modify)
-            QCOMPARE(answerOf([&] { return d.modify(own, key); }), d.modifyRefused);
+            refusedWith([&] { return d.modify(own, key); }, d.modifyRefused);
         if (d.audit) {
-            QCOMPARE(answerOf([&] { return d.audit(own, key); }), d.auditRefused);
+            refusedWith([&] { return d.audit(own, key); }, d.auditRefused);
             QCOMPARE(count(true), 0);
             QCOMPARE(d.audit(w.suite, key), QString());
-            QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), d.unauditRefused);
+            refusedWith([&] { return d.unaudit(own, key); }, d.unauditRefused);
             QCOMPARE(count(true), 1);
             QCOMPARE(d.unaudit(w.suite, key), QString());
         }
-        QCOMPARE(answerOf([&] { return d.remove(own, key); }), d.deleteRefused);
-        QCOMPARE(count(false), 1);
+        if (d.remove) {
+            refusedWith([&] { return d.remove(own, key); }, d.deleteRefused);
+            QCOMPARE(count(false), 1);
+        }
     }
-    for (const QString& rows : d.cleared)
-        w.suite.exec(QStringLiteral("DELETE FROM %1").arg(rows));
+    clear();
 }
 
 // A document of the own-document store saved as its window builds it: `header` and `lines`.
@@ -1252,6 +1267,41 @@ DocumentWrites materialWrites()
     return d;
 }
 
+// 销售订单 and 工单管理: an order of 1000 画册 for 华光书局 begun (its number reserved, its
+// component's record stored) and saved, then changed; the lists delete, audit and unaudit it.
+DocumentWrites orderWrites(const OrderFamily& (*family)())
+{
+    DocumentWrites d;
+    d.rows = family().header + QStringLiteral(" WHERE 1 = 1");
+    d.save = [family](Connection& c, QString& key) {
+        WorkOrder wo = NewWorkOrder(c, kWorkDay, kClerk, family());
+        key = wo.header.scdh;
+        wo.header.khmc = QStringLiteral("华光书局");
+        wo.header.yjmc = QStringLiteral("画册");
+        wo.header.yjsl = 1000;
+        wo.header.whcodename = QStringLiteral("成品库");
+        const QString component = wo.components.first().name;
+        SaveComponentRecord(c, wo, component, ComponentRecord {}, family());
+        return toldOf(SaveWorkOrder(c, wo, component, family()));
+    };
+    d.modify = [family](Connection& c, const QString& key) {
+        std::optional<WorkOrder> wo = LoadWorkOrder(c, key, family());
+        if (!wo)
+            return QStringLiteral("not stored");
+        wo->header.yjmc = QStringLiteral("样本");
+        return toldOf(SaveWorkOrder(c, *wo, wo->components.first().name, family()));
+    };
+    // A new one's number is refused by the server; the save of a stored one says its failure.
+    d.saveRefused = QStringLiteral("42501");
+    d.modifyRefused = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
+    const OrderFamily& f = family();
+    d.cleared = {f.steps, f.materials, f.records, f.components, f.header, f.numbers};
+    return d;
+}
+
+DocumentWrites salesOrderWrites() { return orderWrites(&salesOrderFamily); }
+DocumentWrites workOrderWrites() { return orderWrites(&workOrderFamily); }
+
 Drive documentOf(DocumentWrites (*writes)())
 {
     return [writes](Walker& w) { documentWritten(w, writes()); };
@@ -1369,7 +1419,6 @@ const QHash<QString, Listed>& listed()
 {
     const Drive card = [](Walker& w) { cardSavedAndDeleted(w); };
     // Those still to be driven here, by what is left of them.
-    const Listed document = pending("its document's save, delete, audit and unaudit");
     const Listed list = pending("the list's own writes and those of the documents it opens");
     // The stock documents' lists delete, audit and unaudit with the rights of their documents'
     // own function (采购入库单列表 with 采购入库单编辑, Kf_StockIn_edit), which a role holding the
@@ -1543,9 +1592,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_MaterialFormula"), driven(formulaLineWritten)},
         {QStringLiteral("Gy_setPaperGD"), driven(namedRowsWritten)},
         {QStringLiteral("Gy_printKZSZ"), driven(namedRowsWritten)},
-        {QStringLiteral("ywgl_xxdd"), document},
+        {QStringLiteral("ywgl_xxdd"), driven(documentOf(salesOrderWrites))},
         {QStringLiteral("ywgl_xxddlb"), list},
-        {QStringLiteral("ywgl_printGD"), document},
+        {QStringLiteral("ywgl_printGD"), driven(documentOf(workOrderWrites))},
         {QStringLiteral("ywgl_gdcx"), list},
         {QStringLiteral("ywgl_wxgd"), driven(outsourcingOrderWritten)},
         {QStringLiteral("ywgl_wxcx"), list},
