@@ -32,6 +32,7 @@
 #include "common/documents/material/material_store.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/rights/rights_store.h"
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
@@ -54,6 +55,7 @@
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "libs/business/surveys/survey_document.h"
+#include "libs/permissions/permission_rows.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/purchasing/notices/notice_store.h"
 #include "libs/purchasing/orders/purchase_order.h"
@@ -96,13 +98,16 @@ using Drive = std::function<void(Walker&)>;
 // One function of the tree in the walk: what its windows write and how the walk drives it.
 struct Listed
 {
-    enum Kind { Nothing, Driven, Pending } kind = Pending;
-    QString note;   // what a function that writes nothing shows, or what is left to drive
+    enum Kind { Nothing, Driven, Elsewhere, Pending } kind = Pending;
+    // What a function that writes nothing shows, where its writes are driven as his own login,
+    // or what is left to drive.
+    QString note;
     Drive drive;
 };
 
 Listed writesNothing(const char* shows) { return {Listed::Nothing, QString::fromUtf8(shows), {}}; }
 Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}}; }
+Listed drivenElsewhere(const char* where) { return {Listed::Elsewhere, QString::fromUtf8(where), {}}; }
 Listed driven(Drive d) { return {Listed::Driven, {}, std::move(d)}; }
 
 // The right keys a function's windows check, under its row of the tree.
@@ -972,6 +977,14 @@ struct DocumentWrites
 // What a store's outcome tells the window: empty when done, else its message.
 template <class Outcome> QString toldOf(const Outcome& r) { return r.ok() ? QString() : r.message; }
 
+// What a rights window is told of a save: empty when saved, else which of its boxes is taken.
+QString savedText(rights::Saved saved)
+{
+    return saved == rights::Saved::Ok           ? QString()
+        : saved == rights::Saved::DuplicateCode ? QStringLiteral("code taken")
+                                                : QStringLiteral("name taken");
+}
+
 // A document saved, changed, audited, unaudited and deleted as his login with the function;
 // without it each is refused (a new one's save, and the others of one the suite saved and moved
 // on as the step needs) with what the window is told, the document as it was.
@@ -1321,6 +1334,124 @@ void outsourcingOrderWritten(Walker& w)
     w.suite.exec("DELETE FROM YW_printGD");
 }
 
+// The rights windows, as they write through the server's functions, which ask the window's right
+// themselves.
+
+// 权限组设置: group G91 added, renamed and deleted.
+DocumentWrites groupWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Sys_Group WHERE GroupCode = 'G91'");
+    d.save = [](Connection& c, QString& key) {
+        key = QStringLiteral("G91");
+        return savedText(rights::addGroup(c, key, QStringLiteral("组91"), QString()));
+    };
+    d.modify = [](Connection& c, const QString& key) {
+        return savedText(rights::modifyGroup(c, key, QStringLiteral("组九一"), QString()));
+    };
+    d.remove = [](Connection& c, const QString& key) {
+        rights::deleteGroup(c, key);
+        return QString();
+    };
+    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Sys_Group WHERE GroupCode = 'G91'")};
+    return d;
+}
+
+// 角色设置: role R91 added, renamed and deleted.
+DocumentWrites roleWrites()
+{
+    const auto save = [](Connection& c, bool add, const char* name) {
+        return savedText(rights::saveRole(c, add, QStringLiteral("R91"), QString::fromUtf8(name), QString(),
+                                          QStringLiteral("办公室"), {}));
+    };
+    DocumentWrites d;
+    d.rows = QStringLiteral("Sys_Role WHERE RoleCode = 'R91'");
+    d.save = [save](Connection& c, QString& key) {
+        key = QStringLiteral("R91");
+        return save(c, true, "角色91");
+    };
+    d.modify = [save](Connection& c, const QString&) { return save(c, false, "角色九一"); };
+    d.remove = [](Connection& c, const QString& key) {
+        rights::deleteRole(c, key);
+        return QString();
+    };
+    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Sys_RoleRole WHERE RoleCode = 'R91'"),
+                 QStringLiteral("Sys_Role WHERE RoleCode = 'R91'")};
+    return d;
+}
+
+// 操作员设置: operator P91 of role 01 added, renamed and deleted.
+DocumentWrites operatorWrites()
+{
+    DocumentWrites d;
+    d.rows = QStringLiteral("Gy_Czygl WHERE czybm = 'P91'");
+    d.save = [](Connection& c, QString& key) {
+        key = QStringLiteral("P91");
+        return savedText(rights::addOperator(c, key, QStringLiteral("名P91"), QStringLiteral("pw91"),
+                                             QStringLiteral("01"), QString()));
+    };
+    d.modify = [](Connection& c, const QString& key) {
+        return savedText(
+            rights::modifyOperator(c, key, QStringLiteral("名九一"), std::nullopt, QStringLiteral("01"), QString()));
+    };
+    d.remove = [](Connection& c, const QString& key) {
+        rights::deleteOperator(c, key);
+        return QString();
+    };
+    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {QStringLiteral("Gy_Czygl WHERE czybm = 'P91'")};
+    return d;
+}
+
+// 角色权限设置: the rights of role R91 (one the suite made) replaced by 职员设置.
+void roleRightsSaved(Walker& w)
+{
+    w.suite.exec("INSERT INTO Sys_Role (RoleCode, RoleName) VALUES ('R91', '角色91')");
+    settingWritten(
+        [](Connection& own) {
+            rights::saveRoleRights(own, QStringLiteral("R91"), {QStringLiteral("Gy_Person")}, std::nullopt);
+        },
+        "SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = 'R91'",
+        "DELETE FROM Sys_RoleFunction WHERE RoleCode = 'R91'")(w);
+    w.suite.exec("DELETE FROM Sys_Role WHERE RoleCode = 'R91'");
+}
+
+// The usage log's delete is let through on the server with its own right (上机日志删除,
+// OPACC_xjrz_edit) alone, whether the role holds the log viewer or not.
+const char* const kLogDeleteRightAlone = "the usage log's delete: the server asks its delete right alone";
+
+// 上机日志: a listed row of the usage log deleted by the viewer as his login (its delete right,
+// 上机日志删除, under it); without the function the server should refuse the delete and keep
+// the row.
+void logRowsDeleted(Walker& w)
+{
+    const char* const kLogged = "SELECT COUNT(*) FROM System_Log WHERE WorkList = 'walked'";
+    const auto logged = [&] {
+        w.suite.exec("INSERT INTO System_Log (GeginDate, userid, WorkList, State) "
+                     "VALUES ('2026-05-20', '001', 'walked', '进入')");
+        return QList<qint64> {w.suite.scalar("SELECT MAX(ID) FROM System_Log WHERE WorkList = 'walked'").toLongLong()};
+    };
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        const QList<qint64> ids = logged();
+        QCOMPARE(refusalOf([&] { gatevale::deleteLogRows(own, ids); }), QString());
+        QCOMPARE(valueOf(w.suite, kLogged), 0.0);
+    }
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        const QList<qint64> ids = logged();
+        const QString refusal = refusalOf([&] { gatevale::deleteLogRows(own, ids); });
+        const double left = valueOf(w.suite, kLogged);
+        w.suite.exec("DELETE FROM System_Log WHERE WorkList = 'walked'");
+        QEXPECT_FAIL("", kLogDeleteRightAlone, Abort);
+        QCOMPARE(left, 1.0);
+        QCOMPARE(refusal, QStringLiteral("42501"));
+    }
+}
+
 // 开纸设置 and 原纸规度设置: a new name with its values saved through the window as his login,
 // its values changed and the row deleted; with the function taken away a new name's save is
 // refused with the window's failed save and the stored row's delete with its delete text, the
@@ -1424,9 +1555,6 @@ const QHash<QString, Listed>& listed()
     // own function (采购入库单列表 with 采购入库单编辑, Kf_StockIn_edit), which a role holding the
     // list alone does not have.
     const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
-    // The rights windows and the log viewer write through the server's functions, which ask the
-    // right themselves (tst_own_login_rights saves each window as the operator's own login).
-    const Listed rightsWindow = pending("the rights windows' saves through the server's functions");
     static const QHash<QString, Listed> rows {
         // 公共资料
         {QStringLiteral("Gy_Department"), driven(card)},
@@ -1618,13 +1746,15 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("scgl_scrbcx"), list},
         {QStringLiteral("scgl_scslhz"), list},
         {QStringLiteral("scgl_jjtchz"), list},
-        {QStringLiteral("OpAcc_BS_Group"), rightsWindow},
-        {QStringLiteral("OpAcc_BS_Role"), rightsWindow},
-        {QStringLiteral("OpAcc_BS_Operator"), rightsWindow},
-        {QStringLiteral("OpAcc_RS_Group"), rightsWindow},
-        {QStringLiteral("OpAcc_RS_Role"), rightsWindow},
-        {QStringLiteral("OPACC_RZXX"), rightsWindow},
-        {QStringLiteral("OPACC_ztwh"), rightsWindow},
+        {QStringLiteral("OpAcc_BS_Group"), driven(documentOf(groupWrites))},
+        {QStringLiteral("OpAcc_BS_Role"), driven(documentOf(roleWrites))},
+        {QStringLiteral("OpAcc_BS_Operator"), driven(documentOf(operatorWrites))},
+        {QStringLiteral(
+             "OpAcc_RS_Group"),   // The group rights are the account set's administrator's to save, whatever his role holds.
+         drivenElsewhere("tst_own_login_rights::groupRightsSave")},
+        {QStringLiteral("OpAcc_RS_Role"), driven(roleRightsSaved)},
+        {QStringLiteral("OPACC_RZXX"), driven(logRowsDeleted)},
+        {QStringLiteral("OPACC_ztwh"), writesNothing("starts the console, which works as the administrator's login")},
     };
     return rows;
 }
