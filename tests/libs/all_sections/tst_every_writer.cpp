@@ -1050,27 +1050,6 @@ void documentWritten(Walker& w, const DocumentWrites& d)
     clear();
 }
 
-// A document of the own-document store saved as its window builds it: `header` and `lines`.
-std::function<QString(Connection&, QString&)> ownDocumentSaved(const OwnDocumentTables& (*tables)(),
-                                                               ColumnValues header, QVector<ColumnValues> lines)
-{
-    return [tables, header, lines](Connection& c, QString& key) {
-        OwnDocument doc;
-        doc.header = header;
-        doc.lines = lines;
-        const OwnSaveResult r = saveOwnDocument(c, tables(), doc);
-        key = QString::number(doc.id);
-        return toldOf(r);
-    };
-}
-
-std::function<QString(Connection&, const QString&)> ownDocumentDeleted(const OwnDocumentTables& (*tables)())
-{
-    return [tables](Connection& c, const QString& key) {
-        return toldOf(deleteOwnDocument(c, tables(), key.toLongLong()));
-    };
-}
-
 // An id-keyed state change of a document: `change` called with the id.
 template <class Change> std::function<QString(Connection&, const QString&)> byId(Change change)
 {
@@ -1081,144 +1060,165 @@ const QString kClerk = QStringLiteral("张三");
 const QString kClerkLabel = QStringLiteral("仓管.张三");
 const QDate kWorkDay(2026, 5, 20);
 
+using Write = std::function<QString(Connection&, const QString&)>;
+
+// A document of `rows` saved, audited, unaudited and deleted by its window's routines, every
+// write refused by the server without the function; the tables (or rows) `cleared` emptied after.
+DocumentWrites auditedWrites(const QString& rows, std::function<QString(Connection&, QString&)> save, Write audit,
+                             Write unaudit, Write remove, const QStringList& cleared)
+{
+    DocumentWrites d;
+    d.rows = rows;
+    d.save = std::move(save);
+    d.audit = std::move(audit);
+    d.unaudit = std::move(unaudit);
+    d.remove = std::move(remove);
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = cleared;
+    return d;
+}
+
+// A document of the own-document store `tables` as its window builds it (`header`, `lines`),
+// audited and unaudited by its store's `audit` and `unaudit`, every write refused by the server
+// without the function.
+DocumentWrites ownDocumentWrites(const OwnDocumentTables& (*tables)(), ColumnValues header, QVector<ColumnValues> lines,
+                                 std::function<StateResult(Connection&, qint64)> audit,
+                                 std::function<StateResult(Connection&, qint64)> unaudit)
+{
+    QStringList cleared {tables().header};
+    if (!tables().lines.isEmpty())
+        cleared.prepend(tables().lines);
+    return auditedWrites(
+        tables().header + QStringLiteral(" WHERE 1 = 1"),
+        [tables, header, lines](Connection& c, QString& key) {
+            OwnDocument doc;
+            doc.header = header;
+            doc.lines = lines;
+            const OwnSaveResult r = saveOwnDocument(c, tables(), doc);
+            key = QString::number(doc.id);
+            return toldOf(r);
+        },
+        byId(std::move(audit)), byId(std::move(unaudit)),
+        [tables](Connection& c, const QString& key) {
+            return toldOf(deleteOwnDocument(c, tables(), key.toLongLong()));
+        },
+        cleared);
+}
+
 // 采购订单: an order of 5 of M1 from supplier S1.
 DocumentWrites purchaseOrderWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Cg_OrderFormMain WHERE 1 = 1");
-    d.save = ownDocumentSaved(&buyvale::orderTables,
-                              {{QStringLiteral("OrderFormDate"), kWorkDay},
-                               {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
-                               {QStringLiteral("KjYear"), 2026},
-                               {QStringLiteral("Period"), 5},
-                               {QStringLiteral("Maker"), kClerk}},
-                              {{{QStringLiteral("MNumber"), QStringLiteral("M1")},
-                                {QStringLiteral("Quantity"), 5},
-                                {QStringLiteral("PriceYb"), 2},
-                                {QStringLiteral("MoneyYb"), 10}}});
-    d.audit = byId([](Connection& c, qint64 id) { return buyvale::auditPurchaseOrder(c, id, kClerk); });
-    d.unaudit = byId([](Connection& c, qint64 id) { return buyvale::unauditPurchaseOrder(c, id); });
-    d.remove = ownDocumentDeleted(&buyvale::orderTables);
-    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Cg_OrderFormSub"), QStringLiteral("Cg_OrderFormMain")};
-    return d;
+    return ownDocumentWrites(
+        &buyvale::orderTables,
+        {{QStringLiteral("OrderFormDate"), kWorkDay},
+         {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
+         {QStringLiteral("KjYear"), 2026},
+         {QStringLiteral("Period"), 5},
+         {QStringLiteral("Maker"), kClerk}},
+        {{{QStringLiteral("MNumber"), QStringLiteral("M1")},
+          {QStringLiteral("Quantity"), 5},
+          {QStringLiteral("PriceYb"), 2},
+          {QStringLiteral("MoneyYb"), 10}}},
+        [](Connection& c, qint64 id) { return buyvale::auditPurchaseOrder(c, id, kClerk); },
+        &buyvale::unauditPurchaseOrder);
 }
 
 // 客户满意度调查表: a survey of customer C01 on item 01.
 DocumentWrites surveyWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Xs_ContentmentMain WHERE 1 = 1");
-    d.save = ownDocumentSaved(&ordervale::surveyTables,
-                              {{QStringLiteral("InquiryDate"), kWorkDay},
-                               {QStringLiteral("CusCode"), QStringLiteral("C01")},
-                               {QStringLiteral("Maker"), kClerk}},
-                              {{{QStringLiteral("ItemCode"), QStringLiteral("01")}}});
-    d.audit = byId([](Connection& c, qint64 id) { return ordervale::auditSurvey(c, id, kClerk); });
-    d.unaudit = byId([](Connection& c, qint64 id) { return ordervale::unauditSurvey(c, id); });
-    d.remove = ownDocumentDeleted(&ordervale::surveyTables);
-    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Xs_ContentmentSub"), QStringLiteral("Xs_ContentmentMain")};
-    return d;
+    return ownDocumentWrites(
+        &ordervale::surveyTables,
+        {{QStringLiteral("InquiryDate"), kWorkDay},
+         {QStringLiteral("CusCode"), QStringLiteral("C01")},
+         {QStringLiteral("Maker"), kClerk}},
+        {{{QStringLiteral("ItemCode"), QStringLiteral("01")}}},
+        [](Connection& c, qint64 id) { return ordervale::auditSurvey(c, id, kClerk); }, &ordervale::unauditSurvey);
 }
 
 // 客户意见反馈单: a feedback of customer C01.
 DocumentWrites feedbackWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Xs_IdeaBack WHERE 1 = 1");
-    d.save = ownDocumentSaved(&ordervale::feedbackTables,
-                              {{QStringLiteral("IdeaBackDate"), kWorkDay},
-                               {QStringLiteral("CusCode"), QStringLiteral("C01")},
-                               {QStringLiteral("maker"), kClerk}},
-                              {});
-    d.audit = byId([](Connection& c, qint64 id) { return ordervale::auditFeedback(c, id, kClerk); });
-    d.unaudit = byId([](Connection& c, qint64 id) { return ordervale::unauditFeedback(c, id); });
-    d.remove = ownDocumentDeleted(&ordervale::feedbackTables);
-    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Xs_IdeaBack")};
-    return d;
+    return ownDocumentWrites(
+        &ordervale::feedbackTables,
+        {{QStringLiteral("IdeaBackDate"), kWorkDay},
+         {QStringLiteral("CusCode"), QStringLiteral("C01")},
+         {QStringLiteral("maker"), kClerk}},
+        {}, [](Connection& c, qint64 id) { return ordervale::auditFeedback(c, id, kClerk); },
+        &ordervale::unauditFeedback);
 }
+
+// The delivery notes' and sales returns' tables.
+const QStringList kConsignTables {QStringLiteral("Xs_OrderConsign"), QStringLiteral("Xs_ConsignBillSub"),
+                                  QStringLiteral("Xs_ConsignBillMain")};
 
 // 发货单: a note of 5 of M1 to customer C01.
 DocumentWrites deliveryNoteWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Xs_ConsignBillMain WHERE BillType = 0");
-    d.save = [](Connection& c, QString& key) {
-        DeliveryNote n;
-        n.ConsignDate = kWorkDay;
-        n.cuscode = QStringLiteral("C01");
-        n.lines = {{QStringLiteral("M1"), 5, QString(), 2, 10, {}}};
-        const OwnSaveResult r = SaveDeliveryNote(c, n, {kClerkLabel, kWorkDay, 2, 2});
-        key = QString::number(n.id);
-        return toldOf(r);
-    };
-    d.audit = byId([](Connection& c, qint64 id) { return AuditDeliveryNote(c, id, kClerkLabel, 2); });
-    d.unaudit = byId([](Connection& c, qint64 id) { return UnauditDeliveryNote(c, id, 2); });
-    d.remove = byId([](Connection& c, qint64 id) { return DeleteDeliveryNote(c, id); });
-    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Xs_OrderConsign"), QStringLiteral("Xs_ConsignBillSub"),
-                 QStringLiteral("Xs_ConsignBillMain")};
-    return d;
+    return auditedWrites(
+        QStringLiteral("Xs_ConsignBillMain WHERE BillType = 0"),
+        [](Connection& c, QString& key) {
+            DeliveryNote n;
+            n.ConsignDate = kWorkDay;
+            n.cuscode = QStringLiteral("C01");
+            n.lines = {{QStringLiteral("M1"), 5, QString(), 2, 10, {}}};
+            const OwnSaveResult r = SaveDeliveryNote(c, n, {kClerkLabel, kWorkDay, 2, 2});
+            key = QString::number(n.id);
+            return toldOf(r);
+        },
+        byId([](Connection& c, qint64 id) { return AuditDeliveryNote(c, id, kClerkLabel, 2); }),
+        byId([](Connection& c, qint64 id) { return UnauditDeliveryNote(c, id, 2); }), byId(&DeleteDeliveryNote),
+        kConsignTables);
 }
 
 // 外协施工单: an order of work order GD92's printing given to an outside firm.
 DocumentWrites outsourcingWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("yw_wxgdMain WHERE 1 = 1");
-    d.save = [](Connection& c, QString& key) {
-        OutsourcingOrder o;
-        o.sgd = QStringLiteral("GD92");
-        o.wxdw = QStringLiteral("彩印装订厂");
-        o.jgzje = 800;
-        o.zdrq = kWorkDay;
-        o.zdr = kClerk;
-        OutsourcingLine line;
-        line.bjmc = QStringLiteral("封面");
-        line.xmmc = QStringLiteral("覆膜");
-        line.fcsl = 100;
-        o.lines = {line};
-        const OutsourcingSaveResult r = saveOutsourcingOrder(c, o, kWorkDay);
-        key = o.wxsgd;
-        return toldOf(r);
-    };
-    d.audit = [](Connection& c, const QString& key) { return toldOf(auditOutsourcingOrder(c, key, kClerk)); };
-    d.unaudit = [](Connection& c, const QString& key) { return toldOf(unauditOutsourcingOrder(c, key)); };
-    d.remove = [](Connection& c, const QString& key) { return toldOf(deleteOutsourcingOrder(c, key)); };
-    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("yw_wxgdSub"), QStringLiteral("yw_wxgdMain"), QStringLiteral("yw_lrtjHZ")};
-    return d;
+    return auditedWrites(
+        QStringLiteral("yw_wxgdMain WHERE 1 = 1"),
+        [](Connection& c, QString& key) {
+            OutsourcingOrder o;
+            o.sgd = QStringLiteral("GD92");
+            o.wxdw = QStringLiteral("彩印装订厂");
+            o.jgzje = 800;
+            o.zdrq = kWorkDay;
+            o.zdr = kClerk;
+            OutsourcingLine line;
+            line.bjmc = QStringLiteral("封面");
+            line.xmmc = QStringLiteral("覆膜");
+            line.fcsl = 100;
+            o.lines = {line};
+            const OutsourcingSaveResult r = saveOutsourcingOrder(c, o, kWorkDay);
+            key = o.wxsgd;
+            return toldOf(r);
+        },
+        [](Connection& c, const QString& key) { return toldOf(auditOutsourcingOrder(c, key, kClerk)); },
+        [](Connection& c, const QString& key) { return toldOf(unauditOutsourcingOrder(c, key)); },
+        [](Connection& c, const QString& key) { return toldOf(deleteOutsourcingOrder(c, key)); },
+        {QStringLiteral("yw_wxgdSub"), QStringLiteral("yw_wxgdMain"), QStringLiteral("yw_lrtjHZ")});
 }
 
 // 销售退货单列表 (its return's window): a return of 2 of M1, a sales good, from customer C01.
 // The return's edit and audit rights stand under 发货单.
 DocumentWrites salesReturnWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Xs_ConsignBillMain WHERE BillType = 1");
-    d.save = [](Connection& c, QString& key) {
-        SalesReturn r;
-        r.ConsignDate = kWorkDay;
-        r.cuscode = QStringLiteral("C01");
-        ReturnLine line;
-        line.wareCode = QStringLiteral("M1");
-        line.quantity = 2;
-        line.taxUnitPrice = line.unitPrice = 5;
-        line.taxMoney = line.wholeMoney = line.consignMoney = 10;
-        r.lines = {line};
-        const OwnSaveResult saved = SaveSalesReturn(c, r, {kClerk, kWorkDay, 4, 2});
-        key = QString::number(r.id);
-        return toldOf(saved);
-    };
-    d.audit = byId([](Connection& c, qint64 id) { return AuditSalesReturn(c, id, kClerk); });
-    d.unaudit = byId([](Connection& c, qint64 id) { return UnauditSalesReturn(c, id); });
-    d.remove = byId([](Connection& c, qint64 id) { return DeleteSalesReturn(c, id); });
-    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Xs_OrderConsign"), QStringLiteral("Xs_ConsignBillSub"),
-                 QStringLiteral("Xs_ConsignBillMain")};
-    return d;
+    return auditedWrites(
+        QStringLiteral("Xs_ConsignBillMain WHERE BillType = 1"),
+        [](Connection& c, QString& key) {
+            SalesReturn r;
+            r.ConsignDate = kWorkDay;
+            r.cuscode = QStringLiteral("C01");
+            ReturnLine line;
+            line.wareCode = QStringLiteral("M1");
+            line.quantity = 2;
+            line.taxUnitPrice = line.unitPrice = 5;
+            line.taxMoney = line.wholeMoney = line.consignMoney = 10;
+            r.lines = {line};
+            const OwnSaveResult saved = SaveSalesReturn(c, r, {kClerk, kWorkDay, 4, 2});
+            key = QString::number(r.id);
+            return toldOf(saved);
+        },
+        byId([](Connection& c, qint64 id) { return AuditSalesReturn(c, id, kClerk); }), byId(&UnauditSalesReturn),
+        byId(&DeleteSalesReturn), kConsignTables);
 }
 
 void salesReturnWritten(Walker& w)
@@ -1230,54 +1230,67 @@ void salesReturnWritten(Walker& w)
     w.suite.exec("UPDATE Gy_Material SET issale = 0 WHERE MNumber = 'M1'");
 }
 
-// 客户档案 (both sections' file): customer C91 added, renamed and deleted.
-DocumentWrites customerWrites()
+// A record `code` of `rows` added, renamed and deleted by its window's routines (`add` and
+// `rename` answering what the window is told, `remove` throwing what refuses it), every write
+// refused by the server without the function.
+DocumentWrites recordWrites(const char* rows, const char* code, std::function<QString(Connection&, const QString&)> add,
+                            std::function<QString(Connection&, const QString&)> rename,
+                            std::function<void(Connection&, const QString&)> remove)
 {
-    const auto saved = [](CustomerSaved r) { return r == CustomerSaved::Ok ? QString() : QStringLiteral("duplicate"); };
     DocumentWrites d;
-    d.rows = QStringLiteral("Gy_Customer WHERE CusCode = 'C91'");
-    d.save = [saved](Connection& c, QString& key) {
-        key = QStringLiteral("C91");
-        return saved(saveCustomerRow(c, true, key, QStringLiteral("客户91"),
-                                     {QStringLiteral("CusCode"), QStringLiteral("CusName")},
-                                     {key, QStringLiteral("客户91")}));
+    d.rows = QString::fromLatin1(rows);
+    d.save = [code, add](Connection& c, QString& key) {
+        key = QString::fromLatin1(code);
+        return add(c, key);
     };
-    d.modify = [saved](Connection& c, const QString& key) {
-        return saved(saveCustomerRow(c, false, key, QStringLiteral("客户九一"), {QStringLiteral("CusName")},
-                                     {QStringLiteral("客户九一")}));
-    };
-    d.remove = [](Connection& c, const QString& key) {
-        deleteCustomer(c, key);
+    d.modify = std::move(rename);
+    d.remove = [remove](Connection& c, const QString& key) {
+        remove(c, key);
         return QString();
     };
     d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Gy_Customer WHERE CusCode = 'C91'")};
+    d.cleared = {d.rows};
     return d;
 }
 
-// 物料档案: material M91 added, renamed and deleted.
+// 客户档案 (both sections' file): customer C91.
+DocumentWrites customerWrites()
+{
+    const auto saved = [](CustomerSaved r) { return r == CustomerSaved::Ok ? QString() : QStringLiteral("duplicate"); };
+    return recordWrites(
+        "Gy_Customer WHERE CusCode = 'C91'", "C91",
+        [saved](Connection& c, const QString& key) {
+            return saved(saveCustomerRow(c, true, key, QStringLiteral("客户91"),
+                                         {QStringLiteral("CusCode"), QStringLiteral("CusName")},
+                                         {key, QStringLiteral("客户91")}));
+        },
+        [saved](Connection& c, const QString& key) {
+            return saved(saveCustomerRow(c, false, key, QStringLiteral("客户九一"), {QStringLiteral("CusName")},
+                                         {QStringLiteral("客户九一")}));
+        },
+        &deleteCustomer);
+}
+
+// 物料档案: material M91.
 DocumentWrites materialWrites()
 {
-    const auto write = [](const char* name) {
+    const auto named = [](const QString& key, const char* name) {
         material::MaterialWrite m;
-        m.number = QStringLiteral("M91");
-        m.columns = {{QStringLiteral("MNumber"), m.number}, {QStringLiteral("MName"), QString::fromUtf8(name)}};
+        m.number = key;
+        m.columns = {{QStringLiteral("MNumber"), key}, {QStringLiteral("MName"), QString::fromUtf8(name)}};
         return m;
     };
-    DocumentWrites d;
-    d.rows = QStringLiteral("Gy_Material WHERE MNumber = 'M91'");
-    d.save = [write](Connection& c, QString& key) {
-        key = QStringLiteral("M91");
-        material::insertMaterial(c, write("胶版纸"));
-        return QString();
-    };
-    d.modify = [write](Connection& c, const QString&) {
-        return material::updateMaterial(c, write("双胶纸"), {}).message;
-    };
-    d.remove = [](Connection& c, const QString& key) { return material::deleteMaterial(c, key).value_or(QString()); };
-    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Gy_Material WHERE MNumber = 'M91'")};
-    return d;
+    return recordWrites(
+        "Gy_Material WHERE MNumber = 'M91'", "M91",
+        [named](Connection& c, const QString& key) {
+            material::insertMaterial(c, named(key, "胶版纸"));
+            return QString();
+        },
+        [named](Connection& c, const QString& key) {
+            return material::updateMaterial(c, named(key, "双胶纸"), {}).message;
+        },
+        // No work order produces it, which would keep it.
+        [](Connection& c, const QString& key) { QVERIFY(!material::deleteMaterial(c, key)); });
 }
 
 // 销售订单 and 工单管理: an order of 1000 画册 for 华光书局 begun (its number reserved, its
@@ -1337,72 +1350,49 @@ void outsourcingOrderWritten(Walker& w)
 // The rights windows, as they write through the server's functions, which ask the window's right
 // themselves.
 
-// 权限组设置: group G91 added, renamed and deleted.
+// 权限组设置: group G91.
 DocumentWrites groupWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Sys_Group WHERE GroupCode = 'G91'");
-    d.save = [](Connection& c, QString& key) {
-        key = QStringLiteral("G91");
-        return savedText(rights::addGroup(c, key, QStringLiteral("组91"), QString()));
-    };
-    d.modify = [](Connection& c, const QString& key) {
-        return savedText(rights::modifyGroup(c, key, QStringLiteral("组九一"), QString()));
-    };
-    d.remove = [](Connection& c, const QString& key) {
-        rights::deleteGroup(c, key);
-        return QString();
-    };
-    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Sys_Group WHERE GroupCode = 'G91'")};
-    return d;
+    return recordWrites(
+        "Sys_Group WHERE GroupCode = 'G91'", "G91",
+        [](Connection& c, const QString& key) {
+            return savedText(rights::addGroup(c, key, QStringLiteral("组91"), QString()));
+        },
+        [](Connection& c, const QString& key) {
+            return savedText(rights::modifyGroup(c, key, QStringLiteral("组九一"), QString()));
+        },
+        &rights::deleteGroup);
 }
 
-// 角色设置: role R91 added, renamed and deleted.
+// 角色设置: role R91, filed under 办公室.
 DocumentWrites roleWrites()
 {
-    const auto save = [](Connection& c, bool add, const char* name) {
-        return savedText(rights::saveRole(c, add, QStringLiteral("R91"), QString::fromUtf8(name), QString(),
-                                          QStringLiteral("办公室"), {}));
+    const auto save = [](Connection& c, bool add, const QString& key, const char* name) {
+        return savedText(
+            rights::saveRole(c, add, key, QString::fromUtf8(name), QString(), QStringLiteral("办公室"), {}));
     };
-    DocumentWrites d;
-    d.rows = QStringLiteral("Sys_Role WHERE RoleCode = 'R91'");
-    d.save = [save](Connection& c, QString& key) {
-        key = QStringLiteral("R91");
-        return save(c, true, "角色91");
-    };
-    d.modify = [save](Connection& c, const QString&) { return save(c, false, "角色九一"); };
-    d.remove = [](Connection& c, const QString& key) {
-        rights::deleteRole(c, key);
-        return QString();
-    };
-    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Sys_RoleRole WHERE RoleCode = 'R91'"),
-                 QStringLiteral("Sys_Role WHERE RoleCode = 'R91'")};
+    DocumentWrites d = recordWrites(
+        "Sys_Role WHERE RoleCode = 'R91'", "R91",
+        [save](Connection& c, const QString& key) { return save(c, true, key, "角色91"); },
+        [save](Connection& c, const QString& key) { return save(c, false, key, "角色九一"); }, &rights::deleteRole);
+    d.cleared.prepend(QStringLiteral("Sys_RoleRole WHERE RoleCode = 'R91'"));
     return d;
 }
 
-// 操作员设置: operator P91 of role 01 added, renamed and deleted.
+// 操作员设置: operator P91 of role 01.
 DocumentWrites operatorWrites()
 {
-    DocumentWrites d;
-    d.rows = QStringLiteral("Gy_Czygl WHERE czybm = 'P91'");
-    d.save = [](Connection& c, QString& key) {
-        key = QStringLiteral("P91");
-        return savedText(rights::addOperator(c, key, QStringLiteral("名P91"), QStringLiteral("pw91"),
-                                             QStringLiteral("01"), QString()));
-    };
-    d.modify = [](Connection& c, const QString& key) {
-        return savedText(
-            rights::modifyOperator(c, key, QStringLiteral("名九一"), std::nullopt, QStringLiteral("01"), QString()));
-    };
-    d.remove = [](Connection& c, const QString& key) {
-        rights::deleteOperator(c, key);
-        return QString();
-    };
-    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
-    d.cleared = {QStringLiteral("Gy_Czygl WHERE czybm = 'P91'")};
-    return d;
+    return recordWrites(
+        "Gy_Czygl WHERE czybm = 'P91'", "P91",
+        [](Connection& c, const QString& key) {
+            return savedText(rights::addOperator(c, key, QStringLiteral("名P91"), QStringLiteral("pw91"),
+                                                 QStringLiteral("01"), QString()));
+        },
+        [](Connection& c, const QString& key) {
+            return savedText(rights::modifyOperator(c, key, QStringLiteral("名九一"), std::nullopt,
+                                                    QStringLiteral("01"), QString()));
+        },
+        &rights::deleteOperator);
 }
 
 // 角色权限设置: the rights of role R91 (one the suite made) replaced by 职员设置.
