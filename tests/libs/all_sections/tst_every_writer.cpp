@@ -16,6 +16,7 @@
 // no server to refuse them.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSet>
@@ -30,6 +31,12 @@
 #include "common/documents/schedule/outsourced_lines.h"
 #include "common/documents/schedule/production_schedule.h"
 #include "libs/warehouse/reports/stock_planning_store.h"
+#include "common/documents/customer/customer_file.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/delivery/sales_return.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/documents/material/material_store.h"
+#include "common/documents/rights/rights_store.h"
 #include "common/documents/schedule/daily_record.h"
 #include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
@@ -47,10 +54,15 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "common/documents/values/failure_texts.h"
+#include "common/documents/workorder/sales_order.h"
+#include "common/documents/workorder/work_order.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/plain_save_answer.h"
+#include "common/forms/masterdata/list_boxes_form.h"
 #include "common/forms/masterdata/master_data_form.h"
 #include "database/account/function_tree.h"
 #include "libs/base/code_scheme_save.h"
+#include "libs/base/formula/material_formula_store.h"
 #include "libs/base/numbering/bill_number_store.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "common/documents/workorder/sales_order.h"
@@ -62,6 +74,8 @@
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/production/daily_record_lists.h"
+#include "libs/business/surveys/survey_document.h"
+#include "libs/permissions/permission_rows.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/purchasing/notices/notice_lists.h"
@@ -71,6 +85,7 @@
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "libs/warehouse/opening/opening_lists.h"
+#include "libs/purchasing/orders/purchase_order.h"
 #include "libs/warehouse/settings/stock_rate_store.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
@@ -110,8 +125,10 @@ using Drive = std::function<void(Walker&)>;
 // One function of the tree in the walk: what its windows write and how the walk drives it.
 struct Listed
 {
-    enum Kind { Nothing, Driven, Pending } kind = Pending;
-    QString note;   // what a function that writes nothing shows, or what is left to drive
+    enum Kind { Nothing, Driven, Elsewhere, Pending } kind = Pending;
+    // What a function that writes nothing shows, where its writes are driven as his own login,
+    // or what is left to drive.
+    QString note;
     Drive drive;
     // Of a function that writes nothing: why the map gives it tables all the same (empty: it
     // gives none).
@@ -127,6 +144,7 @@ Listed writesNothing(const char* shows, const char* mappedFor = "")
 Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}, {}}; }
 // `left`: a write of its windows not driven yet, named with those still to be driven.
 Listed driven(Drive d, const char* left = "") { return {Listed::Driven, QString::fromUtf8(left), std::move(d), {}}; }
+Listed drivenElsewhere(const char* where) { return {Listed::Elsewhere, QString::fromUtf8(where), {}, {}}; }
 
 // The right keys a function's windows check, under its row of the tree.
 QStringList rightsUnder(const QString& key)
@@ -166,17 +184,25 @@ public:
     const QString classId, key;
     Connection& suite;
 
-    // His role holds the function: its key and the rights under it, and `besides` (the rights of
-    // another function that its windows ask).
-    void holdTheFunction(const QStringList& besides = {}) { hold_(QStringList {key} + rightsUnder(key) + besides); }
-    // The function taken away from his role, the rights under it and `besides` kept (what the
-    // window checks itself lets the clerk press the key; what stays is the server's to refuse).
-    // False on SQLite, where nothing refuses.
+    // Rights of another function that the function's windows ask besides (a card whose edit
+    // right stands under another function of the tree): held with it and kept when it is taken
+    // away.
+    QStringList borrowed;
+
+    // His role holds the function: its key and the rights under it, what it borrows and `besides`
+    // (the rights of another function that its windows ask).
+    void holdTheFunction(const QStringList& besides = {})
+    {
+        hold_(QStringList {key} + rightsUnder(key) + borrowed + besides);
+    }
+    // The function taken away from his role, the rights under it, what it borrows and `besides`
+    // kept (what the window checks itself lets the clerk press the key; what stays is the
+    // server's to refuse). False on SQLite, where nothing refuses.
     bool takeTheFunctionAway(const QStringList& besides = {})
     {
         if (!server_)
             return false;
-        hold_(rightsUnder(key) + besides);
+        hold_(rightsUnder(key) + borrowed + besides);
         return true;
     }
     // His own login, as the window's data layer is called on it (SQLite: the suite's database).
@@ -209,20 +235,40 @@ int storedCount(Connection& c, const QString& table, const QString& column, cons
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {code}).toInt();
 }
 
+// What a card's save needs besides its code and name: boxes typed after them (box, text), which
+// may type over the name's box, and the window's lists (by object name) set to their first entry
+// that is not blank, as a click picks it.
+struct CardFill
+{
+    QList<std::pair<int, QString>> boxes;
+    QList<const char*> lists;
+};
+
 // A base-data card: a new record saved and deleted through the function's window as his login;
 // with the function taken away a new record's save and the stored one's delete are refused, the
 // window saying its own texts for them, and the table is as it was.
-void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const char* saveLeftOpen)
+void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const CardFill& fill, const char* saveLeftOpen)
 {
     const MasterDataSettings& s = form.settings();
     const auto add = [&](const QString& code) {
         GoingOn answers;
         form.key(QStringLiteral("zj"))->trigger();
-        for (const auto& [box, text] : {std::pair {0, code}, std::pair {1, QStringLiteral("名称") + code}}) {
+        QList<std::pair<int, QString>> typed {{0, code}, {1, QStringLiteral("名称") + code}};
+        typed += fill.boxes;
+        for (const auto& [box, text] : typed) {
             QLineEdit* e = form.card.box(box)->textField();
             e->setFocus();
             e->setText(text);
         }
+        // A list missing or empty leaves its choice unmade, which the window's save names.
+        for (const char* list : fill.lists)
+            if (auto* choice = form.findChild<QComboBox*>(QString::fromLatin1(list)))
+                for (int i = 0; i < choice->count(); ++i)
+                    if (!choice->itemText(i).trimmed().isEmpty()) {
+                        choice->setCurrentIndex(i);
+                        emit choice->activated(i);
+                        break;
+                    }
         form.BcCommand->click();
         return answers.said;
     };
@@ -260,7 +306,7 @@ void cardSavedAndDeleted(MasterDataForm& form, Walker& w, const char* saveLeftOp
 // with the function taken away a new record's save and the stored one's delete are refused, the
 // window saying its own texts for them, and the table is as it was. `saveLeftOpen`: why the
 // server lets the save through still (the check fails as expected).
-void cardSavedAndDeleted(Walker& w, const char* saveLeftOpen = nullptr)
+void cardSavedAndDeleted(Walker& w, const CardFill& fill = {}, const char* saveLeftOpen = nullptr)
 {
     w.holdTheFunction();
     QString table, column;
@@ -271,7 +317,7 @@ void cardSavedAndDeleted(Walker& w, const char* saveLeftOpen = nullptr)
             auto* form = static_cast<MasterDataForm*>(&window);
             table = form->settings().table;
             column = form->settings().codeColumn;
-            cardSavedAndDeleted(*form, w, saveLeftOpen);
+            cardSavedAndDeleted(*form, w, fill, saveLeftOpen);
         }
     });
     QVERIFY2(!table.isEmpty(), "no card window opened");
@@ -507,16 +553,25 @@ void initialisationEnded(Walker& w)
     w.suite.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
 }
 
+// What `write` answers, or what the server refused it with (its SQLSTATE): a data layer's routine
+// that lets the database's failure through to its window, which says it.
+QString answerOf(const std::function<QString()>& write)
+{
+    try {
+        return write();
+    } catch (const DbError& e) {
+        return e.nativeCode();
+    }
+}
+
 // What the server refused `write` with (its SQLSTATE), or nothing: a data layer's routine that
 // lets the database's failure through to its window, which says it.
 QString refusalOf(const std::function<void()>& write)
 {
-    try {
+    return answerOf([&] {
         write();
-    } catch (const DbError& e) {
-        return e.nativeCode();
-    }
-    return {};
+        return QString();
+    });
 }
 
 // 整理现存量: current stock rebuilt from the posted moves of warehouse 01 (none: the 10 of M1
@@ -954,6 +1009,593 @@ void dailyRecordSaved(Walker& w)
 }
 
 // The document windows, settings windows and the cards of more boxes.
+
+// A card whose save needs `fill` besides its code and name, its edit right `borrowed` from
+// another function where it stands there.
+Drive cardOf(const CardFill& fill, const char* borrowed = nullptr)
+{
+    return [fill, borrowed](Walker& w) {
+        if (borrowed)
+            w.borrowed << QString::fromLatin1(borrowed);
+        cardSavedAndDeleted(w, fill);
+    };
+}
+
+// 货区设置: an area of warehouse W1 (one of his, made to keep areas), typed by its code.
+void areaSavedAndDeleted(Walker& w)
+{
+    w.suite.exec("UPDATE Gy_Warehouse SET ishqgl = 1 WHERE WhCode = 'W1'");
+    cardSavedAndDeleted(w, {{{2, QStringLiteral("W1")}}, {}});
+    w.suite.exec("UPDATE Gy_Warehouse SET ishqgl = 0 WHERE WhCode = 'W1'");
+}
+
+// A document's writes as its window calls them, each answering what the window is told of it:
+// empty when it went through, the routine's refusal, or the server's SQLSTATE where the routine
+// lets the database's failure through to the window (which says its failed write). `key` is the
+// document's id or number as the routines take it; `rows` the header rows of the kind.
+struct DocumentWrites
+{
+    QString rows;
+    QString auditColumn = QStringLiteral("Checker");
+    std::function<QString(Connection&, QString&)> save;
+    // A change of the stored one, its audit, unaudit and delete: none where the window makes none.
+    std::function<QString(Connection&, const QString&)> modify, audit, unaudit, remove;
+    // What the window is told of each without the function (its start, where the server's own
+    // text follows).
+    QString saveRefused, modifyRefused, auditRefused, unauditRefused, deleteRefused;
+    QStringList cleared;   // the tables (or a table's rows: "T WHERE …") deleted after
+};
+
+// What a store's outcome tells the window: empty when done, else its message.
+template <class Outcome> QString toldOf(const Outcome& r) { return r.ok() ? QString() : r.message; }
+
+// What a rights window is told of a save: empty when saved, else which of its boxes is taken.
+QString savedText(rights::Saved saved)
+{
+    return saved == rights::Saved::Ok           ? QString()
+        : saved == rights::Saved::DuplicateCode ? QStringLiteral("code taken")
+                                                : QStringLiteral("name taken");
+}
+
+// A document saved, changed, audited, unaudited and deleted as his login with the function;
+// without it each is refused (a new one's save, and the others of one the suite saved and moved
+// on as the step needs) with what the window is told, the document as it was.
+void documentWritten(Walker& w, const DocumentWrites& d)
+{
+    const auto count = [&](bool audited) {
+        return w.suite
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                    .arg(d.rows,
+                         audited ? QStringLiteral(" AND TRIM(COALESCE(%1, '')) <> ''").arg(d.auditColumn) : QString()))
+            .toInt();
+    };
+    const auto refusedWith = [](const std::function<QString()>& write, const QString& told) {
+        const QString answer = answerOf(write);
+        QVERIFY2(!told.isEmpty() && answer.startsWith(told), qPrintable(answer));
+    };
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        QString key;
+        QCOMPARE(answerOf([&] { return d.save(own, key); }), QString());
+        QCOMPARE(count(false), 1);
+        if (d.modify)
+            QCOMPARE(answerOf([&] { return d.modify(own, key); }), QString());
+        if (d.audit) {
+            QCOMPARE(answerOf([&] { return d.audit(own, key); }), QString());
+            QCOMPARE(count(true), 1);
+            QCOMPARE(answerOf([&] { return d.unaudit(own, key); }), QString());
+            QCOMPARE(count(true), 0);
+        }
+        if (d.remove) {
+            QCOMPARE(answerOf([&] { return d.remove(own, key); }), QString());
+            QCOMPARE(count(false), 0);
+        }
+    }
+    const auto clear = [&] {
+        for (const QString& rows : d.cleared)
+            w.suite.exec(QStringLiteral("DELETE FROM %1").arg(rows));
+    };
+    clear();
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QString key;
+        refusedWith([&] { return d.save(own, key); }, d.saveRefused);
+        QCOMPARE(count(false), 0);
+        QCOMPARE(d.save(w.suite, key), QString());
+        if (d.modify)
+            refusedWith([&] { return d.modify(own, key); }, d.modifyRefused);
+        if (d.audit) {
+            refusedWith([&] { return d.audit(own, key); }, d.auditRefused);
+            QCOMPARE(count(true), 0);
+            QCOMPARE(d.audit(w.suite, key), QString());
+            refusedWith([&] { return d.unaudit(own, key); }, d.unauditRefused);
+            QCOMPARE(count(true), 1);
+            QCOMPARE(d.unaudit(w.suite, key), QString());
+        }
+        if (d.remove) {
+            refusedWith([&] { return d.remove(own, key); }, d.deleteRefused);
+            QCOMPARE(count(false), 1);
+        }
+    }
+    clear();
+}
+
+// An id-keyed state change of a document: `change` called with the id.
+template <class Change> std::function<QString(Connection&, const QString&)> byId(Change change)
+{
+    return [change](Connection& c, const QString& key) { return toldOf(change(c, key.toLongLong())); };
+}
+
+const QString kClerk = QStringLiteral("张三");
+const QString kClerkLabel = QStringLiteral("仓管.张三");
+const QDate kWorkDay(2026, 5, 20);
+
+using Write = std::function<QString(Connection&, const QString&)>;
+
+// A document of `rows` saved, audited, unaudited and deleted by its window's routines, every
+// write refused by the server without the function; the tables (or rows) `cleared` emptied after.
+DocumentWrites auditedWrites(const QString& rows, std::function<QString(Connection&, QString&)> save, Write audit,
+                             Write unaudit, Write remove, const QStringList& cleared)
+{
+    DocumentWrites d;
+    d.rows = rows;
+    d.save = std::move(save);
+    d.audit = std::move(audit);
+    d.unaudit = std::move(unaudit);
+    d.remove = std::move(remove);
+    d.saveRefused = d.auditRefused = d.unauditRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = cleared;
+    return d;
+}
+
+// A document of the own-document store `tables` as its window builds it (`header`, `lines`),
+// audited and unaudited by its store's `audit` and `unaudit`, every write refused by the server
+// without the function.
+DocumentWrites ownDocumentWrites(const OwnDocumentTables& (*tables)(), ColumnValues header, QVector<ColumnValues> lines,
+                                 std::function<StateResult(Connection&, qint64)> audit,
+                                 std::function<StateResult(Connection&, qint64)> unaudit)
+{
+    QStringList cleared {tables().header};
+    if (!tables().lines.isEmpty())
+        cleared.prepend(tables().lines);
+    return auditedWrites(
+        tables().header + QStringLiteral(" WHERE 1 = 1"),
+        [tables, header, lines](Connection& c, QString& key) {
+            OwnDocument doc;
+            doc.header = header;
+            doc.lines = lines;
+            const OwnSaveResult r = saveOwnDocument(c, tables(), doc);
+            key = QString::number(doc.id);
+            return toldOf(r);
+        },
+        byId(std::move(audit)), byId(std::move(unaudit)),
+        [tables](Connection& c, const QString& key) {
+            return toldOf(deleteOwnDocument(c, tables(), key.toLongLong()));
+        },
+        cleared);
+}
+
+// 采购订单: an order of 5 of M1 from supplier S1.
+DocumentWrites purchaseOrderWrites()
+{
+    return ownDocumentWrites(
+        &buyvale::orderTables,
+        {{QStringLiteral("OrderFormDate"), kWorkDay},
+         {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
+         {QStringLiteral("KjYear"), 2026},
+         {QStringLiteral("Period"), 5},
+         {QStringLiteral("Maker"), kClerk}},
+        {{{QStringLiteral("MNumber"), QStringLiteral("M1")},
+          {QStringLiteral("Quantity"), 5},
+          {QStringLiteral("PriceYb"), 2},
+          {QStringLiteral("MoneyYb"), 10}}},
+        [](Connection& c, qint64 id) { return buyvale::auditPurchaseOrder(c, id, kClerk); },
+        &buyvale::unauditPurchaseOrder);
+}
+
+// 客户满意度调查表: a survey of customer C01 on item 01.
+DocumentWrites surveyWrites()
+{
+    return ownDocumentWrites(
+        &ordervale::surveyTables,
+        {{QStringLiteral("InquiryDate"), kWorkDay},
+         {QStringLiteral("CusCode"), QStringLiteral("C01")},
+         {QStringLiteral("Maker"), kClerk}},
+        {{{QStringLiteral("ItemCode"), QStringLiteral("01")}}},
+        [](Connection& c, qint64 id) { return ordervale::auditSurvey(c, id, kClerk); }, &ordervale::unauditSurvey);
+}
+
+// 客户意见反馈单: a feedback of customer C01.
+DocumentWrites feedbackWrites()
+{
+    return ownDocumentWrites(
+        &ordervale::feedbackTables,
+        {{QStringLiteral("IdeaBackDate"), kWorkDay},
+         {QStringLiteral("CusCode"), QStringLiteral("C01")},
+         {QStringLiteral("maker"), kClerk}},
+        {}, [](Connection& c, qint64 id) { return ordervale::auditFeedback(c, id, kClerk); },
+        &ordervale::unauditFeedback);
+}
+
+// The delivery notes' and sales returns' tables.
+const QStringList kConsignTables {QStringLiteral("Xs_OrderConsign"), QStringLiteral("Xs_ConsignBillSub"),
+                                  QStringLiteral("Xs_ConsignBillMain")};
+
+// 发货单: a note of 5 of M1 to customer C01.
+DocumentWrites deliveryNoteWrites()
+{
+    return auditedWrites(
+        QStringLiteral("Xs_ConsignBillMain WHERE BillType = 0"),
+        [](Connection& c, QString& key) {
+            DeliveryNote n;
+            n.ConsignDate = kWorkDay;
+            n.cuscode = QStringLiteral("C01");
+            n.lines = {{QStringLiteral("M1"), 5, QString(), 2, 10, {}}};
+            const OwnSaveResult r = SaveDeliveryNote(c, n, {kClerkLabel, kWorkDay, 2, 2});
+            key = QString::number(n.id);
+            return toldOf(r);
+        },
+        byId([](Connection& c, qint64 id) { return AuditDeliveryNote(c, id, kClerkLabel, 2); }),
+        byId([](Connection& c, qint64 id) { return UnauditDeliveryNote(c, id, 2); }), byId(&DeleteDeliveryNote),
+        kConsignTables);
+}
+
+// 外协施工单: an order of work order GD92's printing given to an outside firm.
+DocumentWrites outsourcingWrites()
+{
+    return auditedWrites(
+        QStringLiteral("yw_wxgdMain WHERE 1 = 1"),
+        [](Connection& c, QString& key) {
+            OutsourcingOrder o;
+            o.sgd = QStringLiteral("GD92");
+            o.wxdw = QStringLiteral("彩印装订厂");
+            o.jgzje = 800;
+            o.zdrq = kWorkDay;
+            o.zdr = kClerk;
+            OutsourcingLine line;
+            line.bjmc = QStringLiteral("封面");
+            line.xmmc = QStringLiteral("覆膜");
+            line.fcsl = 100;
+            o.lines = {line};
+            const OutsourcingSaveResult r = saveOutsourcingOrder(c, o, kWorkDay);
+            key = o.wxsgd;
+            return toldOf(r);
+        },
+        [](Connection& c, const QString& key) { return toldOf(auditOutsourcingOrder(c, key, kClerk)); },
+        [](Connection& c, const QString& key) { return toldOf(unauditOutsourcingOrder(c, key)); },
+        [](Connection& c, const QString& key) { return toldOf(deleteOutsourcingOrder(c, key)); },
+        {QStringLiteral("yw_wxgdSub"), QStringLiteral("yw_wxgdMain"), QStringLiteral("yw_lrtjHZ")});
+}
+
+// 销售退货单列表 (its return's window): a return of 2 of M1, a sales good, from customer C01.
+// The return's edit and audit rights stand under 发货单.
+DocumentWrites salesReturnWrites()
+{
+    return auditedWrites(
+        QStringLiteral("Xs_ConsignBillMain WHERE BillType = 1"),
+        [](Connection& c, QString& key) {
+            SalesReturn r;
+            r.ConsignDate = kWorkDay;
+            r.cuscode = QStringLiteral("C01");
+            ReturnLine line;
+            line.wareCode = QStringLiteral("M1");
+            line.quantity = 2;
+            line.taxUnitPrice = line.unitPrice = 5;
+            line.taxMoney = line.wholeMoney = line.consignMoney = 10;
+            r.lines = {line};
+            const OwnSaveResult saved = SaveSalesReturn(c, r, {kClerk, kWorkDay, 4, 2});
+            key = QString::number(r.id);
+            return toldOf(saved);
+        },
+        byId([](Connection& c, qint64 id) { return AuditSalesReturn(c, id, kClerk); }), byId(&UnauditSalesReturn),
+        byId(&DeleteSalesReturn), kConsignTables);
+}
+
+void salesReturnWritten(Walker& w)
+{
+    w.borrowed = QStringList {QStringLiteral("Xs_Q_QuitWareListEdit"), QStringLiteral("Xs_Q_QuitWareEdit"),
+                              QStringLiteral("Xs_Q_QuitWareCheck")};
+    w.suite.exec("UPDATE Gy_Material SET issale = 1 WHERE MNumber = 'M1'");
+    documentWritten(w, salesReturnWrites());
+    w.suite.exec("UPDATE Gy_Material SET issale = 0 WHERE MNumber = 'M1'");
+}
+
+// A record `code` of `rows` added, renamed and deleted by its window's routines (`add` and
+// `rename` answering what the window is told, `remove` throwing what refuses it), every write
+// refused by the server without the function.
+DocumentWrites recordWrites(const char* rows, const char* code, std::function<QString(Connection&, const QString&)> add,
+                            std::function<QString(Connection&, const QString&)> rename,
+                            std::function<void(Connection&, const QString&)> remove)
+{
+    DocumentWrites d;
+    d.rows = QString::fromLatin1(rows);
+    d.save = [code, add](Connection& c, QString& key) {
+        key = QString::fromLatin1(code);
+        return add(c, key);
+    };
+    d.modify = std::move(rename);
+    d.remove = [remove](Connection& c, const QString& key) {
+        remove(c, key);
+        return QString();
+    };
+    d.saveRefused = d.modifyRefused = d.deleteRefused = QStringLiteral("42501");
+    d.cleared = {d.rows};
+    return d;
+}
+
+// 客户档案 (both sections' file): customer C91.
+DocumentWrites customerWrites()
+{
+    const auto saved = [](CustomerSaved r) { return r == CustomerSaved::Ok ? QString() : QStringLiteral("duplicate"); };
+    return recordWrites(
+        "Gy_Customer WHERE CusCode = 'C91'", "C91",
+        [saved](Connection& c, const QString& key) {
+            return saved(saveCustomerRow(c, true, key, QStringLiteral("客户91"),
+                                         {QStringLiteral("CusCode"), QStringLiteral("CusName")},
+                                         {key, QStringLiteral("客户91")}));
+        },
+        [saved](Connection& c, const QString& key) {
+            return saved(saveCustomerRow(c, false, key, QStringLiteral("客户九一"), {QStringLiteral("CusName")},
+                                         {QStringLiteral("客户九一")}));
+        },
+        &deleteCustomer);
+}
+
+// 物料档案: material M91.
+DocumentWrites materialWrites()
+{
+    const auto named = [](const QString& key, const char* name) {
+        material::MaterialWrite m;
+        m.number = key;
+        m.columns = {{QStringLiteral("MNumber"), key}, {QStringLiteral("MName"), QString::fromUtf8(name)}};
+        return m;
+    };
+    return recordWrites(
+        "Gy_Material WHERE MNumber = 'M91'", "M91",
+        [named](Connection& c, const QString& key) {
+            material::insertMaterial(c, named(key, "胶版纸"));
+            return QString();
+        },
+        [named](Connection& c, const QString& key) {
+            return material::updateMaterial(c, named(key, "双胶纸"), {}).message;
+        },
+        // No work order produces it, which would keep it.
+        [](Connection& c, const QString& key) { QVERIFY(!material::deleteMaterial(c, key)); });
+}
+
+// 销售订单 and 工单管理: an order of 1000 画册 for 华光书局 begun (its number reserved, its
+// component's record stored) and saved, then changed; the lists delete, audit and unaudit it.
+DocumentWrites orderWrites(const OrderFamily& (*family)())
+{
+    DocumentWrites d;
+    d.rows = family().header + QStringLiteral(" WHERE 1 = 1");
+    d.save = [family](Connection& c, QString& key) {
+        WorkOrder wo = NewWorkOrder(c, kWorkDay, kClerk, family());
+        key = wo.header.scdh;
+        wo.header.khmc = QStringLiteral("华光书局");
+        wo.header.yjmc = QStringLiteral("画册");
+        wo.header.yjsl = 1000;
+        wo.header.whcodename = QStringLiteral("成品库");
+        const QString component = wo.components.first().name;
+        SaveComponentRecord(c, wo, component, ComponentRecord {}, family());
+        return toldOf(SaveWorkOrder(c, wo, component, family()));
+    };
+    d.modify = [family](Connection& c, const QString& key) {
+        std::optional<WorkOrder> wo = LoadWorkOrder(c, key, family());
+        if (!wo)
+            return QStringLiteral("not stored");
+        wo->header.yjmc = QStringLiteral("样本");
+        return toldOf(SaveWorkOrder(c, *wo, wo->components.first().name, family()));
+    };
+    // A new one's number is refused by the server; the save of a stored one says its failure.
+    d.saveRefused = QStringLiteral("42501");
+    d.modifyRefused = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
+    const OrderFamily& f = family();
+    d.cleared = {f.steps, f.materials, f.records, f.components, f.header, f.numbers};
+    return d;
+}
+
+DocumentWrites salesOrderWrites() { return orderWrites(&salesOrderFamily); }
+DocumentWrites workOrderWrites() { return orderWrites(&workOrderFamily); }
+
+Drive documentOf(DocumentWrites (*writes)())
+{
+    return [writes](Walker& w) { documentWritten(w, writes()); };
+}
+
+void surveyWritten(Walker& w)
+{
+    w.suite.exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('01', '交货期')");
+    documentWritten(w, surveyWrites());
+    w.suite.exec("DELETE FROM Xs_ContentItem");
+}
+
+void outsourcingOrderWritten(Walker& w)
+{
+    w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD92', '画册', '张三')");
+    documentWritten(w, outsourcingWrites());
+    w.suite.exec("DELETE FROM YW_printGD");
+}
+
+// The rights windows, as they write through the server's functions, which ask the window's right
+// themselves.
+
+// 权限组设置: group G91.
+DocumentWrites groupWrites()
+{
+    return recordWrites(
+        "Sys_Group WHERE GroupCode = 'G91'", "G91",
+        [](Connection& c, const QString& key) {
+            return savedText(rights::addGroup(c, key, QStringLiteral("组91"), QString()));
+        },
+        [](Connection& c, const QString& key) {
+            return savedText(rights::modifyGroup(c, key, QStringLiteral("组九一"), QString()));
+        },
+        &rights::deleteGroup);
+}
+
+// 角色设置: role R91, filed under 办公室.
+DocumentWrites roleWrites()
+{
+    const auto save = [](Connection& c, bool add, const QString& key, const char* name) {
+        return savedText(
+            rights::saveRole(c, add, key, QString::fromUtf8(name), QString(), QStringLiteral("办公室"), {}));
+    };
+    DocumentWrites d = recordWrites(
+        "Sys_Role WHERE RoleCode = 'R91'", "R91",
+        [save](Connection& c, const QString& key) { return save(c, true, key, "角色91"); },
+        [save](Connection& c, const QString& key) { return save(c, false, key, "角色九一"); }, &rights::deleteRole);
+    d.cleared.prepend(QStringLiteral("Sys_RoleRole WHERE RoleCode = 'R91'"));
+    return d;
+}
+
+// 操作员设置: operator P91 of role 01.
+DocumentWrites operatorWrites()
+{
+    return recordWrites(
+        "Gy_Czygl WHERE czybm = 'P91'", "P91",
+        [](Connection& c, const QString& key) {
+            return savedText(rights::addOperator(c, key, QStringLiteral("名P91"), QStringLiteral("pw91"),
+                                                 QStringLiteral("01"), QString()));
+        },
+        [](Connection& c, const QString& key) {
+            return savedText(rights::modifyOperator(c, key, QStringLiteral("名九一"), std::nullopt,
+                                                    QStringLiteral("01"), QString()));
+        },
+        &rights::deleteOperator);
+}
+
+// 角色权限设置: the rights of role R91 (one the suite made) replaced by 职员设置.
+void roleRightsSaved(Walker& w)
+{
+    w.suite.exec("INSERT INTO Sys_Role (RoleCode, RoleName) VALUES ('R91', '角色91')");
+    settingWritten(
+        [](Connection& own) {
+            rights::saveRoleRights(own, QStringLiteral("R91"), {QStringLiteral("Gy_Person")}, std::nullopt);
+        },
+        "SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = 'R91'",
+        "DELETE FROM Sys_RoleFunction WHERE RoleCode = 'R91'")(w);
+    w.suite.exec("DELETE FROM Sys_Role WHERE RoleCode = 'R91'");
+}
+
+// The usage log's delete is let through on the server with its own right (上机日志删除,
+// OPACC_xjrz_edit) alone, whether the role holds the log viewer or not.
+const char* const kLogDeleteRightAlone = "the usage log's delete: the server asks its delete right alone";
+
+// 上机日志: a listed row of the usage log deleted by the viewer as his login (its delete right,
+// 上机日志删除, under it); without the function the server should refuse the delete and keep
+// the row.
+void logRowsDeleted(Walker& w)
+{
+    const char* const kLogged = "SELECT COUNT(*) FROM System_Log WHERE WorkList = 'walked'";
+    const auto logged = [&] {
+        w.suite.exec("INSERT INTO System_Log (GeginDate, userid, WorkList, State) "
+                     "VALUES ('2026-05-20', '001', 'walked', '进入')");
+        return QList<qint64> {w.suite.scalar("SELECT MAX(ID) FROM System_Log WHERE WorkList = 'walked'").toLongLong()};
+    };
+    w.holdTheFunction();
+    {
+        Connection own = w.ownLogin();
+        const QList<qint64> ids = logged();
+        QCOMPARE(refusalOf([&] { gatevale::deleteLogRows(own, ids); }), QString());
+        QCOMPARE(valueOf(w.suite, kLogged), 0.0);
+    }
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        const QList<qint64> ids = logged();
+        const QString refusal = refusalOf([&] { gatevale::deleteLogRows(own, ids); });
+        const double left = valueOf(w.suite, kLogged);
+        w.suite.exec("DELETE FROM System_Log WHERE WorkList = 'walked'");
+        QEXPECT_FAIL("", kLogDeleteRightAlone, Abort);
+        QCOMPARE(left, 1.0);
+        QCOMPARE(refusal, QStringLiteral("42501"));
+    }
+}
+
+// 开纸设置 and 原纸规度设置: a new name with its values saved through the window as his login,
+// its values changed and the row deleted; with the function taken away a new name's save is
+// refused with the window's failed save and the stored row's delete with its delete text, the
+// table as it was.
+void namedRowsWritten(Walker& w)
+{
+    w.holdTheFunction();
+    QString table, column;
+    w.open([&](QWidget& window) {
+        if (!window.inherits("qorv::ListBoxesForm"))
+            return;
+        auto& form = static_cast<ListBoxesForm&>(window);
+        const ListBoxesSettings& s = form.settings();
+        table = s.table;
+        column = s.nameColumn;
+        const QString first = QStringLiteral("九一开"), second = QStringLiteral("九二开");
+        const auto stored = [&](const QString& name) { return storedCount(w.suite, table, column, name); };
+        const auto write = [&](const QString& name, const char* value, bool adding) {
+            GoingOn answers;
+            if (adding)
+                form.NewEntry();
+            else
+                form.SelectName(name);
+            form.LrText[0]->setText(name);
+            for (int i = 1; i < form.LrText.size(); ++i)
+                form.LrText[i]->setText(QString::fromLatin1(value));
+            form.SaveEntry();
+            return answers.said;
+        };
+        const auto remove = [&](const QString& name) {
+            GoingOn answers;
+            form.DeleteEntry(name);
+            return answers.said;
+        };
+        QCOMPARE(write(first, "300", true), QStringList {QStringLiteral("保存完毕!")});
+        QCOMPARE(stored(first), 1);
+        QCOMPARE(write(first, "400", false), QStringList());
+        QCOMPARE(w.suite
+                     .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(s.fields[1].column, table, column),
+                             {first})
+                     .toDouble(),
+                 400.0);
+        remove(first);
+        QCOMPARE(stored(first), 0);
+        write(first, "300", true);
+        if (w.takeTheFunctionAway()) {
+            QCOMPARE(write(second, "300", true), QStringList {plainSaveFailedText});
+            QCOMPARE(stored(second), 0);
+            QCOMPARE(remove(first).value(1), s.deleteErrorMessage);
+            QCOMPARE(stored(first), 1);
+        }
+    });
+    QVERIFY2(!table.isEmpty(), "no settings window opened");
+    w.suite.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (?, ?)").arg(table, column),
+                 {QStringLiteral("九一开"), QStringLiteral("九二开")});
+}
+
+// 物料取数公式设置: a formula line of M1 written as his login through the routine the window's
+// grid writes a line with, and deleted; without the function the server refuses the new line
+// (the window says its failed save with the server's text) and a stored line's delete.
+void formulaLineWritten(Walker& w)
+{
+    const char* const kLines = "SELECT COUNT(*) FROM Gy_MaterialFormula";
+    const QString m1 = QStringLiteral("M1"), formula = QStringLiteral("QC(\"M1\")");
+    w.holdTheFunction();
+    qint64 line = 0;
+    {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { line = rootvale::saveMaterialFormula(own, 0, m1, formula); }), QString());
+        QCOMPARE(valueOf(w.suite, kLines), 1.0);
+        QCOMPARE(refusalOf([&] { rootvale::deleteMaterialFormula(own, line); }), QString());
+        QCOMPARE(valueOf(w.suite, kLines), 0.0);
+        line = rootvale::saveMaterialFormula(own, 0, m1, formula);
+    }
+    if (w.takeTheFunctionAway()) {
+        Connection own = w.ownLogin();
+        QCOMPARE(refusalOf([&] { rootvale::saveMaterialFormula(own, 0, m1, formula); }), QStringLiteral("42501"));
+        QCOMPARE(refusalOf([&] { rootvale::deleteMaterialFormula(own, line); }), QStringLiteral("42501"));
+        QCOMPARE(valueOf(w.suite, kLines), 1.0);
+    }
+    w.suite.exec("DELETE FROM Gy_MaterialFormula");
+}
 
 // The lists, ledgers and reports.
 
@@ -1606,21 +2248,11 @@ const QHash<QString, Listed>& listed()
 {
     const Drive card = [](Walker& w) { cardSavedAndDeleted(w); };
     // Those still to be driven here, by what is left of them.
-    const Listed document = pending("its document's save, delete, audit and unaudit");
     const Listed list = pending("the list's own writes and those of the documents it opens");
     // The stock documents' lists delete, audit and unaudit with the rights of their documents'
     // own function (采购入库单列表 with 采购入库单编辑, Kf_StockIn_edit), which a role holding the
     // list alone does not have.
     const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
-    const Listed settings = pending("its settings' save");
-    const Listed cardOfMoreBoxes = pending("a card whose save needs more boxes than code and name typed");
-    // Cards whose edit right stands under another function in the tree: the projects' asks
-    // 项目编辑 (Gy_ProjectSort_Edit, under 项目类别设置), the material classes' 物料档案编辑
-    // (Gy_Material_Edit, under 物料档案).
-    const Listed anotherFunctionsRight = pending("the card's save, whose edit right is another function's");
-    // The rights windows and the log viewer write through the server's functions, which ask the
-    // right themselves (tst_own_login_rights saves each window as the operator's own login).
-    const Listed rightsWindow = pending("the rights windows' saves through the server's functions");
     static const QHash<QString, Listed> rows {
         // 公共资料
         {QStringLiteral("Gy_Department"), driven(card)},
@@ -1628,16 +2260,24 @@ const QHash<QString, Listed>& listed()
         // Every stock save writes the warehouses' table (its flags), so every operator's login holds
         // INSERT on it: a new warehouse is not refused without the file's function.
         {QStringLiteral("Gy_Warehouse"), driven([](Walker& w) {
-             cardSavedAndDeleted(w, "a new warehouse's row: every operator's login may insert one");
+             cardSavedAndDeleted(w, {}, "a new warehouse's row: every operator's login may insert one");
          })},
-        {QStringLiteral("Gy_Area"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_Area"), driven(areaSavedAndDeleted)},
         {QStringLiteral("Gy_Supplier"), driven(card)},
         {QStringLiteral("Gy_TransferCompany"), driven(card)},
         {QStringLiteral("Gy_DiffSort"), driven(card)},
         {QStringLiteral("Gy_baozhuangfs"), driven(card)},
-        {QStringLiteral("Gy_printProcessSet"), cardOfMoreBoxes},
-        {QStringLiteral("Gy_yjzlsz"), cardOfMoreBoxes},
-        {QStringLiteral("Gy_setGGCC"), cardOfMoreBoxes},
+        {QStringLiteral("Gy_printProcessSet"),
+         driven(cardOf({{{3, QStringLiteral("1")}, {4, QStringLiteral("张")}}, {"Combo1"}}))},
+        {QStringLiteral("Gy_yjzlsz"), driven(cardOf({{}, {"Combo1"}}))},
+        {QStringLiteral("Gy_setGGCC"),
+         driven(cardOf({{{2, QStringLiteral("100")},
+                         {3, QStringLiteral("100")},
+                         {5, QStringLiteral("1")},
+                         {6, QStringLiteral("200")},
+                         {7, QStringLiteral("200")},
+                         {8, QStringLiteral("1")}},
+                        {"Combo1", "Combo2"}}))},
         {QStringLiteral("Gy_ForeignCurrency"), driven(card)},
         {QStringLiteral("Gy_InOutClass"), driven(card)},
         {QStringLiteral("Gy_Settlement"), driven(card)},
@@ -1646,9 +2286,11 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_UnitSet"), driven(card)},
         {QStringLiteral("Gy_sendGoodFS"), driven(card)},
         {QStringLiteral("Gy_ProjectSort"), driven(card)},
-        {QStringLiteral("Gy_project"), anotherFunctionsRight},
+        // Its edit right is 项目编辑 (Gy_ProjectSort_Edit), under 项目类别设置.
+        {QStringLiteral("Gy_project"), driven(cardOf({}, "Gy_ProjectSort_Edit"))},
         {QStringLiteral("Kf_GetMaterial"), driven(card)},
-        {QStringLiteral("CWGL_yjkh"), cardOfMoreBoxes},
+        {QStringLiteral("CWGL_yjkh"),
+         driven(cardOf({{{1, QStringLiteral("1")}, {2, QStringLiteral("30")}, {3, QStringLiteral("0.05")}}, {}}))},
         {QStringLiteral("ywgl_B_ContentItem"), driven(card)},
         // 仓库管理
         // 公共资料, the settings
@@ -1719,8 +2361,8 @@ const QHash<QString, Listed>& listed()
         // 系统管理
         {QStringLiteral("OpAcc_QR_Distribute"), writesNothing("the rights held, a query")},
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
-        {QStringLiteral("Cg_PurTypeSet"), settings},
-        {QStringLiteral("Cg_orderinput"), document},
+        {QStringLiteral("Cg_PurTypeSet"), driven(card)},
+        {QStringLiteral("Cg_orderinput"), driven(documentOf(purchaseOrderWrites))},
         {QStringLiteral("Cg_orderlist"),
          driven(
              listDeletes(buyvale::orderListOptions,
@@ -1809,32 +2451,33 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("CWGL_cgfktj"), writesNothing("a summary of supplier settlements", kReadTables)},
         {QStringLiteral("CWGL_ywyyjkh"), writesNothing("the salesmen's commissions, a report", kReadTables)},
         {QStringLiteral("CWGL_lrfxb"), writesNothing("the profit analysis", kReadTables)},
-        {QStringLiteral("Gy_Customer"), document},
+        {QStringLiteral("Gy_Customer"), driven(documentOf(customerWrites))},
         {QStringLiteral("Gy_CusSortSet"), driven(card)},
         {QStringLiteral("Gy_B_AreaSet"), driven(card)},
         {QStringLiteral("Gy_B_TradeSet"), driven(card)},
         {QStringLiteral("Gy_SupplierSort"), driven(card)},
         {QStringLiteral("Gy_areasort"), driven(card)},
         {QStringLiteral("Gy_Tradesort"), driven(card)},
-        {QStringLiteral("Gy_Material"), document},
-        {QStringLiteral("Gy_MateSort"), anotherFunctionsRight},
-        {QStringLiteral("Gy_MaterialFormula"), settings},
-        {QStringLiteral("Gy_setPaperGD"), settings},
-        {QStringLiteral("Gy_printKZSZ"), settings},
-        {QStringLiteral("ywgl_xxdd"), document},
+        {QStringLiteral("Gy_Material"), driven(documentOf(materialWrites))},
+        // Its edit right is 物料档案编辑 (Gy_Material_Edit), under 物料档案.
+        {QStringLiteral("Gy_MateSort"), driven(cardOf({}, "Gy_Material_Edit"))},
+        {QStringLiteral("Gy_MaterialFormula"), driven(formulaLineWritten)},
+        {QStringLiteral("Gy_setPaperGD"), driven(namedRowsWritten)},
+        {QStringLiteral("Gy_printKZSZ"), driven(namedRowsWritten)},
+        {QStringLiteral("ywgl_xxdd"), driven(documentOf(salesOrderWrites))},
         {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
-        {QStringLiteral("ywgl_printGD"), document},
+        {QStringLiteral("ywgl_printGD"), driven(documentOf(workOrderWrites))},
         {QStringLiteral("ywgl_gdcx"), driven(workOrderChanged(WorkOrderListOptions::ordervale), kOrderReceipts)},
-        {QStringLiteral("ywgl_wxgd"), document},
+        {QStringLiteral("ywgl_wxgd"), driven(outsourcingOrderWritten)},
         {QStringLiteral("ywgl_wxcx"), driven([](Walker& w) {
              outsourcingOrderChanged(w);
              outsourcingOrderPaid(w, OutsourcingDesk::Business);
          })},
-        {QStringLiteral("ywgl_Customer"), document},
+        {QStringLiteral("ywgl_Customer"), driven(documentOf(customerWrites))},
         {QStringLiteral("ywgl_CusSortSet"), driven(card)},
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
-        {QStringLiteral("ywgl_Cus_Contentment"), document},
+        {QStringLiteral("ywgl_Cus_Contentment"), driven(surveyWritten)},
         {QStringLiteral("ywgl_Cus_ContentList"),
          driven(listDeletes(
              ordervale::surveyListOptions,
@@ -1842,20 +2485,20 @@ const QHash<QString, Listed>& listed()
                        "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
              "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
         {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
-        {QStringLiteral("ywgl_Cus_IdeaBack"), document},
+        {QStringLiteral("ywgl_Cus_IdeaBack"), driven(documentOf(feedbackWrites))},
         {QStringLiteral("ywgl_Cus_IdeaBackList"),
          driven(listDeletes(ordervale::feedbackListOptions,
                             headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
                                       "SELECT IdeaBackID FROM Xs_IdeaBack"),
                             "SELECT COUNT(*) FROM Xs_IdeaBack"))},
-        {QStringLiteral("ywgl_sdbilledit"), document},
+        {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
         {QStringLiteral("ywgl_sdbilllist"),
          driven(listDeletes(
              ordervale::deliveryNoteListOptions,
              headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
                        "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
              "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
-        {QStringLiteral("Xs_Q_QuitWareList"), document},
+        {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
         {QStringLiteral("scgl_xjscgd"), driven(workOrderChanged(WorkOrderListOptions::millvale), kOrderWindow)},
@@ -1866,13 +2509,15 @@ const QHash<QString, Listed>& listed()
          driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
         {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
         {QStringLiteral("scgl_jjtchz"), writesNothing("a summary of piece-work pay", kReadTables)},
-        {QStringLiteral("OpAcc_BS_Group"), rightsWindow},
-        {QStringLiteral("OpAcc_BS_Role"), rightsWindow},
-        {QStringLiteral("OpAcc_BS_Operator"), rightsWindow},
-        {QStringLiteral("OpAcc_RS_Group"), rightsWindow},
-        {QStringLiteral("OpAcc_RS_Role"), rightsWindow},
-        {QStringLiteral("OPACC_RZXX"), rightsWindow},
-        {QStringLiteral("OPACC_ztwh"), rightsWindow},
+        {QStringLiteral("OpAcc_BS_Group"), driven(documentOf(groupWrites))},
+        {QStringLiteral("OpAcc_BS_Role"), driven(documentOf(roleWrites))},
+        {QStringLiteral("OpAcc_BS_Operator"), driven(documentOf(operatorWrites))},
+        {QStringLiteral(
+             "OpAcc_RS_Group"),   // The group rights are the account set's administrator's to save, whatever his role holds.
+         drivenElsewhere("tst_own_login_rights::groupRightsSave")},
+        {QStringLiteral("OpAcc_RS_Role"), driven(roleRightsSaved)},
+        {QStringLiteral("OPACC_RZXX"), driven(logRowsDeleted)},
+        {QStringLiteral("OPACC_ztwh"), writesNothing("starts the console, which works as the administrator's login")},
     };
     return rows;
 }
