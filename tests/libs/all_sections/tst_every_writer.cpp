@@ -887,14 +887,6 @@ void dailyRecordSaved(Walker& w)
 
 // The lists, ledgers and reports.
 
-// Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
-// map does not cover: every operator's login saves an unaudited receipt or issue.
-const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
-
-// The numbering rules are rows of the counters every save draws its numbers from, which every
-// operator's login writes.
-const char* const kCountersOpen = "a numbering rule: every operator's login writes the numbering counters";
-
 // Every function of the tree, by its key.
 const QHash<QString, Listed>& listed()
 {
@@ -919,11 +911,7 @@ const QHash<QString, Listed>& listed()
         // 公共资料
         {QStringLiteral("Gy_Department"), driven(card)},
         {QStringLiteral("Gy_Person"), driven(card)},
-        // Every stock save writes the warehouses' table (its flags), so every operator's login holds
-        // INSERT on it: a new warehouse is not refused without the file's function.
-        {QStringLiteral("Gy_Warehouse"), driven([](Walker& w) {
-             cardSavedAndDeleted(w, "a new warehouse's row: every operator's login may insert one");
-         })},
+        {QStringLiteral("Gy_Warehouse"), driven(card)},
         {QStringLiteral("Gy_Area"), cardOfMoreBoxes},
         {QStringLiteral("Gy_Supplier"), driven(card)},
         {QStringLiteral("Gy_TransferCompany"), driven(card)},
@@ -961,17 +949,17 @@ const QHash<QString, Listed>& listed()
                  rootvale::saveNumberingRule(own, QStringLiteral("1104"), {1, QStringLiteral("SL"), 4, 12, 0});
              },
              "SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode = '1104' AND Profix = 'SL'",
-             "UPDATE Gy_BillNumber SET Profix = '' WHERE BillCode = '1104'", kCountersOpen))},
+             "UPDATE Gy_BillNumber SET Profix = '' WHERE BillCode = '1104'"))},
         {QStringLiteral("Kf_MateQuanEval"),
          driven(settingWritten(rateBandSaved("0"), "SELECT COUNT(*) FROM KF_StockRate", "DELETE FROM KF_StockRate"))},
         {QStringLiteral("Kf_SuppIssueRate"),
          driven(settingWritten(rateBandSaved("1"), "SELECT COUNT(*) FROM Kf_SuppIssueRate",
                                "DELETE FROM Kf_SuppIssueRate"))},
         {QStringLiteral("Kf_SysDefine"), driven(initialisationEnded)},
-        {QStringLiteral("Kf_StockIn"), driven(stockDocument("purchase receipt", kStockTableOpen))},
-        {QStringLiteral("Kf_MaterialOut"), driven(stockDocument("material issue", kStockTableOpen))},
-        {QStringLiteral("Kf_OtherIn"), driven(stockDocument("other receipt", kStockTableOpen))},
-        {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue", kStockTableOpen))},
+        {QStringLiteral("Kf_StockIn"), driven(stockDocument("purchase receipt"))},
+        {QStringLiteral("Kf_MaterialOut"), driven(stockDocument("material issue"))},
+        {QStringLiteral("Kf_OtherIn"), driven(stockDocument("other receipt"))},
+        {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue"))},
         {QStringLiteral("Kf_DBD"), driven(stockDocument("transfer"))},
         {QStringLiteral("Kf_PDD"), driven(stockDocument("count"))},
         {QStringLiteral("KF_IssueApply"), driven(issueRequested)},
@@ -981,11 +969,11 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
         {QStringLiteral("Kf_StartChalk"), driven(openingPeriodClosed)},
         {QStringLiteral("Kf_StartInput"), driven(openingStockEntered)},
-        {QStringLiteral("Kf_StartStockIn"), driven(storedDocument(openingReceiptPolicy, true, kStockTableOpen))},
-        {QStringLiteral("Kf_Consignment"), driven(storedDocument(consignmentReceiptPolicy, false, kStockTableOpen))},
-        {QStringLiteral("Kf_ProductIn"), driven(storedDocument(productReceiptPolicy, false, kStockTableOpen))},
-        {QStringLiteral("Kf_MaterialIn"), driven(storedDocument(materialReceiptPolicy, false, kStockTableOpen))},
-        {QStringLiteral("Kf_SellOut"), driven(storedDocument(finishedGoodsIssuePolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_StartStockIn"), driven(storedDocument(openingReceiptPolicy, true, nullptr))},
+        {QStringLiteral("Kf_Consignment"), driven(storedDocument(consignmentReceiptPolicy, false, nullptr))},
+        {QStringLiteral("Kf_ProductIn"), driven(storedDocument(productReceiptPolicy, false, nullptr))},
+        {QStringLiteral("Kf_MaterialIn"), driven(storedDocument(materialReceiptPolicy, false, nullptr))},
+        {QStringLiteral("Kf_SellOut"), driven(storedDocument(finishedGoodsIssuePolicy, false, nullptr))},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
         {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},

@@ -228,8 +228,7 @@ private slots:
     }
 
     // His role has the window's edit and audit rights but not its function: the save is the
-    // server's to refuse. The receipts and issues are not among them: they write the table of
-    // every stock document (Gy_InOutMain), which the map of rights to tables does not cover.
+    // server's to refuse (the receipts and issues: tst_every_writer).
     void refusedWithoutTheFunction_data()
     {
         QTest::addColumn<QString>("kind");
