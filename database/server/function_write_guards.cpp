@@ -7,6 +7,24 @@ namespace qorv::account {
 
 const std::vector<std::pair<QString, QStringList>>& stockSaveRights()
 {
+    // The kind's entry window and its list, which opens the entry: they offer the operator only
+    // his warehouses.
+    static const std::vector<std::pair<QString, QStringList>> m {
+        {QStringLiteral("1201"), {QStringLiteral("Kf_StockIn"), QStringLiteral("Kf_StockInList")}},
+        {QStringLiteral("1202"), {QStringLiteral("Kf_ProductIn"), QStringLiteral("Kf_ProductInList")}},
+        {QStringLiteral("1203"), {QStringLiteral("Kf_OtherIn"), QStringLiteral("Kf_OtherInList")}},
+        {QStringLiteral("1204"), {QStringLiteral("Kf_MaterialOut"), QStringLiteral("Kf_MaterialOutList")}},
+        {QStringLiteral("1205"), {QStringLiteral("Kf_SellOut"), QStringLiteral("Kf_SellOutList")}},
+        {QStringLiteral("1206"), {QStringLiteral("Kf_OtherOut"), QStringLiteral("Kf_OtherOutList")}},
+        {QStringLiteral("1211"), {QStringLiteral("Kf_StartStockIn"), QStringLiteral("Kf_StartStockInList")}},
+        {QStringLiteral("1212"), {QStringLiteral("Kf_MaterialIn"), QStringLiteral("Kf_MaterialInList")}},
+        {QStringLiteral("1220"), {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_ConsignmentList")}},
+    };
+    return m;
+}
+
+const std::vector<std::pair<QString, QStringList>>& madeDocumentSaveRights()
+{
     // The transfer's windows write its receipt and issue (its audit writes them anew), the count's
     // posting its surplus and shortage; the settlements write material receipts, the charge-only
     // settlement red copies of the receipts it settles, which the settlement bills' list takes
@@ -14,26 +32,18 @@ const std::vector<std::pair<QString, QStringList>>& stockSaveRights()
     // settlement opens the purchase receipts it pays.
     static const std::vector<std::pair<QString, QStringList>> m {
         {QStringLiteral("1201"),
-         {QStringLiteral("Kf_StockIn"), QStringLiteral("Kf_StockInList"), QStringLiteral("Kf_MaterialOut_check"),
-          QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BanlanceList")}},
-        {QStringLiteral("1202"), {QStringLiteral("Kf_ProductIn"), QStringLiteral("Kf_ProductInList")}},
-        {QStringLiteral("1203"),
-         {QStringLiteral("Kf_OtherIn"), QStringLiteral("Kf_OtherInList"), QStringLiteral("Kf_DBD"),
-          QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"), QStringLiteral("Kf_DbbList"),
-          QStringLiteral("Kf_PDD_chalk")}},
-        {QStringLiteral("1204"), {QStringLiteral("Kf_MaterialOut"), QStringLiteral("Kf_MaterialOutList")}},
-        {QStringLiteral("1205"), {QStringLiteral("Kf_SellOut"), QStringLiteral("Kf_SellOutList")}},
-        {QStringLiteral("1206"),
-         {QStringLiteral("Kf_OtherOut"), QStringLiteral("Kf_OtherOutList"), QStringLiteral("Kf_DBD"),
-          QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"), QStringLiteral("Kf_DbbList"),
-          QStringLiteral("Kf_PDD_chalk")}},
-        {QStringLiteral("1211"),
-         {QStringLiteral("Kf_StartStockIn"), QStringLiteral("Kf_StartStockInList"), QStringLiteral("Kf_HandBalance"),
+         {QStringLiteral("Kf_MaterialOut_check"), QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"),
           QStringLiteral("Kf_BanlanceList")}},
+        {QStringLiteral("1203"),
+         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
+          QStringLiteral("Kf_DbbList"), QStringLiteral("Kf_PDD_chalk")}},
+        {QStringLiteral("1206"),
+         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
+          QStringLiteral("Kf_DbbList"), QStringLiteral("Kf_PDD_chalk")}},
+        {QStringLiteral("1211"), {QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1212"),
-         {QStringLiteral("Kf_MaterialIn"), QStringLiteral("Kf_MaterialInList"), QStringLiteral("Kf_AutoBanlance"),
-          QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BalanceMateIn"), QStringLiteral("Kf_BanlanceList")}},
-        {QStringLiteral("1220"), {QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_ConsignmentList")}},
+         {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BalanceMateIn"),
+          QStringLiteral("Kf_BanlanceList")}},
     };
     return m;
 }
@@ -62,7 +72,8 @@ const QStringList& functionWriteGuardStatements()
              SqlBinding::literals(QStringLiteral("warehouse_flags"), flags),
              SqlBinding::literals(QStringLiteral("numbering_right"), {numberingRulesRight().toLower()}),
              SqlBinding::literals(QStringLiteral("numbering_counter"), {numberingCounterColumn().toLower()}),
-             SqlBinding::caseArms(QStringLiteral("save_rights"), server::lowerCased(stockSaveRights()))});
+             SqlBinding::caseArms(QStringLiteral("own_rights"), server::lowerCased(stockSaveRights())),
+             SqlBinding::caseArms(QStringLiteral("made_rights"), server::lowerCased(madeDocumentSaveRights()))});
     }();
     return statements;
 }

@@ -14,8 +14,10 @@
 //   - a new numbering rule, or a change of a rule's columns but its counter IDNow, only with the
 //     numbering rules' function (numberingRulesRight());
 //   - a stock document inserted unaudited, or its header or lines changed while it stays
-//     unaudited, only with a function of a window that writes documents of its bill code
-//     (stockSaveRights(), of the old and the new code where the code changes), outside a
+//     unaudited, only with a function of a window that writes documents of its bill code: one of
+//     the kind's own windows in one of the operator's warehouses (stockSaveRights()) or a window
+//     of another kind that makes them (madeDocumentSaveRights()); checked for the old and the
+//     new row where the header's code or warehouse changes; outside a
 //     transaction that audited, unaudited or wrote stock (those write what the documents they
 //     post make). A change of the audit mark is the stock guards' (stock_guards.h), an audited
 //     document the audited document guards' (audited_document_guards.h), a delete the delete
@@ -36,12 +38,17 @@ namespace qorv::account {
 // Every statement that makes the guards, in order.
 const QStringList& functionWriteGuardStatements();
 
-// Bill code and the function keys whose windows save or change its documents while they are not
-// audited: the kind's own entry window and its list (which opens the entry), and the windows of
-// other kinds that write documents of it (a transfer's pair, a count's differences, the
-// settlements' receipts, a material issue's direct purchases). A bill code not listed is written
-// unaudited only by the owner's logins.
+// Bill code and the function keys of its own windows that save or change its documents while
+// they are not audited: the kind's entry window and its list (which opens the entry). They offer
+// the operator only his warehouses (Gy_Whlimit): a document of another warehouse is refused (one
+// without a warehouse passes, as the lists show it to all).
 const std::vector<std::pair<QString, QStringList>>& stockSaveRights();
+
+// Bill code and the function keys of the windows of other kinds that write its documents while
+// they are not audited (a transfer's pair, a count's differences, the settlements' receipts, a
+// material issue's direct purchases), in whatever warehouse they make them. A bill code neither
+// list names is written unaudited only by the owner's logins.
+const std::vector<std::pair<QString, QStringList>>& madeDocumentSaveRights();
 
 // The numbering rules window's function key.
 QString numberingRulesRight();

@@ -2,7 +2,8 @@
 -- unaudited stock documents, for the operators' own logins (function_write_guards.h). Made after
 -- the stock guards, whose check of the caller, xt_guard.checked_operator(), and of his rights,
 -- xt_guard.holds_right(), they use, and versioned with the session functions. The rights are the
--- warehouse file's and the numbering rules' function keys and the CASE arms of stockSaveRights().
+-- warehouse file's and the numbering rules' function keys and the CASE arms of stockSaveRights()
+-- and madeDocumentSaveRights().
 
 -- A warehouse's row: added, or changed in a column but its flags, only by an operator whose
 -- role holds the warehouse file's function; the owner's logins pass.
@@ -73,18 +74,32 @@ DO $$
         END IF;
     END $$;
 
--- The function keys whose windows write unaudited documents of a bill code (lower case), none
--- for a code no window writes.
-CREATE OR REPLACE FUNCTION xt_guard.document_save_rights(p_bill text) RETURNS text[]
-    LANGUAGE plpgsql IMMUTABLE AS $$
+-- Whether the operator may write an unaudited document of the bill code in the warehouse: his
+-- role holds a function of one of the kind's own windows and the warehouse is one of his
+-- (Gy_Whlimit, the warehouses those windows offer him) or none, or a function of a window of
+-- another kind that makes such documents, wherever it makes them.
+CREATE OR REPLACE FUNCTION xt_guard.may_write_document(p_who text, p_bill text, p_wh text) RETURNS boolean
+    LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    DECLARE
+        bill text := lower(trim(coalesce(p_bill, '')));
+        wh text := lower(trim(coalesce(p_wh, '')));
     BEGIN
-        RETURN CASE lower(trim(coalesce(p_bill, ''))) {{save_rights}} ELSE '{}'::text[] END;
+        IF xt_guard.holds_right(p_who, CASE bill {{own_rights}} ELSE '{}'::text[] END)
+            AND (wh = ''
+                OR EXISTS (
+                    SELECT 1
+                        FROM Gy_Whlimit l
+                        WHERE lower(trim(l.czybm::text)) = lower(trim(p_who))
+                            AND lower(trim(l.whcode::text)) = wh)) THEN
+            RETURN true;
+        END IF;
+        RETURN xt_guard.holds_right(p_who, CASE bill {{made_rights}} ELSE '{}'::text[] END);
     END $$;
 
 -- An unaudited document's header: inserted, or changed while it stays unaudited, outside a
--- transaction that audited, unaudited or wrote stock, only by an operator whose role holds a
--- function of a window that writes documents of its bill code (the old and the new one where it
--- changes); the owner's logins pass.
+-- transaction that audited, unaudited or wrote stock, only by an operator who may write
+-- documents of its bill code in its warehouse (the old row's too where either changes); the
+-- owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.unaudited_header_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
@@ -94,12 +109,16 @@ CREATE OR REPLACE FUNCTION xt_guard.unaudited_header_written() RETURNS trigger
         IF who IS NULL THEN
             RETURN NEW;
         END IF;
-        IF NOT xt_guard.holds_right(who, xt_guard.document_save_rights(NEW.BillCode))
-            OR (TG_OP = 'UPDATE'
-                AND OLD.BillCode IS DISTINCT FROM NEW.BillCode
-                AND NOT xt_guard.holds_right(who, xt_guard.document_save_rights(OLD.BillCode))) THEN
-            RAISE EXCEPTION 'operator % may not write documents of bill code %', trim(who),
-                trim(coalesce(NEW.BillCode, ''))
+        IF NOT xt_guard.may_write_document(who, NEW.BillCode, NEW.WhCode) THEN
+            RAISE EXCEPTION 'operator % may not write documents of bill code % in warehouse %', trim(who),
+                trim(coalesce(NEW.BillCode, '')), trim(coalesce(NEW.WhCode, ''))
+                USING ERRCODE = '42501';
+        END IF;
+        IF TG_OP = 'UPDATE'
+            AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.WhCode IS DISTINCT FROM NEW.WhCode)
+            AND NOT xt_guard.may_write_document(who, OLD.BillCode, OLD.WhCode) THEN
+            RAISE EXCEPTION 'operator % may not write documents of bill code % in warehouse %', trim(who),
+                trim(coalesce(OLD.BillCode, '')), trim(coalesce(OLD.WhCode, ''))
                 USING ERRCODE = '42501';
         END IF;
         RETURN NEW;
@@ -124,40 +143,41 @@ CREATE TRIGGER xt_unaudited_header_new
     EXECUTE FUNCTION xt_guard.unaudited_header_written();
 
 -- An unaudited document's lines: a statement that inserted or changed lines of documents whose
--- mark is blank passes, outside a marked transaction, only where the operator's role holds a
--- function of a window that writes documents of each of their bill codes; a changed line is
--- checked for the document it left and the one it came to. The headers of the statement's lines
+-- mark is blank passes, outside a marked transaction, only where the operator may write each of
+-- those documents (its bill code in its warehouse); a changed line is checked for the document it
+-- left and the one it came to. The headers of the statement's lines
 -- are read once.
 CREATE OR REPLACE FUNCTION xt_guard.unaudited_lines_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
         who varchar;
         bill text;
+        wh text;
     BEGIN
         who := xt_guard.checked_operator(true);
         IF who IS NULL THEN
             RETURN NULL;
         END IF;
         IF TG_OP = 'INSERT' THEN
-            SELECT h.BillCode
-                INTO bill
+            SELECT h.BillCode, h.WhCode
+                INTO bill, wh
                 FROM (SELECT DISTINCT m.InOutMainID FROM made m) d
                 JOIN Gy_InOutMain h ON h.InOutMainID = d.InOutMainID
                 WHERE trim(coalesce(h.KFChecker, '')) = ''
-                    AND NOT xt_guard.holds_right(who, xt_guard.document_save_rights(h.BillCode))
+                    AND NOT xt_guard.may_write_document(who, h.BillCode, h.WhCode)
                 LIMIT 1;
         ELSE
-            SELECT h.BillCode
-                INTO bill
+            SELECT h.BillCode, h.WhCode
+                INTO bill, wh
                 FROM (SELECT m.InOutMainID FROM made m UNION SELECT o.InOutMainID FROM gone o) d
                 JOIN Gy_InOutMain h ON h.InOutMainID = d.InOutMainID
                 WHERE trim(coalesce(h.KFChecker, '')) = ''
-                    AND NOT xt_guard.holds_right(who, xt_guard.document_save_rights(h.BillCode))
+                    AND NOT xt_guard.may_write_document(who, h.BillCode, h.WhCode)
                 LIMIT 1;
         END IF;
         IF FOUND THEN
-            RAISE EXCEPTION 'operator % may not write the lines of documents of bill code %', trim(who),
-                trim(coalesce(bill, ''))
+            RAISE EXCEPTION 'operator % may not write the lines of documents of bill code % in warehouse %',
+                trim(who), trim(coalesce(bill, '')), trim(coalesce(wh, ''))
                 USING ERRCODE = '42501';
         END IF;
         RETURN NULL;
@@ -181,5 +201,5 @@ CREATE TRIGGER xt_unaudited_lines_update
 
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.warehouse_row_written(), xt_guard.numbering_rule_written(),
-    xt_guard.document_save_rights(text), xt_guard.unaudited_header_written(),
+    xt_guard.may_write_document(text, text, text), xt_guard.unaudited_header_written(),
     xt_guard.unaudited_lines_written() FROM PUBLIC;

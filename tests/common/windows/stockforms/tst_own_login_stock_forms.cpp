@@ -335,6 +335,43 @@ private slots:
         QTest::newRow("freeze cleared, no count right")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_RepariNowQuan")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+        // What only its own window writes of the tables every stock save writes: the rights under
+        // a function are not the function, another kind's function is not this kind's, and the
+        // kind's own function writes only in his warehouses (01 and 02, not 03).
+        const QStringList underOtherIn {QStringLiteral("Kf_OtherIn_edit"), QStringLiteral("Kf_OtherIn_check")};
+        const QStringList otherIn {QStringLiteral("Kf_OtherIn")};
+        const QStringList otherOutFunction {QStringLiteral("Kf_OtherOut")};
+        QTest::newRow("warehouse added without the file's function")
+            << QStringList {QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Kf_PDD_edit")}
+            << "INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('06', 'x')";
+        QTest::newRow("warehouse renamed without the file's function")
+            << QStringList {QStringLiteral("Gy_Warehouse_Edit")}
+            << "UPDATE Gy_Warehouse SET WhName = 'x', FreezeFlag = 0 WHERE WhCode = '01'";
+        QTest::newRow("numbering rule changed without its function")
+            << all << "UPDATE Gy_BillNumber SET Profix = 'X', IDNow = IDNow + 1 WHERE BillCode = '1203'";
+        QTest::newRow("numbering rule added without its function")
+            << all << "INSERT INTO Gy_BillNumber (BillCode, BillName, IDNow) VALUES ('1299', 'x', 0)";
+        QTest::newRow("unaudited document saved with the rights under its function")
+            << underOtherIn
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (4, '1203', 'G4', '01', '')";
+        QTest::newRow("unaudited header changed with another kind's function")
+            << otherOutFunction << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 1";
+        QTest::newRow("unaudited document turned into a kind he writes")
+            << otherOutFunction << "UPDATE Gy_InOutMain SET BillCode = '1206' WHERE InOutMainID = 1";
+        QTest::newRow("unaudited line changed with the rights under its function")
+            << underOtherIn << "UPDATE Gy_InOutSub SET QuanReceipt = 50 WHERE InOutMainID = 1";
+        QTest::newRow("line added to an unaudited document of another kind")
+            << otherOutFunction
+            << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 1, 'M1', 9)";
+        QTest::newRow("another warehouse's unaudited header changed")
+            << otherIn << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3";
+        QTest::newRow("another warehouse's unaudited document moved into his")
+            << otherIn << "UPDATE Gy_InOutMain SET WhCode = '01' WHERE InOutMainID = 3";
+        QTest::newRow("his unaudited document moved into another warehouse")
+            << otherIn << "UPDATE Gy_InOutMain SET WhCode = '03' WHERE InOutMainID = 1";
+        QTest::newRow("another warehouse's unaudited line changed")
+            << otherIn << "UPDATE Gy_InOutSub SET QuanReceipt = 50 WHERE InOutMainID = 3";
         // An audited document outside its audit and unaudit, also with the rights of every
         // write the programs make while it stays audited (the named columns' own rights).
         const QStringList named = all
@@ -662,8 +699,15 @@ private slots:
             << QStringList {QStringLiteral("Kf_DBD_check")} << "SELECT xt_delete_stock_rows('document', '3')";
         QTest::newRow("a free warehouse deleted with the file's right")
             << QStringList {QStringLiteral("Gy_Warehouse")} << "SELECT xt_delete_stock_rows('warehouse', '05')";
-        QTest::newRow("a saved document's header rewritten")
-            << QStringList {} << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
+        QTest::newRow("a saved document's header rewritten with its window's function")
+            << QStringList {QStringLiteral("Kf_OtherIn")}
+            << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
+        QTest::newRow("a saved document's line rewritten with its window's function")
+            << QStringList {QStringLiteral("Kf_OtherIn")}
+            << "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1";
+        QTest::newRow("a transfer's unaudited document written in another's warehouse")
+            << QStringList {QStringLiteral("Kf_DBD_check")}
+            << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3";
         QTest::newRow("freeze cleared by a count's posting")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
