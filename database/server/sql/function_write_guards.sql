@@ -5,73 +5,45 @@
 -- warehouse file's and the numbering rules' function keys and the CASE arms of stockSaveRights()
 -- and madeDocumentSaveRights().
 
--- A warehouse's row: added, or changed in a column but its flags, only by an operator whose
--- role holds the warehouse file's function; the owner's logins pass.
-CREATE OR REPLACE FUNCTION xt_guard.warehouse_row_written() RETURNS trigger
+-- A row of a table whose own window is one function's, beside the columns every stock save
+-- writes: added, or changed in another column, only by an operator whose role holds that
+-- function (the trigger's argument, lower case); the owner's logins pass.
+CREATE OR REPLACE FUNCTION xt_guard.owning_window_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
         who varchar;
     BEGIN
         who := xt_guard.checked_operator(false);
-        IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{warehouse_right}}]) THEN
-            RAISE EXCEPTION 'operator % may not write warehouse %', trim(who), trim(NEW.WhCode)
+        IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[TG_ARGV[0]]) THEN
+            RAISE EXCEPTION 'operator % may not write % without the function %', trim(who), TG_TABLE_NAME,
+                TG_ARGV[0]
                 USING ERRCODE = '42501';
         END IF;
         RETURN NEW;
     END $$;
 
--- The flags every stock window writes leave the rest of the row as it was: the condition
--- compares the row without them, so a count, a close or its reopening does not reach the
--- function.
+-- The warehouses, written by the warehouse file beside the flags every stock window writes (the
+-- count's freeze, the closing flags, each under a guard of its own), and the numbering rules,
+-- written by their window beside the counter every save advances. The condition compares the
+-- row without those columns, so a count, a close or a save's draw does not reach the function.
 DO $$
-    BEGIN
-        IF to_regclass('gy_warehouse') IS NOT NULL THEN
-            DROP TRIGGER IF EXISTS xt_warehouse_row ON Gy_Warehouse;
-            DROP TRIGGER IF EXISTS xt_warehouse_row_new ON Gy_Warehouse;
-            CREATE TRIGGER xt_warehouse_row
-                BEFORE UPDATE ON Gy_Warehouse
-                FOR EACH ROW
-                WHEN (to_jsonb(OLD) - ARRAY[{{warehouse_flags}}] IS DISTINCT FROM to_jsonb(NEW) - ARRAY[{{warehouse_flags}}])
-                EXECUTE FUNCTION xt_guard.warehouse_row_written();
-            CREATE TRIGGER xt_warehouse_row_new
-                BEFORE INSERT ON Gy_Warehouse
-                FOR EACH ROW
-                EXECUTE FUNCTION xt_guard.warehouse_row_written();
-        END IF;
-    END $$;
-
--- A numbering rule: added, or changed in a column but the counter every save advances, only by
--- an operator whose role holds the numbering rules' function; the owner's logins pass.
-CREATE OR REPLACE FUNCTION xt_guard.numbering_rule_written() RETURNS trigger
-    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
-        who varchar;
+        t record;
     BEGIN
-        who := xt_guard.checked_operator(false);
-        IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{numbering_right}}]) THEN
-            RAISE EXCEPTION 'operator % may not write the numbering rule of bill code %', trim(who),
-                trim(NEW.BillCode)
-                USING ERRCODE = '42501';
-        END IF;
-        RETURN NEW;
-    END $$;
-
--- A save's draw changes the counter alone and does not reach the function.
-DO $$
-    BEGIN
-        IF to_regclass('gy_billnumber') IS NOT NULL THEN
-            DROP TRIGGER IF EXISTS xt_numbering_rule ON Gy_BillNumber;
-            DROP TRIGGER IF EXISTS xt_numbering_rule_new ON Gy_BillNumber;
-            CREATE TRIGGER xt_numbering_rule
-                BEFORE UPDATE ON Gy_BillNumber
-                FOR EACH ROW
-                WHEN (to_jsonb(OLD) - {{numbering_counter}} IS DISTINCT FROM to_jsonb(NEW) - {{numbering_counter}})
-                EXECUTE FUNCTION xt_guard.numbering_rule_written();
-            CREATE TRIGGER xt_numbering_rule_new
-                BEFORE INSERT ON Gy_BillNumber
-                FOR EACH ROW
-                EXECUTE FUNCTION xt_guard.numbering_rule_written();
-        END IF;
+        FOR t IN
+            SELECT o.tbl, o.kept, o.fn
+                FROM (VALUES ('gy_warehouse', ARRAY[{{warehouse_flags}}], {{warehouse_right}}),
+                    ('gy_billnumber', ARRAY[{{numbering_counter}}], {{numbering_right}})) AS o (tbl, kept, fn)
+                WHERE to_regclass(o.tbl) IS NOT NULL
+        LOOP
+            EXECUTE format('DROP TRIGGER IF EXISTS xt_owning_window ON %I', t.tbl);
+            EXECUTE format('DROP TRIGGER IF EXISTS xt_owning_window_new ON %I', t.tbl);
+            EXECUTE format('CREATE TRIGGER xt_owning_window BEFORE UPDATE ON %I FOR EACH ROW '
+                'WHEN (to_jsonb(OLD) - %L::text[] IS DISTINCT FROM to_jsonb(NEW) - %L::text[]) '
+                'EXECUTE FUNCTION xt_guard.owning_window_written(%L)', t.tbl, t.kept, t.kept, t.fn);
+            EXECUTE format('CREATE TRIGGER xt_owning_window_new BEFORE INSERT ON %I FOR EACH ROW '
+                'EXECUTE FUNCTION xt_guard.owning_window_written(%L)', t.tbl, t.fn);
+        END LOOP;
     END $$;
 
 -- Whether the operator may write an unaudited document of the bill code in the warehouse: his
@@ -109,16 +81,12 @@ CREATE OR REPLACE FUNCTION xt_guard.unaudited_header_written() RETURNS trigger
         IF who IS NULL THEN
             RETURN NEW;
         END IF;
-        IF NOT xt_guard.may_write_document(who, NEW.BillCode, NEW.WhCode) THEN
-            RAISE EXCEPTION 'operator % may not write documents of bill code % in warehouse %', trim(who),
-                trim(coalesce(NEW.BillCode, '')), trim(coalesce(NEW.WhCode, ''))
-                USING ERRCODE = '42501';
-        END IF;
-        IF TG_OP = 'UPDATE'
-            AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.WhCode IS DISTINCT FROM NEW.WhCode)
-            AND NOT xt_guard.may_write_document(who, OLD.BillCode, OLD.WhCode) THEN
-            RAISE EXCEPTION 'operator % may not write documents of bill code % in warehouse %', trim(who),
-                trim(coalesce(OLD.BillCode, '')), trim(coalesce(OLD.WhCode, ''))
+        IF NOT xt_guard.may_write_document(who, NEW.BillCode, NEW.WhCode)
+            OR (TG_OP = 'UPDATE'
+                AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.WhCode IS DISTINCT FROM NEW.WhCode)
+                AND NOT xt_guard.may_write_document(who, OLD.BillCode, OLD.WhCode)) THEN
+            RAISE EXCEPTION 'operator % may not write document % of bill code % in warehouse %', trim(who),
+                NEW.InOutMainID, trim(coalesce(NEW.BillCode, '')), trim(coalesce(NEW.WhCode, ''))
                 USING ERRCODE = '42501';
         END IF;
         RETURN NEW;
@@ -200,6 +168,6 @@ CREATE TRIGGER xt_unaudited_lines_update
     EXECUTE FUNCTION xt_guard.unaudited_lines_written();
 
 -- Only the triggers run these.
-REVOKE ALL ON FUNCTION xt_guard.warehouse_row_written(), xt_guard.numbering_rule_written(),
+REVOKE ALL ON FUNCTION xt_guard.owning_window_written(),
     xt_guard.may_write_document(text, text, text), xt_guard.unaudited_header_written(),
     xt_guard.unaudited_lines_written() FROM PUBLIC;
