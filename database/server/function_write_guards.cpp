@@ -1,5 +1,6 @@
 #include "database/server/function_write_guards.h"
 
+#include "database/server/audited_document_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 
@@ -60,20 +61,33 @@ const QStringList& warehouseFlagColumns()
 
 QString numberingCounterColumn() { return QStringLiteral("IDNow"); }
 
+const QStringList& transferLinkColumns()
+{
+    // A transfer's links to its receipt and issue, and each line's to their lines.
+    static const QStringList c {QStringLiteral("InMainId"), QStringLiteral("OutMainId"), QStringLiteral("InOutSubId1"),
+                                QStringLiteral("InOutSubId2")};
+    return c;
+}
+
 const QStringList& functionWriteGuardStatements()
 {
     static const QStringList statements = [] {
-        QStringList flags;
-        for (const QString& c : warehouseFlagColumns())
-            flags << c.toLower();
+        const auto lower = [](const QStringList& names) {
+            QStringList out;
+            for (const QString& n : names)
+                out << n.toLower();
+            return out;
+        };
         return server::serverSql(
             QStringLiteral("function_write_guards"),
             {SqlBinding::literals(QStringLiteral("warehouse_right"), {warehouseFileRight().toLower()}),
-             SqlBinding::literals(QStringLiteral("warehouse_flags"), flags),
+             SqlBinding::literals(QStringLiteral("warehouse_flags"), lower(warehouseFlagColumns())),
              SqlBinding::literals(QStringLiteral("numbering_right"), {numberingRulesRight().toLower()}),
              SqlBinding::literals(QStringLiteral("numbering_counter"), {numberingCounterColumn().toLower()}),
              SqlBinding::caseArms(QStringLiteral("own_rights"), server::lowerCased(stockSaveRights())),
-             SqlBinding::caseArms(QStringLiteral("made_rights"), server::lowerCased(madeDocumentSaveRights()))});
+             SqlBinding::caseArms(QStringLiteral("made_rights"), server::lowerCased(madeDocumentSaveRights())),
+             SqlBinding::literals(QStringLiteral("transfer_links"), lower(transferLinkColumns())),
+             SqlBinding::literals(QStringLiteral("transfer_rights"), lower(transferAuditRights()))});
     }();
     return statements;
 }

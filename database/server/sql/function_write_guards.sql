@@ -167,7 +167,118 @@ CREATE TRIGGER xt_unaudited_lines_update
     FOR EACH STATEMENT
     EXECUTE FUNCTION xt_guard.unaudited_lines_written();
 
+-- An audited transfer (its mark set before and after, a change of the mark being its audit's
+-- guard's): outside a marked transaction its header changes only in the links to the receipt
+-- and issue its audit writes, and its lines only in their links to their lines, each with the
+-- transfer's audit right; no line is added to it, deleted from it or moved. The owner's logins
+-- pass.
+CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_written() RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    DECLARE
+        who varchar;
+    BEGIN
+        who := xt_guard.checked_operator(true);
+        IF who IS NULL THEN
+            RETURN NEW;
+        END IF;
+        IF to_jsonb(OLD) - ARRAY[{{transfer_links}}, 'checker'] IS DISTINCT FROM to_jsonb(NEW) - ARRAY[{{transfer_links}}, 'checker'] THEN
+            RAISE EXCEPTION 'audited transfer % changes only by its unaudit', OLD.MoveMainID
+                USING ERRCODE = '42501';
+        END IF;
+        IF NOT xt_guard.holds_right(who, ARRAY[{{transfer_rights}}]) THEN
+            RAISE EXCEPTION 'operator % may not link the documents of audited transfer %', trim(who), OLD.MoveMainID
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN NEW;
+    END $$;
+
+-- A statement that added, deleted or changed lines of an audited transfer: refused for an insert
+-- or a delete, and for an update unless each line kept its transfer and key and changed only in
+-- its links, with the transfer's audit right. The headers are read once.
+CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_lines_written() RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    DECLARE
+        who varchar;
+    BEGIN
+        IF TG_OP = 'INSERT' THEN
+            PERFORM 1
+                FROM made l
+                JOIN KF_MoveMain h ON h.MoveMainID = l.MoveMainID
+                WHERE trim(coalesce(h.Checker, '')) <> ''
+                LIMIT 1;
+        ELSIF TG_OP = 'DELETE' THEN
+            PERFORM 1
+                FROM gone l
+                JOIN KF_MoveMain h ON h.MoveMainID = l.MoveMainID
+                WHERE trim(coalesce(h.Checker, '')) <> ''
+                LIMIT 1;
+        ELSE
+            PERFORM 1
+                FROM (SELECT m.MoveMainID FROM made m UNION SELECT o.MoveMainID FROM gone o) l
+                JOIN KF_MoveMain h ON h.MoveMainID = l.MoveMainID
+                WHERE trim(coalesce(h.Checker, '')) <> ''
+                LIMIT 1;
+        END IF;
+        IF NOT FOUND THEN
+            RETURN NULL;
+        END IF;
+        who := xt_guard.checked_operator(true);
+        IF who IS NULL THEN
+            RETURN NULL;
+        END IF;
+        IF TG_OP <> 'UPDATE' THEN
+            RAISE EXCEPTION 'the lines of an audited transfer change only by its unaudit'
+                USING ERRCODE = '42501';
+        END IF;
+        IF EXISTS (
+            SELECT 1
+                FROM made n
+                FULL JOIN gone o ON o.MoveMainID = n.MoveMainID AND o.MoveSubID = n.MoveSubID
+                WHERE n.MoveMainID IS NULL
+                    OR o.MoveMainID IS NULL
+                    OR to_jsonb(n) - ARRAY[{{transfer_links}}] IS DISTINCT FROM to_jsonb(o) - ARRAY[{{transfer_links}}]) THEN
+            RAISE EXCEPTION 'the lines of an audited transfer change only by its unaudit'
+                USING ERRCODE = '42501';
+        END IF;
+        IF NOT xt_guard.holds_right(who, ARRAY[{{transfer_rights}}]) THEN
+            RAISE EXCEPTION 'operator % may not link the lines of an audited transfer', trim(who)
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN NULL;
+    END $$;
+
+DO $$
+    BEGIN
+        IF to_regclass('kf_movemain') IS NOT NULL AND to_regclass('kf_movesub') IS NOT NULL THEN
+            DROP TRIGGER IF EXISTS xt_audited_transfer ON KF_MoveMain;
+            DROP TRIGGER IF EXISTS xt_audited_transfer_lines_insert ON KF_MoveSub;
+            DROP TRIGGER IF EXISTS xt_audited_transfer_lines_update ON KF_MoveSub;
+            DROP TRIGGER IF EXISTS xt_audited_transfer_lines_delete ON KF_MoveSub;
+            CREATE TRIGGER xt_audited_transfer
+                BEFORE UPDATE ON KF_MoveMain
+                FOR EACH ROW
+                WHEN (trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker, '')) <> '')
+                EXECUTE FUNCTION xt_guard.audited_transfer_written();
+            CREATE TRIGGER xt_audited_transfer_lines_insert
+                AFTER INSERT ON KF_MoveSub
+                REFERENCING NEW TABLE AS made
+                FOR EACH STATEMENT
+                EXECUTE FUNCTION xt_guard.audited_transfer_lines_written();
+            CREATE TRIGGER xt_audited_transfer_lines_update
+                AFTER UPDATE ON KF_MoveSub
+                REFERENCING OLD TABLE AS gone NEW TABLE AS made
+                FOR EACH STATEMENT
+                EXECUTE FUNCTION xt_guard.audited_transfer_lines_written();
+            CREATE TRIGGER xt_audited_transfer_lines_delete
+                AFTER DELETE ON KF_MoveSub
+                REFERENCING OLD TABLE AS gone
+                FOR EACH STATEMENT
+                EXECUTE FUNCTION xt_guard.audited_transfer_lines_written();
+        END IF;
+    END $$;
+
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.owning_window_written(),
     xt_guard.may_write_document(text, text, text), xt_guard.unaudited_header_written(),
-    xt_guard.unaudited_lines_written() FROM PUBLIC;
+    xt_guard.unaudited_lines_written(), xt_guard.audited_transfer_written(),
+    xt_guard.audited_transfer_lines_written() FROM PUBLIC;

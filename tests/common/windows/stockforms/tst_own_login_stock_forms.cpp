@@ -97,15 +97,17 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     QString books()
     {
         QStringList rows;
-        for (const char* sql :
-             {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney, WhCode, kjYear, "
-              "Period, BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
-              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
-              "SELECT MoveMainID, TRIM(COALESCE(Checker, '')) FROM KF_MoveMain ORDER BY 1",
-              "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
-              "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
-              "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
-              "SELECT WhCode, FreezeFlag FROM Gy_Warehouse ORDER BY 1"})
+        for (
+            const char* sql :
+            {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney, WhCode, kjYear, "
+             "Period, BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
+             "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
+             "SELECT MoveMainID, TRIM(COALESCE(Checker, '')), WhCode1, InMainId, OutMainId FROM KF_MoveMain ORDER BY 1",
+             "SELECT MoveMainID, MoveSubID, Quan, InOutSubId1 FROM KF_MoveSub ORDER BY 1, 2",
+             "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
+             "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
+             "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
+             "SELECT WhCode, FreezeFlag FROM Gy_Warehouse ORDER BY 1"})
             for (const Row& r : conn->query(QString::fromLatin1(sql))) {
                 QStringList cells;
                 for (int i = 0; i < r.columnCount(); ++i)
@@ -118,7 +120,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
     // audited one posted, and posted in the material costing too, and an unaudited one (3) of
     // warehouse 03, which is not his; the other warehouse frozen; stock in warehouse 04, which
-    // nothing else names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2).
+    // nothing else names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2),
+    // a line each.
     void addStockBooks()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
@@ -130,6 +133,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
                    "(1, 1, 'M1', 4), (1, 2, 'M1', 3), (1, 3, 'M1', 2)");
+        conn->exec(
+            "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (1, 1, 'M1', 1), (2, 1, 'M1', 1)");
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
                    "EndQuan) VALUES ('M1', '04', '', '', '', '', '', 5)");
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) SELECT '05', ? WHERE NOT EXISTS "
@@ -423,6 +428,21 @@ private slots:
         QTest::newRow("transfer's auditor rewritten")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'y' WHERE MoveMainID = 2";
+        // An audited transfer outside its audit and unaudit, also with every transfer right.
+        const QStringList transfer {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"),
+                                    QStringLiteral("Kf_DBD_check")};
+        QTest::newRow("audited transfer's warehouse")
+            << transfer << "UPDATE KF_MoveMain SET WhCode1 = '02' WHERE MoveMainID = 2";
+        QTest::newRow("audited transfer linked without the audit right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit")}
+            << "UPDATE KF_MoveMain SET InMainId = 1 WHERE MoveMainID = 2";
+        QTest::newRow("audited transfer's line quantity")
+            << transfer << "UPDATE KF_MoveSub SET Quan = 5000 WHERE MoveMainID = 2";
+        QTest::newRow("audited transfer's line moved into the unaudited one")
+            << transfer << "UPDATE KF_MoveSub SET MoveMainID = 1, MoveSubID = 2 WHERE MoveMainID = 2";
+        QTest::newRow("line added to an audited transfer")
+            << transfer << "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (2, 2, 'M1', 9)";
+        QTest::newRow("audited transfer's line deleted") << transfer << "DELETE FROM KF_MoveSub WHERE MoveMainID = 2";
     }
     void directWritesRefused()
     {
@@ -726,6 +746,10 @@ private slots:
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("an audited transfer's documents linked by its audit")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "DO $$ BEGIN UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID "
+               "WHERE MoveMainID = 2; UPDATE KF_MoveMain SET InMainId = 1, OutMainId = 3 WHERE MoveMainID = 2; END $$";
         QTest::newRow("a transfer unaudited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
