@@ -3,6 +3,7 @@
 #include "database/server/audited_document_guards.h"
 #include "database/server/callable_functions.h"
 #include "platform/db/schema.h"
+#include "database/server/function_write_guards.h"
 #include "database/server/ledger_guards.h"
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_tables.h"
@@ -66,6 +67,7 @@ const QStringList& serverStatements()
     s << stockDeleteStatements();
     s << optionsGuardStatements();
     s << auditedDocumentGuardStatements();
+    s << functionWriteGuardStatements();
     s << server::serverSql(
         QStringLiteral("operator_logins"),
         {SqlBinding::literal(QStringLiteral("callable"), callable),

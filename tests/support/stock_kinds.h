@@ -82,7 +82,7 @@ inline const QHash<QString, Kind>& stockKinds()
               typeBox(f, 3, QStringLiteral("01"));
               test::typeSteps(f, row, {"001=M1", "011=3", "008=2"});
           },
-          auditKey, QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!"),
+          auditKey, QStringLiteral("保存过程中出现异常,自动恢复保存前状态!"),
           "SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'", kStockOfM1, 13}},
         {QStringLiteral("material issue"),
          {QStringLiteral("Kf_MaterialOut"), QStringLiteral("Kf_MaterialOut_check"), opener<KF_FrmMateOut>(),

@@ -144,6 +144,7 @@ BEGIN
         RETURN NEW;
     END IF;
     IF TG_OP = 'DELETE' THEN
+        PERFORM xt_require_function_right('OPACC_RZXX');
         PERFORM xt_require_function_right('OPACC_xjrz_edit');
         RETURN OLD;
     END IF;
@@ -164,7 +165,8 @@ BEGIN
 END
 $$;
 
--- The log viewer's delete of the rows it lists (a JSON array of their numbers).
+-- The log viewer's delete of the rows it lists (a JSON array of their numbers): the viewer's
+-- function and its delete right under it.
 CREATE OR REPLACE FUNCTION xt_delete_usage_log(p_ids text)
     RETURNS void
     LANGUAGE plpgsql
@@ -172,6 +174,7 @@ CREATE OR REPLACE FUNCTION xt_delete_usage_log(p_ids text)
     SET search_path = public, pg_temp
 AS $$
 BEGIN
+    PERFORM xt_require_function_right('OPACC_RZXX');
     PERFORM xt_require_function_right('OPACC_xjrz_edit');
     DELETE FROM System_Log
     WHERE ID IN (SELECT i::bigint FROM json_array_elements_text(p_ids::json) i);

@@ -144,6 +144,7 @@ private slots:
             if (right)
                 test::Installation::grantRight(c, roleCode, QString::fromLatin1(right));
         }
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("OPACC_RZXX"));
         test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("OPACC_xjrz_edit"));
         test::Installation::grantRight(c, QStringLiteral("02"), QStringLiteral("ywgl_xxdd"));
         c.exec(QStringLiteral("DELETE FROM Gy_kjrlb"));
@@ -292,7 +293,8 @@ private slots:
 
     // What writes the flags goes on as his own login with its right: the opening close and its
     // reopening while the initialisation is open, its end (the finishing dialog's, or the
-    // parameters' confirmation) clearing every flag, a new warehouse with its flags at 0.
+    // parameters' confirmation) clearing every flag, a new warehouse with its flags at 0 (with
+    // the warehouse file's function).
     void openingClosesWithTheirRights_data()
     {
         QTest::addColumn<QString>("finisher");
@@ -325,7 +327,13 @@ private slots:
         QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|0|0"));
         // Once it is finished the opening close no longer writes a flag.
         QVERIFY(!closeOpeningPeriods(closer, {QStringLiteral("W2")}, QStringLiteral("库管03.员003"), true).ok());
+        // A new warehouse at 0 passes the flags' guard: the warehouse file's function adds it.
+        const QString roleCode = finisher.right(2);
+        test::Installation::grantRight(*suite_, roleCode, QStringLiteral("Gy_Warehouse"));
         clerk.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W9', 'W9')"));
+        suite_->exec(
+            QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ? AND FunctionCode = 'Gy_Warehouse'"),
+            {roleCode});
         suite_->exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = 'W9'"));
         QCOMPARE(warehouseFlags(), QStringLiteral("W1|0|0;W2|0|0"));
     }

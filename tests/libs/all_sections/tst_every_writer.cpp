@@ -1480,13 +1480,9 @@ void roleRightsSaved(Walker& w)
     w.suite.exec("DELETE FROM Sys_Role WHERE RoleCode = 'R91'");
 }
 
-// The usage log's delete is let through on the server with its own right (上机日志删除,
-// OPACC_xjrz_edit) alone, whether the role holds the log viewer or not.
-const char* const kLogDeleteRightAlone = "the usage log's delete: the server asks its delete right alone";
-
 // 上机日志: a listed row of the usage log deleted by the viewer as his login (its delete right,
-// 上机日志删除, under it); without the function the server should refuse the delete and keep
-// the row.
+// 上机日志删除, under it); without the function the server refuses the delete and keeps the
+// row.
 void logRowsDeleted(Walker& w)
 {
     const char* const kLogged = "SELECT COUNT(*) FROM System_Log WHERE WorkList = 'walked'";
@@ -1508,7 +1504,6 @@ void logRowsDeleted(Walker& w)
         const QString refusal = refusalOf([&] { gatevale::deleteLogRows(own, ids); });
         const double left = valueOf(w.suite, kLogged);
         w.suite.exec("DELETE FROM System_Log WHERE WorkList = 'walked'");
-        QEXPECT_FAIL("", kLogDeleteRightAlone, Abort);
         QCOMPARE(left, 1.0);
         QCOMPARE(refusal, QStringLiteral("42501"));
     }
@@ -2004,14 +1999,6 @@ Drive listDeletes(DocumentListOptions (*options)(), ListedDocument document, con
     };
 }
 
-// Every stock save writes the stock documents' own tables (Gy_InOutMain, Gy_InOutSub), which the
-// map does not cover: every operator's login saves an unaudited receipt or issue.
-const char* const kStockTableOpen = "an unaudited stock document: every operator's login may save one";
-
-// The numbering rules are rows of the counters every save draws its numbers from, which every
-// operator's login writes.
-const char* const kCountersOpen = "a numbering rule: every operator's login writes the numbering counters";
-
 // 销售订单查询: a sales order audited and unaudited by the list's keys, then deleted as the list
 // deletes it, as his login; without the function the audit fails on the server (the list says the
 // outcome's text) and the order stays unaudited, and the delete is refused as the lists' are.
@@ -2257,11 +2244,7 @@ const QHash<QString, Listed>& listed()
         // 公共资料
         {QStringLiteral("Gy_Department"), driven(card)},
         {QStringLiteral("Gy_Person"), driven(card)},
-        // Every stock save writes the warehouses' table (its flags), so every operator's login holds
-        // INSERT on it: a new warehouse is not refused without the file's function.
-        {QStringLiteral("Gy_Warehouse"), driven([](Walker& w) {
-             cardSavedAndDeleted(w, {}, "a new warehouse's row: every operator's login may insert one");
-         })},
+        {QStringLiteral("Gy_Warehouse"), driven(card)},
         {QStringLiteral("Gy_Area"), driven(areaSavedAndDeleted)},
         {QStringLiteral("Gy_Supplier"), driven(card)},
         {QStringLiteral("Gy_TransferCompany"), driven(card)},
@@ -2309,17 +2292,17 @@ const QHash<QString, Listed>& listed()
                  rootvale::saveNumberingRule(own, QStringLiteral("1104"), {1, QStringLiteral("SL"), 4, 12, 0});
              },
              "SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode = '1104' AND Profix = 'SL'",
-             "UPDATE Gy_BillNumber SET Profix = '' WHERE BillCode = '1104'", kCountersOpen))},
+             "UPDATE Gy_BillNumber SET Profix = '' WHERE BillCode = '1104'"))},
         {QStringLiteral("Kf_MateQuanEval"),
          driven(settingWritten(rateBandSaved("0"), "SELECT COUNT(*) FROM KF_StockRate", "DELETE FROM KF_StockRate"))},
         {QStringLiteral("Kf_SuppIssueRate"),
          driven(settingWritten(rateBandSaved("1"), "SELECT COUNT(*) FROM Kf_SuppIssueRate",
                                "DELETE FROM Kf_SuppIssueRate"))},
         {QStringLiteral("Kf_SysDefine"), driven(initialisationEnded)},
-        {QStringLiteral("Kf_StockIn"), driven(stockDocument("purchase receipt", kStockTableOpen))},
-        {QStringLiteral("Kf_MaterialOut"), driven(stockDocument("material issue", kStockTableOpen))},
-        {QStringLiteral("Kf_OtherIn"), driven(stockDocument("other receipt", kStockTableOpen))},
-        {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue", kStockTableOpen))},
+        {QStringLiteral("Kf_StockIn"), driven(stockDocument("purchase receipt"))},
+        {QStringLiteral("Kf_MaterialOut"), driven(stockDocument("material issue"))},
+        {QStringLiteral("Kf_OtherIn"), driven(stockDocument("other receipt"))},
+        {QStringLiteral("Kf_OtherOut"), driven(stockDocument("other issue"))},
         {QStringLiteral("Kf_DBD"), driven(stockDocument("transfer"))},
         {QStringLiteral("Kf_PDD"), driven(stockDocument("count"))},
         {QStringLiteral("KF_IssueApply"), driven(issueRequested)},
@@ -2329,11 +2312,11 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_StartFinish"), driven(initialisationEnded)},
         {QStringLiteral("Kf_StartChalk"), driven(openingPeriodClosed)},
         {QStringLiteral("Kf_StartInput"), driven(openingStockEntered)},
-        {QStringLiteral("Kf_StartStockIn"), driven(storedDocument(openingReceiptPolicy, true, kStockTableOpen))},
-        {QStringLiteral("Kf_Consignment"), driven(storedDocument(consignmentReceiptPolicy, false, kStockTableOpen))},
-        {QStringLiteral("Kf_ProductIn"), driven(storedDocument(productReceiptPolicy, false, kStockTableOpen))},
-        {QStringLiteral("Kf_MaterialIn"), driven(storedDocument(materialReceiptPolicy, false, kStockTableOpen))},
-        {QStringLiteral("Kf_SellOut"), driven(storedDocument(finishedGoodsIssuePolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_StartStockIn"), driven(storedDocument(openingReceiptPolicy, true, nullptr))},
+        {QStringLiteral("Kf_Consignment"), driven(storedDocument(consignmentReceiptPolicy, false, nullptr))},
+        {QStringLiteral("Kf_ProductIn"), driven(storedDocument(productReceiptPolicy, false, nullptr))},
+        {QStringLiteral("Kf_MaterialIn"), driven(storedDocument(materialReceiptPolicy, false, nullptr))},
+        {QStringLiteral("Kf_SellOut"), driven(storedDocument(finishedGoodsIssuePolicy, false, nullptr))},
         {QStringLiteral("Kf_HandBalance"), driven(settledByHand)},
         {QStringLiteral("Kf_AutoBanlance"), driven(settledAutomatically)},
         {QStringLiteral("Kf_BanlanceList"), driven(settlementBillChanged)},
@@ -2413,7 +2396,7 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_PddList"),
          driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
         {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
-        {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, kStockTableOpen))},
+        {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, nullptr))},
         {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
         {QStringLiteral("Kf_DzjyAssay"), writesNothing("an analysis of slow stock", kReadTables)},
         {QStringLiteral("Kf_AgeAssay"), writesNothing("an analysis of stock age", kReadTables)},

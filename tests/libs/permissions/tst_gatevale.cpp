@@ -483,6 +483,7 @@ private slots:
             script.message("没有该功能的操作权限,请与管理员联系！ ");
             log.Del();
         }
+        test::Installation::grantRight(*conn, "070", "OPACC_RZXX");
         test::Installation::grantRight(*conn, "070", "OPACC_xjrz_edit");
         {
             TestDialogScript script;

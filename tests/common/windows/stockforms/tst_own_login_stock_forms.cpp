@@ -97,15 +97,17 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     QString books()
     {
         QStringList rows;
-        for (const char* sql :
-             {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney, WhCode, kjYear, "
-              "Period, BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
-              "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
-              "SELECT MoveMainID, TRIM(COALESCE(Checker, '')) FROM KF_MoveMain ORDER BY 1",
-              "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
-              "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
-              "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
-              "SELECT WhCode, FreezeFlag FROM Gy_Warehouse ORDER BY 1"})
+        for (
+            const char* sql :
+            {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney, WhCode, kjYear, "
+             "Period, BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
+             "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
+             "SELECT MoveMainID, TRIM(COALESCE(Checker, '')), WhCode1, InMainId, OutMainId FROM KF_MoveMain ORDER BY 1",
+             "SELECT MoveMainID, MoveSubID, Quan, InOutSubId1 FROM KF_MoveSub ORDER BY 1, 2",
+             "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
+             "SELECT InOutMainID, MNumber, Quan FROM Kf_NowQuanMove ORDER BY 1, 2, 3",
+             "SELECT MNumber, Quan FROM Kf_NowQuanAdjust ORDER BY 1, 2",
+             "SELECT WhCode, FreezeFlag FROM Gy_Warehouse ORDER BY 1"})
             for (const Row& r : conn->query(QString::fromLatin1(sql))) {
                 QStringList cells;
                 for (int i = 0; i < r.columnCount(); ++i)
@@ -118,7 +120,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
     // audited one posted, and posted in the material costing too, and an unaudited one (3) of
     // warehouse 03, which is not his; the other warehouse frozen; stock in warehouse 04, which
-    // nothing else names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2).
+    // nothing else names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2),
+    // a line each.
     void addStockBooks()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
@@ -130,6 +133,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
                    "(1, 1, 'M1', 4), (1, 2, 'M1', 3), (1, 3, 'M1', 2)");
+        conn->exec(
+            "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (1, 1, 'M1', 1), (2, 1, 'M1', 1)");
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
                    "EndQuan) VALUES ('M1', '04', '', '', '', '', '', 5)");
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) SELECT '05', ? WHERE NOT EXISTS "
@@ -228,8 +233,7 @@ private slots:
     }
 
     // His role has the window's edit and audit rights but not its function: the save is the
-    // server's to refuse. The receipts and issues are not among them: they write the table of
-    // every stock document (Gy_InOutMain), which the map of rights to tables does not cover.
+    // server's to refuse (the receipts and issues: tst_every_writer).
     void refusedWithoutTheFunction_data()
     {
         QTest::addColumn<QString>("kind");
@@ -336,6 +340,43 @@ private slots:
         QTest::newRow("freeze cleared, no count right")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_RepariNowQuan")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
+        // What only its own window writes of the tables every stock save writes: the rights under
+        // a function are not the function, another kind's function is not this kind's, and the
+        // kind's own function writes only in his warehouses (01 and 02, not 03).
+        const QStringList underOtherIn {QStringLiteral("Kf_OtherIn_edit"), QStringLiteral("Kf_OtherIn_check")};
+        const QStringList otherIn {QStringLiteral("Kf_OtherIn")};
+        const QStringList otherOutFunction {QStringLiteral("Kf_OtherOut")};
+        QTest::newRow("warehouse added without the file's function")
+            << QStringList {QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Kf_PDD_edit")}
+            << "INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('06', 'x')";
+        QTest::newRow("warehouse renamed without the file's function")
+            << QStringList {QStringLiteral("Gy_Warehouse_Edit")}
+            << "UPDATE Gy_Warehouse SET WhName = 'x', FreezeFlag = 0 WHERE WhCode = '01'";
+        QTest::newRow("numbering rule changed without its function")
+            << all << "UPDATE Gy_BillNumber SET Profix = 'X', IDNow = IDNow + 1 WHERE BillCode = '1203'";
+        QTest::newRow("numbering rule added without its function")
+            << all << "INSERT INTO Gy_BillNumber (BillCode, BillName, IDNow) VALUES ('1299', 'x', 0)";
+        QTest::newRow("unaudited document saved with the rights under its function")
+            << underOtherIn
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (4, '1203', 'G4', '01', '')";
+        QTest::newRow("unaudited header changed with another kind's function")
+            << otherOutFunction << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 1";
+        QTest::newRow("unaudited document turned into a kind he writes")
+            << otherOutFunction << "UPDATE Gy_InOutMain SET BillCode = '1206' WHERE InOutMainID = 1";
+        QTest::newRow("unaudited line changed with the rights under its function")
+            << underOtherIn << "UPDATE Gy_InOutSub SET QuanReceipt = 50 WHERE InOutMainID = 1";
+        QTest::newRow("line added to an unaudited document of another kind")
+            << otherOutFunction
+            << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 1, 'M1', 9)";
+        QTest::newRow("another warehouse's unaudited header changed")
+            << otherIn << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3";
+        QTest::newRow("another warehouse's unaudited document moved into his")
+            << otherIn << "UPDATE Gy_InOutMain SET WhCode = '01' WHERE InOutMainID = 3";
+        QTest::newRow("his unaudited document moved into another warehouse")
+            << otherIn << "UPDATE Gy_InOutMain SET WhCode = '03' WHERE InOutMainID = 1";
+        QTest::newRow("another warehouse's unaudited line changed")
+            << otherIn << "UPDATE Gy_InOutSub SET QuanReceipt = 50 WHERE InOutMainID = 3";
         // An audited document outside its audit and unaudit, also with the rights of every
         // write the programs make while it stays audited (the named columns' own rights).
         const QStringList named = all
@@ -387,6 +428,21 @@ private slots:
         QTest::newRow("transfer's auditor rewritten")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'y' WHERE MoveMainID = 2";
+        // An audited transfer outside its audit and unaudit, also with every transfer right.
+        const QStringList transfer {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"),
+                                    QStringLiteral("Kf_DBD_check")};
+        QTest::newRow("audited transfer's warehouse")
+            << transfer << "UPDATE KF_MoveMain SET WhCode1 = '02' WHERE MoveMainID = 2";
+        QTest::newRow("audited transfer linked without the audit right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit")}
+            << "UPDATE KF_MoveMain SET InMainId = 1 WHERE MoveMainID = 2";
+        QTest::newRow("audited transfer's line quantity")
+            << transfer << "UPDATE KF_MoveSub SET Quan = 5000 WHERE MoveMainID = 2";
+        QTest::newRow("audited transfer's line moved into the unaudited one")
+            << transfer << "UPDATE KF_MoveSub SET MoveMainID = 1, MoveSubID = 2 WHERE MoveMainID = 2";
+        QTest::newRow("line added to an audited transfer")
+            << transfer << "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (2, 2, 'M1', 9)";
+        QTest::newRow("audited transfer's line deleted") << transfer << "DELETE FROM KF_MoveSub WHERE MoveMainID = 2";
     }
     void directWritesRefused()
     {
@@ -663,8 +719,15 @@ private slots:
             << QStringList {QStringLiteral("Kf_DBD_check")} << "SELECT xt_delete_stock_rows('document', '3')";
         QTest::newRow("a free warehouse deleted with the file's right")
             << QStringList {QStringLiteral("Gy_Warehouse")} << "SELECT xt_delete_stock_rows('warehouse', '05')";
-        QTest::newRow("a saved document's header rewritten")
-            << QStringList {} << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
+        QTest::newRow("a saved document's header rewritten with its window's function")
+            << QStringList {QStringLiteral("Kf_OtherIn")}
+            << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
+        QTest::newRow("a saved document's line rewritten with its window's function")
+            << QStringList {QStringLiteral("Kf_OtherIn")}
+            << "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1";
+        QTest::newRow("a transfer's unaudited document written in another's warehouse")
+            << QStringList {QStringLiteral("Kf_DBD_check")}
+            << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3";
         QTest::newRow("freeze cleared by a count's posting")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = '02'";
@@ -683,6 +746,10 @@ private slots:
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("an audited transfer's documents linked by its audit")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "DO $$ BEGIN UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID "
+               "WHERE MoveMainID = 2; UPDATE KF_MoveMain SET InMainId = 1, OutMainId = 3 WHERE MoveMainID = 2; END $$";
         QTest::newRow("a transfer unaudited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
