@@ -383,6 +383,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
 
     if (kind == OutsourcingListKind::Payables) {
         o.caption = QStringLiteral("外协付款");
+        o.shape = {.start = WindowStart::Maximised};
         o.note = settlingMeansText;
         o.documentActions = false;
         // The order in Ledgervale's sheet viewer, whose closing has the list read again.

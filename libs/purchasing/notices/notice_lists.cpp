@@ -26,6 +26,7 @@ DocumentListOptions noticeList(const QString& billCode, const char* caption, con
     DocumentListOptions o = documentListOptions({caption, gridCode, editRight, "Cg_V_PurRecipt", "PurReciptMainID",
                                                  "PurReciptDate, PurReciptNum, PurReciptSubID"});
     o.rowCapFromLogin = true;
+    o.shape = {.start = WindowStart::Maximised};   // both lists open maximised
     o.makerRoleColumn = QStringLiteral("Maker");
     o.baseCondition = QStringLiteral("TRIM(BillCode) = '%1'").arg(billCode);
     o.listBeforeQuery = true;

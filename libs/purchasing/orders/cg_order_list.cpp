@@ -38,6 +38,7 @@ DocumentListOptions orderListOptions()
     DocumentListOptions o = documentListOptions({"采购订单列表", "Cg_OrderList", "Cg_orderinput_edit", "Cg_V_OrderForm",
                                                  "OrderFormMainID", "OrderFormMainID, OrderFormSubID, OrderFormDate"});
     o.rowCapFromLogin = true;
+    o.shape = {.start = WindowStart::Maximised};
     o.blankZeroCells = true;   // zeros empty where the layout asks for it
     o.cells = {{"001", "OrderFormNum"},
                {"002", "OrderFormDate", CK::Date},

@@ -21,7 +21,8 @@ DocumentListOptions receiptReport(const char* caption, const char* gridCode)
     o.totalRow = TotalRow::None;
     o.baseCondition = kAudited;
     o.listBeforeQuery = true;
-    o.blankZeroCells = true;   // zeros empty where the layout asks for it
+    o.blankZeroCells = true;                       // zeros empty where the layout asks for it
+    o.shape = {.start = WindowStart::Maximised};   // both reports open maximised
     return o;
 }
 

@@ -54,6 +54,17 @@ struct Variant
     QStringList drillKinds;      // the kinds of document a line opens (any other: nothing)
 };
 
+// The client area each ledger's design gives it.
+WindowShape ledgerShape(LedgerKind k)
+{
+    switch (k) {
+    case LedgerKind::Material: return {.width = 12795, .height = 8595};
+    case LedgerKind::Stock: return {.width = 12705, .height = 8595};
+    case LedgerKind::Batch: break;
+    }
+    return {.width = 11835, .height = 8565};
+}
+
 const Variant& variant(LedgerKind k)
 {
     static const QStringList five {"物料分类:", "物料编码:", "物料名称:", "规格型号:", "计量单位:"};
@@ -353,7 +364,7 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    resize(1100, 640);
+    applyWindowShape(*this, ledgerShape(kind));
 }
 
 LedgerWindow::~LedgerWindow() = default;

@@ -120,6 +120,7 @@ DocumentListOptions stockInListOptions()
 {
     DocumentListOptions o = receiptList("采购入库单列表", "Kf_StockInList", "Kf_StockIn_edit", "KF_V_StockIn",
                                         "采购入库单", "此采购入库单已被其他用户删除!");
+    o.shape = {.start = WindowStart::Maximised};   // the receipt lists open maximised
     setSupplierReceiptHeadCells(o);
     o.cells << ListCell {"030", "ReceiptNum"} << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
@@ -376,6 +377,7 @@ DocumentListOptions issueRequestListOptions()
     DocumentListOptions o =
         ownDocumentList("领料申请单列表", "KF_IssueApplyCxjg", "KF_IssueApply_edit", "KF_V_IssueApply", "IssueMainId",
                         "SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?", "领料申请单");
+    o.shape = {.start = WindowStart::Maximised};
     o.orderBy = QStringLiteral("IssueMainId, IssueSubId");
     o.cells = {{"001", "BillDate", CK::Date},
                {"002", "WhName"},

@@ -298,9 +298,13 @@ QVector<ListKey> viewKeys()
              [toggle](DocumentListWindow& list) { toggle(list, false); }}};
 }
 
+// The client area of the frame every receipt and issue summary shares.
+constexpr WindowShape kSummaryShape = {.width = 12465, .height = 8595};
+
 DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
 {
     DocumentListOptions o;
+    o.shape = kSummaryShape;
     o.idColumn.clear();
     o.documentActions = false;
     o.showCount = false;
@@ -372,6 +376,7 @@ DocumentListOptions reportListOptions(LibraryFrame& frame, InOutReport kind)
     if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
         return sheetOptions(frame, kind);
     DocumentListOptions o;
+    o.shape = kSummaryShape;
     o.idColumn.clear();
     o.documentActions = false;
     o.showCount = false;
