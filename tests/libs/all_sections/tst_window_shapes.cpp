@@ -65,6 +65,11 @@ struct ShapeRow
 const char* const kConditionRowsUnfit = "its condition rows stand one under another beside the warehouse list, "
                                         "each box wide enough for a date, which needs more than the design's area";
 
+// The customer card at the design's size, even at the least its layout takes (10395 x 6990
+// twips), cuts a long name or address in its boxes; it keeps the size that shows them whole.
+const char* const kCustomerCardUnfit = "its boxes, three a row, show a long name or address whole only "
+                                       "at more than the design's area";
+
 // The windows whose design gives their size (twips of the client area), border and start.
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
@@ -79,11 +84,7 @@ const ShapeRow kShapes[] = {
     {"Ordervale", "客户行业分类设置", {11235, 8295}},
     {"Ordervale", "frmXSDDXZ", {11145, 9195}},
     {"Millvale", "frmGDSLCXTY", {10380, 9090}},
-    {"Stockvale",
-     "KF_FrmIssueUse",
-     {9375, 6465},
-     "the template's layout rows stand the name box beside the code "
-     "box (at 5200 twips), where the design puts it under the code box; so placed it needs the frame's 13500 twips"},
+    {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
     {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "统计分析_库存月报查询条件", {7485, 4170}, kConditionRowsUnfit},
@@ -136,6 +137,10 @@ const ShapeRow kShapes[] = {
     {"Ledgervale", "frmGYSskhzSelect", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmYWYYJKHLB", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmLRFXB", {0, 0, Sizable, Maximised}},
+    // The customer card keeps its pages in sight and its general boxes three a row on the first
+    // of them, where the design stands the tab control below its client area.
+    {"Rootvale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
+    {"Ordervale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
@@ -152,8 +157,6 @@ const ShapeRow kShapes[] = {
 // The windows that keep the border and start they open in today; their designs' sizes are not
 // compared yet, so their size is left to them. A new window comes with a row above.
 const ShapeRow kShapesAsTheyOpen[] = {
-    {"Rootvale", "Gy_Customer", {}},
-    {"Ordervale", "Gy_Customer", {}},
     {"Rootvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_Warehouse", {0, 0, Sizable, Normal}},
     {"Rootvale", "KF_FrmArea", {0, 0, Sizable, Normal}},
