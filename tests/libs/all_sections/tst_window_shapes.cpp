@@ -70,6 +70,11 @@ const char* const kConditionRowsUnfit = "its condition rows stand one under anot
 const char* const kCustomerCardUnfit = "its boxes, three a row, show a long name or address whole only "
                                        "at more than the design's area";
 
+// The list-and-card frame stands its 保存 and 取消 keys beside the card, the boxes at their
+// layout rows' places: with both the card is wider than some designs give the window.
+const char* const kCardBesideKeysUnfit = "its card's boxes at their layout rows' places, with the 保存 and 取消 "
+                                         "keys beside them, need more than the design's width";
+
 // The windows whose design gives their size (twips of the client area), border and start.
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
@@ -141,6 +146,23 @@ const ShapeRow kShapes[] = {
     // of them, where the design stands the tab control below its client area.
     {"Rootvale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
     {"Ordervale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
+    {"Rootvale", "Gy_Material", {13095, 9030}},
+    {"Rootvale", "Gy_MaterialFormula", {12075, 8475}},
+    {"Rootvale", "Gy_printKZ", {8430, 5460, Fixed}},
+    {"Rootvale", "frmHTTK", {10935, 6645, Fixed}},
+    {"Ordervale", "frmGongDan", {13305, 10065, Fixed}},
+    {"Gatevale", "子系统选择", {4695, 1890, Fixed}},
+    {"Gatevale", "系统权限查询列表", {0, 0, Sizable, Maximised}},
+    {"Gatevale", "Frm_Log", {0, 0, Sizable, Maximised}},
+    {"Rootvale", "Gy_Project", {11580, 8340}, kCardBesideKeysUnfit},
+    {"Ordervale", "Xs_B_ContentItem", {9525, 7530}, kCardBesideKeysUnfit},
+    {"Buyvale", "Cg_PurTypeSet", {9375, 7110, Fixed}},
+    {"Gatevale", "RS_Set_GroupFrm", {9135, 6360}},
+    {"Gatevale", "OpAcc_BS_Operator", {9975, 7410, Fixed}},
+    {"Millvale",
+     "frmCJCXTJ",
+     {5160, 4800, Fixed},
+     "its eight condition rows stand one under another, which needs 5430 twips high"},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
@@ -171,16 +193,12 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "供应商行业分类设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_TransferCompany", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_MaterialQuery", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_Material", {0, 0, Sizable, Normal}},
     {"Rootvale", "物料分类设置", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_MaterialFormula", {0, 0, Sizable, Normal}},
     {"Rootvale", "GY_jgjx", {0, 0, Sizable, Normal}},
     {"Rootvale", "frmBZFS", {0, 0, Sizable, Normal}},
     {"Rootvale", "GY_makeProcess", {0, 0, Sizable, Normal}},
     {"Rootvale", "GY_printStyle", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_printKZ", {0, 0, Fixed, Normal}},
     {"Rootvale", "Gy_setGGCC", {0, 0, Sizable, Normal}},
-    {"Rootvale", "frmHTTK", {0, 0, Fixed, Normal}},
     {"Rootvale", "Gy_ForeignCurrency", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_InOutClass", {0, 0, Sizable, Normal}},
     {"Rootvale", "结算方式设置", {0, 0, Sizable, Normal}},
@@ -189,13 +207,11 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "计量单位设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "送货方式设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_ProjectSort", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_Project", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_CodeScheme", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_BillNumber", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmXSDD", {0, 0, Fixed, Normal}},
     {"Ordervale", "frmXSDDCXTJ", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmXSDDCX", {0, 0, Sizable, Normal}},
-    {"Ordervale", "frmGongDan", {0, 0, Fixed, Normal}},
     {"Ordervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "工单查询", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmWXGD", {0, 0, Sizable, Normal}},
@@ -203,7 +219,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "外协查询", {0, 0, Sizable, Normal}},
     {"Ordervale", "客户查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "客户档案列表", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_B_ContentItem", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_Contentment", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_ContentCndFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_ContentCountCndFrm", {0, 0, Sizable, Normal}},
@@ -217,7 +232,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "Xs_Q_QuitWareList", {0, 0, Sizable, Normal}},
     {"Millvale", "frmGDCXTJ", {0, 0, Sizable, Normal}},
     {"Millvale", "frmGDSelect", {0, 0, Sizable, Normal}},
-    {"Millvale", "frmCJCXTJ", {0, 0, Sizable, Normal}},
     {"Millvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Millvale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Millvale", "工单查询", {0, 0, Sizable, Normal}},
@@ -230,7 +244,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Millvale", "frmSCRBB", {0, 0, Sizable, Normal}},
     {"Millvale", "frmSCSLHZCX", {0, 0, Sizable, Normal}},
     {"Millvale", "frmJTGZYJHZ", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_PurTypeSet", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_OrderInput", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_OrderListQuery", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_GoodsInput", {0, 0, Sizable, Normal}},
@@ -329,11 +342,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ledgervale", "frmLRFXBCXTJ", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Group", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Role", {0, 0, Sizable, Normal}},
-    {"Gatevale", "OpAcc_BS_Operator", {0, 0, Sizable, Normal}},
-    {"Gatevale", "RS_Set_GroupFrm", {0, 0, Sizable, Normal}},
-    {"Gatevale", "子系统选择", {0, 0, Fixed, Normal}},
-    {"Gatevale", "系统权限查询列表", {0, 0, Sizable, Maximised}},
-    {"Gatevale", "Frm_Log", {0, 0, Sizable, Maximised}},
 };
 
 // A window that a function's window opens by a key: the function, the window that has the key
