@@ -60,10 +60,11 @@ struct ShapeRow
     const char* unfit = nullptr;
 };
 
-// The query dialogs' family stands every condition row under the one before, beside the
-// warehouse list, each box as wide as a date or a code shows whole.
-const char* const kConditionRowsUnfit = "its condition rows stand one under another beside the warehouse list, "
-                                        "each box wide enough for a date, which needs more than the design's area";
+// The query dialogs' family stands every condition row under the one before (beside the
+// warehouse list where the dialog has one), each box as wide as a date or a code shows whole.
+const char* const kConditionRowsUnfit = "its condition rows stand one under another (beside the warehouse list "
+                                        "where it has one), each box wide enough for a date, which needs more "
+                                        "than the design's area";
 
 // The customer card at the design's size, even at the least its layout takes (10395 x 6990
 // twips), cuts a long name or address in its boxes; it keeps the size that shows them whole.
@@ -92,6 +93,8 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
     {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
+    // Its seven boxes and the level box one under another, the two ticks and the keys below them,
+    // need 5505 twips high at the family's row height, where the design keeps 4170.
     {"Stockvale", "统计分析_库存月报查询条件", {7485, 4170}, kConditionRowsUnfit},
     {"Gatevale", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDJZ", {8280, 5955, Fixed}},
@@ -163,6 +166,31 @@ const ShapeRow kShapes[] = {
      "frmCJCXTJ",
      {5160, 4800, Fixed},
      "its eight condition rows stand one under another, which needs 5430 twips high"},
+    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmLRFXBCXTJ", {5625, 3105, Fixed}},
+    {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
+    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kConditionRowsUnfit},
+    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit},
+    // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
+    // receipts has a dialog of the same caption, designed at 5235 x 5130.
+    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
@@ -210,7 +238,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "Gy_CodeScheme", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_BillNumber", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmXSDD", {0, 0, Fixed, Normal}},
-    {"Ordervale", "frmXSDDCXTJ", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmXSDDCX", {0, 0, Sizable, Normal}},
     {"Ordervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "工单查询", {0, 0, Sizable, Normal}},
@@ -245,13 +272,8 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Millvale", "frmSCSLHZCX", {0, 0, Sizable, Normal}},
     {"Millvale", "frmJTGZYJHZ", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_OrderInput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_OrderListQuery", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_GoodsInput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsInputQuery", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_GoodsOutput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsOutputQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_PaymentQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_ReciptTotalQuery", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmAccInfo", {0, 0, Sizable, Normal}},
     {"Stockvale", "期初数据列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "期初数据列表", {0, 0, Sizable, Normal}},
@@ -268,7 +290,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "KF_FrmOtherIn", {0, 0, Sizable, Normal}},
     {"Stockvale", "其它入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmMateIn", {0, 0, Sizable, Normal}},
-    {"Stockvale", "材料入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "材料入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmIssueApply", {0, 0, Sizable, Normal}},
     {"Stockvale", "领料申请单列表查询条件", {0, 0, Sizable, Normal}},
@@ -276,7 +297,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "材料出库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "材料出库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmSellOut", {0, 0, Sizable, Normal}},
-    {"Stockvale", "销售出库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "成品出库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmOtherOut", {0, 0, Sizable, Normal}},
     {"Stockvale", "其它出库单列表查询条件", {0, 0, Sizable, Normal}},
@@ -285,7 +305,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "调拨单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "调拨单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmPDD", {0, 0, Sizable, Normal}},
-    {"Stockvale", "盘点单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "盘点单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "现存量查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "现存量", {0, 0, Sizable, Normal}},
@@ -301,8 +320,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "保质期预警查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "呆滞积压分析查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "库龄分析查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "收发存汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "收发类别汇总表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "业务类型汇总表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "物料批次汇总表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "批次物料汇总表查询条件", {0, 0, Sizable, Normal}},
@@ -311,7 +328,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "统计分析_库存日报查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存日报", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存月报", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料采购及领用对比分析查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "库存预测分析查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "库存预测分析", {0, 0, Sizable, Normal}},
     {"Stockvale", "安全库存分析查询条件", {0, 0, Sizable, Normal}},
@@ -322,24 +338,13 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "月物资需求计划追溯分析", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存流水帐查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存流水帐", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_库存台帐查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_批次台帐查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_材料台帐查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存对帐表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存对帐表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmCheck", {0, 0, Sizable, Normal}},
     {"Ledgervale", "工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGDskCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGDskhzCXTJ", {0, 0, Sizable, Normal}},
     {"Ledgervale", "外协工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmWXFKCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmWXFKhzCXTJ", {0, 0, Sizable, Normal}},
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGYSskCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGYSskhzCXTJ", {0, 0, Sizable, Normal}},
     {"Ledgervale", "frmYJKHBZ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmYWYKHCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmLRFXBCXTJ", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Group", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Role", {0, 0, Sizable, Normal}},
 };
