@@ -145,6 +145,8 @@ DocumentListOptions stockInListOptions()
 QueryDialogOptions stockInQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("采购入库单列表查询条件", "KF_StockInQuery", 14);
+    // A fixed dialog as its design gives it (no size), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
               {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
