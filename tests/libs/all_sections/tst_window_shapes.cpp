@@ -209,8 +209,11 @@ const ShapeRow kShapes[] = {
      "none is cut, which is more than the design's 4935 twips"},
 };
 
-// The windows that keep the border and start they open in today; their designs' sizes are not
-// compared yet, so their size is left to them. A new window comes with a row above.
+// The windows that keep the size they open at, their border and start held: those whose design
+// gives no size (the base-data list-and-card windows, the document entry forms, most lists),
+// the sales order window (it shares the work order's placement, whose price panel reaches
+// below its design's 10005 twips), and the query dialogs whose designs are not compared yet.
+// A new window comes with a row above.
 const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_Warehouse", {0, 0, Sizable, Normal}},
