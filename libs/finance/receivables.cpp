@@ -105,6 +105,7 @@ WorkOrderListOptions receivablesListOptions()
     WorkOrderListOptions o;
     o.gridCode = QStringLiteral("cwgl_gdcxList");
     o.caption = QStringLiteral("工单收款");
+    o.shape = {.start = WindowStart::Maximised};
     o.queryRight = QStringLiteral("ywgl_gdcx");
     o.keys = {.salesOrder = 24, .settledAmount = 22, .reason = 23, .tick = 25, .fullStateCell = 11};
     o.overColourAsFull = true;

@@ -42,6 +42,7 @@ DocumentListOptions settlementListOptions()
 {
     DocumentListOptions o = documentListOptions({"供应商结算", "CWGL_gysjslb", "", "Kf_V_StockInww", "InOutMainId"});
     o.heading = QStringLiteral("结算用采购入库单列表");
+    o.shape = {.start = WindowStart::Maximised};
     o.printTitle = o.heading;
     o.reportCode = QStringLiteral("CWGL_jsycgrkd");
     // Purchase receipts only: the view holds every stock document, most without a supplier.

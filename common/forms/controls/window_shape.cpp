@@ -20,6 +20,8 @@ void applyWindowShape(QWidget& window, const WindowShape& shape)
             window.setFixedSize(size.expandedTo(window.minimumSizeHint()));
         else
             window.resize(size);
+    } else if (shape.border == WindowBorder::Fixed) {
+        window.setFixedSize(window.sizeHint());
     }
     if (shape.start == WindowStart::Maximised)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);

@@ -30,7 +30,9 @@ struct WindowShape
 
 // Sizes `window` by `shape`: a fixed border fixes the size, a sizable one is only resized; either
 // way a window whose layout needs more than the shape's size (applied after its controls are
-// made) keeps what its layout needs. A maximised start sets the window's state.
+// made) keeps what its layout needs. A fixed border without a size fixes the window at the size
+// its layout asks for (a window whose layout cannot come down to its design's size). A maximised
+// start sets the window's state.
 void applyWindowShape(QWidget& window, const WindowShape& shape);
 
 }   // namespace qorv

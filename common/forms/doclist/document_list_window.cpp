@@ -253,6 +253,7 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     resize(1000, 600);
+    applyWindowShape(*this, options_.shape);
 }
 
 DocumentListWindow::~DocumentListWindow() = default;
@@ -1215,6 +1216,7 @@ DocumentListOptions statementListOptions(const char* caption, const char* headin
     o.totalRow = TotalRow::Layout;
     o.maxRows = 10000;
     o.idColumn.clear();
+    o.shape = {.start = WindowStart::Maximised};   // the statements' window opens maximised
     return o;
 }
 

@@ -34,6 +34,7 @@
 // the picker of it under the heading (pickerCaption, DTPicker1).
 
 #include "common/documents/docstate/outcome.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/list_print.h"
@@ -190,7 +191,10 @@ struct TitleBandItem
 
 struct DocumentListOptions
 {
-    QString caption;       // window caption, title label and print title
+    QString caption;   // window caption, title label and print title
+    // The window's client area and start as its design gives them (most lists open
+    // maximised); none: 1000 x 600 pixels.
+    WindowShape shape;
     QString printTitle;    // when it differs from the caption
     QString gridCode;      // xt_grid code; also the page-setup report code
     QString reportCode;    // the page-setup report code when it differs from gridCode
@@ -409,7 +413,7 @@ DocumentListOptions documentListOptions(const DocumentListSpec& spec);
 
 // The options every statement starts from: a report list of at most 10000 rows under its heading,
 // with the refresh key "sx", whose "cx" checks `right` again (none when empty), the count left
-// empty when nothing is found, the layout's total row.
+// empty when nothing is found, the layout's total row, opening maximised.
 DocumentListOptions statementListOptions(const char* caption, const char* heading, const char* gridCode,
                                          const char* right);
 

@@ -816,6 +816,7 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
         RoleCombo->addItem(r.string("RoleName").trimmed(), r.string("RoleCode").trimmed());
     LoadList();
     enterBrowseState();
+    applyWindowShape(*this, {.width = 9975, .height = 7410, .border = WindowBorder::Fixed});
 }
 
 bool BS_Set_OperatorFrm::eventFilter(QObject* watched, QEvent* event)
@@ -1407,7 +1408,7 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("RS_Set_GroupFrm"));
     setWindowTitle(QStringLiteral("组权限设置"));
-    resize(900, 600);
+    applyWindowShape(*this, {.width = 9135, .height = 6360});
     auto* layout = new QVBoxLayout(this);
     QToolBar* bar = rightsToolBar(QStringLiteral("全销"));
     Txt_CurrentGroup = new QLineEdit(bar);

@@ -457,6 +457,7 @@ WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& op
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     resize(1000, 600);
+    applyWindowShape(*this, options_.shape);
 }
 
 WorkOrderList::~WorkOrderList() = default;

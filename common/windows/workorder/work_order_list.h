@@ -25,6 +25,7 @@
 // reads at most kWorkOrderListLimit work orders, in number order: the first screen paints at
 // once and the rest comes in from the event loop (common/forms/list/list_loader.h).
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/documents/workorder/work_order_product.h"
 #include "common/forms/layout/grid_layout.h"
@@ -72,6 +73,8 @@ struct WorkOrderListOptions
 {
     // Right keys of the toolbar (empty: no check).
     QString addRight, deleteRight, auditRight, unauditRight, receiptsRight, queryRight;
+    // The window's client area and start as its design gives them; none: 1000 x 600 pixels.
+    WindowShape shape;
     bool receipts = true;               // "收款" opens the receipts window (else it does nothing)
     bool discountOption = true;         // the settlement group of the dialog offers "优惠"
     bool invoicedOnlyOption = true;     // the login's invoiced-only option restricts the list

@@ -190,6 +190,7 @@ DocumentListOptions salesOrderListOptions()
 QueryDialogOptions salesOrderQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("销售订单查询条件", "frmXSDDCXTJ");
+    o.shape = {.width = 5955, .height = 5355, .border = WindowBorder::Fixed};
     // The order reference (box 9) is not offered: its condition never applies.
     o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业务员:", 3},   {"制单人:", 4},
               {"客户名称:", 6},    {"产品名称:", 5}, {"产品编号:", 7}, {"联系人:", 8}};

@@ -78,6 +78,7 @@ DocumentListOptions surveyListOptions()
     DocumentListOptions o =
         documentListOptions({"客户满意度调查表列表", "Xs_Cus_ContentList", "ywgl_Cus_ContentListEdit",
                              "Xs_V_ContentmentList", "ContentmentMainID", "ContentmentMainID"});
+    o.shape = {.start = WindowStart::Maximised};
     o.rowCapFromLogin = true;
     o.cells = {{"001", "InquiryCode"},
                {"002", "InquiryDate", CK::Date},
@@ -114,6 +115,7 @@ DocumentListOptions surveyStatisticsOptions()
 {
     DocumentListOptions o =
         documentListOptions({"客户满意度调查统计表", "Xs_Cus_ContentCount", "", "", "ItemCode", "ItemCode"});
+    o.shape = {.start = WindowStart::Maximised};   // the survey list's frame
     o.conditionedSource = QString::fromLatin1(kStatisticsSource);
     o.documentActions = false;
     o.cells = {{"001", "ItemCode"},

@@ -139,6 +139,7 @@ DocumentListOptions commissionListOptions()
 QueryDialogOptions commissionListQueryOptions()
 {
     QueryDialogOptions o = statementQuery("业务员提成查询", "frmYWYKHCXTJ");
+    o.shape = {.width = 5400, .height = 4095, .border = WindowBorder::Fixed};
     o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 6, 7}, {"回款日期:", 8, 9}, {"工单编号:", 2},
               {"业务员:", 3},      {"客户名称:", 4},    {"印件名称:", 5}};
     o.lockedBoxes = {0, 1, 6, 7, 8, 9};
@@ -263,6 +264,7 @@ DocumentListOptions profitAnalysisOptions(LibraryFrame& frame)
 QueryDialogOptions profitAnalysisQueryOptions()
 {
     QueryDialogOptions o = statementQuery("利润分析表查询条件", "frmLRFXBCXTJ");
+    o.shape = {.width = 5625, .height = 3105, .border = WindowBorder::Fixed};
     o.rows = {{"开单日期:", 0, 1}, {"工单号:", 2}, {"客户名称:", 3}, {"印件名称:", 4}, {"业务员:", 5}};
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "khmc", CO::Contains, CV::Text},

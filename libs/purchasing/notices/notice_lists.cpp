@@ -26,6 +26,7 @@ DocumentListOptions noticeList(const QString& billCode, const char* caption, con
     DocumentListOptions o = documentListOptions({caption, gridCode, editRight, "Cg_V_PurRecipt", "PurReciptMainID",
                                                  "PurReciptDate, PurReciptNum, PurReciptSubID"});
     o.rowCapFromLogin = true;
+    o.shape = {.start = WindowStart::Maximised};   // both lists open maximised
     o.makerRoleColumn = QStringLiteral("Maker");
     o.baseCondition = QStringLiteral("TRIM(BillCode) = '%1'").arg(billCode);
     o.listBeforeQuery = true;
@@ -131,6 +132,8 @@ DocumentListOptions goodsInputListOptions()
 QueryDialogOptions goodsInputQueryOptions()
 {
     QueryDialogOptions o = noticeQuery("收料通知单列表查询条件", "Cg_GoodsInputQuery");
+    // A fixed dialog as designed (4980 x 4890 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"收料日期:", 0, 1},  {"收料单号:", 2}, {"订单号:", 4}, {"供应商:", 5},
               {"采购物料分类:", 6}, {"物料编码:", 7}, {"部门:", 8},   {"采购类型:", 11}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
@@ -175,6 +178,8 @@ DocumentListOptions goodsOutputListOptions()
 QueryDialogOptions goodsOutputQueryOptions()
 {
     QueryDialogOptions o = noticeQuery("退货通知单列表查询条件", "Cg_GoodsOutputQuery");
+    // A fixed dialog as designed (4980 x 3990 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},     {"收料单号:", 3}, {"订单号:", 5},
               {"供应商:", 6},      {"采购物料分类:", 7}, {"物料编码:", 8}, {"部门:", 10}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询退货日期范围应由小到大!")}};

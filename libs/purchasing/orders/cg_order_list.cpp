@@ -37,6 +37,7 @@ DocumentListOptions orderListOptions()
     DocumentListOptions o = documentListOptions({"采购订单列表", "Cg_OrderList", "Cg_orderinput_edit", "Cg_V_OrderForm",
                                                  "OrderFormMainID", "OrderFormMainID, OrderFormSubID, OrderFormDate"});
     o.rowCapFromLogin = true;
+    o.shape = {.start = WindowStart::Maximised};
     o.blankZeroCells = true;   // zeros empty where the layout asks for it
     o.cells = {{"001", "OrderFormNum"},
                {"002", "OrderFormDate", CK::Date},
@@ -68,6 +69,8 @@ DocumentListOptions orderListOptions()
 QueryDialogOptions orderListQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("采购订单列表查询条件", "Cg_OrderListQuery");
+    // A fixed dialog as designed (4755 x 5505 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"订购日期:", 0, 1}, {"交货日期:", 13, 14}, {"供应厂商:", 2},  {"采购单号:", 3}, {"物料编码:", 5},
               {"采 购 员:", 9},    {"制 单 人:", 15},     {"审 核 人:", 16}, {"完 成 人:", 17}};
     o.loginDateBoxes = {0, 1};

@@ -11,6 +11,7 @@ MasterDataSettings purTypeSettings()
                                              "出现未知情况,该采购类型不能被删除!"});
     s.recordTips = false;
     s.lastTabIndex = 12;
+    s.shape = {.width = 9375, .height = 7110, .border = WindowBorder::Fixed};
     s.useTable(QStringLiteral("Cg_PurType"), QStringLiteral("PurTypeCode"), QStringLiteral("PurTypeName"),
                QStringLiteral("Cg_V_PurType"));
     s.listColumns = {{"001", "PurTypeCode"}, {"002", "PurTypeName"}, {"003", "InOutClassName"}};

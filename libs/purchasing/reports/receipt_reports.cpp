@@ -21,7 +21,8 @@ DocumentListOptions receiptReport(const char* caption, const char* gridCode)
     o.totalRow = TotalRow::None;
     o.baseCondition = kAudited;
     o.listBeforeQuery = true;
-    o.blankZeroCells = true;   // zeros empty where the layout asks for it
+    o.blankZeroCells = true;                       // zeros empty where the layout asks for it
+    o.shape = {.start = WindowStart::Maximised};   // both reports open maximised
     return o;
 }
 
@@ -55,6 +56,8 @@ DocumentListOptions paymentListOptions()
 QueryDialogOptions paymentQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料明细表查询条件", "Cg_PaymentQuery");
+    // A fixed dialog as designed (4680 x 4155 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},     {"供应商:", 2},  {"采购物料分类:", 3},
               {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
     o.loginDateBoxes = {5, 6};
@@ -142,6 +145,8 @@ DocumentListOptions receiptTotalListOptions()
 QueryDialogOptions receiptTotalQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料统计表查询条件", "Cg_ReceiptTotalQuery");
+    // A fixed dialog as designed (4845 x 3330 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"日期:", 0, 1}, {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4}, {"部门:", 7}, {"业务员:", 8}};
     // Tab starts at the supplier, then the dates; the salesman before the department.
     o.tabOrder = {"LrText2", "LrText0", "LrText1",   "LrText3",   "LrText4",

@@ -74,6 +74,7 @@ DocumentListOptions stockAlertOptions(StockAlert kind)
     const AlertKind& k = kindOf(kind);
     DocumentListOptions o;
     o.caption = QString::fromUtf8(k.caption);
+    o.shape = {.start = WindowStart::Maximised};   // the alerts' frame opens maximised
     o.gridCode = QString::fromLatin1(k.grid);
     o.view = QStringLiteral("KF_V_StockAlert");
     o.idColumn.clear();

@@ -72,6 +72,7 @@ QString shelfLifeState(const Row& r, LibraryFrame& frame)
 DocumentListOptions shelfLife(LibraryFrame& frame)
 {
     DocumentListOptions o = report("保质期预警", "kf_alerttime");
+    o.shape = {.start = WindowStart::Maximised};   // the alerts' frame opens maximised
     o.view = QStringLiteral("kf_v_alerttime_inout");
     LibraryFrame* f = &frame;
     o.statement = [f](const QueryConditions& c, QVariantList& p) {
@@ -131,6 +132,7 @@ QueryDialogOptions shelfLifeQuery()
 DocumentListOptions stockAge()
 {
     DocumentListOptions o = report("库龄分析", "kf_alertwareage");
+    o.shape = {.start = WindowStart::Maximised};   // the alerts' frame opens maximised
     o.view = QStringLiteral("KF_V_AlertWareAge");
     o.orderBy = QStringLiteral("billnum");
     // The current date of the last query, for the age cells.
@@ -185,6 +187,7 @@ QueryDialogOptions stockAgeQuery()
 DocumentListOptions slowMovers()
 {
     DocumentListOptions o = report("呆滞积压分析", "KF_alertdzjy");
+    o.shape = {.start = WindowStart::Maximised};   // the alerts' frame opens maximised
     o.reportCode = QStringLiteral("kf_alertdzjy");
     o.view = QStringLiteral("Gy_Material");
     o.statement = [](const QueryConditions& c, QVariantList& p) {

@@ -54,6 +54,28 @@ struct Variant
     QStringList drillKinds;      // the kinds of document a line opens (any other: nothing)
 };
 
+// The client area each ledger's design gives it.
+WindowShape ledgerShape(LedgerKind k)
+{
+    switch (k) {
+    case LedgerKind::Material: return {.width = 12795, .height = 8595};
+    case LedgerKind::Stock: return {.width = 12705, .height = 8595};
+    case LedgerKind::Batch: break;
+    }
+    return {.width = 11835, .height = 8565};
+}
+
+// The client area each ledger's conditions dialog has by its design, fixed.
+WindowShape ledgerQueryShape(LedgerKind k)
+{
+    switch (k) {
+    case LedgerKind::Material: return {.width = 3990, .height = 3105, .border = WindowBorder::Fixed};
+    case LedgerKind::Stock: return {.width = 3945, .height = 4065, .border = WindowBorder::Fixed};
+    case LedgerKind::Batch: break;
+    }
+    return {.width = 4080, .height = 4305, .border = WindowBorder::Fixed};
+}
+
 const Variant& variant(LedgerKind k)
 {
     static const QStringList five {"物料分类:", "物料编码:", "物料名称:", "规格型号:", "计量单位:"};
@@ -115,6 +137,7 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
 {
     QueryDialogOptions o;
     o.caption = variant(kind).caption + QStringLiteral("查询条件");
+    o.shape = ledgerQueryShape(kind);
     o.textGroup = kind == LedgerKind::Batch ? QStringLiteral("KF_BatchAccCxtj") : QStringLiteral("KF_StockAccCxtj");
     o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, false, true},
                 {QStringLiteral("至"), {}, {}, {}, -1, true}};
@@ -356,7 +379,7 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    resize(1100, 640);
+    applyWindowShape(*this, ledgerShape(kind));
 }
 
 LedgerWindow::~LedgerWindow() = default;

@@ -123,6 +123,8 @@ DocumentListOptions mateInListOptions()
 QueryDialogOptions mateInQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("KF_MateIncxtj");
+    // A fixed dialog as designed (4650 x 4800 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     // The design's tab positions: Enter moves on below 30 (from the amount's to box to its from
     // box), not in the other amount and quantity boxes.
     o.placeTabs({{"LrText1", 2},
@@ -312,6 +314,8 @@ DocumentListOptions balanceMateInListOptions()
 QueryDialogOptions balanceMateInQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", "KF_BalanceMateInQuery");
+    // A fixed dialog as designed (5235 x 5130 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
               {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
     o.loginDateBoxes = {0, 1};

@@ -109,6 +109,7 @@ DocumentListOptions productInListOptions()
 {
     DocumentListOptions o = receiptList("产成品入库单列表", "kf_ProductInList", "Kf_ProductIn_edit", "KF_V_ProductIn",
                                         "产成品入库单", "此产成品入库单已被其他用户删除!");
+    o.shape = {.start = WindowStart::Maximised};   // the receipt lists open maximised
     // Column 1 holds the inspection request number, written before the coded columns.
     o.cells = {{"", "ApplyCheckCode", CK::Text, 1},
                {"001", "BillDate", CK::Date},
@@ -170,6 +171,7 @@ DocumentListOptions consignmentListOptions()
 {
     DocumentListOptions o = receiptList("代储入库单列表", "Kf_ConsignmentList", "Kf_Consignmentedit",
                                         "Kf_V_Consignment", "代储入库单", "此代储入库单已被其他用户删除!");
+    o.shape = {.start = WindowStart::Maximised};   // the receipt lists open maximised
     // The purchase receipt list's cells without the notice and the old number.
     setSupplierReceiptHeadCells(o);
     o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
@@ -207,6 +209,8 @@ DocumentListOptions otherStockList(bool receipt)
                                                   "其它入库单", "此其它入库单已被其它用户删除!")
                                     : receiptList("其它出库单列表", "kf_OtherOutList", "Kf_OtherOut_edit",
                                                   "KF_V_OtherOut", "其它出库单", "此其它出库单已被其它用户删除!");
+    if (receipt)
+        o.shape = {.start = WindowStart::Maximised};   // the receipt lists open maximised
     o.cells = {{"001", "BillDate", CK::Date},
                {"002", "WhName"},
                {"003", "BillNum"},
@@ -330,6 +334,8 @@ DocumentListOptions sellOutListOptions()
 QueryDialogOptions sellOutQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("销售出库单列表查询条件", "KF_SellOutQuery", 13);
+    // A fixed dialog as designed (4740 x 6225 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     // The work order under the numbers, the old issue's number under the material.
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"工单号:", 15},   {"仓库:", 4},
               {"发货单号:", 5},    {"客户:", 6},      {"物料分类:", 7},  {"物料编码:", 8},

@@ -118,6 +118,7 @@ DocumentListOptions stockInListOptions()
 {
     DocumentListOptions o = receiptList("采购入库单列表", "Kf_StockInList", "Kf_StockIn_edit", "KF_V_StockIn",
                                         "采购入库单", "此采购入库单已被其他用户删除!");
+    o.shape = {.start = WindowStart::Maximised};   // the receipt lists open maximised
     setSupplierReceiptHeadCells(o);
     o.cells << ListCell {"030", "ReceiptNum"} << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
@@ -142,6 +143,8 @@ DocumentListOptions stockInListOptions()
 QueryDialogOptions stockInQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("采购入库单列表查询条件", "KF_StockInQuery", 14);
+    // A fixed dialog as its design gives it (no size), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
               {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
@@ -266,6 +269,8 @@ QueryDialogOptions pddQueryOptions()
 {
     QueryDialogOptions o = ownDocumentQuery("盘点单列表查询条件", "KF_PDDCxtj", "查询单据日期应由小到大!",
                                             "查询单据范围应由小到大!", 8, 10);
+    // A fixed dialog as designed (5055 x 5625 twips), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},
               {"物料分类:", 6}, {"物料编码:", 7},  {"项目类型:", 14}, {"项目名称:", 13},
               {"金额:", 8, 9},  {"数量:", 10, 11}, {"货区:", 12}};
@@ -374,6 +379,7 @@ DocumentListOptions issueRequestListOptions()
     DocumentListOptions o =
         ownDocumentList("领料申请单列表", "KF_IssueApplyCxjg", "KF_IssueApply_edit", "KF_V_IssueApply", "IssueMainId",
                         "SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?", "领料申请单");
+    o.shape = {.start = WindowStart::Maximised};
     o.orderBy = QStringLiteral("IssueMainId, IssueSubId");
     o.cells = {{"001", "BillDate", CK::Date},
                {"002", "WhName"},

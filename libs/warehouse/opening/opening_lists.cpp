@@ -117,6 +117,8 @@ DocumentListOptions openingStockListOptions()
 QueryDialogOptions openingStockQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("期初数据列表查询条件", "KF_StartCxtj");
+    // A fixed dialog as its design gives it (no size), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.warehouseBox = 0;
     o.areaBox = 12;
     o.ranges = {{QueryRange::Text, 1, 2, QStringLiteral("查询单据范围应由小到大!")},

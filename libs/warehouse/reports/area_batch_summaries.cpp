@@ -140,6 +140,7 @@ DocumentListOptions summaryOptions(AreaBatchSummary kind)
     const Summary& s = summary(kind);
     DocumentListOptions o;
     o.caption = utf8(s.caption);
+    o.shape = {.start = WindowStart::Maximised};   // the four summaries' frame opens maximised
     o.printTitle = o.caption;
     o.gridCode = QString::fromLatin1(s.gridCode);
     o.reportCode = QString::fromLatin1(s.pageSetupCode);

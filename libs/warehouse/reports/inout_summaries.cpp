@@ -305,9 +305,13 @@ QVector<ListKey> viewKeys()
              [toggle](DocumentListWindow& list) { toggle(list, false); }}};
 }
 
+// The client area of the frame every receipt and issue summary shares.
+constexpr WindowShape kSummaryShape = {.width = 12465, .height = 8595};
+
 DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
 {
     DocumentListOptions o;
+    o.shape = kSummaryShape;
     o.idColumn.clear();
     o.documentActions = false;
     o.showCount = false;
@@ -357,11 +361,16 @@ DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
 
 QueryDialogOptions sheetQueryOptions(InOutReport kind)
 {
-    if (kind == InOutReport::Balance)
-        return warehouseProjectMaterialQuery("收发存汇总表查询条件");
+    if (kind == InOutReport::Balance) {
+        QueryDialogOptions o = warehouseProjectMaterialQuery("收发存汇总表查询条件");
+        o.shape = {.width = 4410, .height = 3105, .border = WindowBorder::Fixed};
+        return o;
+    }
     QueryDialogOptions o = periodQuery();
     o.warehouseBox = 0;
     const bool byClass = kind == InOutReport::ByClass;
+    if (byClass)
+        o.shape = {.width = 4620, .height = 2655, .border = WindowBorder::Fixed};
     o.caption = byClass ? QStringLiteral("收发类别汇总表查询条件") : QStringLiteral("业务类型汇总表查询条件");
     o.textGroup = byClass ? QStringLiteral("Kf_inoutSumQuery") : QStringLiteral("KF_OpTypeSumQuery");
     o.rows = {{QStringLiteral("仓库:"), 0},
@@ -379,6 +388,7 @@ DocumentListOptions reportListOptions(LibraryFrame& frame, InOutReport kind)
     if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
         return sheetOptions(frame, kind);
     DocumentListOptions o;
+    o.shape = kSummaryShape;
     o.idColumn.clear();
     o.documentActions = false;
     o.showCount = false;
@@ -456,8 +466,11 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
 {
     if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
         return sheetQueryOptions(kind);
-    if (kind == InOutReport::Comparison)
-        return warehouseProjectMaterialQuery("物料采购及领用对比分析查询条件");
+    if (kind == InOutReport::Comparison) {
+        QueryDialogOptions o = warehouseProjectMaterialQuery("物料采购及领用对比分析查询条件");
+        o.shape = {.width = 4440, .height = 3000, .border = WindowBorder::Fixed};
+        return o;
+    }
     QueryDialogOptions o = periodQuery();
     const bool receipts = kind == InOutReport::Receipts;
     o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");

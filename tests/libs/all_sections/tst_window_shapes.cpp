@@ -34,6 +34,7 @@
 #include "tests/support/function_walk.h"
 #include "tests/support/library_fixture.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -59,10 +60,21 @@ struct ShapeRow
     const char* unfit = nullptr;
 };
 
-// The query dialogs' family stands every condition row under the one before, beside the
-// warehouse list, each box as wide as a date or a code shows whole.
-const char* const kConditionRowsUnfit = "its condition rows stand one under another beside the warehouse list, "
-                                        "each box wide enough for a date, which needs more than the design's area";
+// The query dialogs' family stands every condition row under the one before (beside the
+// warehouse list where the dialog has one), each box as wide as a date or a code shows whole.
+const char* const kConditionRowsUnfit = "its condition rows stand one under another (beside the warehouse list "
+                                        "where it has one), each box wide enough for a date, which needs more "
+                                        "than the design's area";
+
+// The customer card at the design's size, even at the least its layout takes (10395 x 6990
+// twips), cuts a long name or address in its boxes; it keeps the size that shows them whole.
+const char* const kCustomerCardUnfit = "its boxes, three a row, show a long name or address whole only "
+                                       "at more than the design's area";
+
+// The list-and-card frame stands its 保存 and 取消 keys beside the card, the boxes at their
+// layout rows' places: with both the card is wider than some designs give the window.
+const char* const kCardBesideKeysUnfit = "its card's boxes at their layout rows' places, with the 保存 and 取消 "
+                                         "keys beside them, need more than the design's width";
 
 // The windows whose design gives their size (twips of the client area), border and start.
 const ShapeRow kShapes[] = {
@@ -78,18 +90,112 @@ const ShapeRow kShapes[] = {
     {"Ordervale", "客户行业分类设置", {11235, 8295}},
     {"Ordervale", "frmXSDDXZ", {11145, 9195}},
     {"Millvale", "frmGDSLCXTY", {10380, 9090}},
-    {"Stockvale",
-     "KF_FrmIssueUse",
-     {9375, 6465},
-     "the template's layout rows stand the name box beside the code "
-     "box (at 5200 twips), where the design puts it under the code box; so placed it needs the frame's 13500 twips"},
+    {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
     {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
+    // Its seven boxes and the level box one under another, the two ticks and the keys below them,
+    // need 5505 twips high at the family's row height, where the design keeps 4170.
     {"Stockvale", "统计分析_库存月报查询条件", {7485, 4170}, kConditionRowsUnfit},
     {"Gatevale", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDJZ", {8280, 5955, Fixed}},
     {"Stockvale", "KF_FrmDigest", {4170, 3900, Fixed}},
     {"Rootvale", "gy_FrmLinkMan", {11400, 7725, Fixed}},
+    {"Ordervale", "Xs_Cus_ContentLstFrm", {0, 0, Sizable, Maximised}},
+    {"Ordervale", "Xs_Cus_ContentCountLstFrm", {0, 0, Sizable, Maximised}},
+    {"Buyvale", "Cg_OrderList", {0, 0, Sizable, Maximised}},
+    {"Buyvale", "Cg_GoodsInputList", {0, 0, Sizable, Maximised}},
+    {"Buyvale", "Cg_GoodsOutputList", {0, 0, Sizable, Maximised}},
+    {"Buyvale", "Cg_PaymentList", {0, 0, Sizable, Maximised}},
+    {"Buyvale", "Cg_ReceiptTotalList", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "代储入库单列表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "采购入库单列表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "产成品入库单列表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "其它入库单列表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "领料申请单列表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "安全库存预警", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "低储预警", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "超储预警", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "保质期预警", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "呆滞积压分析", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "库龄分析", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "收发存汇总表", {12465, 8595}},
+    {"Stockvale", "收发类别汇总表", {12465, 8595}},
+    {"Stockvale", "业务类型汇总表", {12465, 8595}},
+    {"Stockvale", "物料批次汇总表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "批次物料汇总表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "入库汇总表", {12465, 8595}},
+    {"Stockvale", "出库汇总表", {12465, 8595}},
+    {"Stockvale", "物料货区汇总表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "货区物料汇总表", {0, 0, Sizable, Maximised}},
+    {"Stockvale", "物料采购及领用对比分析", {12465, 8595}},
+    {"Stockvale", "帐簿分析_库存台帐", {12705, 8595}},
+    {"Stockvale",
+     "帐簿分析_批次台帐",
+     {11835, 8565},
+     "the page labels of its title band (seven with their values, in two rows) need 14070 twips across"},
+    {"Stockvale", "帐簿分析_材料台帐", {12795, 8595}},
+    {"Ledgervale", "工单收款", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmGDskSelect", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmGDskhzSelect", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "外协付款", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmWXFKSelect", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmWXFKhzSelect", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "供应商结算", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmGYSskSelect", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmGYSskhzSelect", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmYWYYJKHLB", {0, 0, Sizable, Maximised}},
+    {"Ledgervale", "frmLRFXB", {0, 0, Sizable, Maximised}},
+    // The customer card keeps its pages in sight and its general boxes three a row on the first
+    // of them, where the design stands the tab control below its client area.
+    {"Rootvale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
+    {"Ordervale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
+    {"Rootvale", "Gy_Material", {13095, 9030}},
+    {"Rootvale", "Gy_MaterialFormula", {12075, 8475}},
+    {"Rootvale", "Gy_printKZ", {8430, 5460, Fixed}},
+    {"Rootvale", "frmHTTK", {10935, 6645, Fixed}},
+    {"Ordervale", "frmGongDan", {13305, 10065, Fixed}},
+    {"Gatevale", "子系统选择", {4695, 1890, Fixed}},
+    {"Gatevale", "系统权限查询列表", {0, 0, Sizable, Maximised}},
+    {"Gatevale", "Frm_Log", {0, 0, Sizable, Maximised}},
+    {"Rootvale", "Gy_Project", {11580, 8340}, kCardBesideKeysUnfit},
+    {"Ordervale", "Xs_B_ContentItem", {9525, 7530}, kCardBesideKeysUnfit},
+    {"Buyvale", "Cg_PurTypeSet", {9375, 7110, Fixed}},
+    {"Gatevale", "RS_Set_GroupFrm", {9135, 6360}},
+    {"Gatevale", "OpAcc_BS_Operator", {9975, 7410, Fixed}},
+    {"Millvale",
+     "frmCJCXTJ",
+     {5160, 4800, Fixed},
+     "its eight condition rows stand one under another, which needs 5430 twips high"},
+    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kConditionRowsUnfit},
+    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmLRFXBCXTJ", {5625, 3105, Fixed}},
+    {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
+    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kConditionRowsUnfit},
+    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit},
+    // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
+    // receipts has a dialog of the same caption, designed at 5235 x 5130.
+    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit},
+    // The receipt lists' conditions: their design fixes the border and gives no size.
+    {"Stockvale", "采购入库单列表查询条件", {0, 0, Fixed}},
+    {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
+    {"Stockvale", "期初数据列表查询条件", {0, 0, Fixed}},
+    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
@@ -103,11 +209,12 @@ const ShapeRow kShapes[] = {
      "none is cut, which is more than the design's 4935 twips"},
 };
 
-// The windows that keep the border and start they open in today; their designs' sizes are not
-// compared yet, so their size is left to them. A new window comes with a row above.
+// The windows that keep the size they open at, their border and start held: those whose design
+// gives no size (the base-data list-and-card windows, the document entry forms, most lists),
+// the sales order window (it shares the work order's placement, whose price panel reaches
+// below its design's 10005 twips), and the query dialogs whose designs are not compared yet.
+// A new window comes with a row above.
 const ShapeRow kShapesAsTheyOpen[] = {
-    {"Rootvale", "Gy_Customer", {}},
-    {"Ordervale", "Gy_Customer", {}},
     {"Rootvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_Warehouse", {0, 0, Sizable, Normal}},
     {"Rootvale", "KF_FrmArea", {0, 0, Sizable, Normal}},
@@ -122,16 +229,12 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "供应商行业分类设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_TransferCompany", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_MaterialQuery", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_Material", {0, 0, Sizable, Normal}},
     {"Rootvale", "物料分类设置", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_MaterialFormula", {0, 0, Sizable, Normal}},
     {"Rootvale", "GY_jgjx", {0, 0, Sizable, Normal}},
     {"Rootvale", "frmBZFS", {0, 0, Sizable, Normal}},
     {"Rootvale", "GY_makeProcess", {0, 0, Sizable, Normal}},
     {"Rootvale", "GY_printStyle", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_printKZ", {0, 0, Fixed, Normal}},
     {"Rootvale", "Gy_setGGCC", {0, 0, Sizable, Normal}},
-    {"Rootvale", "frmHTTK", {0, 0, Fixed, Normal}},
     {"Rootvale", "Gy_ForeignCurrency", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_InOutClass", {0, 0, Sizable, Normal}},
     {"Rootvale", "结算方式设置", {0, 0, Sizable, Normal}},
@@ -140,13 +243,10 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "计量单位设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "送货方式设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_ProjectSort", {0, 0, Sizable, Normal}},
-    {"Rootvale", "Gy_Project", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_CodeScheme", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_BillNumber", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmXSDD", {0, 0, Fixed, Normal}},
-    {"Ordervale", "frmXSDDCXTJ", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmXSDDCX", {0, 0, Sizable, Normal}},
-    {"Ordervale", "frmGongDan", {0, 0, Fixed, Normal}},
     {"Ordervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "工单查询", {0, 0, Sizable, Normal}},
     {"Ordervale", "frmWXGD", {0, 0, Sizable, Normal}},
@@ -154,12 +254,9 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "外协查询", {0, 0, Sizable, Normal}},
     {"Ordervale", "客户查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "客户档案列表", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_B_ContentItem", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_Contentment", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_ContentCndFrm", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_Cus_ContentLstFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_ContentCountCndFrm", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_Cus_ContentCountLstFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBack", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBackCndFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBackLstFrm", {0, 0, Sizable, Normal}},
@@ -170,7 +267,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "Xs_Q_QuitWareList", {0, 0, Sizable, Normal}},
     {"Millvale", "frmGDCXTJ", {0, 0, Sizable, Normal}},
     {"Millvale", "frmGDSelect", {0, 0, Sizable, Normal}},
-    {"Millvale", "frmCJCXTJ", {0, 0, Sizable, Normal}},
     {"Millvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Millvale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Millvale", "工单查询", {0, 0, Sizable, Normal}},
@@ -183,50 +279,29 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Millvale", "frmSCRBB", {0, 0, Sizable, Normal}},
     {"Millvale", "frmSCSLHZCX", {0, 0, Sizable, Normal}},
     {"Millvale", "frmJTGZYJHZ", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_PurTypeSet", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_OrderInput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_OrderListQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_OrderList", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_GoodsInput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsInputQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsInputList", {0, 0, Sizable, Normal}},
     {"Buyvale", "Cg_GoodsOutput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsOutputQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsOutputList", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_PaymentQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_PaymentList", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_ReciptTotalQuery", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_ReceiptTotalList", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmAccInfo", {0, 0, Sizable, Normal}},
-    {"Stockvale", "期初数据列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "期初数据列表", {0, 0, Sizable, Normal}},
-    {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "期初采购入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "物资库存率设置", {0, 0, Sizable, Normal}},
     {"Stockvale", "物资供耗率设置", {0, 0, Sizable, Normal}},
     {"Stockvale", "Kf_Consignment", {0, 0, Sizable, Normal}},
     {"Stockvale", "代储入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "代储入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmStockIn", {0, 0, Sizable, Normal}},
-    {"Stockvale", "采购入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "采购入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmProductIn", {0, 0, Sizable, Normal}},
     {"Stockvale", "产成品入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "产成品入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmOtherIn", {0, 0, Sizable, Normal}},
     {"Stockvale", "其它入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "其它入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmMateIn", {0, 0, Sizable, Normal}},
-    {"Stockvale", "材料入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "材料入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmIssueApply", {0, 0, Sizable, Normal}},
     {"Stockvale", "领料申请单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "领料申请单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmMateOut", {0, 0, Sizable, Normal}},
     {"Stockvale", "材料出库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "材料出库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmSellOut", {0, 0, Sizable, Normal}},
-    {"Stockvale", "销售出库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "成品出库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmOtherOut", {0, 0, Sizable, Normal}},
     {"Stockvale", "其它出库单列表查询条件", {0, 0, Sizable, Normal}},
@@ -235,7 +310,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "调拨单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "调拨单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmPDD", {0, 0, Sizable, Normal}},
-    {"Stockvale", "盘点单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "盘点单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "现存量查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "现存量", {0, 0, Sizable, Normal}},
@@ -243,41 +317,21 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "过滤条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "Balance_KF_HandBalance", {0, 0, Sizable, Normal}},
     {"Stockvale", "Balance_KF_Autobalance", {0, 0, Sizable, Normal}},
-    {"Stockvale", "结算单查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "结算单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "安全库存预警查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "安全库存预警", {0, 0, Sizable, Normal}},
     {"Stockvale", "低储预警查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "低储预警", {0, 0, Sizable, Normal}},
     {"Stockvale", "超储预警查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "超储预警", {0, 0, Sizable, Normal}},
     {"Stockvale", "保质期预警查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "保质期预警", {0, 0, Sizable, Normal}},
     {"Stockvale", "呆滞积压分析查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "呆滞积压分析", {0, 0, Sizable, Normal}},
     {"Stockvale", "库龄分析查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "库龄分析", {0, 0, Sizable, Normal}},
-    {"Stockvale", "收发存汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "收发存汇总表", {0, 0, Sizable, Normal}},
-    {"Stockvale", "收发类别汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "收发类别汇总表", {0, 0, Sizable, Normal}},
     {"Stockvale", "业务类型汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "业务类型汇总表", {0, 0, Sizable, Normal}},
     {"Stockvale", "物料批次汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料批次汇总表", {0, 0, Sizable, Normal}},
     {"Stockvale", "批次物料汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "批次物料汇总表", {0, 0, Sizable, Normal}},
-    {"Stockvale", "入库汇总表", {0, 0, Sizable, Normal}},
-    {"Stockvale", "出库汇总表", {0, 0, Sizable, Normal}},
     {"Stockvale", "物料货区汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料货区汇总表", {0, 0, Sizable, Normal}},
     {"Stockvale", "货区物料汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "货区物料汇总表", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存日报查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存日报", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存月报", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料采购及领用对比分析查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料采购及领用对比分析", {0, 0, Sizable, Normal}},
     {"Stockvale", "库存预测分析查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "库存预测分析", {0, 0, Sizable, Normal}},
     {"Stockvale", "安全库存分析查询条件", {0, 0, Sizable, Normal}},
@@ -288,45 +342,15 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "月物资需求计划追溯分析", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存流水帐查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存流水帐", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_库存台帐查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_库存台帐", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_批次台帐查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_批次台帐", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_材料台帐查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "帐簿分析_材料台帐", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存对帐表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "帐簿分析_库存对帐表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmCheck", {0, 0, Sizable, Normal}},
     {"Ledgervale", "工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "工单收款", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGDskCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGDskSelect", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGDskhzCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGDskhzSelect", {0, 0, Sizable, Normal}},
     {"Ledgervale", "外协工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "外协付款", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmWXFKCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmWXFKSelect", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmWXFKhzCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmWXFKhzSelect", {0, 0, Sizable, Normal}},
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "供应商结算", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGYSskCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGYSskSelect", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGYSskhzCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmGYSskhzSelect", {0, 0, Sizable, Normal}},
     {"Ledgervale", "frmYJKHBZ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmYWYKHCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmYWYYJKHLB", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmLRFXBCXTJ", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmLRFXB", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Group", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Role", {0, 0, Sizable, Normal}},
-    {"Gatevale", "OpAcc_BS_Operator", {0, 0, Sizable, Normal}},
-    {"Gatevale", "RS_Set_GroupFrm", {0, 0, Sizable, Normal}},
-    {"Gatevale", "子系统选择", {0, 0, Fixed, Normal}},
-    {"Gatevale", "系统权限查询列表", {0, 0, Sizable, Maximised}},
-    {"Gatevale", "Frm_Log", {0, 0, Sizable, Maximised}},
 };
 
 // A window that a function's window opens by a key: the function, the window that has the key
@@ -379,6 +403,13 @@ QString describe(const QSize& size, bool fixed, bool maximised)
              maximised ? QStringLiteral("maximised") : QStringLiteral("normal"));
 }
 
+// Whether a window of `size` is at the design's `pixels`: twips round to whole pixels, so a
+// pixel either way is the design's size.
+bool atSize(const QSize& size, const QSize& pixels)
+{
+    return std::abs(size.width() - pixels.width()) <= 1 && std::abs(size.height() - pixels.height()) <= 1;
+}
+
 // What is wrong with the shape `w` of `library` opened in; empty when it is its row's.
 QString shapeFault(const QString& library, const QWidget& w)
 {
@@ -390,9 +421,9 @@ QString shapeFault(const QString& library, const QWidget& w)
         return QStringLiteral("%1 \"%2\" has no row: it opens %3").arg(nameOf(w), w.windowTitle(), opened);
     const WindowShape& s = row->shape;
     const bool sized = !s.pixels().isEmpty() && s.start != Maximised;
-    const bool sizeFits = !sized || w.size() == s.pixels()
+    const bool sizeFits = !sized || atSize(w.size(), s.pixels())
         || (row->unfit && w.width() >= s.pixels().width() && w.height() >= s.pixels().height());
-    if (row->unfit && sized && w.size() != s.pixels())
+    if (row->unfit && sized && !atSize(w.size(), s.pixels()))
         qInfo("%s opens %s: %s", qPrintable(nameOf(w)), qPrintable(opened), row->unfit);
     if ((s.border == Fixed) != fixed || (s.start == Maximised) != maximised || !sizeFits)
         return QStringLiteral("%1 \"%2\" opens %3 where its design gives %4")

@@ -324,7 +324,9 @@ private slots:
             return;
         }
         if (key == QLatin1String("Kf_GetMaterial")) {
-            // The issue purposes open modeless on their list, and the function ends complete.
+            // The issue purposes open modeless on their list, and the function ends complete;
+            // the name box stands under the code box, where the window places it, whatever
+            // the layout rows say.
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QWidget* uses = nullptr;
@@ -333,6 +335,12 @@ private slots:
                     uses = w;
             QVERIFY(uses);
             QVERIFY(logRows().contains(gnms(key) + "|完成"));
+            const auto* codeBox = uses->findChild<QWidget*>(QStringLiteral("LrText_0"));
+            const auto* nameBox = uses->findChild<QWidget*>(QStringLiteral("LrText_1"));
+            QVERIFY(codeBox && nameBox);
+            const QRect code = codeBox->geometry(), name = nameBox->geometry();
+            QCOMPARE(code.topLeft(), QPoint(twipsToPixels(1695), twipsToPixels(330)));
+            QCOMPARE(name.topLeft(), QPoint(twipsToPixels(1680), twipsToPixels(735)));
             uses->close();
             return;
         }
