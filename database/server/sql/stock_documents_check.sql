@@ -243,12 +243,13 @@ AS $$
                 USING ERRCODE = '42501';
         END IF;
         IF noted.moved IS NOT NULL THEN
-            SELECT m.doc
-            INTO bad
-            FROM unnest(noted.moved) AS m (doc)
-            WHERE m.doc <> ALL (coalesce(noted.marked, '{}'))
-            LIMIT 1;
-            IF FOUND THEN
+            -- Asked of the two arrays first, the document named only where one is not marked.
+            IF NOT noted.moved <@ coalesce(noted.marked, '{}') THEN
+                SELECT m.doc
+                INTO bad
+                FROM unnest(noted.moved) AS m (doc)
+                WHERE m.doc <> ALL (coalesce(noted.marked, '{}'))
+                LIMIT 1;
                 RAISE EXCEPTION 'the stock moves of document % change only with its audit or unaudit', bad.doc
                     USING ERRCODE = '42501';
             END IF;
@@ -315,15 +316,16 @@ AS $$
                     USING ERRCODE = '42501';
             END IF;
         END IF;
-        carried := noted.opening
-            AND NOT noted.set_before
-            AND EXISTS (
+        carried := false;
+        IF noted.opening AND NOT noted.set_before THEN
+            carried := EXISTS (
                 SELECT 1
                 FROM Gy_AccInformation
                 WHERE SystemCode = 'KF'
                     AND ItemCode = 'KFStartIntoQuan'
                     AND ItemValue = '1'
             );
+        END IF;
         -- Per position (its key in lower case, the first spelling for the message): what current
         -- stock moved beside what its documents moved.
         FOR bad IN
