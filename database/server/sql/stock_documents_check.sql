@@ -327,8 +327,11 @@ AS $$
             );
         END IF;
         -- Per position (its key in lower case, the first spelling for the message): what current
-        -- stock moved beside what its documents moved.
-        FOR bad IN
+        -- stock moved beside what its documents moved; one that differs passes still where it
+        -- holds what its documents make.
+        SELECT g.*
+        INTO bad
+        FROM (
             WITH journal AS (
                 SELECT c.kind, j.k, j.q, j.a
                 FROM xt_guard.stock_changes c
@@ -350,23 +353,23 @@ AS $$
             SELECT lower(k) AS key,
                 min(k) AS spelt,
                 sum(CASE WHEN kind = 's' THEN q ELSE 0 END) AS stock,
-                sum(CASE WHEN kind = 's' THEN 0 ELSE q END) AS docs,
-                sum(CASE WHEN kind = 's' THEN a ELSE -a END) AS assi,
-                sum(abs(q) + abs(a)) AS scale
+                sum(CASE WHEN kind = 's' THEN 0 ELSE q END) AS docs
             FROM journal
             GROUP BY 1
             HAVING abs(sum(CASE WHEN kind = 's' THEN q ELSE -q END)) > 0.000001 + 0.000000001 * sum(abs(q) + abs(a))
                 OR abs(sum(CASE WHEN kind = 's' THEN a ELSE -a END)) > 0.000001 + 0.000000001 * sum(abs(q) + abs(a))
-        LOOP
-            IF NOT xt_guard.position_as_documents_make(bad.key) THEN
-                RAISE EXCEPTION 'current stock of material % in warehouse % (area %, batch %, project %, grade %, unit %) '
-                    'moved by % where its documents move it by %',
-                    split_part(bad.spelt, chr(1), 1), split_part(bad.spelt, chr(1), 2), split_part(bad.spelt, chr(1), 3),
-                    split_part(bad.spelt, chr(1), 4), split_part(bad.spelt, chr(1), 5), split_part(bad.spelt, chr(1), 6),
-                    split_part(bad.spelt, chr(1), 7), bad.stock, bad.docs
-                    USING ERRCODE = '42501';
-            END IF;
-        END LOOP;
+            OFFSET 0
+        ) g
+        WHERE NOT xt_guard.position_as_documents_make(g.key)
+        LIMIT 1;
+        IF FOUND THEN
+            RAISE EXCEPTION 'current stock of material % in warehouse % (area %, batch %, project %, grade %, unit %) '
+                'moved by % where its documents move it by %',
+                split_part(bad.spelt, chr(1), 1), split_part(bad.spelt, chr(1), 2), split_part(bad.spelt, chr(1), 3),
+                split_part(bad.spelt, chr(1), 4), split_part(bad.spelt, chr(1), 5), split_part(bad.spelt, chr(1), 6),
+                split_part(bad.spelt, chr(1), 7), bad.stock, bad.docs
+                USING ERRCODE = '42501';
+        END IF;
         -- Checked and passed: the journal goes, and a later write of the transaction (after a
         -- SET CONSTRAINTS … IMMEDIATE ran the check early) is its first row again, which queues
         -- the check again.

@@ -261,11 +261,15 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 -- text, chr(1) between them), their quantities (added, or taken off where the statement took
 -- them away) and for a move its document, read from the transition table once. An owner's
 -- login passes unjournalled, but where the session asked for its postings to be checked too
--- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. The mark
--- is asked first: an operator's stock writes all fall in marked transactions, and the owner's
--- logins, whom the second question passes, find no mark at the cost of one read; a statement
--- that changed no row, which passes too, is the rare case and asked last. The journal's first
--- row of a transaction (first) queues the check, once, at the commit.
+-- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. The
+-- journal is asked first, in one statement: a note of a document's mark or of a writer is
+-- written only with the mark (or for an owner's login under qorv.stock_check 'all', who is
+-- journalled either way), so it answers for the mark, and a journal not empty is one whose check
+-- is queued; the journal's first row of a transaction (first) queues the check, once, at the
+-- commit. Without a note the mark itself is asked (an operator's stock writes all fall in marked
+-- transactions, and the owner's logins, whom the next question passes, find no mark at the cost
+-- of one read); a statement that changed no row, which passes too, is the rare case and asked
+-- last.
 CREATE OR REPLACE FUNCTION xt_guard.stock_written()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -274,9 +278,23 @@ SET search_path = public, pg_temp
 AS $$
     DECLARE
         kind "char" := TG_ARGV[0];
-        t bigint;
+        t bigint := txid_current();
+        noted boolean;
+        journalled boolean;
     BEGIN
-        IF NOT xt_guard.stock_marked() THEN
+        SELECT EXISTS (
+                SELECT 1
+                FROM xt_guard.stock_changes c
+                WHERE c.txid = t
+                    AND c.kind IN ('d', 'w')
+            ),
+            EXISTS (
+                SELECT 1
+                FROM xt_guard.stock_changes c
+                WHERE c.txid = t
+            )
+        INTO noted, journalled;
+        IF NOT noted AND NOT xt_guard.stock_marked() THEN
             IF coalesce((
                 SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
                 FROM pg_database d
@@ -300,7 +318,6 @@ AS $$
                 RETURN NULL;
             END IF;
         END IF;
-        t := txid_current();
         IF kind NOT IN ('s', 'm', 'a') THEN
             RAISE EXCEPTION 'no journal of stock rows of kind % (table %)', kind, TG_TABLE_NAME
                 USING ERRCODE = '22023';
@@ -311,11 +328,7 @@ AS $$
             IF kind = 's' THEN
                 INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
                 SELECT t,
-                    NOT EXISTS (
-                        SELECT 1
-                        FROM xt_guard.stock_changes c
-                        WHERE c.txid = t
-                    ),
+                    NOT journalled,
                     kind,
                     NULL,
                     array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
@@ -326,11 +339,7 @@ AS $$
             ELSIF kind = 'm' THEN
                 INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
                 SELECT t,
-                    NOT EXISTS (
-                        SELECT 1
-                        FROM xt_guard.stock_changes c
-                        WHERE c.txid = t
-                    ),
+                    NOT journalled,
                     kind,
                     array_agg(r.InOutMainID),
                     array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
@@ -341,11 +350,7 @@ AS $$
             ELSIF kind = 'a' THEN
                 INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
                 SELECT t,
-                    NOT EXISTS (
-                        SELECT 1
-                        FROM xt_guard.stock_changes c
-                        WHERE c.txid = t
-                    ),
+                    NOT journalled,
                     kind,
                     NULL,
                     array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
@@ -354,16 +359,14 @@ AS $$
                 FROM made r
                 HAVING count(*) > 0;
             END IF;
+            -- An update's old rows are not the transaction's first where its new rows were.
+            journalled := journalled OR FOUND;
         END IF;
         IF TG_OP <> 'INSERT' THEN
             IF kind = 's' THEN
                 INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
                 SELECT t,
-                    NOT EXISTS (
-                        SELECT 1
-                        FROM xt_guard.stock_changes c
-                        WHERE c.txid = t
-                    ),
+                    NOT journalled,
                     kind,
                     NULL,
                     array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
@@ -374,11 +377,7 @@ AS $$
             ELSIF kind = 'm' THEN
                 INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
                 SELECT t,
-                    NOT EXISTS (
-                        SELECT 1
-                        FROM xt_guard.stock_changes c
-                        WHERE c.txid = t
-                    ),
+                    NOT journalled,
                     kind,
                     array_agg(r.InOutMainID),
                     array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
@@ -389,11 +388,7 @@ AS $$
             ELSIF kind = 'a' THEN
                 INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
                 SELECT t,
-                    NOT EXISTS (
-                        SELECT 1
-                        FROM xt_guard.stock_changes c
-                        WHERE c.txid = t
-                    ),
+                    NOT journalled,
                     kind,
                     NULL,
                     array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
