@@ -8,11 +8,13 @@
 #include "tests/support/installation.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTest>
 #include <QVariant>
 #include <QVector>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
@@ -72,6 +74,23 @@ inline StockAudit auditOf(qint64 id)
     a.documentId = id;
     a.auditor = QStringLiteral("主管.张三");
     return a;
+}
+
+// A workstation's race: `rounds` audits or unaudits of documents `first` to `first` +
+// `documents` - 1, each picked at random from `seed` and tried once; prints how often each
+// outcome came (in the order of StockAuditResult). With the stock rows locked in one order no
+// audit has to give way to another, so a deadlock or serialization failure is an error.
+inline void auditAtRandom(Connection& c, quint32 seed, int rounds, qint64 first, int documents)
+{
+    QRandomGenerator random(seed);
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < rounds; ++i) {
+        StockAudit a = auditOf(first + random.bounded(documents));
+        a.retry.maxTries = 1;
+        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
+        ++counts[int(r)];
+    }
+    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
 }
 
 inline void addWarehouse(Connection& c, const QString& code)

@@ -20,7 +20,9 @@ CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_changes (
     writer text
 );
 
-CREATE INDEX IF NOT EXISTS stock_changes_txid ON xt_guard.stock_changes (txid);
+-- A hash of the transaction's id: every workstation's transactions write the journal at once,
+-- and a b-tree of ids that only grow takes them all on its last page.
+CREATE INDEX IF NOT EXISTS stock_changes_txid ON xt_guard.stock_changes USING hash (txid);
 
 -- Earlier builds' journal: a row a changed row, kept by triggers of its own beside the guards',
 -- and a row a server process that queued the check.

@@ -19,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 
 using namespace qorv;
@@ -32,8 +31,8 @@ const char kPassword[] = "clerk-pw";
 Connection ownLogin(const QString& db, const QString& code)
 {
     const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db),
-                            account::operatorRoleName(db, code), ownLoginPassword(QLatin1String(kPassword)), settings);
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), account::operatorRoleName(db, code),
+                            ownLoginPassword(QLatin1String(kPassword)), settings);
 }
 
 // "--clerk <database> <code> <seed> <rounds> <documents>": audits or unaudits documents picked
@@ -42,17 +41,7 @@ Connection ownLogin(const QString& db, const QString& code)
 int clerk(const QStringList& args)
 {
     Connection c = ownLogin(args.at(0), args.at(1));
-    QRandomGenerator random(args.at(2).toUInt());
-    const int rounds = args.at(3).toInt();
-    const int documents = args.at(4).toInt();
-    int counts[4] = {0, 0, 0, 0};
-    for (int i = 0; i < rounds; ++i) {
-        StockAudit a = test::auditOf(1 + random.bounded(documents));
-        a.retry.maxTries = 1;
-        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
-        ++counts[int(r)];
-    }
-    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
+    test::auditAtRandom(c, args.at(2).toUInt(), args.at(3).toInt(), 1, args.at(4).toInt());
     return 0;
 }
 
@@ -154,8 +143,9 @@ private slots:
                                     QString::number(rounds),
                                     QString::number(documents)};
         QList<QByteArray> outputs;
-        if (!test::runWorkers(workers, 600000, outputs,
-                              [&] { QVERIFY(test::killWhenHolding({"--hold", db_, "K05", "2"})); }))
+        if (!test::runWorkers(workers, 600000, outputs, [&] {
+                QVERIFY(test::killWhenHolding({"--hold", db_, "K05", "2"}));
+            }))
             return;
         const QVector<int> counts = test::summedCounts(outputs, 4);
         QVERIFY(!counts.isEmpty());

@@ -16,7 +16,6 @@
 #include <QThread>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -34,18 +33,7 @@ namespace {
 int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    QRandomGenerator random(args.at(1).toUInt());
-    const int rounds = args.at(2).toInt();
-    const qint64 first = args.at(3).toLongLong();
-    const int documents = args.at(4).toInt();
-    int counts[4] = {0, 0, 0, 0};
-    for (int i = 0; i < rounds; ++i) {
-        StockAudit a = auditOf(first + random.bounded(documents));
-        a.retry.maxTries = 1;
-        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
-        ++counts[int(r)];
-    }
-    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
+    test::auditAtRandom(c, args.at(1).toUInt(), args.at(2).toInt(), args.at(3).toLongLong(), args.at(4).toInt());
     return 0;
 }
 
