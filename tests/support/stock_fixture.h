@@ -151,6 +151,26 @@ struct PeriodLine
     QString area, batch, grade;
 };
 
+// Documents 1 to `documents` in warehouse W1 for the workstations' races: purchase receipts
+// (1201), every third a material issue (1204), each of one to three lines of materials M1 to
+// M`materials` picked at random from `seed`, in areas A1 and A2, of 1 to 9 each.
+inline void addRaceDocuments(Connection& c, int documents, int materials, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    for (int d = 1; d <= documents; ++d) {
+        QVector<DocLine> lines;
+        const bool issue = d % 3 == 0;
+        for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
+            DocLine line;
+            line.material = QStringLiteral("M%1").arg(1 + random.bounded(materials));
+            line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
+            (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
+            lines << line;
+        }
+        addDocument(c, d, issue ? "1204" : "1201", "W1", lines);
+    }
+}
+
 // A stock document dated `date` in its calendar period, with its class and business type (empty =
 // NULL) and its lines numbered from 1; audited, and so posted, unless `audited` is false.
 inline void addPeriodDocument(Connection& c, qint64 id, const QString& billCode, const QString& wh, const QDate& date,

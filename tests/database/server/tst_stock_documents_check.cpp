@@ -16,7 +16,6 @@
 #include "tests/support/worker_main.h"
 
 #include <QMap>
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <memory>
@@ -121,19 +120,7 @@ private slots:
     void clerksPostAtOnceOneKilled()
     {
         const int documents = 30, clerks = 4, rounds = test::raceRounds(200);
-        QRandomGenerator random(7);
-        for (int d = 1; d <= documents; ++d) {
-            QVector<test::DocLine> lines;
-            const bool issue = d % 3 == 0;
-            for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
-                test::DocLine line;
-                line.material = QStringLiteral("M%1").arg(1 + random.bounded(3));
-                line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
-                (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
-                lines << line;
-            }
-            test::addDocument(*conn_, d, issue ? "1204" : "1201", "W1", lines);
-        }
+        test::addRaceDocuments(*conn_, documents, 3, 7);
         QList<QStringList> workers;
         for (int i = 0; i < clerks; ++i)
             workers << QStringList {"--clerk",

@@ -12,7 +12,6 @@
 
 #include <QMap>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
@@ -375,19 +374,7 @@ private slots:
     {
         QFETCH(int, materials);
         const int documents = 40, processes = 8, rounds = test::raceRounds(120);
-        QRandomGenerator random(materials);
-        for (int d = 1; d <= documents; ++d) {
-            QVector<DocLine> lines;
-            const bool issue = d % 3 == 0;
-            for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
-                DocLine line;
-                line.material = QStringLiteral("M%1").arg(1 + random.bounded(materials));
-                line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
-                (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
-                lines << line;
-            }
-            test::addDocument(*conn_, d, issue ? "1204" : "1201", "W1", lines);
-        }
+        test::addRaceDocuments(*conn_, documents, materials, quint32(materials));
         QList<QStringList> workers;
         for (int i = 0; i < processes; ++i)
             workers << QStringList {"--auditor",
