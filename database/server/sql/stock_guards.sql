@@ -307,11 +307,17 @@ AS $$
                 -- Each transition table asked in a statement of its own: an insert's trigger has
                 -- no `gone`, a delete's no `made`.
                 IF TG_OP = 'DELETE' THEN
-                    IF EXISTS (SELECT 1 FROM gone) THEN
+                    IF EXISTS (
+                        SELECT 1
+                        FROM gone
+                    ) THEN
                         RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
                             USING ERRCODE = '42501';
                     END IF;
-                ELSIF EXISTS (SELECT 1 FROM made) THEN
+                ELSIF EXISTS (
+                    SELECT 1
+                    FROM made
+                ) THEN
                     RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
                         USING ERRCODE = '42501';
                 END IF;
