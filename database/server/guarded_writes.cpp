@@ -1,11 +1,33 @@
 #include "database/server/guarded_writes.h"
 
+#include "database/server/stock_guards.h"
+
+#include <QByteArray>
+
 #include <algorithm>
 
 namespace qorv::account {
 
+namespace {
+
+// The guarded stock tables that hold current stock and what it is rebuilt from, as one object
+// of the list: each `prefix` + its name in lower case + `suffix`, " | " between them.
+QByteArray currentStockObjects(const QString& prefix, const QString& suffix)
+{
+    QStringList objects;
+    for (const GuardedStockTable& t : guardedStockTables())
+        if (t.journal)
+            objects << prefix + t.name.toLower() + suffix;
+    return objects.join(QStringLiteral(" | ")).toUtf8();
+}
+
+}   // namespace
+
 const std::vector<GuardedPrivilege>& guardedWrites()
 {
+    static const QByteArray stockTables = currentStockObjects(QStringLiteral("<account set> table "), QString());
+    static const QByteArray stockColumns =
+        currentStockObjects(QStringLiteral("<account set> column "), QStringLiteral(".*"));
     // clang-format off
     static const std::vector<GuardedPrivilege> list {
         // The logins themselves.
@@ -44,8 +66,8 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         // through the owner's function xt_delete_stock_rows (stock_delete_guards.h): without a
         // table-wide UPDATE, DELETE or TRUNCATE the server lets a login lock them in no mode
         // above ROW EXCLUSIVE, which blocks no save.
-        {kOperators, "<account set> table kf_nowquan | <account set> table kf_nowquanmove | <account set> table kf_nowquanadjust", "INSERT", "statement triggers (stock_guards.h): a statement that changes rows passes only in a transaction an audit mark or a writer of current stock with its right (xt_stock_writer) marked"},
-        {kOperators, "<account set> column kf_nowquan.* | <account set> column kf_nowquanmove.* | <account set> column kf_nowquanadjust.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
+        {kOperators, stockTables.constData(), "INSERT", "statement triggers (stock_guards.h): a statement that changes rows passes only in a transaction an audit mark or a writer of current stock with its right (xt_stock_writer) marked"},
+        {kOperators, stockColumns.constData(), "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
         {kOperators, "<account set> table gy_inoutmain", "INSERT", "row triggers (stock_guards.h): the audit mark KFChecker goes from blank (empty, spaces, Null) to set or from set to exactly '' only for a role holding a right that audits the bill code, and changes no other way; an audited row's kind and amount stay; an audited row changes outside a marked transaction only in the columns of auditedHeaderWrites() with their rights, its costing marks only for the owner's logins (audited_document_guards.h); an unaudited row is inserted or changed outside one only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},
         {kOperators, "<account set> column gy_inoutmain.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
         {kOperators, "<account set> table gy_inoutsub", "INSERT", "the lines the stock windows write; their delete through xt_delete_stock_rows, which keeps an audited document's lines outside a marked transaction; statement triggers (audited_document_guards.h): outside one no line is added to an audited document and its lines change only in the columns of auditedLineWrites() with their rights, and an unaudited document's lines are written only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},

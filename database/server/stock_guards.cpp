@@ -53,12 +53,32 @@ const std::vector<std::pair<QString, QStringList>>& stockWriterRights()
     return m;
 }
 
+const std::vector<GuardedStockTable>& guardedStockTables()
+{
+    static const std::vector<GuardedStockTable> tables {
+        {QStringLiteral("Gy_InOutMain"), 0},       {QStringLiteral("Gy_InOutSub"), 0},
+        {QStringLiteral("Kf_NowQuan"), 's'},       {QStringLiteral("Kf_NowQuanMove"), 'm'},
+        {QStringLiteral("Kf_NowQuanAdjust"), 'a'}, {QStringLiteral("Gy_Warehouse"), 0},
+    };
+    return tables;
+}
+
 const QStringList& stockGuardStatements()
 {
-    static const QStringList statements = server::serverSql(
-        QStringLiteral("stock_guards"),
-        {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
-         SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights()))});
+    static const QStringList statements = [] {
+        QStringList names, kinds;
+        for (const GuardedStockTable& t : guardedStockTables())
+            if (t.journal) {
+                names << t.name;
+                kinds << QString(QLatin1Char(t.journal));
+            }
+        return server::serverSql(
+            QStringLiteral("stock_guards"),
+            {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
+             SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights())),
+             SqlBinding::literals(QStringLiteral("stock_tables"), names),
+             SqlBinding::literals(QStringLiteral("journal_kinds"), kinds)});
+    }();
     return statements;
 }
 

@@ -31,6 +31,23 @@
 
 namespace qorv::account {
 
+// A table of the books' stock that the server guards for the operators' own logins: no DELETE,
+// TRUNCATE or table-wide UPDATE for them (their deletes go through xt_delete_stock_rows(),
+// stock_delete_guards.h), so that none of them locks it against another workstation's save.
+// `journal` is the letter its rows take in the journal of the check at the commit
+// (stock_documents_check.h) for current stock ('s'), its moves ('m') and its corrections ('a'),
+// which get the statement triggers above; 0 for the tables guarded by their rows' own triggers
+// (the documents' headers and lines, the warehouses).
+struct GuardedStockTable
+{
+    QString name;
+    char journal;
+};
+
+// The one list of them: the statement triggers are made on its tables of current stock, the
+// guarded list (guarded_writes.h) names their writes from it, and the tests read it.
+const std::vector<GuardedStockTable>& guardedStockTables();
+
 // Every statement that makes the guards, in order.
 const QStringList& stockGuardStatements();
 

@@ -8,11 +8,13 @@
 #include "tests/support/installation.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTest>
 #include <QVariant>
 #include <QVector>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
@@ -74,6 +76,23 @@ inline StockAudit auditOf(qint64 id)
     return a;
 }
 
+// A workstation's race: `rounds` audits or unaudits of documents `first` to `first` +
+// `documents` - 1, each picked at random from `seed` and tried once; prints how often each
+// outcome came (in the order of StockAuditResult). With the stock rows locked in one order no
+// audit has to give way to another, so a deadlock or serialization failure is an error.
+inline void auditAtRandom(Connection& c, quint32 seed, int rounds, qint64 first, int documents)
+{
+    QRandomGenerator random(seed);
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < rounds; ++i) {
+        StockAudit a = auditOf(first + random.bounded(documents));
+        a.retry.maxTries = 1;
+        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
+        ++counts[int(r)];
+    }
+    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
+}
+
 inline void addWarehouse(Connection& c, const QString& code)
 {
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)", {code, QStringLiteral("仓库") + code});
@@ -131,6 +150,26 @@ struct PeriodLine
     double receipt = 0, issue = 0;
     QString area, batch, grade;
 };
+
+// Documents 1 to `documents` in warehouse W1 for the workstations' races: purchase receipts
+// (1201), every third a material issue (1204), each of one to three lines of materials M1 to
+// M`materials` picked at random from `seed`, in areas A1 and A2, of 1 to 9 each.
+inline void addRaceDocuments(Connection& c, int documents, int materials, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    for (int d = 1; d <= documents; ++d) {
+        QVector<DocLine> lines;
+        const bool issue = d % 3 == 0;
+        for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
+            DocLine line;
+            line.material = QStringLiteral("M%1").arg(1 + random.bounded(materials));
+            line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
+            (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
+            lines << line;
+        }
+        addDocument(c, d, issue ? "1204" : "1201", "W1", lines);
+    }
+}
 
 // A stock document dated `date` in its calendar period, with its class and business type (empty =
 // NULL) and its lines numbered from 1; audited, and so posted, unless `audited` is false.

@@ -8,50 +8,97 @@
 -- they made, wherever they made them), and the warehouse file's function key; the owner's logins
 -- pass them. A warehouse that a material or current stock names is in use, as the warehouse
 -- file finds it, for every login.
-CREATE OR REPLACE FUNCTION xt_delete_stock_rows(p_what text, p_key text) RETURNS bigint
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE who varchar; id bigint; audited boolean; bill text; wh text; n bigint := 0; m bigint; BEGIN
-who := public.xt_calling_operator();
-IF p_what IN ('document', 'lines') THEN
-  id := p_key::bigint;
-  SELECT trim(coalesce(h.KFChecker::text, '')) <> '', trim(coalesce(h.BillCode::text, '')),
-  lower(trim(coalesce(h.WhCode::text, ''))) INTO audited, bill, wh FROM public.Gy_InOutMain h
-  WHERE h.InOutMainID = id FOR UPDATE;
-  IF FOUND AND who IS NOT NULL AND NOT xt_guard.holds_right(who, CASE bill {{made_rights}}
-  ELSE '{}'::text[] END) AND NOT (xt_guard.holds_right(who, CASE bill {{own_rights}}
-  ELSE '{}'::text[] END) AND (wh = '' OR EXISTS (SELECT 1 FROM public.Gy_Whlimit l
-  WHERE lower(trim(l.czybm::text)) = lower(trim(who)) AND lower(trim(l.whcode::text)) = wh))) THEN
-    RAISE EXCEPTION 'operator % may not delete documents of bill code % in warehouse %', trim(who),
-    bill, wh USING ERRCODE = '42501';
-  END IF;
-  IF p_what = 'lines' AND coalesce(audited, false) AND who IS NOT NULL AND NOT
-  xt_guard.stock_marked() THEN
-    RAISE EXCEPTION 'the lines of audited document % change only by its audit or unaudit', id
-    USING ERRCODE = '42501';
-  END IF;
-  DELETE FROM public.Gy_InOutSub WHERE InOutMainID = id; GET DIAGNOSTICS n = ROW_COUNT;
-  IF p_what = 'document' THEN
-    DELETE FROM public.Gy_InOutMain WHERE InOutMainID = id; GET DIAGNOSTICS m = ROW_COUNT;
-    n := n + m;
-  END IF;
--- The posted moves and current stock: their statement triggers (stock_guards.sql) ask for the
--- transaction's mark of the session's login, which a function run as the owner leaves as it is.
-ELSIF p_what = 'moves' THEN
-  DELETE FROM public.Kf_NowQuanMove WHERE InOutMainID = p_key::bigint; GET DIAGNOSTICS n = ROW_COUNT;
-ELSIF p_what = 'stock' AND trim(coalesce(p_key, '')) = '' THEN
-  DELETE FROM public.Kf_NowQuan; GET DIAGNOSTICS n = ROW_COUNT;
-ELSIF p_what = 'stock' THEN
-  DELETE FROM public.Kf_NowQuan WHERE lower(WhCode::text) = lower(p_key); GET DIAGNOSTICS n = ROW_COUNT;
-ELSIF p_what = 'warehouse' THEN
-  IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{warehouse_right}}]) THEN
-    RAISE EXCEPTION 'operator % may not delete warehouses', trim(who) USING ERRCODE = '42501';
-  END IF;
-  IF EXISTS (SELECT 1 FROM public.Gy_Material WHERE lower(whcode::text) = lower(p_key))
-  OR EXISTS (SELECT 1 FROM public.Kf_NowQuan WHERE lower(WhCode::text) = lower(p_key)) THEN
-    RAISE EXCEPTION 'warehouse % is in use', p_key USING ERRCODE = '23503';
-  END IF;
-  DELETE FROM public.Gy_Warehouse WHERE lower(WhCode::text) = lower(p_key); GET DIAGNOSTICS n = ROW_COUNT;
-ELSE
-  RAISE EXCEPTION 'no stock rows of kind %', p_what USING ERRCODE = '22023';
-END IF;
-RETURN n; END $$;
+CREATE OR REPLACE FUNCTION xt_delete_stock_rows(p_what text, p_key text)
+RETURNS bigint
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+    DECLARE
+        who varchar;
+        id bigint;
+        audited boolean;
+        bill text;
+        wh text;
+        n bigint := 0;
+        m bigint;
+    BEGIN
+        who := public.xt_calling_operator();
+        IF p_what IN ('document', 'lines') THEN
+            id := p_key::bigint;
+            SELECT trim(coalesce(h.KFChecker::text, '')) <> '',
+                trim(coalesce(h.BillCode::text, '')),
+                lower(trim(coalesce(h.WhCode::text, '')))
+            INTO audited, bill, wh
+            FROM public.Gy_InOutMain h
+            WHERE h.InOutMainID = id
+            FOR UPDATE;
+            IF FOUND
+                AND who IS NOT NULL
+                AND NOT xt_guard.holds_right(who, CASE bill {{made_rights}} ELSE '{}'::text[] END)
+                AND NOT (xt_guard.holds_right(who, CASE bill {{own_rights}} ELSE '{}'::text[] END)
+                    AND (wh = ''
+                        OR EXISTS (
+                            SELECT 1
+                            FROM public.Gy_Whlimit l
+                            WHERE lower(trim(l.czybm::text)) = lower(trim(who))
+                                AND lower(trim(l.whcode::text)) = wh
+                        ))) THEN
+                RAISE EXCEPTION 'operator % may not delete documents of bill code % in warehouse %', trim(who), bill, wh
+                    USING ERRCODE = '42501';
+            END IF;
+            IF p_what = 'lines' AND coalesce(audited, false) AND who IS NOT NULL AND NOT xt_guard.stock_marked() THEN
+                RAISE EXCEPTION 'the lines of audited document % change only by its audit or unaudit', id
+                    USING ERRCODE = '42501';
+            END IF;
+            DELETE FROM public.Gy_InOutSub
+            WHERE InOutMainID = id;
+            GET DIAGNOSTICS n = ROW_COUNT;
+            IF p_what = 'document' THEN
+                DELETE FROM public.Gy_InOutMain
+                WHERE InOutMainID = id;
+                GET DIAGNOSTICS m = ROW_COUNT;
+                n := n + m;
+            END IF;
+        -- The posted moves and current stock: their statement triggers (stock_guards.sql) ask for
+        -- the transaction's mark of the session's login, which a function run as the owner leaves
+        -- as it is.
+        ELSIF p_what = 'moves' THEN
+            DELETE FROM public.Kf_NowQuanMove
+            WHERE InOutMainID = p_key::bigint;
+            GET DIAGNOSTICS n = ROW_COUNT;
+        ELSIF p_what = 'stock' AND trim(coalesce(p_key, '')) = '' THEN
+            DELETE FROM public.Kf_NowQuan;
+            GET DIAGNOSTICS n = ROW_COUNT;
+        ELSIF p_what = 'stock' THEN
+            DELETE FROM public.Kf_NowQuan
+            WHERE lower(WhCode::text) = lower(p_key);
+            GET DIAGNOSTICS n = ROW_COUNT;
+        ELSIF p_what = 'warehouse' THEN
+            IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{warehouse_right}}]) THEN
+                RAISE EXCEPTION 'operator % may not delete warehouses', trim(who)
+                    USING ERRCODE = '42501';
+            END IF;
+            IF EXISTS (
+                    SELECT 1
+                    FROM public.Gy_Material
+                    WHERE lower(whcode::text) = lower(p_key)
+                )
+                OR EXISTS (
+                    SELECT 1
+                    FROM public.Kf_NowQuan
+                    WHERE lower(WhCode::text) = lower(p_key)
+                ) THEN
+                RAISE EXCEPTION 'warehouse % is in use', p_key
+                    USING ERRCODE = '23503';
+            END IF;
+            DELETE FROM public.Gy_Warehouse
+            WHERE lower(WhCode::text) = lower(p_key);
+            GET DIAGNOSTICS n = ROW_COUNT;
+        ELSE
+            RAISE EXCEPTION 'no stock rows of kind %', p_what
+                USING ERRCODE = '22023';
+        END IF;
+        RETURN n;
+    END
+$$;

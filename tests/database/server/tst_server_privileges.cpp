@@ -15,6 +15,7 @@
 #include "database/server/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/server/operator_tables.h"
+#include "database/server/stock_guards.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/admin/login_roles.h"
@@ -541,6 +542,43 @@ private slots:
                 stale << QString::fromUtf8(g.object) + QStringLiteral(": ") + QString::fromUtf8(g.privileges);
         }
         QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+    }
+
+    // The guarded stock tables are one list (guardedStockTables()): every table of the account
+    // set that holds a stock position (its seven key columns) is one of its tables of current
+    // stock and carries the stock guards' statement triggers, and no login of an operator may
+    // delete, truncate or update a whole table of the list, whatever his role. A table of stock
+    // positions added to the template without its entry, or an entry whose guards went, fails.
+    void stockTablesAreTheGuardedList()
+    {
+        Connection admin = inst_->openAsAdmin(db_);
+        QStringList positions, triggered, listed;
+        for (const Row& r : admin.query(QStringLiteral(
+                 "SELECT c.table_name FROM information_schema.columns c JOIN information_schema.tables t "
+                 "ON t.table_schema = c.table_schema AND t.table_name = c.table_name WHERE c.table_schema = 'public' "
+                 "AND t.table_type = 'BASE TABLE' AND lower(c.column_name) "
+                 "IN ('mnumber', 'whcode', 'marea', 'batchnum', 'prjcode', 'gradecode', 'assiunitcode') "
+                 "GROUP BY c.table_name HAVING COUNT(DISTINCT lower(c.column_name)) = 7 ORDER BY 1")))
+            positions << r.string(0).toLower();
+        for (const Row& r :
+             admin.query(QStringLiteral("SELECT c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                        "WHERE t.tgname IN ('xt_stock_insert', 'xt_stock_update', 'xt_stock_delete') "
+                                        "GROUP BY c.relname HAVING COUNT(*) = 3 ORDER BY 1")))
+            triggered << r.string(0);
+        for (const account::GuardedStockTable& t : account::guardedStockTables())
+            if (t.journal)
+                listed << t.name.toLower();
+        listed.sort();
+        QCOMPARE(positions.join(QLatin1Char(' ')), listed.join(QLatin1Char(' ')));
+        QCOMPARE(triggered.join(QLatin1Char(' ')), listed.join(QLatin1Char(' ')));
+        const QString role = logins_.value(QStringLiteral("operator whose role holds functions")).role;
+        for (const account::GuardedStockTable& t : account::guardedStockTables())
+            for (const char* privilege : {"DELETE", "TRUNCATE", "UPDATE"})
+                QVERIFY2(!admin
+                              .scalar(QStringLiteral("SELECT has_table_privilege(?, ?, ?)"),
+                                      {role, t.name.toLower(), QLatin1String(privilege)})
+                              .toBool(),
+                         qPrintable(t.name + QLatin1Char(' ') + QLatin1String(privilege)));
     }
 
     // Every function of the installation's databases that runs as its owner fixes its search path,

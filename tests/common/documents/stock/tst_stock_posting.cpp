@@ -12,11 +12,9 @@
 
 #include <QMap>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -34,18 +32,7 @@ namespace {
 int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    QRandomGenerator random(args.at(1).toUInt());
-    const int rounds = args.at(2).toInt();
-    const qint64 first = args.at(3).toLongLong();
-    const int documents = args.at(4).toInt();
-    int counts[4] = {0, 0, 0, 0};
-    for (int i = 0; i < rounds; ++i) {
-        StockAudit a = auditOf(first + random.bounded(documents));
-        a.retry.maxTries = 1;
-        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
-        ++counts[int(r)];
-    }
-    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
+    test::auditAtRandom(c, args.at(1).toUInt(), args.at(2).toInt(), args.at(3).toLongLong(), args.at(4).toInt());
     return 0;
 }
 
@@ -387,19 +374,7 @@ private slots:
     {
         QFETCH(int, materials);
         const int documents = 40, processes = 8, rounds = test::raceRounds(120);
-        QRandomGenerator random(materials);
-        for (int d = 1; d <= documents; ++d) {
-            QVector<DocLine> lines;
-            const bool issue = d % 3 == 0;
-            for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
-                DocLine line;
-                line.material = QStringLiteral("M%1").arg(1 + random.bounded(materials));
-                line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
-                (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
-                lines << line;
-            }
-            test::addDocument(*conn_, d, issue ? "1204" : "1201", "W1", lines);
-        }
+        test::addRaceDocuments(*conn_, documents, materials, quint32(materials));
         QList<QStringList> workers;
         for (int i = 0; i < processes; ++i)
             workers << QStringList {"--auditor",

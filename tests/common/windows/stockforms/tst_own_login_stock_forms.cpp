@@ -31,6 +31,7 @@
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/server/operator_grants.h"
+#include "database/server/stock_guards.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/warehouse_period.h"
@@ -668,11 +669,15 @@ private slots:
     void stockTablesNotLocked_data()
     {
         QTest::addColumn<QString>("sql");
-        for (const char* table : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust",
-                                  "Gy_Warehouse", "Gy_Maxnum", "Gy_BillNumber", "Gy_MonthlyCounter"})
+        // The guarded stock tables, and the counters every save draws its numbers from.
+        QStringList tables {QStringLiteral("Gy_Maxnum"), QStringLiteral("Gy_BillNumber"),
+                            QStringLiteral("Gy_MonthlyCounter")};
+        for (const account::GuardedStockTable& t : account::guardedStockTables())
+            tables << t.name;
+        for (const QString& table : tables)
             for (const char* mode : {"SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(table), QLatin1String(mode))))
-                    << QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(QLatin1String(table), QLatin1String(mode));
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(table, QLatin1String(mode))))
+                    << QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(table, QLatin1String(mode));
     }
     void stockTablesNotLocked()
     {
