@@ -1268,7 +1268,7 @@ bool runSize(const char* engine, int documents)
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS%1").arg(materials));
     Connection c = set.open();
     if ((guards || ownLogins) && c.isPostgres())
-        account::ensureLoginSessionTable(c);
+        server::ensureLoginSessionTable(c);
     if (ownLogins && c.isPostgres())
         addClerks(set.installation(), c, set.database(), *std::max_element(clerkCounts.begin(), clerkCounts.end()));
     QTemporaryDir dir;

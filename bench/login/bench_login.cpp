@@ -1304,9 +1304,9 @@ void giveOwnLogins(test::Installation& inst, const QString& db)
     const QString lookup = InstallSettings::ownLookupStem() + QStringLiteral("bench0000000");
     {
         Connection sys = inst.openAsAdmin(test::Installation::systemDatabaseName());
-        account::keepOwnLookupLogin(sys, lookup, QStringLiteral("lookup-pw"), QStringLiteral("bench-wks"));
+        server::keepOwnLookupLogin(sys, lookup, QStringLiteral("lookup-pw"), QStringLiteral("bench-wks"));
         Connection admin = inst.openAsAdmin(db);
-        account::grantAccountSetLists(admin);
+        server::grantAccountSetLists(admin);
         account::makeOperatorRole(admin, QStringLiteral("000"), QStringLiteral("admin"));
     }
     if (!InstallSettings::writeLookupLogin(inst.settingsFile(), lookup, QStringLiteral("lookup-pw")))

@@ -74,7 +74,7 @@ bool run(const char* engine)
     Connection admin = inst->openAsAdmin(db);
 
     const auto [grants, plainGrants] = bench::bestOfThreeInTurns(
-        [&] { account::applyOperatorGrants(admin, role, QStringLiteral("001")); },
+        [&] { server::applyOperatorGrants(admin, role, QStringLiteral("001")); },
         [&] {
             admin.exec(
                 QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO \"%2\"").arg(physical, plainRole));

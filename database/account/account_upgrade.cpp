@@ -372,10 +372,10 @@ UpgradeCount upgradeAccountSet(Connection& conn)
         // The text indexes made before they merged their segments early (SQLite).
         compactTextIndexes(conn);
         // The session table and the server's functions, made again where their version differs.
-        ensureLoginSessionTable(conn);
+        server::ensureLoginSessionTable(conn);
         // A view or table made again has lost what the operators' logins were granted on it.
         if (count.views > 0 || count.tables > 0 || count.columns > 0)
-            reapplyAccountSetGrants(conn);
+            server::reapplyAccountSetGrants(conn);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});
         tx.commit();

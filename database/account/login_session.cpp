@@ -23,7 +23,7 @@ constexpr int kTokenBytes = 32;
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
 // The session table exists, asked once of a connection that found it.
-bool sessionTableExists(Connection& conn) { return sessionsKnownReady(conn) || conn.tableExists(kTable); }
+bool sessionTableExists(Connection& conn) { return server::sessionsKnownReady(conn) || conn.tableExists(kTable); }
 
 // A session row as the table, or the server's functions, give it.
 LoginSession sessionOf(const Row& r)
@@ -49,7 +49,7 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
         // The server's function reads his operator and role rows itself, and refuses where
         // either is missing; it answers with the row it wrote (an older build's with a row of
         // nothing).
-        withSessionFunctions(conn, [&] {
+        server::withSessionFunctions(conn, [&] {
             Transaction tx(conn);
             const RecordSet rows =
                 conn.query(QStringLiteral("SELECT * FROM xt_open_login_session(?, ?, ?, ?)"),
@@ -60,7 +60,7 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
         });
         return token;
     }
-    ensureLoginSessionTable(conn);
+    server::ensureLoginSessionTable(conn);
     Transaction tx(conn);
     const RecordSet op = conn.query(QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM Gy_Czygl c "
                                                    "JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = ?"),
@@ -110,9 +110,9 @@ std::optional<LoginSession> findLoginSession(Connection& conn, const QString& to
         } catch (const DbError&) {
             if (sp)
                 sp->rollback();
-            if (serverSessionsInstalled(conn))
+            if (server::serverSessionsInstalled(conn))
                 throw;
-            installServerSessions(conn);
+            server::installServerSessions(conn);
             rows = conn.query(server, key, 1);
         }
         if (sp)
@@ -139,8 +139,8 @@ void closeLoginSession(Connection& conn, const QString& token)
 {
     if (token.trimmed().isEmpty() || !sessionTableExists(conn))
         return;
-    if (serverHoldsSessions(conn) && !sessionsKnownReady(conn))
-        installServerSessions(conn);
+    if (serverHoldsSessions(conn) && !server::sessionsKnownReady(conn))
+        server::installServerSessions(conn);
     Transaction tx(conn);
     if (serverHoldsSessions(conn))
         conn.scalar(QStringLiteral("SELECT xt_close_login_session(?)"), {secretDigest(token.trimmed())});
@@ -168,13 +168,13 @@ std::optional<QString> storedPasswordHash(Connection& conn, const QString& opera
 std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode)
 {
     if (serverHoldsSessions(conn))
-        ensureLoginSessionTable(conn);
+        server::ensureLoginSessionTable(conn);
     return storedPasswordHash(conn, operatorCode);
 }
 
 std::optional<QString> loginPasswordHash(Connection& conn, const QString& operatorCode)
 {
-    if (!serverHoldsSessions(conn) || sessionsKnownReady(conn))
+    if (!serverHoldsSessions(conn) || server::sessionsKnownReady(conn))
         return operatorPasswordHash(conn, operatorCode);
     // Where the call is missing it fails (inside a transaction of the caller's rolled back
     // alone), and it is made once more after the functions were brought up where the login may.
@@ -197,7 +197,7 @@ void writeOperatorPassword(Connection& conn, const QString& operatorCode, const 
                            const QDate& changedOn)
 {
     if (serverHoldsSessions(conn))
-        ensureLoginSessionTable(conn);
+        server::ensureLoginSessionTable(conn);
     Transaction tx(conn);
     const QVariant day =
         changedOn.isValid() ? QVariant(changedOn.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime));

@@ -97,7 +97,7 @@ void makeOperatorRole(Connection& admin, const QString& operatorCode, const std:
     } else {
         createLoginRole(admin, role, password ? ownLoginPassword(*password) : QString(), noteOf(admin));
     }
-    applyOperatorGrants(admin, role, operatorCode.trimmed());
+    server::applyOperatorGrants(admin, role, operatorCode.trimmed());
     tx.commit();
 }
 
@@ -135,7 +135,7 @@ void dropLogin(Connection& admin, const QString& role)
 {
     if (!loginRoleExists(admin, role))
         return;
-    revokeOperatorGrants(admin, role);
+    server::revokeOperatorGrants(admin, role);
     dropLoginRole(admin, role);
 }
 

@@ -119,7 +119,7 @@ QVector<Table> tables()
                  .primaryKey({"gnbm"})
                  .index({"gnsy"}));
     // Sessions of the shell's logins: who logged in with which role.
-    t.append(loginSessionTable());
+    t.append(server::loginSessionTable());
     t.append(Table("System_Log")
                  .identity("ID")
                  .datetime("GeginDate")

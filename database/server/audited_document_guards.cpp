@@ -2,7 +2,7 @@
 
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 namespace {
 
@@ -71,4 +71,4 @@ const QStringList& auditedDocumentGuardStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Every statement that makes the guards, in order.
 const QStringList& auditedDocumentGuardStatements();
@@ -43,4 +43,4 @@ const QStringList& costingMarkRights();
 // The rights that audit and unaudit a transfer.
 const QStringList& transferAuditRights();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -4,7 +4,7 @@
 #include "database/server/older_scheme_functions.h"
 #include "database/server/stock_delete_guards.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const QStringList& operatorCallableFunctions()
 {
@@ -37,4 +37,4 @@ const QStringList& operatorCallableFunctions()
     return f;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

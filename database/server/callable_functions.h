@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // The server's functions an operator's own login may run (their signatures, as a GRANT
 // names them): his sessions and password, the writes of the warehouse rights, of the rights
@@ -11,4 +11,4 @@ namespace qorv::account {
 // set only (operator_grants.h).
 const QStringList& operatorCallableFunctions();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -4,7 +4,7 @@
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const std::vector<std::pair<QString, QStringList>>& stockSaveRights()
 {
@@ -92,4 +92,4 @@ const QStringList& functionWriteGuardStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

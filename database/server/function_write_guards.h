@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Every statement that makes the guards, in order.
 const QStringList& functionWriteGuardStatements();
@@ -68,4 +68,4 @@ QString numberingCounterColumn();
 // receipt and issue it makes, and to their lines); nothing else of it changes but by its unaudit.
 const QStringList& transferLinkColumns();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace qorv::account {
+namespace qorv::server {
 
 namespace {
 
@@ -140,4 +140,4 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites()
     return tables;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

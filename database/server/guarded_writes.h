@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 enum GuardedHolder : unsigned {
     kOperators = 1,   // an operator's own login, whatever his role
@@ -51,4 +51,4 @@ const std::vector<GuardedPrivilege>& guardedWrites();
 // other, whatever the map of rights (operator_grants.h).
 std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -2,7 +2,7 @@
 
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const QStringList& ledgerGuardStatements()
 {
@@ -10,4 +10,4 @@ const QStringList& ledgerGuardStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

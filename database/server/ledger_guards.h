@@ -27,11 +27,11 @@
 
 #include <QStringList>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // The statements that make the guards and bring the logins bound before up to them, in order;
 // run by a login of the owner's after the session functions (xt_calling_operator(),
 // xt_require_function_right()) and before the table grants' function.
 const QStringList& ledgerGuardStatements();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

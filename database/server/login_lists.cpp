@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace qorv::account {
+namespace qorv::server {
 
 namespace {
 
@@ -135,4 +135,4 @@ void grantAccountSetLists(Connection& admin)
     tx.commit();
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -16,10 +16,10 @@
 // administrator's first login in Keepdesk for the system database and every
 // account set, and for each account set made or restored afterwards.
 //
-//   const QString from = qorv::account::loginListSource(conn, qorv::account::LoginList::Operators);
+//   const QString from = qorv::server::loginListSource(conn, qorv::server::LoginList::Operators);
 //   conn.query("SELECT czybm, czymc FROM " + from + " ORDER BY czybm");
-//   qorv::account::keepOwnLookupLogin(adminSys, login, password, workstation);   // Keepdesk
-//   qorv::account::grantAccountSetLists(adminAccountSet);      // each account set
+//   qorv::server::keepOwnLookupLogin(adminSys, login, password, workstation);   // Keepdesk
+//   qorv::server::grantAccountSetLists(adminAccountSet);      // each account set
 //
 // SQLite has no logins: the lists are the tables themselves there, as for
 // every server login but the lookup logins (the suite's, an administrator's).
@@ -30,7 +30,7 @@ namespace qorv {
 class Connection;
 }
 
-namespace qorv::account {
+namespace qorv::server {
 
 enum class LoginList {
     AccountSets,   // KeepSystem_DataBases: Number, CountingRoomName, YNuse, DataBasesName
@@ -74,4 +74,4 @@ void grantAccountSetLists(Connection& admin);
 // Whether the database `admin` is open on grants `list` to the group.
 bool listGranted(Connection& admin, LoginList list);
 
-}   // namespace qorv::account
+}   // namespace qorv::server

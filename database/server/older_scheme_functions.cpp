@@ -2,7 +2,7 @@
 
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const QStringList& olderSchemeStatements()
 {
@@ -21,4 +21,4 @@ const QStringList& olderSchemeFunctions()
     return f;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

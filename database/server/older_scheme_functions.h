@@ -17,11 +17,11 @@
 
 #include <QStringList>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // The statements that make the functions, in order.
 const QStringList& olderSchemeStatements();
 // Their signatures, as a GRANT names them.
 const QStringList& olderSchemeFunctions();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

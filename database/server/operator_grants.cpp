@@ -7,7 +7,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/quoting.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 namespace {
 
@@ -78,4 +78,4 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
     tx.commit();
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -36,7 +36,7 @@ namespace qorv {
 class Connection;
 }
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Gives the login role `roleName` the grants of operator `operatorCode` in the
 // account set `admin` is open on (see above), taking back whatever it held
@@ -58,4 +58,4 @@ void reapplyAccountSetGrants(Connection& admin);
 // what it still holds). Nothing on SQLite. Throws DbError.
 void revokeOperatorGrants(Connection& admin, const QString& roleName);
 
-}   // namespace qorv::account
+}   // namespace qorv::server

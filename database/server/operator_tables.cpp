@@ -4,7 +4,7 @@
 #include "database/server/server_sql.h"
 #include "platform/db/sql_resource.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Tables no operator's role reads at all: the sessions, the bond of login to operator and
 // the passwords waiting for their logins, which only the server's functions touch.
@@ -333,4 +333,4 @@ QString operatorTablesGrantFunction()
     return statements.value(0);
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // One row of the map of rights to tables: a function key of the tree
 // (Sys_RoleFunction.FunctionCode) and the tables its windows write.
@@ -39,4 +39,4 @@ const QStringList& unreadColumns();
 // stands, from the map, the rights' tables and their hidden columns of this build.
 QString operatorTablesGrantFunction();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -3,7 +3,7 @@
 #include "database/server/operator_tables.h"
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const std::vector<std::pair<QString, QStringList>>& optionRights()
 {
@@ -46,4 +46,4 @@ const QStringList& optionsGuardStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Every statement that makes the guards, in order.
 const QStringList& optionsGuardStatements();
@@ -43,4 +43,4 @@ QStringList openingLineRights();
 // The company window's save on a server, as an operator's login may call it.
 QString companyInfoFunction();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -27,7 +27,7 @@
 
 #include <future>
 
-namespace qorv::account {
+namespace qorv::server {
 
 namespace {
 
@@ -292,4 +292,4 @@ void withSessionFunctions(Connection& conn, const std::function<void()>& call)
         markReady(conn);
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

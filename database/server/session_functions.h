@@ -16,7 +16,7 @@ namespace qorv {
 class Connection;
 }
 
-namespace qorv::account {
+namespace qorv::server {
 
 // The session table as the template holds it.
 Table loginSessionTable();
@@ -56,4 +56,4 @@ void knowOperatorsOwnLogin(Connection& conn);
 // at as on any other login and the call made once more, so it works or fails as it would have.
 void withSessionFunctions(Connection& conn, const std::function<void()>& call);
 
-}   // namespace qorv::account
+}   // namespace qorv::server

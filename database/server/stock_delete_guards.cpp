@@ -2,7 +2,7 @@
 
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 QString stockDeleteFunction() { return QStringLiteral("xt_delete_stock_rows(text, text)"); }
 
@@ -56,4 +56,4 @@ const QStringList& stockDeleteStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

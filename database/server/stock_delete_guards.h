@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Every statement that makes the function, in order.
 const QStringList& stockDeleteStatements();
@@ -58,4 +58,4 @@ const std::vector<std::pair<QString, QStringList>>& madeDocumentDeleteRights();
 // The warehouse file's function key, which its delete asks on the server.
 QString warehouseFileRight();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

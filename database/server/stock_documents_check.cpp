@@ -2,7 +2,7 @@
 
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const QStringList& stockDocumentsCheckStatements()
 {
@@ -10,4 +10,4 @@ const QStringList& stockDocumentsCheckStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -26,9 +26,9 @@
 
 #include <QStringList>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // Every statement that makes the check, in order.
 const QStringList& stockDocumentsCheckStatements();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

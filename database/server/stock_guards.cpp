@@ -2,7 +2,7 @@
 
 #include "database/server/server_sql.h"
 
-namespace qorv::account {
+namespace qorv::server {
 
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights()
 {
@@ -82,4 +82,4 @@ const QStringList& stockGuardStatements()
     return statements;
 }
 
-}   // namespace qorv::account
+}   // namespace qorv::server

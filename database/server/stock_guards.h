@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-namespace qorv::account {
+namespace qorv::server {
 
 // A table of the books' stock that the server guards for the operators' own logins: no DELETE,
 // TRUNCATE or table-wide UPDATE for them (their deletes go through xt_delete_stock_rows(),
@@ -59,4 +59,4 @@ const std::vector<std::pair<QString, QStringList>>& stockAuditRights();
 // needs the account set's administrator, ManagerFlag 1, as the correction of current stock).
 const std::vector<std::pair<QString, QStringList>>& stockWriterRights();
 
-}   // namespace qorv::account
+}   // namespace qorv::server

@@ -15,7 +15,7 @@ namespace qorv::shell {
 
 namespace {
 
-QString from(Connection& conn, account::LoginList list) { return account::loginListSource(conn, list); }
+QString from(Connection& conn, server::LoginList list) { return server::loginListSource(conn, list); }
 
 // Whether a typed password matches an operator's stored czmm (trimmed): a salted hash is
 // verified, the older numeric digest is compared with the digest of the text as typed.
@@ -58,7 +58,7 @@ std::optional<Connection> ownLogin(Connection& conn, const QString& connectionTe
     return unlessRefused(refused, [&]() -> std::optional<Connection> {
         std::optional<Connection> own = account::openOwnLogin(conn, connectionText, code, password, mayLogIn);
         if (own)
-            account::knowOperatorsOwnLogin(*own);
+            server::knowOperatorsOwnLogin(*own);
         return own;
     });
 }
@@ -74,8 +74,8 @@ std::optional<Connection> ownLoginOnly(const QString& connectionText, const QStr
     const QString login = account::operatorRoleName(text.database, code);
     return unlessRefused(refused, [&]() -> std::optional<Connection> {
         Connection own = Connection::open(text, login, ownLoginPassword(password));
-        account::knowOpenedLogin(own, InstallSettings::current().physicalRoleName(login));
-        account::knowOperatorsOwnLogin(own);
+        server::knowOpenedLogin(own, InstallSettings::current().physicalRoleName(login));
+        server::knowOperatorsOwnLogin(own);
         return own;
     });
 }
@@ -83,7 +83,7 @@ std::optional<Connection> ownLoginOnly(const QString& connectionText, const QStr
 bool listed(Connection& lists, const QString& code)
 {
     return !lists
-                .query(QStringLiteral("SELECT czybm FROM ") + from(lists, account::LoginList::Operators)
+                .query(QStringLiteral("SELECT czybm FROM ") + from(lists, server::LoginList::Operators)
                            + QStringLiteral(" WHERE czybm = ?"),
                        {code}, 1)
                 .isEmpty();
@@ -100,7 +100,7 @@ QVector<AccountSetEntry> enabledAccountSets(Connection& system)
 {
     const RecordSet rows =
         system.query(QStringLiteral("SELECT Number, CountingRoomName, YNuse FROM ")
-                     + from(system, account::LoginList::AccountSets) + QStringLiteral(" ORDER BY Number"));
+                     + from(system, server::LoginList::AccountSets) + QStringLiteral(" ORDER BY Number"));
     QVector<AccountSetEntry> sets;
     for (const Row& r : rows)
         if (r.string(QStringLiteral("YNuse")) == QLatin1String("1"))
@@ -112,7 +112,7 @@ QVector<AccountSetEntry> enabledAccountSets(Connection& system)
 std::optional<QString> accountSetDatabase(Connection& system, const QString& number)
 {
     const RecordSet set =
-        system.query(QStringLiteral("SELECT DataBasesName FROM ") + from(system, account::LoginList::AccountSets)
+        system.query(QStringLiteral("SELECT DataBasesName FROM ") + from(system, server::LoginList::AccountSets)
                          + QStringLiteral(" WHERE Number = ?"),
                      {number}, 1);
     if (set.isEmpty())
@@ -124,7 +124,7 @@ QVector<OperatorListEntry> operatorList(Connection& account)
 {
     QVector<OperatorListEntry> out;
     for (const Row& r :
-         account.query(QStringLiteral("SELECT czybm, czymc FROM ") + from(account, account::LoginList::Operators)
+         account.query(QStringLiteral("SELECT czybm, czymc FROM ") + from(account, server::LoginList::Operators)
                        + QStringLiteral(" ORDER BY czybm")))
         out.push_back({r.string(QStringLiteral("czybm")).trimmed(), r.string(QStringLiteral("czymc")).trimmed()});
     return out;
@@ -134,7 +134,7 @@ QVector<int> calendarYears(Connection& account)
 {
     QVector<int> years;
     for (const Row& r :
-         account.query(QStringLiteral("SELECT DISTINCT KjYear FROM ") + from(account, account::LoginList::Calendar)
+         account.query(QStringLiteral("SELECT DISTINCT KjYear FROM ") + from(account, server::LoginList::Calendar)
                        + QStringLiteral(" ORDER BY KjYear")))
         years.push_back(r.toInt(QStringLiteral("KjYear")));
     return years;
@@ -143,7 +143,7 @@ QVector<int> calendarYears(Connection& account)
 std::optional<int> firstOpenYear(Connection& account)
 {
     const RecordSet open =
-        account.query(QStringLiteral("SELECT KjYear FROM ") + from(account, account::LoginList::Calendar)
+        account.query(QStringLiteral("SELECT KjYear FROM ") + from(account, server::LoginList::Calendar)
                           + QStringLiteral(" WHERE cwzzjzbz = 0 ORDER BY KjYear, Period"),
                       {}, 1);
     if (open.isEmpty())
@@ -155,9 +155,9 @@ QDate serverToday(Connection& account) { return account.serverNow().date(); }
 
 std::optional<OperatorEntry> findOperator(Connection& lists, const QString& typed, bool withRole)
 {
-    const QString operators = from(lists, account::LoginList::Operators);
+    const QString operators = from(lists, server::LoginList::Operators);
     const QString sql = withRole ? QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM ") + operators
-            + QStringLiteral(" c JOIN ") + from(lists, account::LoginList::Roles)
+            + QStringLiteral(" c JOIN ") + from(lists, server::LoginList::Roles)
             + QStringLiteral(" r ON r.RoleCode = c.RoleCode "
                              "WHERE c.czybm = ? OR c.czymc = ? OR TRIM(c.czybm) || '-' || TRIM(c.czymc) = ?")
                                  : QStringLiteral("SELECT czybm, czymc FROM ") + operators
@@ -181,7 +181,7 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
     PasswordCheck check;
     // Read as the lookup login, the window sees no password hash: the server checks the
     // password when the operator's own login connects.
-    if (account::isLookupLogin(lists)) {
+    if (server::isLookupLogin(lists)) {
         if (!found && !listed(lists, operatorCode))
             refuse(check, Refusal::UnknownOperator);
         return check;
@@ -191,7 +191,7 @@ PasswordCheck checkLoginPassword(Connection& lists, const QString& operatorCode,
     // An operator without a stored hash is asked nothing more.
     std::optional<QString> stored;
     bool matched = false;
-    account::ensureServerSessionsWhile(
+    server::ensureServerSessionsWhile(
         lists,
         [&] {
             stored = account::loginPasswordHash(lists, operatorCode);
@@ -214,7 +214,7 @@ LoginOutcome logIn(Connection& conn, const LoginRequest& request)
     bool refusedByServer = false;
     // The lookup login reads the lists and nothing else: an operator who has no login of his
     // own that may log in yet does not get in either.
-    const bool listsOnly = account::isLookupLogin(conn);
+    const bool listsOnly = server::isLookupLogin(conn);
     out.own = listsOnly ? ownLoginOnly(request.connectionText, request.operatorCode, request.password, refusedByServer)
                         : ownLogin(conn, request.connectionText, request.operatorCode, request.password,
                                    refusedByServer, request.ownLoginMayLogIn);
@@ -252,7 +252,7 @@ Outcome changeOwnPassword(Connection& shown, const PasswordChange& change)
     // login of an older installation file), he changes it as that login, which the server opens
     // only with his old password: so the hash and the server's password change in one
     // transaction, or neither does.
-    const bool listsOnly = account::isLookupLogin(shown);
+    const bool listsOnly = server::isLookupLogin(shown);
     std::optional<Connection> own;
     bool refusedByServer = false;
     if (listsOnly || !account::operatorLoginsKept(shown))

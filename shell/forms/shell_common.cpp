@@ -75,7 +75,7 @@ LoadResult LoadLoginValues(QWidget* parent, const std::optional<OpenedSession>& 
     // A connection the login window left reading its lists as the lookup login (a new login
     // cancelled) reads nothing else: the operator's own one is opened again.
     const bool keep = envi.AccountSetConnection.isOpen() && envi.AccountSetText == values.Xtsjljc
-        && !account::isLookupLogin(envi.AccountSetConnection);
+        && !server::isLookupLogin(envi.AccountSetConnection);
     Connection fresh;
     try {
         if (!keep)

@@ -570,11 +570,11 @@ RecordedValue restoreAccountSet(ServerAdmin& admin, Connection& sys, const QStri
             if (keysLeft)
                 for (const QString& key : left)
                     *keysLeft << database.trimmed() + QStringLiteral(": ") + key;
-            account::reapplyAccountSetGrants(account);
+            server::reapplyAccountSetGrants(account);
             // An operator who still has the template's first password logs in with it.
             account::giveFirstLogins(account, templateOperatorPassword());
             // The login window's lookup login reads its operators and years.
-            account::grantAccountSetLists(account);
+            server::grantAccountSetLists(account);
         }
         Transaction tx(sys);
         // The window checked the three values before the restore; another administrator may
@@ -629,7 +629,7 @@ QStringList upgradeAccountSets(ServerAdmin& admin, Connection& sys)
                 keysLeft << database + QStringLiteral(": ") + key;
             // The server's functions of an account set made by an older build are made again,
             // and the operators an operator's own login added get their logins.
-            account::ensureLoginSessionTable(account);
+            server::ensureLoginSessionTable(account);
             account::givePendingLogins(account);
         } catch (const DbError&) {
             // Its transaction rolled back: the operators' logins work with it as it is, and the

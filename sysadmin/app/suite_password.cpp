@@ -37,7 +37,7 @@ void grantListsOfEveryAccountSet(ServerAdmin& admin, Connection& sys, bool first
         Connection account = admin.open(database);
         if (firstLogins)
             account::giveFirstLogins(account, templateOperatorPassword());
-        account::grantAccountSetLists(account);
+        server::grantAccountSetLists(account);
     }
 }
 
@@ -159,7 +159,7 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
     SuitePasswordOutcome out;
     try {
         // The first lookup login of the installation: no workstation holds another yet.
-        const bool firstOfAll = !account::lookupLoginExists(sys) && !loginRoleExists(sys, account::lookupRole());
+        const bool firstOfAll = !server::lookupLoginExists(sys) && !loginRoleExists(sys, server::lookupRole());
         // Whatever a lookup login changed for itself (its settings, whom it granted itself to)
         // goes back, every workstation's and the shared one's.
         withRetry(sys, [&] {
@@ -169,15 +169,15 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
         });
         // An installation of an older build gave the lists to the shared login alone: the
         // group gets them in every account set recorded.
-        const bool listsMissing = !firstOfAll && !account::listGranted(sys, account::LoginList::AccountSets);
+        const bool listsMissing = !firstOfAll && !server::listGranted(sys, server::LoginList::AccountSets);
         if (before.namesOwnLookupLogin()) {
             const QString role = before.physicalRoleName(before.lookupLogin);
             const QString note = roleNote(sys, role);
             // This workstation's login (or made again, when it is gone) gets the file's password
             // back; a file copied from another workstation names that one's: this one gets its own.
-            if (!loginRoleExists(sys, role) || note == account::workstationNote(workstation)) {
+            if (!loginRoleExists(sys, role) || note == server::workstationNote(workstation)) {
                 withRetry(sys, [&] {
-                    account::keepOwnLookupLogin(sys, before.lookupLogin, before.lookupPassword, workstation);
+                    server::keepOwnLookupLogin(sys, before.lookupLogin, before.lookupPassword, workstation);
                 });
                 if (listsMissing)
                     grantListsOfEveryAccountSet(admin, sys, false);
@@ -191,7 +191,7 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
         try {
             withRetry(sys, [&] {
                 Transaction tx(sys);
-                account::keepOwnLookupLogin(sys, login, password, workstation);
+                server::keepOwnLookupLogin(sys, login, password, workstation);
                 // The file takes the login before the server keeps it: a file that cannot be
                 // written leaves the server as it was.
                 written = InstallSettings::writeLookupLogin(file, login, password);

@@ -115,7 +115,7 @@ void frmTreeOut::cmdOut_Click()
             Transaction tx(to);
             account::dropLoginsWithoutOperator(to);
             account::makeMissingOperatorRoles(to);
-            account::reapplyAccountSetGrants(to);
+            server::reapplyAccountSetGrants(to);
             tx.commit();
         }
     } catch (const std::exception& e) {

@@ -949,7 +949,7 @@ private slots:
         QVERIFY(account::storedTemplateVersion(c) < account::kTemplateVersion);
         Connection f = inst.openAsAdmin(fresh);
         // As Keepdesk's administrator login leaves a new set: its session table and functions.
-        account::ensureLoginSessionTable(f);
+        server::ensureLoginSessionTable(f);
         const QStringList want = test::engineCatalogue(f);
         const QStringList before = test::engineCatalogue(c);
         QVERIFY(want.size() > 1000);

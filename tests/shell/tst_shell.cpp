@@ -139,9 +139,9 @@ private:
         const QString own = QStringLiteral("qorvlookup$shell0000000");
         {
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
-            account::keepOwnLookupLogin(sys, own, QStringLiteral("lookup-pw"), QStringLiteral("shell-wks"));
+            server::keepOwnLookupLogin(sys, own, QStringLiteral("lookup-pw"), QStringLiteral("shell-wks"));
             Connection admin = inst->openAsAdmin(db);
-            account::grantAccountSetLists(admin);
+            server::grantAccountSetLists(admin);
         }
         QVERIFY(InstallSettings::writeLookupLogin(inst->settingsFile(), own, QStringLiteral("lookup-pw")));
     }
@@ -1400,7 +1400,7 @@ private slots:
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
             test::makeSharedLookupLogin(sys, QStringLiteral("lookup-pw"));
             Connection admin = inst->openAsAdmin(db);
-            account::grantAccountSetLists(admin);
+            server::grantAccountSetLists(admin);
             account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
             account::makeMissingOperatorRoles(admin);   // 000 and 002: no password yet
         }
@@ -1443,7 +1443,7 @@ private slots:
             test::makeSharedLookupLogin(sys, QStringLiteral("lookup-pw"));
             Connection admin = inst->openAsAdmin(db);
             test::OlderAccountSet::lower(admin);
-            account::grantAccountSetLists(admin);
+            server::grantAccountSetLists(admin);
             account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
         }
         QVERIFY(InstallSettings::writeLookupLogin(inst->settingsFile(), QString(), QStringLiteral("lookup-pw")));
@@ -1779,7 +1779,7 @@ private slots:
                 account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
             Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
             test::makeSharedLookupLogin(sys, QStringLiteral("lookup-pw"));
-            account::grantAccountSetLists(admin);
+            server::grantAccountSetLists(admin);
             if (!roleBeforeLookup)
                 account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
         }

@@ -41,7 +41,7 @@ public:
             su.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2")
                         .arg(quoteIdentifier(role(code)), quoteLiteral(password_)));
             made_ << role(code);
-            account::applyOperatorGrants(admin, role(code), code);
+            server::applyOperatorGrants(admin, role(code), code);
         }
     }
 

@@ -442,7 +442,7 @@ void Installation::regrantRole(Connection& admin, const QString& roleCode)
 {
     if (!admin.isPostgres())
         return;
-    account::ensureLoginSessionTable(admin);
+    server::ensureLoginSessionTable(admin);
     admin.scalar(QStringLiteral("SELECT xt_regrant_role(?)"), {roleCode});
 }
 

@@ -19,13 +19,13 @@ inline void makeSharedLookupLogin(Connection& adminSys, const QString& password)
 {
     // The group and the system database's list come with a workstation's own login; the
     // shared login joins the group as the administrator's next login leaves it.
-    account::keepOwnLookupLogin(adminSys, QStringLiteral("qorvlookup$olderbuild00"), password,
-                                QStringLiteral("older build"));
+    server::keepOwnLookupLogin(adminSys, QStringLiteral("qorvlookup$olderbuild00"), password,
+                               QStringLiteral("older build"));
     Transaction tx(adminSys);
-    if (loginRoleExists(adminSys, account::lookupRole()))
-        setLoginRolePassword(adminSys, account::lookupRole(), password);
+    if (loginRoleExists(adminSys, server::lookupRole()))
+        setLoginRolePassword(adminSys, server::lookupRole(), password);
     else
-        createLoginRole(adminSys, account::lookupRole(), password, QStringLiteral("qorv-lookup"));
+        createLoginRole(adminSys, server::lookupRole(), password, QStringLiteral("qorv-lookup"));
     secureLookupLogins(adminSys);
     tx.commit();
 }

@@ -150,7 +150,7 @@ bool byServer(Connection& conn)
 {
     if (!rightsWrittenByServer(conn))
         return false;
-    account::ensureLoginSessionTable(conn);
+    server::ensureLoginSessionTable(conn);
     return true;
 }
 

@@ -158,7 +158,7 @@ private slots:
             const QString role = clerkRole(QString::fromLatin1(code));
             su.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password_));
             roles_ << role;
-            account::applyOperatorGrants(admin, role, QString::fromLatin1(code));
+            server::applyOperatorGrants(admin, role, QString::fromLatin1(code));
         }
     }
 
@@ -458,7 +458,7 @@ private slots:
             QCOMPARE(clerk.tryExec(QStringLiteral("LOCK TABLE Gy_kjrlb IN EXCLUSIVE MODE")), std::nullopt);
         }
         Connection admin = inst_->openAsAdmin(db_);
-        account::ensureLoginSessionTable(admin);
+        server::ensureLoginSessionTable(admin);
         Connection clerk = asClerk(QStringLiteral("001"));
         for (const char* sql : {"LOCK TABLE Gy_kjrlb IN EXCLUSIVE MODE", "LOCK TABLE System_Log IN EXCLUSIVE MODE",
                                 "SELECT setval(pg_get_serial_sequence('system_log', 'id'), 1)"}) {

@@ -52,8 +52,8 @@ class TstLoginLists : public QObject
     void keepWorkstations()
     {
         Connection sys = inst_->openAsAdmin(test::Installation::systemDatabaseName());
-        account::keepOwnLookupLogin(sys, kLoginA, kPasswordA, QStringLiteral("wks-a"));
-        account::keepOwnLookupLogin(sys, kLoginB, kPasswordB, QStringLiteral("wks-b"));
+        server::keepOwnLookupLogin(sys, kLoginA, kPasswordA, QStringLiteral("wks-a"));
+        server::keepOwnLookupLogin(sys, kLoginB, kPasswordB, QStringLiteral("wks-b"));
     }
     // Reads what the login window shows on `database`'s system database and account set.
     bool readsTheLists(const QString& login)
@@ -61,11 +61,11 @@ class TstLoginLists : public QObject
         Connection sys = asLookup(test::Installation::systemDatabaseName(), login);
         Connection c = asLookup(db_, login);
         return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
-                          + account::loginListSource(sys, account::LoginList::AccountSets))
+                          + server::loginListSource(sys, server::LoginList::AccountSets))
                    .toInt()
             > 0
             && c.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
-                        + account::loginListSource(c, account::LoginList::Operators))
+                        + server::loginListSource(c, server::LoginList::Operators))
                    .toInt()
             > 0;
     }
@@ -85,8 +85,8 @@ private slots:
         test::makeSharedLookupLogin(sys, kLookupPassword);
         Connection admin = inst_->openAsAdmin(db_);
         keepWorkstations();
-        account::ensureLoginSessionTable(admin);   // the session functions, which the lookup login must not use
-        account::grantAccountSetLists(admin);
+        server::ensureLoginSessionTable(admin);   // the session functions, which the lookup login must not use
+        server::grantAccountSetLists(admin);
     }
     void cleanupTestCase() { inst_.reset(); }
 
@@ -95,8 +95,8 @@ private slots:
         if (inst_->isPostgres())
             QSKIP("SQLite's lists");
         Connection c = inst_->openAsSuite(db_);
-        QCOMPARE(account::loginListSource(c, account::LoginList::Operators), QStringLiteral("Gy_Czygl"));
-        QVERIFY(!account::isLookupLogin(c));
+        QCOMPARE(server::loginListSource(c, server::LoginList::Operators), QStringLiteral("Gy_Czygl"));
+        QVERIFY(!server::isLookupLogin(c));
     }
 
     // Everything the login window shows before an operator is known: as the shared login of
@@ -113,7 +113,7 @@ private slots:
             QSKIP("the lookup login: PostgreSQL");
         QFETCH(QString, login);
         Connection sys = asLookup(test::Installation::systemDatabaseName(), login);
-        const QString sets = account::loginListSource(sys, account::LoginList::AccountSets);
+        const QString sets = server::loginListSource(sys, server::LoginList::AccountSets);
         QCOMPARE(sys.scalar(QStringLiteral("SELECT DataBasesName FROM ") + sets
                             + QStringLiteral(" WHERE Number = '01' AND YNuse = '1'"))
                      .toString()
@@ -124,19 +124,19 @@ private slots:
         // knows without asking the server.
         int sent = 0;
         c.setStatementObserver([&sent](const QString&, const QVariantList&) { ++sent; });
-        QVERIFY(account::isLookupLogin(c));
-        const QString operators = account::loginListSource(c, account::LoginList::Operators);
-        const QString roles = account::loginListSource(c, account::LoginList::Roles);
-        const QString calendar = account::loginListSource(c, account::LoginList::Calendar);
+        QVERIFY(server::isLookupLogin(c));
+        const QString operators = server::loginListSource(c, server::LoginList::Operators);
+        const QString roles = server::loginListSource(c, server::LoginList::Roles);
+        const QString calendar = server::loginListSource(c, server::LoginList::Calendar);
         QCOMPARE(sent, 0);
         c.setStatementObserver({});
         QCOMPARE(operators, QStringLiteral("xt_login_operators"));
         // Every other login reads the tables, where the views are there too.
         Connection owner = inst_->openAsSuite(db_);
-        QVERIFY(!account::isLookupLogin(owner));
-        QCOMPARE(account::loginListSource(owner, account::LoginList::Operators), QStringLiteral("Gy_Czygl"));
+        QVERIFY(!server::isLookupLogin(owner));
+        QCOMPARE(server::loginListSource(owner, server::LoginList::Operators), QStringLiteral("Gy_Czygl"));
         Connection admin = inst_->openAsAdmin(db_);
-        QVERIFY(account::listGranted(admin, account::LoginList::Calendar));
+        QVERIFY(server::listGranted(admin, server::LoginList::Calendar));
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + operators + QStringLiteral(" o JOIN ") + roles
                      + QStringLiteral(" r ON r.RoleCode = o.RoleCode"))
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(su.scalar(settings, {a}).toInt(), 2);
 
         // The administrator's login on workstation A.
-        account::keepOwnLookupLogin(su, kLoginA, kPasswordA, QStringLiteral("wks-a"));
+        server::keepOwnLookupLogin(su, kLoginA, kPasswordA, QStringLiteral("wks-a"));
         QVERIFY(readsTheLists(QStringLiteral("A")));
         QCOMPARE(su.scalar(settings, {a}).toInt(), 0);
         QCOMPARE(su.scalar(members, {a}).toInt(), 0);
@@ -301,10 +301,10 @@ private slots:
                                               "current_database())"))
                        .toString());
         QVERIFY_THROWS_EXCEPTION(DbError, asLookup(other));
-        QVERIFY(!account::listGranted(admin, account::LoginList::Operators));   // no view yet
+        QVERIFY(!server::listGranted(admin, server::LoginList::Operators));   // no view yet
         // Given to it, its lists open.
-        account::grantAccountSetLists(admin);
-        QVERIFY(account::listGranted(admin, account::LoginList::Operators));
+        server::grantAccountSetLists(admin);
+        QVERIFY(server::listGranted(admin, server::LoginList::Operators));
         Connection c = asLookup(other);
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_login_operators")).toInt() > 0);
     }

@@ -180,7 +180,7 @@ QHash<QString, QStringList> windowFiles(const QString& index)
 QSet<QString> rowOf(const QString& key)
 {
     QSet<QString> tables;
-    for (const account::FunctionTables& r : account::functionTables())
+    for (const server::FunctionTables& r : server::functionTables())
         if (QString::fromLatin1(r.functionKey).compare(key, Qt::CaseInsensitive) == 0)
             for (const QString& t : r.tables)
                 tables.insert(t.toLower());
@@ -190,7 +190,7 @@ QSet<QString> rowOf(const QString& key)
 QSet<QString> coveredTables()
 {
     QSet<QString> covered;
-    for (const account::FunctionTables& r : account::functionTables())
+    for (const server::FunctionTables& r : server::functionTables())
         for (const QString& t : r.tables)
             covered.insert(t.toLower());
     return covered;
@@ -203,8 +203,8 @@ QSet<QString> guardedTables()
     static const QString table = QStringLiteral("<account set> table ");
     static const QString column = QStringLiteral("<account set> column ");
     QSet<QString> guarded;
-    for (const account::GuardedPrivilege& g : account::guardedWrites()) {
-        if (!(g.holders & account::kOperators))
+    for (const server::GuardedPrivilege& g : server::guardedWrites()) {
+        if (!(g.holders & server::kOperators))
             continue;
         for (const QString& o : QString::fromUtf8(g.object).split(QStringLiteral(" | "))) {
             const QString object = o.trimmed().toLower();
@@ -224,7 +224,7 @@ QSet<QString> guardedTables()
 QSet<QString> rightsTableNames()
 {
     QSet<QString> rights;
-    for (const QString& t : account::rightsTables())
+    for (const QString& t : server::rightsTables())
         rights.insert(t.toLower());
     return rights;
 }
@@ -291,7 +291,7 @@ int worker(const QStringList& args)
         test::waitForGo(args.value(8));
         for (int i = 0; i < rounds; ++i) {
             if (i % 2 == 0)
-                account::applyOperatorGrants(conn, role, code);
+                server::applyOperatorGrants(conn, role, code);
             else
                 test::Installation::regrantRole(conn, roleCode);
         }
@@ -371,7 +371,7 @@ class TstOperatorGrants : public QObject
     void grantAs(const QString& code)
     {
         Connection admin = inst_->openAsAdmin(db_);
-        account::applyOperatorGrants(admin, clerkRole(code), code);
+        server::applyOperatorGrants(admin, clerkRole(code), code);
     }
 
     // Operator 001 (role 01, which has the department) connects, writes the
@@ -400,12 +400,12 @@ private slots:
         for (const account::FunctionRow& r : account::functionRows())
             keys.insert(QString::fromLatin1(r.gnsy).toLower());
         const QSet<QString> tables = templateTables();
-        for (const account::FunctionTables& r : account::functionTables()) {
+        for (const server::FunctionTables& r : server::functionTables()) {
             QVERIFY2(keys.contains(QString::fromLatin1(r.functionKey).toLower()), r.functionKey);
             for (const QString& t : r.tables)
                 QVERIFY2(tables.contains(t.toLower()), qPrintable(t));
         }
-        for (const QString& t : account::rightsTables())
+        for (const QString& t : server::rightsTables())
             QVERIFY2(tables.contains(t.toLower()) || t == QLatin1String("Xt_OperatorLogin"), qPrintable(t));
     }
 
@@ -469,7 +469,7 @@ private slots:
                 inGuide[t].unite(codes(cells.at(2)));
         }
         QHash<QString, QSet<QString>> inMap;
-        for (const account::FunctionTables& r : account::functionTables())
+        for (const server::FunctionTables& r : server::functionTables())
             for (const QString& t : r.tables)
                 inMap[t.toLower()].insert(QString::fromLatin1(r.functionKey).toLower());
         QStringList differ;
@@ -521,7 +521,7 @@ private slots:
     {
         QORV_REQUIRE_FILE(root, test::sourceFile());
         QSet<QString> rights;
-        for (const QString& t : account::rightsTables())
+        for (const QString& t : server::rightsTables())
             rights.insert(t.toLower());
         const QSet<QString> tables = templateTables() | rights;
         static const QRegularExpression serverRoad(
@@ -1036,7 +1036,7 @@ private slots:
         {
             Connection admin = inst_->openAsAdmin(db_);
             admin.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '002'"));
-            account::applyOperatorGrants(admin, clerkRole(QStringLiteral("002")), QStringLiteral("002"));
+            server::applyOperatorGrants(admin, clerkRole(QStringLiteral("002")), QStringLiteral("002"));
         }
         QVERIFY_THROWS_EXCEPTION(DbError, asClerk(QStringLiteral("002"), physical_));
     }

@@ -261,7 +261,7 @@ private slots:
             admin.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'"));
         }
         Connection admin = inst_->openAsAdmin(db_);
-        account::ensureLoginSessionTable(admin);
+        server::ensureLoginSessionTable(admin);
         Connection clerk = asClerk(QStringLiteral("002"));
         for (const char* sql : {"DELETE FROM GY_CompanyInfo", "UPDATE GY_CompanyInfo SET qsqj = 9",
                                 "DELETE FROM Gy_AccInformation WHERE ItemCode = 'Mrp_ProType'"}) {

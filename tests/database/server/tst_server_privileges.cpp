@@ -212,7 +212,7 @@ class TstServerPrivileges : public QObject
     // operator the function keys his role holds.
     struct Login
     {
-        account::GuardedHolder holder;
+        server::GuardedHolder holder;
         QString role;
         QSet<QString> keys;
     };
@@ -243,7 +243,7 @@ class TstServerPrivileges : public QObject
     // database of the installation, named with their database.
     QStringList retiredFound()
     {
-        QStringList retired = account::retiredServerFunctions();
+        QStringList retired = server::retiredServerFunctions();
         for (const QString& f : retiredRoleFunctions())
             retired << quoteIdentifier(roleOwnerName(inst_->settings())) + QLatin1Char('.') + f;
         QStringList found;
@@ -327,12 +327,12 @@ class TstServerPrivileges : public QObject
     {
         const QString accountSet = QStringLiteral("<account set> ");
         switch (login.holder) {
-        case account::kConsole:
+        case server::kConsole:
             // The administrator is a member of the suite's login, which owns the suite's databases
             // and everything in them: he may do there whatever their owner may.
             return f.owner == QLatin1String("<suite>");
-        case account::kLookup: return f.privilege == QLatin1String("SELECT") && lookupViews_.contains(f.object);
-        case account::kOperators: break;
+        case server::kLookup: return f.privilege == QLatin1String("SELECT") && lookupViews_.contains(f.object);
+        case server::kOperators: break;
         default: return false;
         }
         if (!f.object.startsWith(accountSet))
@@ -343,22 +343,22 @@ class TstServerPrivileges : public QObject
         };
         if (object.startsWith(QLatin1String("function "))) {
             QStringList callable;
-            for (const QString& c : account::operatorCallableFunctions())
+            for (const QString& c : server::operatorCallableFunctions())
                 callable << typeList(c);
             return f.privilege == QLatin1String("EXECUTE") && callable.contains(typeList(object.mid(9)));
         }
         if (object.startsWith(QLatin1String("column "))) {
             const QString column = object.mid(7);
             const QString table = column.section(QLatin1Char('.'), 0, 0);
-            return f.privilege == QLatin1String("SELECT") && inList(account::rightsTables(), table)
-                && !inList(account::unreadTables(), table)
-                && !inList(account::unreadColumns(), column.section(QLatin1Char('.'), 1));
+            return f.privilege == QLatin1String("SELECT") && inList(server::rightsTables(), table)
+                && !inList(server::unreadTables(), table)
+                && !inList(server::unreadColumns(), column.section(QLatin1Char('.'), 1));
         }
         const bool view = object.startsWith(QLatin1String("view "));
         if (!view && !object.startsWith(QLatin1String("table ")))
             return false;
         const QString table = object.section(QLatin1Char(' '), 1);
-        if (inList(account::unreadTables(), table) || inList(account::rightsTables(), table))
+        if (inList(server::unreadTables(), table) || inList(server::rightsTables(), table))
             return false;
         if (f.privilege == QLatin1String("SELECT"))
             return true;
@@ -369,10 +369,10 @@ class TstServerPrivileges : public QObject
         // A table a row of the map names is written by an operator whose role holds that row's
         // function, unless the guarded list names it (then as the list says); a table no row
         // names by nobody.
-        for (const auto& [guarded, writes] : account::operatorTableWrites())
+        for (const auto& [guarded, writes] : server::operatorTableWrites())
             if (guarded == table.toLower())
                 return false;
-        for (const account::FunctionTables& row : account::functionTables())
+        for (const server::FunctionTables& row : server::functionTables())
             if (inList(row.tables, table) && login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
                 return true;
         return false;
@@ -380,7 +380,7 @@ class TstServerPrivileges : public QObject
 
     bool guardedFor(const Login& login, const Found& f) const
     {
-        for (const account::GuardedPrivilege& g : account::guardedWrites())
+        for (const server::GuardedPrivilege& g : server::guardedWrites())
             if ((g.holders & login.holder) && matchesAny(QString::fromUtf8(g.object), f.object)
                 && namesPrivilege(QString::fromUtf8(g.privileges), f.privilege))
                 return true;
@@ -406,8 +406,8 @@ private slots:
         test::makeSharedLookupLogin(sys, kPassword);
         Connection admin = inst_->openAsAdmin(db_);
         physical_ = admin.physicalName();
-        account::ensureLoginSessionTable(admin);
-        account::grantAccountSetLists(admin);
+        server::ensureLoginSessionTable(admin);
+        server::grantAccountSetLists(admin);
         // Two operators as the rights console makes them: one whose role holds functions of the
         // map, of the warehouse window's rights dialogs and of a rights window, one whose role
         // holds none.
@@ -429,12 +429,12 @@ private slots:
 
         const QString prefix = s.databasePrefix.toLower();
         logins_[QStringLiteral("operator whose role holds functions")] = {
-            account::kOperators, account::operatorRoleOf(admin, QStringLiteral("701")), keys};
+            server::kOperators, account::operatorRoleOf(admin, QStringLiteral("701")), keys};
         logins_[QStringLiteral("operator whose role holds none")] = {
-            account::kOperators, account::operatorRoleOf(admin, QStringLiteral("702")), {}};
-        logins_[QStringLiteral("lookup login")] = {account::kLookup, account::lookupRole(), {}};
+            server::kOperators, account::operatorRoleOf(admin, QStringLiteral("702")), {}};
+        logins_[QStringLiteral("lookup login")] = {server::kLookup, server::lookupRole(), {}};
         logins_[QStringLiteral("console's administrator")] = {
-            account::kConsole, s.physicalRoleName(QStringLiteral("Boss")), {}};
+            server::kConsole, s.physicalRoleName(QStringLiteral("Boss")), {}};
         // Longest first, so that no name is taken for a part of another.
         names_ = {{physical_, QStringLiteral("<account set>")},
                   {system_, QStringLiteral("<system>")},
@@ -450,11 +450,11 @@ private slots:
         };
         Connection lookupSys = asLookup(test::Installation::systemDatabaseName());
         lookupViews_ << QStringLiteral("<system> view ")
-                + account::loginListSource(lookupSys, account::LoginList::AccountSets).toLower();
+                + server::loginListSource(lookupSys, server::LoginList::AccountSets).toLower();
         Connection lookupSet = asLookup(db_);
-        for (const account::LoginList l :
-             {account::LoginList::Operators, account::LoginList::Roles, account::LoginList::Calendar})
-            lookupViews_ << QStringLiteral("<account set> view ") + account::loginListSource(lookupSet, l).toLower();
+        for (const server::LoginList l :
+             {server::LoginList::Operators, server::LoginList::Roles, server::LoginList::Calendar})
+            lookupViews_ << QStringLiteral("<account set> view ") + server::loginListSource(lookupSet, l).toLower();
 
         for (auto it = logins_.begin(); it != logins_.end(); ++it)
             found_[it.key()] = readFound(it.value().role);
@@ -526,7 +526,7 @@ private slots:
     void guardedListNamesWhatIsHeld()
     {
         QStringList stale;
-        for (const account::GuardedPrivilege& g : account::guardedWrites()) {
+        for (const server::GuardedPrivilege& g : server::guardedWrites()) {
             bool held = false;
             for (auto it = logins_.begin(); it != logins_.end() && !held; ++it) {
                 if (!(g.holders & it.value().holder))
@@ -565,14 +565,14 @@ private slots:
                                         "WHERE t.tgname IN ('xt_stock_insert', 'xt_stock_update', 'xt_stock_delete') "
                                         "GROUP BY c.relname HAVING COUNT(*) = 3 ORDER BY 1")))
             triggered << r.string(0);
-        for (const account::GuardedStockTable& t : account::guardedStockTables())
+        for (const server::GuardedStockTable& t : server::guardedStockTables())
             if (t.journal)
                 listed << t.name.toLower();
         listed.sort();
         QCOMPARE(positions.join(QLatin1Char(' ')), listed.join(QLatin1Char(' ')));
         QCOMPARE(triggered.join(QLatin1Char(' ')), listed.join(QLatin1Char(' ')));
         const QString role = logins_.value(QStringLiteral("operator whose role holds functions")).role;
-        for (const account::GuardedStockTable& t : account::guardedStockTables())
+        for (const server::GuardedStockTable& t : server::guardedStockTables())
             for (const char* privilege : {"DELETE", "TRUNCATE", "UPDATE"})
                 QVERIFY2(!admin
                               .scalar(QStringLiteral("SELECT has_table_privilege(?, ?, ?)"),
@@ -612,7 +612,7 @@ private slots:
     {
         {
             Connection admin = inst_->openAsAdmin(db_);
-            for (const QString& f : account::retiredServerFunctions()) {
+            for (const QString& f : server::retiredServerFunctions()) {
                 admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer LANGUAGE sql SECURITY DEFINER "
                                           "SET search_path = pg_catalog, pg_temp AS 'SELECT 1'")
                                .arg(f));
@@ -620,11 +620,11 @@ private slots:
                     QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f, quoteIdentifier(logins_.first().role)));
             }
         }
-        QCOMPARE(retiredFound().size(), account::retiredServerFunctions().size());
+        QCOMPARE(retiredFound().size(), server::retiredServerFunctions().size());
         Connection admin = inst_->openAsAdmin(db_);
-        QVERIFY(!account::serverSessionsInstalled(admin));
-        account::ensureLoginSessionTable(admin);
-        QVERIFY(account::serverSessionsInstalled(admin));
+        QVERIFY(!server::serverSessionsInstalled(admin));
+        server::ensureLoginSessionTable(admin);
+        QVERIFY(server::serverSessionsInstalled(admin));
         QCOMPARE(retiredFound(), QStringList());
     }
 };

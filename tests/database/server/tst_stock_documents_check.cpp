@@ -9,6 +9,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
+#include "database/server/session_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_login.h"
 #include "tests/support/installation.h"
@@ -101,7 +102,7 @@ private slots:
         for (const char* right : {"Kf_StockIn_check", "Kf_MaterialOut_check"})
             test::Installation::grantRight(*conn_, QStringLiteral("CK"), QLatin1String(right));
         Connection admin = inst_->openAsAdmin(db_);
-        account::ensureLoginSessionTable(admin);
+        server::ensureLoginSessionTable(admin);
         for (int k = 1; k <= 5; ++k) {
             const QString code = QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0'));
             test::Installation::addOperator(*conn_, code, code, QLatin1String(kPassword), QStringLiteral("CK"));

@@ -164,7 +164,7 @@ QStringList rightsUnder(const QString& key)
 QStringList mappedTables(const QString& key)
 {
     QStringList tables;
-    for (const account::FunctionTables& row : account::functionTables())
+    for (const server::FunctionTables& row : server::functionTables())
         if (QString::fromLatin1(row.functionKey).compare(key, Qt::CaseInsensitive) == 0)
             tables << row.tables;
     return tables;

@@ -89,7 +89,7 @@ std::vector<Writer> writers()
 
 const QStringList* guardedRights(const QString& billCode)
 {
-    for (const auto& [code, rights] : account::stockAuditRights())
+    for (const auto& [code, rights] : server::stockAuditRights())
         if (code == billCode)
             return &rights;
     return nullptr;
@@ -126,7 +126,7 @@ private slots:
     void everyGuardedRightHasItsWindow()
     {
         const std::vector<Writer> known = writers();
-        for (const auto& entry : account::stockAuditRights()) {
+        for (const auto& entry : server::stockAuditRights()) {
             const QString code = entry.first;
             for (const QString& right : entry.second) {
                 const bool held = std::any_of(known.begin(), known.end(),
@@ -141,11 +141,11 @@ private slots:
     // (a misspelt key would refuse its window's clerks at every payment or settlement).
     void auditedDocumentRightsAreTheWindows()
     {
-        QCOMPARE(account::transferAuditRights(), QStringList {KF_FrmDBD::transferOptions().checkRightKey});
+        QCOMPARE(server::transferAuditRights(), QStringList {KF_FrmDBD::transferOptions().checkRightKey});
         QStringList keys;
         for (const account::FunctionRow& r : account::functionRows())
             keys << QString::fromLatin1(r.gnsy);
-        for (const auto* writes : {&account::auditedHeaderWrites(), &account::auditedLineWrites()})
+        for (const auto* writes : {&server::auditedHeaderWrites(), &server::auditedLineWrites()})
             for (const auto& [column, rights] : *writes) {
                 QVERIFY2(!rights.isEmpty(), qPrintable(column));
                 for (const QString& right : rights)

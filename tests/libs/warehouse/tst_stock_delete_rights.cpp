@@ -115,7 +115,7 @@ std::vector<Deleter> deleters()
 
 const std::vector<std::pair<QString, QStringList>>& rightsOf(bool ownKind)
 {
-    return ownKind ? account::stockDeleteRights() : account::madeDocumentDeleteRights();
+    return ownKind ? server::stockDeleteRights() : server::madeDocumentDeleteRights();
 }
 
 // Whether `rights` names `right`, as the server compares them (without regard to case).

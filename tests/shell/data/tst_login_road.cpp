@@ -96,14 +96,14 @@ private slots:
         QFETCH(QString, login);
         {
             Connection admin = inst_->openAsAdmin(db_);
-            account::ensureLoginSessionTable(admin);
+            server::ensureLoginSessionTable(admin);
             if (login != QLatin1String("none"))
                 account::makeOperatorRole(
                     admin, QStringLiteral("003"),
                     login == QLatin1String("password") ? std::optional<QString>(QStringLiteral("w5")) : std::nullopt);
             for (const QString& sql : std::as_const(older))
                 admin.exec(sql);
-            QCOMPARE(account::serverSessionsInstalled(admin), older.isEmpty());
+            QCOMPARE(server::serverSessionsInstalled(admin), older.isEmpty());
         }
         const bool mayLogIn = login == QLatin1String("password");
         Connection c = open();
@@ -112,7 +112,7 @@ private slots:
                 shell::checkLoginPassword(c, QStringLiteral("003"), QString::fromLatin1(password));
             QCOMPARE(check.why, qstrcmp(password, "w5") == 0 ? Refusal::None : Refusal::WrongPassword);
             QCOMPARE(check.ownLoginMayLogIn, std::optional<bool>(mayLogIn));
-            QVERIFY(account::serverSessionsInstalled(c));
+            QVERIFY(server::serverSessionsInstalled(c));
         }
         QCOMPARE(shell::checkLoginPassword(c, QStringLiteral("999"), QStringLiteral("w5")).why,
                  Refusal::UnknownOperator);
@@ -126,7 +126,7 @@ private slots:
         Connection c = open();
         bool worked = false, asked = false;
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 account::ensureServerSessionsWhile(
+                                 server::ensureServerSessionsWhile(
                                      c,
                                      [&]() -> bool {
                                          c.query(QStringLiteral("SELECT * FROM no_such_table"));
@@ -135,7 +135,7 @@ private slots:
                                      [&] { worked = true; }, [&] { asked = true; }));
         QVERIFY(!worked);
         QVERIFY(!asked);
-        account::ensureServerSessionsWhile(
+        server::ensureServerSessionsWhile(
             c, [] { return false; }, [&] { worked = true; }, [&] { asked = true; });
         QVERIFY(worked);
         QVERIFY(!asked);
@@ -285,11 +285,11 @@ private slots:
         QFETCH(bool, told);
         {
             Connection admin = inst_->openAsAdmin(db_);
-            account::ensureLoginSessionTable(admin);
+            server::ensureLoginSessionTable(admin);
             account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
             for (const QString& sql : std::as_const(older))
                 admin.exec(sql);
-            QVERIFY(!account::serverSessionsInstalled(admin));
+            QVERIFY(!server::serverSessionsInstalled(admin));
         }
         Connection c = open();
         shell::LoginRequest request = loginOf(QStringLiteral("003"), QStringLiteral("w5"));
@@ -304,9 +304,9 @@ private slots:
             if (told)
                 QCOMPARE(out.session->operatorLabel, session->operatorLabel);
             Connection admin = inst_->openAsAdmin(db_);
-            QVERIFY(!account::serverSessionsInstalled(admin));
-            account::ensureLoginSessionTable(admin);
-            QVERIFY(account::serverSessionsInstalled(admin));
+            QVERIFY(!server::serverSessionsInstalled(admin));
+            server::ensureLoginSessionTable(admin);
+            QVERIFY(server::serverSessionsInstalled(admin));
             return;
         }
         QString asked;

@@ -205,7 +205,7 @@ private slots:
             QVERIFY(after.namesOwnLookupLogin());
             Connection lists = Connection::open(inst.connectionText(systemDatabaseName()), after.lookupLoginName(),
                                                 after.lookupPassword, after);
-            QVERIFY(account::isLookupLogin(lists));
+            QVERIFY(server::isLookupLogin(lists));
         } else {
             QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
         }
@@ -622,11 +622,11 @@ private slots:
             Connection sys = Connection::open(inst.connectionText(systemDatabaseName()), login.user, login.password, s);
             Connection set = Connection::open(inst.connectionText(db), login.user, login.password, s);
             return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
-                              + account::loginListSource(sys, account::LoginList::AccountSets))
+                              + server::loginListSource(sys, server::LoginList::AccountSets))
                        .toInt()
                 > 0
                 && set.scalar(QStringLiteral("SELECT COUNT(*) FROM ")
-                              + account::loginListSource(set, account::LoginList::Operators))
+                              + server::loginListSource(set, server::LoginList::Operators))
                        .toInt()
                 > 0;
         } catch (const DbError&) {
@@ -761,7 +761,7 @@ private slots:
                 Connection sys = inst.openAsAdmin(systemDatabaseName());
                 test::makeSharedLookupLogin(sys, QStringLiteral("shared-pw"));
                 Connection set = inst.openAsAdmin(db);
-                account::grantAccountSetLists(set);
+                server::grantAccountSetLists(set);
             }
             Connection sys = Connection::openPostgres(
                 test::superuserParams(inst.settings().physicalDatabaseName(systemDatabaseName())));
@@ -898,7 +898,7 @@ private slots:
                                               "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                               "WHERE n.nspname = 'public' AND p.proname LIKE 'xt\\_%'");
         Connection fresh = inst.openAsAdmin(inst.createAccountSet(QStringLiteral("NEWSET")));
-        account::ensureLoginSessionTable(fresh);
+        server::ensureLoginSessionTable(fresh);
         QCOMPARE(owner.scalar(bodies).toString(), fresh.scalar(bodies).toString());
     }
 

@@ -672,7 +672,7 @@ private slots:
         // The guarded stock tables, and the counters every save draws its numbers from.
         QStringList tables {QStringLiteral("Gy_Maxnum"), QStringLiteral("Gy_BillNumber"),
                             QStringLiteral("Gy_MonthlyCounter")};
-        for (const account::GuardedStockTable& t : account::guardedStockTables())
+        for (const server::GuardedStockTable& t : server::guardedStockTables())
             tables << t.name;
         for (const QString& table : tables)
             for (const char* mode : {"SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"})
