@@ -4,6 +4,7 @@
 #include "common/forms/controls/enter_to_tab.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/tab_order.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/library_frame.h"
 
 #include <QGridLayout>
@@ -95,7 +96,7 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
     for (QPushButton* key : {QxCommand, QdCommand, Cmd_Clear})
         enterToTabIn(*key);
     order.first()->setFocus();
-    resize(420, 330);
+    applyWindowShape(*this, {.width = 4830, .height = 3720});
 }
 
 CustomerQueryBoxes Gy_CustomerQuery::boxes() const

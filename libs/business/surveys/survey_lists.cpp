@@ -149,6 +149,8 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
         datedQuery(caption, QStringLiteral("Xs_Cus_ContentQuery"), QStringLiteral("调查日期范围应由小到大!"),
                    QStringLiteral("调查日期(起)不能大于调查日期(止)"));
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
+    // Designed at 4770 x 3285 twips (the statistics' at 4785 x 3225): it opens at the size its
+    // condition rows need, more than that, its date boxes wide enough for a date.
     o.groups = {checkerStateGroup()};
     o.groups.first().across = true;   // the options in one row
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};

@@ -76,6 +76,10 @@ const char* const kCustomerCardUnfit = "its boxes, three a row, show a long name
 const char* const kCardBesideKeysUnfit = "its card's boxes at their layout rows' places, with the 保存 and 取消 "
                                          "keys beside them, need more than the design's width";
 
+// The customer list's conditions: seven rows (the two dates in the last) and the keys below.
+const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
+                                        "which needs 3915 twips high";
+
 // The windows whose design gives their size (twips of the client area), border and start.
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
@@ -93,9 +97,13 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
     {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
-    // Its seven boxes and the level box one under another, the two ticks and the keys below them,
-    // need 5505 twips high at the family's row height, where the design keeps 4170.
-    {"Stockvale", "统计分析_库存月报查询条件", {7485, 4170}, kConditionRowsUnfit},
+    // Its cells place each box where the design has it; what makes it higher is the family's
+    // row height, which no placement of the cells brings down to the design's.
+    {"Stockvale",
+     "统计分析_库存月报查询条件",
+     {7485, 4170},
+     "its seven boxes and the level box stand one under another as designed, the two ticks and "
+     "the keys below them: at the family's row height they need 5505 twips high"},
     {"Gatevale", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDJZ", {8280, 5955, Fixed}},
     {"Stockvale", "KF_FrmDigest", {4170, 3900, Fixed}},
@@ -196,6 +204,13 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初数据列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit},
+    // The customer list's conditions at their design's width, as high as their rows need; the
+    // delivery notes' and the surveys' at the size their rows need.
+    {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit},
+    {"Ordervale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit},
+    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit},
+    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}, kConditionRowsUnfit},
+    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
@@ -210,15 +225,14 @@ const ShapeRow kShapes[] = {
 };
 
 // The windows that keep the size they open at, their border and start held: those whose design
-// gives no size (the base-data list-and-card windows, the document entry forms, most lists),
-// the sales order window (it shares the work order's placement, whose price panel reaches
-// below its design's 10005 twips), and the query dialogs whose designs are not compared yet.
+// gives no size (the base-data list-and-card windows, the document entry forms, most lists,
+// the other query dialogs) and the sales order window (it shares the work order's placement,
+// whose price panel reaches below its design's 10005 twips).
 // A new window comes with a row above.
 const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_Warehouse", {0, 0, Sizable, Normal}},
     {"Rootvale", "KF_FrmArea", {0, 0, Sizable, Normal}},
-    {"Rootvale", "客户查询条件", {0, 0, Sizable, Normal}},
     {"Rootvale", "客户档案列表", {0, 0, Sizable, Normal}},
     {"Rootvale", "客户分类设置", {0, 0, Sizable, Normal}},
     {"Rootvale", "客户地区分类设置", {0, 0, Sizable, Normal}},
@@ -252,16 +266,12 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "frmWXGD", {0, 0, Sizable, Normal}},
     {"Ordervale", "外协工单查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "外协查询", {0, 0, Sizable, Normal}},
-    {"Ordervale", "客户查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "客户档案列表", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_Contentment", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_Cus_ContentCndFrm", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBack", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBackCndFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBackLstFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_C_ConsignBill", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_Ccx_ConsignList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_C_ConsignList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Qcx_QuitWareList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Q_QuitWareList", {0, 0, Sizable, Normal}},
