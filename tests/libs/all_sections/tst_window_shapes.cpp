@@ -97,13 +97,14 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
     {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
     {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
-    // Its cells place each box where the design has it; what makes it higher is the family's
-    // row height, which no placement of the cells brings down to the design's.
+    // Its cells place each box where the design has it; what makes it larger is the family's
+    // row height and box width, which no placement of the cells brings down to the design's.
     {"Stockvale",
      "统计分析_库存月报查询条件",
      {7485, 4170},
-     "its seven boxes and the level box stand one under another as designed, the two ticks and "
-     "the keys below them: at the family's row height they need 5505 twips high"},
+     "its seven boxes and the level box stand one under another beside the warehouse list as "
+     "designed, the two ticks and the keys below them: at the family's row height, each box wide "
+     "enough for a date, they need 8955 x 5505 twips"},
     {"Gatevale", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDJZ", {8280, 5955, Fixed}},
     {"Stockvale", "KF_FrmDigest", {4170, 3900, Fixed}},
