@@ -393,17 +393,23 @@ class TstOperatorGrants : public QObject
     }
 
 private slots:
-    // The map names keys of the function tree and tables of the template.
+    // The map names keys of the function tree and tables of the template, and none the guarded
+    // list names: the grants give those as its entries say, and a row of the map would only
+    // seem to give them to that function's roles.
     void mapNamesKeysAndTablesThatExist()
     {
         QSet<QString> keys;
         for (const account::FunctionRow& r : account::functionRows())
             keys.insert(QString::fromLatin1(r.gnsy).toLower());
         const QSet<QString> tables = templateTables();
+        const QSet<QString> guarded = guardedTables();
         for (const server::FunctionTables& r : server::functionTables()) {
             QVERIFY2(keys.contains(QString::fromLatin1(r.functionKey).toLower()), r.functionKey);
-            for (const QString& t : r.tables)
+            for (const QString& t : r.tables) {
                 QVERIFY2(tables.contains(t.toLower()), qPrintable(t));
+                QVERIFY2(!guarded.contains(t.toLower()),
+                         qPrintable(QStringLiteral("%1: %2 is written by the guarded list").arg(r.functionKey, t)));
+            }
         }
         for (const QString& t : server::rightsTables())
             QVERIFY2(tables.contains(t.toLower()) || t == QLatin1String("Xt_OperatorLogin"), qPrintable(t));
