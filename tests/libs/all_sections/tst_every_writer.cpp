@@ -2095,12 +2095,14 @@ QStringList pressedOnList(WorkOrderList& l, const char* key, const std::function
     return answers.said;
 }
 
-// The list read again with its dialog's conditions, the row of work order `number` current.
-void onOrder(WorkOrderList& l, const QString& number)
+// The list's key `key` pressed on the row of work order `number`, the list read again with its
+// dialog's conditions first, `look` given the window it opens.
+void pressedOnOrder(WorkOrderList& l, const QString& number, const char* key, const std::function<void(QWidget&)>& look)
 {
     l.Timer1->stop();
     l.RunListQuery();
     QVERIFY2(l.selectOrder(number), qPrintable(number));
+    pressedOnList(l, key, look);
 }
 
 // The work order window the list's 新增 opens: a work order of 1000 画册 for 华光书局 saved as
@@ -2122,10 +2124,7 @@ void newWorkOrderFromList(WorkOrderList& l, QString& number, QStringList& said)
 // the product renamed `name` and saved; `said` what the save said.
 void workOrderChangedFromList(WorkOrderList& l, const QString& number, const char* name, QStringList& said)
 {
-    onOrder(l, number);
-    if (QTest::currentTestFailed())
-        return;
-    pressedOnList(l, "xg", [&](QWidget& window) {
+    pressedOnOrder(l, number, "xg", [&](QWidget& window) {
         QVERIFY(window.inherits("qorv::FrmGongDan"));
         auto& f = static_cast<FrmGongDan&>(window);
         QCOMPARE(pressed(f.jcbutton8), QStringList());
@@ -2139,10 +2138,7 @@ void workOrderChangedFromList(WorkOrderList& l, const QString& number, const cha
 // for him) the receipt deleted again. `said` what the save said.
 void receiptFromList(WorkOrderList& l, const QString& number, bool deleted, QStringList& said)
 {
-    onOrder(l, number);
-    if (QTest::currentTestFailed())
-        return;
-    pressedOnList(l, "jqjs", [&](QWidget& window) {
+    pressedOnOrder(l, number, "jqjs", [&](QWidget& window) {
         QVERIFY(window.inherits("qorv::MoneyEntryWindow"));
         auto& r = static_cast<MoneyEntryWindow&>(window);
         r.Text1[1]->setText(QStringLiteral("40"));
