@@ -9,17 +9,20 @@
 //
 // The walk goes over the shell's own sections and trees: a function it reaches that the table
 // below does not list fails it, and so does a row of the table the tree no longer has; a function
-// listed as writing nothing must have no tables in the map. Functions whose writes are still to
-// be driven here are listed with what is left; they are named once per run.
+// listed as writing nothing must have no tables in the map. A driven function with a write of its
+// windows not driven yet is listed with what is left, and named once per run.
 //
 // On SQLite there is no login of his own: the writes go through as they always did, and there is
 // no server to refuse them.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSet>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTest>
 
 #include <functional>
@@ -67,6 +70,8 @@
 #include "libs/base/printparams/contract_clause_store.h"
 #include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order_audit.h"
+#include "common/windows/payment/money_entry_window.h"
+#include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/finance/receivables.h"
@@ -125,9 +130,9 @@ using Drive = std::function<void(Walker&)>;
 // One function of the tree in the walk: what its windows write and how the walk drives it.
 struct Listed
 {
-    enum Kind { Nothing, Driven, Elsewhere, Pending } kind = Pending;
+    enum Kind { Nothing, Driven, Elsewhere } kind = Nothing;
     // What a function that writes nothing shows, where its writes are driven as his own login,
-    // or what is left to drive.
+    // or what of a driven one's is left to drive.
     QString note;
     Drive drive;
     // Of a function that writes nothing: why the map gives it tables all the same (empty: it
@@ -141,7 +146,6 @@ Listed writesNothing(const char* shows, const char* mappedFor = "")
 {
     return {Listed::Nothing, QString::fromUtf8(shows), {}, QString::fromUtf8(mappedFor)};
 }
-Listed pending(const char* left) { return {Listed::Pending, QString::fromUtf8(left), {}, {}}; }
 // `left`: a write of its windows not driven yet, named with those still to be driven.
 Listed driven(Drive d, const char* left = "") { return {Listed::Driven, QString::fromUtf8(left), std::move(d), {}}; }
 Listed drivenElsewhere(const char* where) { return {Listed::Elsewhere, QString::fromUtf8(where), {}, {}}; }
@@ -1365,6 +1369,12 @@ DocumentWrites materialWrites()
         [](Connection& c, const QString& key) { QVERIFY(!material::deleteMaterial(c, key)); });
 }
 
+// The tables of an order of `f`'s family, the number register among them.
+QStringList orderTables(const OrderFamily& f)
+{
+    return {f.steps, f.materials, f.records, f.components, f.header, f.numbers};
+}
+
 // 销售订单 and 工单管理: an order of 1000 画册 for 华光书局 begun (its number reserved, its
 // component's record stored) and saved, then changed; the lists delete, audit and unaudit it.
 DocumentWrites orderWrites(const OrderFamily& (*family)())
@@ -1392,8 +1402,7 @@ DocumentWrites orderWrites(const OrderFamily& (*family)())
     // A new one's number is refused by the server; the save of a stored one says its failure.
     d.saveRefused = QStringLiteral("42501");
     d.modifyRefused = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
-    const OrderFamily& f = family();
-    d.cleared = {f.steps, f.materials, f.records, f.components, f.header, f.numbers};
+    d.cleared = orderTables(family());
     return d;
 }
 
@@ -2063,6 +2072,179 @@ Drive workOrderChanged(WorkOrderListOptions (*options)())
     };
 }
 
+// The work order window's 修改 asks 工单修改, a right under 工单管理 that a role holding a work
+// orders' list may hold besides.
+const char* const kWorkOrderEditRight = "ywgl_gdedit";
+const char* const kWorkOrderSaved = "生产单保存完毕! 单号:";
+const char* const kSaveFailed = "出现错误,请检查录入的数据是否正确; ";
+
+// A button pressed as the clerk presses it, `look` given the window it opens modally (which is
+// then closed); what it said, in order.
+QStringList pressed(QAbstractButton* button, const std::function<void(QWidget&)>& look = {})
+{
+    GoingOn answers(look);
+    button->click();
+    return answers.said;
+}
+
+// The list's key `key` pressed, as pressed() presses a button.
+QStringList pressedOnList(WorkOrderList& l, const char* key, const std::function<void(QWidget&)>& look = {})
+{
+    GoingOn answers(look);
+    l.key(QString::fromLatin1(key))->trigger();
+    return answers.said;
+}
+
+// The list's key `key` pressed on the row of work order `number`, the list read again with its
+// dialog's conditions first, `look` given the window it opens.
+void pressedOnOrder(WorkOrderList& l, const QString& number, const char* key, const std::function<void(QWidget&)>& look)
+{
+    l.Timer1->stop();
+    l.RunListQuery();
+    QVERIFY2(l.selectOrder(number), qPrintable(number));
+    pressedOnList(l, key, look);
+}
+
+// The work order window the list's 新增 opens: a work order of 1000 画册 for 华光书局 saved as
+// new; `number` its number, `said` what its save said. Nothing when no window opens.
+void newWorkOrderFromList(WorkOrderList& l, QString& number, QStringList& said)
+{
+    pressedOnList(l, "zj", [&](QWidget& window) {
+        QVERIFY(window.inherits("qorv::FrmGongDan"));
+        auto& f = static_cast<FrmGongDan&>(window);
+        number = f.LrText(0)->Text().trimmed();
+        for (const auto& [box, text] : {std::pair {3, "华光书局"}, std::pair {37, "书刊"}, std::pair {7, "画册"},
+                                        std::pair {8, "1000"}, std::pair {9, "本"}, std::pair {54, "成品库"}})
+            f.setBox(box, QString::fromUtf8(text));
+        said = pressed(f.jcbutton3);
+    });
+}
+
+// The work order window the list's 修改 opens on work order `number`: unlocked by its own 修改,
+// the product renamed `name` and saved; `said` what the save said.
+void workOrderChangedFromList(WorkOrderList& l, const QString& number, const char* name, QStringList& said)
+{
+    pressedOnOrder(l, number, "xg", [&](QWidget& window) {
+        QVERIFY(window.inherits("qorv::FrmGongDan"));
+        auto& f = static_cast<FrmGongDan&>(window);
+        QCOMPARE(pressed(f.jcbutton8), QStringList());
+        f.setBox(7, QString::fromUtf8(name));
+        said = pressed(f.jcbutton3);
+    });
+}
+
+// The receipts window the business list's 收款 opens on the audited work order `number`: a
+// receipt of 40 saved; as the account set's administrator (`deleted`, as the window deletes only
+// for him) the receipt deleted again. `said` what the save said.
+void receiptFromList(WorkOrderList& l, const QString& number, bool deleted, QStringList& said)
+{
+    pressedOnOrder(l, number, "jqjs", [&](QWidget& window) {
+        QVERIFY(window.inherits("qorv::MoneyEntryWindow"));
+        auto& r = static_cast<MoneyEntryWindow&>(window);
+        r.Text1[1]->setText(QStringLiteral("40"));
+        r.Text1[3]->setText(QStringLiteral("出纳"));
+        said = pressed(r.Command1);
+        if (deleted) {
+            QCOMPARE(r.vsListView->rowCount(), 1);
+            r.vsListView->setCurrentCell(0, 0);
+            pressed(r.Command2);
+        }
+    });
+}
+
+// 工单查询 of either library, through the windows its keys open, as his login whose role holds
+// the list (with 工单修改, which the work order window's 修改 asks): 新增 opens the work order
+// window on a new work order, which is saved; 修改 opens it on that one, unlocked by the window's
+// own 修改, changed and saved again. Where 新增 asks a right the list does not hold (`addRight`:
+// the business library's asks for 工单管理 itself, whose tables the server then grants), the list
+// alone says its refusal and opens nothing, and the new one is saved with that right held
+// besides. Without the list's function the change is refused on the server, the window saying its
+// text for a failed save, and where the list's own right lets 新增 open the window, the new work
+// order's number is refused: the window does not open and the list says its text for a window
+// that fails. The business list's 收款 opens the receipts window of the work order once audited:
+// a receipt saved and deleted, and refused without the function with the window's text.
+void workOrderWindowsDriven(Walker& w, WorkOrderList& l, const char* addRight)
+{
+    const char* const kWorkOrders = "SELECT COUNT(*) FROM YW_printGD";
+    const char* const kChanged = "SELECT COUNT(*) FROM YW_printGD WHERE yjmc = '样本'";
+    const char* const kReceipts = "SELECT COUNT(*) FROM YW_receiveMeony";
+    const auto noWindow = [](QWidget& window) { QFAIL(qPrintable(window.objectName() + QLatin1String(" opened"))); };
+    const QString saved = QString::fromUtf8(kWorkOrderSaved);
+    QString number;
+    QStringList said;
+    if (addRight) {
+        QCOMPARE(pressedOnList(l, "zj", noWindow), QStringList {l.frame().profile().refusalText});
+        w.holdTheFunction({QString::fromLatin1(addRight)});
+    }
+    newWorkOrderFromList(l, number, said);
+    QCOMPARE(said, QStringList {saved + number});
+    QCOMPARE(valueOf(w.suite, kWorkOrders), 1.0);
+    w.holdTheFunction();
+    workOrderChangedFromList(l, number, "样本", said);
+    QCOMPARE(said, QStringList {saved + number});
+    QCOMPARE(valueOf(w.suite, kChanged), 1.0);
+    if (w.takeTheFunctionAway()) {
+        said.clear();
+        workOrderChangedFromList(l, number, "图册", said);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QString::fromUtf8(kSaveFailed)), qPrintable(said.first()));
+        QCOMPARE(valueOf(w.suite, kChanged), 1.0);
+        if (!addRight) {
+            const double numbers = valueOf(w.suite, "SELECT COUNT(*) FROM JL_OtherPonderInfo");
+            QCOMPARE(pressedOnList(l, "zj", noWindow), QStringList {l.frame().profile().notFinishedText});
+            QCOMPARE(valueOf(w.suite, kWorkOrders), 1.0);
+            QCOMPARE(valueOf(w.suite, "SELECT COUNT(*) FROM JL_OtherPonderInfo"), numbers);
+        }
+    }
+    if (!l.options().receipts)
+        return;
+    w.suite.exec("UPDATE YW_printGD SET Checker = '张三', yszj = 100 WHERE scdh = ?", {number});
+    w.holdTheFunction();
+    w.suite.exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'");
+    receiptFromList(l, number, true, said);
+    w.suite.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+    QCOMPARE(said, QStringList {QStringLiteral("保存完毕!")});
+    QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
+    if (w.takeTheFunctionAway()) {
+        said.clear();
+        receiptFromList(l, number, false, said);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QString::fromUtf8(kSaveFailed)), qPrintable(said.first()));
+        QCOMPARE(valueOf(w.suite, kReceipts), 0.0);
+    }
+}
+
+void clearWorkOrders(Connection& suite)
+{
+    for (const QString& t : orderTables(workOrderFamily()))
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    suite.exec("DELETE FROM YW_receiveMeony");
+}
+
+// workOrderWindowsDriven() on the list as the tree opens it, its dialog's dates emptied so that
+// the list reads every work order.
+Drive workOrderWindows(const char* addRight)
+{
+    return [addRight](Walker& w) {
+        clearWorkOrders(w.suite);
+        w.borrowed = QStringList {QString::fromLatin1(kWorkOrderEditRight)};
+        w.holdTheFunction();
+        bool listed = false;
+        w.open([&](QWidget& window) {
+            if (window.inherits("qorv::WorkOrderQueryDialog")) {
+                auto& q = static_cast<WorkOrderQueryDialog&>(window);
+                q.LrText[0]->clear();
+                q.LrText[1]->clear();
+            } else if (window.inherits("qorv::WorkOrderList")) {
+                listed = true;
+                workOrderWindowsDriven(w, static_cast<WorkOrderList&>(window), addRight);
+            }
+        });
+        QVERIFY(listed);
+        clearWorkOrders(w.suite);
+    };
+}
+
 // 工单结算: the unpaid rest of an audited work order settled as a discount (优惠结帐) and the
 // settlement taken back (优惠恢复) as his login; without the function the server refuses the
 // settlement and the work order stays open.
@@ -2221,11 +2403,6 @@ const char* const kNotices = "SELECT COUNT(*) FROM Cg_PurReciptMain";
 // a file with a window that writes them: the check of the map counts those as written.
 const char* const kReadTables = "the tables its files name, which the check of the map counts as written";
 
-// The work orders' lists open the work order window (新增, 修改), and the business library's its
-// receipts (收款), windows of their own.
-const char* const kOrderReceipts = "the work order window its 新增 and 修改 open, the receipts window of its 收款";
-const char* const kOrderWindow = "the work order window its 新增 and 修改 open";
-
 // The ledgers open a line's document read-only in its kind's window, whose files reach the
 // document's store: the check of the map counts its tables as written.
 const char* const kReadOnlyDocuments = "the stores of the document windows it opens read-only";
@@ -2234,12 +2411,6 @@ const char* const kReadOnlyDocuments = "the stores of the document windows it op
 const QHash<QString, Listed>& listed()
 {
     const Drive card = [](Walker& w) { cardSavedAndDeleted(w); };
-    // Those still to be driven here, by what is left of them.
-    const Listed list = pending("the list's own writes and those of the documents it opens");
-    // The stock documents' lists delete, audit and unaudit with the rights of their documents'
-    // own function (采购入库单列表 with 采购入库单编辑, Kf_StockIn_edit), which a role holding the
-    // list alone does not have.
-    const Listed documentsList = pending("its keys, which ask the rights of its documents' own function");
     static const QHash<QString, Listed> rows {
         // 公共资料
         {QStringLiteral("Gy_Department"), driven(card)},
@@ -2450,7 +2621,11 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_xxdd"), driven(documentOf(salesOrderWrites))},
         {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
         {QStringLiteral("ywgl_printGD"), driven(documentOf(workOrderWrites))},
-        {QStringLiteral("ywgl_gdcx"), driven(workOrderChanged(WorkOrderListOptions::ordervale), kOrderReceipts)},
+        // 新增 asks 工单管理's own key (ywgl_printGD), which the list does not hold.
+        {QStringLiteral("ywgl_gdcx"), driven([](Walker& w) {
+             workOrderChanged(WorkOrderListOptions::ordervale)(w);
+             workOrderWindows("ywgl_printGD")(w);
+         })},
         {QStringLiteral("ywgl_wxgd"), driven(outsourcingOrderWritten)},
         {QStringLiteral("ywgl_wxcx"), driven([](Walker& w) {
              outsourcingOrderChanged(w);
@@ -2484,7 +2659,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
-        {QStringLiteral("scgl_xjscgd"), driven(workOrderChanged(WorkOrderListOptions::millvale), kOrderWindow)},
+        {QStringLiteral("scgl_xjscgd"), driven([](Walker& w) {
+             workOrderChanged(WorkOrderListOptions::millvale)(w);
+             workOrderWindows(nullptr)(w);
+         })},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
         {QStringLiteral("scgl_cpbjlb"),
          driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
@@ -2570,8 +2748,7 @@ private slots:
             reached.insert(w.key);
             if (!listed().contains(w.key))
                 unlisted << w.key;
-            else if (const Listed& l = listed().value(w.key);
-                     l.kind == Listed::Pending || (l.kind == Listed::Driven && !l.note.isEmpty()))
+            else if (const Listed& l = listed().value(w.key); l.kind == Listed::Driven && !l.note.isEmpty())
                 pendingOnes << w.key + QLatin1String(" (") + listed().value(w.key).note + QLatin1Char(')');
         }
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not listed: ") + unlisted.join(QLatin1String(", "))));
