@@ -211,6 +211,10 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "批次物料汇总表查询条件", {0, 0, Fixed}},
     {"Stockvale", "物料批次汇总表查询条件", {0, 0, Fixed}},
     {"Ordervale", "Xs_Cus_IdeaBackCndFrm", {0, 0, Fixed}},
+    // The production plan's conditions, and the supplier settlement's, which are the warehouse
+    // purchase receipt list's dialog: fixed, without a size, as well.
+    {"Millvale", "frmGDCXTJ", {0, 0, Fixed}},
+    {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit},
     // The customer list's conditions at their design's width, as high as their rows need; the
     // delivery notes' and the surveys' at the size their rows need.
@@ -282,7 +286,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "Xs_C_ConsignList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Qcx_QuitWareList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Q_QuitWareList", {0, 0, Sizable, Normal}},
-    {"Millvale", "frmGDCXTJ", {0, 0, Sizable, Normal}},
     {"Millvale", "frmGDSelect", {0, 0, Sizable, Normal}},
     {"Millvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Millvale", "工单查询条件", {0, 0, Sizable, Normal}},
@@ -360,7 +363,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "KF_FrmCheck", {0, 0, Sizable, Normal}},
     {"Ledgervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ledgervale", "外协工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "采购入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Ledgervale", "frmYJKHBZ", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Group", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Role", {0, 0, Sizable, Normal}},
