@@ -95,6 +95,9 @@ DocumentListOptions settlementListOptions()
 QueryDialogOptions settlementQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("采购入库单列表查询条件", "KF_StockInQuery");
+    // Fixed as the warehouse's dialog of the same name is (its design gives no size), at the
+    // size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     // The warehouse dialog's department box, named here for the purchasing department.
     o.rows = {{"入库日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},
               {"收料通知单号:", 5}, {"供应商:", 6},    {"采购部门:", 13}};

@@ -150,6 +150,8 @@ DocumentListOptions planListOptions()
 QueryDialogOptions planQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("生产计划", "frmGDCXTJ");
+    // A fixed dialog as its design gives it (no size), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 12, 11}, {"完成日期:", 14, 13}, {"工单编号:", 2}, {"订单号:", 15},
               {"业务员:", 3},      {"制单人:", 4},        {"客户名称:", 6},      {"产品名称:", 5}, {"产品编号:", 7},
               {"加工部门:", 9},    {"加工工序:", 10},     {"加工机器:", 8}};

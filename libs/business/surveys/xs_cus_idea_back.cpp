@@ -254,6 +254,8 @@ QueryDialogOptions feedbackQueryOptions()
     QueryDialogOptions o =
         datedQuery(QStringLiteral("客户意见反馈单查询条件"), QStringLiteral("Xs_Cus_IdeaBackQuery"),
                    QStringLiteral("反馈日期范围应由小到大!"), QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));
+    // A fixed dialog as its design gives it (no size), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3},
               {"产品编码:", 4},    {"工单号:", 5},   {"记录人:", 6}};
     o.groups = {checkerStateGroup()};

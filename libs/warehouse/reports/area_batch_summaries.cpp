@@ -192,6 +192,8 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     QueryDialogOptions o;
     o.caption = utf8(s.dialogCaption);
     o.textGroup = utf8(s.textGroup);
+    // A fixed dialog as its design gives it (no size), at the size its condition rows need.
+    o.shape = {.border = WindowBorder::Fixed};
     const QueryBoxRow group {s.batchBox ? QStringLiteral("批号:") : QStringLiteral("货区:"), GroupBox};
     o.rows = {{QStringLiteral("仓库:"), WarehouseBox},    {QStringLiteral("项目类型:"), ProjectTypeBox},
               {QStringLiteral("项目名称:"), ProjectBox},  {QStringLiteral("物料分类:"), ClassBox},

@@ -204,6 +204,17 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初数据列表查询条件", {0, 0, Fixed}},
+    // The area and batch summaries' conditions and the customer feedback's: fixed as well,
+    // their designs giving no size.
+    {"Stockvale", "货区物料汇总表查询条件", {0, 0, Fixed}},
+    {"Stockvale", "物料货区汇总表查询条件", {0, 0, Fixed}},
+    {"Stockvale", "批次物料汇总表查询条件", {0, 0, Fixed}},
+    {"Stockvale", "物料批次汇总表查询条件", {0, 0, Fixed}},
+    {"Ordervale", "Xs_Cus_IdeaBackCndFrm", {0, 0, Fixed}},
+    // The production plan's conditions, and the supplier settlement's, which are the warehouse
+    // purchase receipt list's dialog: fixed, without a size, as well.
+    {"Millvale", "frmGDCXTJ", {0, 0, Fixed}},
+    {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit},
     // The customer list's conditions at their design's width, as high as their rows need; the
     // delivery notes' and the surveys' at the size their rows need.
@@ -270,13 +281,11 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Ordervale", "客户档案列表", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_Contentment", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBack", {0, 0, Sizable, Normal}},
-    {"Ordervale", "Xs_Cus_IdeaBackCndFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Cus_IdeaBackLstFrm", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_C_ConsignBill", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_C_ConsignList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Qcx_QuitWareList", {0, 0, Sizable, Normal}},
     {"Ordervale", "Xs_Q_QuitWareList", {0, 0, Sizable, Normal}},
-    {"Millvale", "frmGDCXTJ", {0, 0, Sizable, Normal}},
     {"Millvale", "frmGDSelect", {0, 0, Sizable, Normal}},
     {"Millvale", "Gy_Department", {0, 0, Sizable, Normal}},
     {"Millvale", "工单查询条件", {0, 0, Sizable, Normal}},
@@ -336,10 +345,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "呆滞积压分析查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "库龄分析查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "业务类型汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料批次汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "批次物料汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "物料货区汇总表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "货区物料汇总表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存日报查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存日报", {0, 0, Sizable, Normal}},
     {"Stockvale", "统计分析_库存月报", {0, 0, Sizable, Normal}},
@@ -358,7 +363,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "KF_FrmCheck", {0, 0, Sizable, Normal}},
     {"Ledgervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ledgervale", "外协工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "采购入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Ledgervale", "frmYJKHBZ", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Group", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Role", {0, 0, Sizable, Normal}},
@@ -407,10 +411,11 @@ const ShapeRow* rowOf(const QString& library, const QWidget& w)
 
 QString describe(const QSize& size, bool fixed, bool maximised)
 {
-    return QStringLiteral("%1 x %2 twips, %3, %4")
-        .arg(size.width() * kTwipsPerPixel96)
-        .arg(size.height() * kTwipsPerPixel96)
-        .arg(fixed ? QStringLiteral("fixed") : QStringLiteral("sizable"),
+    const QString area = size.isEmpty()
+        ? QStringLiteral("no size")
+        : QStringLiteral("%1 x %2 twips").arg(size.width() * kTwipsPerPixel96).arg(size.height() * kTwipsPerPixel96);
+    return QStringLiteral("%1, %2, %3")
+        .arg(area, fixed ? QStringLiteral("fixed") : QStringLiteral("sizable"),
              maximised ? QStringLiteral("maximised") : QStringLiteral("normal"));
 }
 
