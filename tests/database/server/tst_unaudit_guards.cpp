@@ -16,22 +16,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
-#include "tests/support/clerk_logins.h"
+#include "tests/database/server/guarded_account_set.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/test_server.h"
 
-#include <memory>
-
 using namespace qorv;
 
-class TstUnauditGuards : public QObject
+class TstUnauditGuards : public QObject, public test::GuardedAccountSet
 {
     Q_OBJECT
 
-    std::unique_ptr<test::Installation> inst_;
-    std::unique_ptr<Connection> suite_;
-    std::unique_ptr<test::ClerkLogins> clerks_;
-    QString db_, physical_;
     const QString auditor_ = QStringLiteral("会计.赵六");
 
     QString mark(qint64 id)
@@ -65,9 +59,8 @@ private slots:
     {
         if (!test::testOnPostgres())
             return;   // the rest is the server's
-        test::openStockAccountSet(QStringLiteral("DBUNAUDIT"), inst_, db_, suite_);
+        openGuardedSet(QStringLiteral("DBUNAUDIT"));
         Connection& c = *suite_;
-        physical_ = c.physicalName();
         // 001 (role 01) holds every right that audits a kind of stock document.
         test::addTwoOperators(c);
         for (const auto& [bill, rights] : server::stockAuditRights())
@@ -81,30 +74,22 @@ private slots:
         c.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')"));
         c.exec(QStringLiteral("DELETE FROM Gy_kjrlb WHERE KjYear = 2031"));
         test::addPeriods(c, 2031);
-        clerks_ = std::make_unique<test::ClerkLogins>(
-            inst_->settings().databasePrefix.toLower() + QStringLiteral("unaudit_"), QStringLiteral("Unaudit-pw-7"));
-        Connection admin = inst_->openAsAdmin(db_);
-        clerks_->make(admin, {QStringLiteral("001")});
+        makeClerks(QStringLiteral("unaudit_"), QStringLiteral("Unaudit-pw-7"), {QStringLiteral("001")});
     }
 
-    void cleanupTestCase()
-    {
-        suite_.reset();
-        inst_.reset();   // the databases, and with them every grant on them
-        if (clerks_)
-            clerks_->drop();
-    }
+    void cleanupTestCase() { closeGuardedSet(); }
 
     void init()
     {
         if (!suite_)
             QSKIP("an operator's own server login: PostgreSQL");
-        test::emptyTables(*suite_, {"KF_MoveSub", "KF_MoveMain", "Kf_BalanceRelation", "kf_batch", "Kf_NowQuanMove",
-                                    "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"});
+        test::emptyTables(*suite_,
+                          {"KF_MoveSub", "KF_MoveMain", "Kf_BalanceRelation", "kf_batch", "Kf_NowQuanMove",
+                           "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"});
         suite_->exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 0"));
         suite_->exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0"));
-        suite_->exec(
-            QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'"));
+        suite_->exec(QStringLiteral(
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'"));
         setPosting(true);
     }
 
@@ -129,12 +114,11 @@ private slots:
         row("audited by the costing", "1206", true, "UPDATE Gy_InOutMain SET ChhsChecker = 'c'", false);
         row("posted by the costing", "1220", true, "UPDATE Gy_InOutMain SET ChalkitupMan = 'c'", false);
         row("opening receipt closed with its period", "1211", true, "UPDATE Gy_InOutMain SET CheckFlag = 1", true);
-        row("material receipt posted by the costing", "1212", true, "UPDATE Gy_InOutMain SET ChalkitupMan = 'c'",
-            true);
+        row("material receipt posted by the costing", "1212", true, "UPDATE Gy_InOutMain SET ChalkitupMan = 'c'", true);
         // The purchase receipt's own.
         row("made by another function", "1201", true, "UPDATE Gy_InOutMain SET DcFlag = '1'", false);
-        row("paid in part", "1201", true, "UPDATE Gy_InOutMain SET allMoney = 1000, jieqing = 100, bfjq = 900, ifJZ = 0",
-            false);
+        row("paid in part", "1201", true,
+            "UPDATE Gy_InOutMain SET allMoney = 1000, jieqing = 100, bfjq = 900, ifJZ = 0", false);
         row("paid in full", "1201", true, "UPDATE Gy_InOutMain SET allMoney = 1000, jieqing = 1000, bfjq = 0, ifJZ = 0",
             false);
         row("closed by hand in the supplier settlement", "1201", true, "UPDATE Gy_InOutMain SET ifJZ = 1", false);
@@ -202,7 +186,7 @@ private slots:
         for (const QString& sql : state.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             suite_->exec(sql);
         setPosting(posts);
-        Connection clerk = clerks_->as(physical_, QStringLiteral("001"));
+        Connection clerk = asClerk(QStringLiteral("001"));
         std::optional<DbError> refused;
         {
             Transaction tx(clerk);
@@ -245,7 +229,7 @@ private slots:
             suite_->exec(state);
         const char* const stock = "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1'";
         QCOMPARE(suite_->scalar(QString::fromLatin1(stock)).toDouble(), 5.0);
-        Connection clerk = clerks_->as(physical_, QStringLiteral("001"));
+        Connection clerk = asClerk(QStringLiteral("001"));
         StockContext ctx;
         ctx.options.KF_Check = 1;
         ctx.operatorName = auditor_;
