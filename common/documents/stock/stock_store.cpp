@@ -829,6 +829,21 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         documentAuditFailedText);
 }
 
+namespace {
+
+// The closed-month refusal of stored document `id` as its audit or unaudit reads it: the period
+// and warehouse its header holds; none for a document that is not there.
+std::optional<QString> storedClosedMonth(Connection& conn, qint64 id)
+{
+    const RecordSet h =
+        conn.query(QStringLiteral("SELECT kjYear, Period, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    if (h.isEmpty())
+        return std::nullopt;
+    return closedMonthRefusal(conn, h.first().toInt("kjYear"), h.first().toInt("Period"), h.first().string("WhCode"));
+}
+
+}   // namespace
+
 StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)
 {
     // The guards run before the transaction for a quick answer, and again inside it on the
@@ -897,9 +912,25 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         }
         warnings = closingSteps(c, kind, d, ctx, a.postStock, StockPosting::Unaudit);
     };
-    return postingOutcome(
-        conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings,
-        documentUnauditFailedText);
+    // On a server the mark's statement itself is refused where these guards refuse (an operator's
+    // own login): a state set since the guards above read it, or a closed month, which the run
+    // reads after the mark. The refusal is then said as the guards say it, read again once the
+    // transaction is gone; a refusal they do not find (a right) stays the failed unaudit.
+    const auto unaudit = [&] {
+        try {
+            return postStockUnaudit(conn, a);
+        } catch (const DbError& e) {
+            if (!e.privilegeRefused() || conn.inTransaction())
+                throw;
+            if (auto r = guards(conn))
+                throw Refusal {*r};
+            if (a.checkPeriod)
+                if (auto closed = storedClosedMonth(conn, id))
+                    throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
+            throw;
+        }
+    };
+    return postingOutcome(conn, kind, id, StockPosting::Unaudit, unaudit, warnings, documentUnauditFailedText);
 }
 
 StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule batchRule)

@@ -75,13 +75,8 @@ BEGIN
     FROM Gy_AccInformation
     WHERE SystemCode = 'KF'
     AND ItemCode = 'KFInit';
-    -- The initialisation finished as the warehouse library reads the option: empty is not,
-    -- True or False, else a number that is not 0; any other text is neither.
-    finished := CASE
-        WHEN init IS NULL OR init = '' OR lower(init) = 'false' THEN false
-        WHEN lower(init) = 'true' THEN true
-        WHEN init ~ '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$' THEN init::numeric <> 0
-    END;
+    -- The initialisation finished as the warehouse library reads the option (stock_guards.sql).
+    finished := xt_guard.option_truth(init);
     IF finished IS NULL THEN
         RAISE EXCEPTION 'the closing flag of warehouse % waits for a readable initialisation option', trim(NEW.WhCode)
             USING ERRCODE = '42501';

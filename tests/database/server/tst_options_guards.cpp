@@ -16,7 +16,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "shell/data/shell_rows.h"
-#include "tests/support/clerk_logins.h"
+#include "tests/database/server/guarded_account_set.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/test_server.h"
 
@@ -24,16 +24,9 @@
 
 using namespace qorv;
 
-class TstOptionsGuards : public QObject
+class TstOptionsGuards : public QObject, public test::GuardedAccountSet
 {
     Q_OBJECT
-
-    std::unique_ptr<test::Installation> inst_;
-    std::unique_ptr<Connection> suite_;
-    std::unique_ptr<test::ClerkLogins> clerks_;
-    QString db_, physical_;
-
-    Connection asClerk(const QString& code) { return clerks_->as(physical_, code); }
 
     // What the guarded tables hold, as one text: a refused attempt leaves it as it was.
     QString guardedState()
@@ -69,9 +62,8 @@ private slots:
     {
         if (!test::testOnPostgres())
             return;   // the rest is the server's
-        test::openStockAccountSet(QStringLiteral("DBOPTIONS"), inst_, db_, suite_);
+        openGuardedSet(QStringLiteral("DBOPTIONS"));
         Connection& c = *suite_;
-        physical_ = c.physicalName();
         // 001 (role 01) holds the windows that set the options, the opening stock's and the
         // issue's audit; 002 (role 02) none of them.
         test::addTwoOperators(c);
@@ -93,19 +85,11 @@ private slots:
         c.exec(QStringLiteral("DELETE FROM GY_CompanyInfo"));
         c.exec(QStringLiteral("INSERT INTO GY_CompanyInfo (CoName, Address, qsqj, comlog) "
                               "VALUES ('甲厂', '旧址', 3, '\\x0102')"));
-        clerks_ = std::make_unique<test::ClerkLogins>(
-            inst_->settings().databasePrefix.toLower() + QStringLiteral("options_"), QStringLiteral("Options-pw-5"));
-        Connection admin = inst_->openAsAdmin(db_);
-        clerks_->make(admin, {QStringLiteral("001"), QStringLiteral("002")});
+        makeClerks(QStringLiteral("options_"), QStringLiteral("Options-pw-5"),
+                   {QStringLiteral("001"), QStringLiteral("002")});
     }
 
-    void cleanupTestCase()
-    {
-        suite_.reset();
-        inst_.reset();   // the databases, and with them every grant on them
-        if (clerks_)
-            clerks_->drop();
-    }
+    void cleanupTestCase() { closeGuardedSet(); }
 
     // Each direct attempt, in a transaction of its own, is refused as a missing privilege
     // (42501) and leaves the options, the company and the opening lines as they were.

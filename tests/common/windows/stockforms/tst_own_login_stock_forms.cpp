@@ -119,16 +119,16 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     }
 
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
-    // audited one posted, and posted in the material costing too, and an unaudited one (3) of
-    // warehouse 03, which is not his; the other warehouse frozen; stock in warehouse 04, which
-    // nothing else names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2),
-    // a line each.
+    // audited one posted, an unaudited one (3) of warehouse 03, which is not his, and an audited
+    // one (7) of warehouse 01 without a line, posted in the material costing (so that its
+    // unaudit is refused); the other warehouse frozen; stock in warehouse 04, which nothing else
+    // names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2), a line each.
     void addStockBooks()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
-                   "ChalkitupMan) VALUES (1, '1203', 'G1', '01', '', 0, ''), (2, '1203', 'G2', '01', ?, 5, ?), "
-                   "(3, '1203', 'G3', '03', '', 0, '')",
-                   {QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六")});
+                   "ChalkitupMan) VALUES (1, '1203', 'G1', '01', '', 0, ''), (2, '1203', 'G2', '01', ?, 5, ''), "
+                   "(3, '1203', 'G3', '03', '', 0, ''), (7, '1203', 'G7', '01', ?, 0, ?)",
+                   {QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker) VALUES "
                    "(1, 'T1', '01', '02', ''), (2, 'T2', '01', '02', ?)",
                    {QStringLiteral("会计.赵六")});
@@ -408,9 +408,11 @@ private slots:
             << named
             << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 2, 'M1', 9)";
         QTest::newRow("costing mark cleared")
-            << named << "UPDATE Gy_InOutMain SET ChalkitupMan = '' WHERE InOutMainID = 2";
+            << named << "UPDATE Gy_InOutMain SET ChalkitupMan = '' WHERE InOutMainID = 7";
         QTest::newRow("costing mark cleared with the unaudit")
-            << named << "UPDATE Gy_InOutMain SET KFChecker = '', ChalkitupMan = NULL WHERE InOutMainID = 2";
+            << named << "UPDATE Gy_InOutMain SET KFChecker = '', ChalkitupMan = NULL WHERE InOutMainID = 7";
+        QTest::newRow("unaudit of a document posted in the costing")
+            << named << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 7";
         QTest::newRow("costing mark set on a saved document")
             << named << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = 1";
         // The other receipts and issues lock the transfers as they read, so their clerks hold
