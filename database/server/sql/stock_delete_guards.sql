@@ -51,6 +51,22 @@ AS $$
                 RAISE EXCEPTION 'the lines of audited document % change only by its audit or unaudit', id
                     USING ERRCODE = '42501';
             END IF;
+            -- An audited document whose posting stands goes only in a transaction that unaudits
+            -- or runs a stock writer: deleted alone it would leave the stock it posted without
+            -- the document that posted it. (The settlement's receipts of a difference post no
+            -- stock and go with their bill.)
+            IF p_what = 'document'
+                AND coalesce(audited, false)
+                AND who IS NOT NULL
+                AND NOT xt_guard.stock_marked()
+                AND EXISTS (
+                    SELECT 1
+                    FROM public.Kf_NowQuanMove v
+                    WHERE v.InOutMainID = id
+                ) THEN
+                RAISE EXCEPTION 'audited document % goes only after its unaudit', id
+                    USING ERRCODE = '42501';
+            END IF;
             DELETE FROM public.Gy_InOutSub
             WHERE InOutMainID = id;
             GET DIAGNOSTICS n = ROW_COUNT;

@@ -599,6 +599,13 @@ private slots:
         QTest::newRow("a document with the right of what makes another kind")
             << QStringList {QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialOut_check")}
             << "SELECT xt_delete_stock_rows('document', '3')" << denied;
+        // An audited document whose posting stands goes only with its unaudit (or a writer's
+        // undo): deleted alone, the stock it posted would stay without it.
+        QTest::newRow("an audited document without its unaudit")
+            << QStringList {QStringLiteral("Kf_OtherIn_edit"), QStringLiteral("Kf_OtherIn_check")}
+            << "SELECT xt_delete_stock_rows('document', '2')" << denied;
+        QTest::newRow("a count's audited shortage without its undo's writer")
+            << QStringList {QStringLiteral("Kf_PDD_chalk")} << "SELECT xt_delete_stock_rows('document', '2')" << denied;
         QTest::newRow("a warehouse without the file's right")
             << QStringList {QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Gy_Warehouse_Power")}
             << "SELECT xt_delete_stock_rows('warehouse', '05')" << denied;
@@ -708,7 +715,8 @@ private slots:
                "PERFORM xt_delete_stock_rows('moves', '2'); "
                "UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3 WHERE WhCode = '01'; END $$";
         QTest::newRow("a count's shortage deleted with its undo")
-            << QStringList {QStringLiteral("Kf_PDD_chalk")} << "SELECT xt_delete_stock_rows('document', '2')";
+            << QStringList {QStringLiteral("Kf_PDD_chalk")}
+            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")}
             << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); "
