@@ -1,6 +1,7 @@
 #include "database/server/audited_document_guards.h"
 
 #include "database/server/server_sql.h"
+#include "database/server/stock_guards.h"
 
 namespace qorv::server {
 
@@ -15,12 +16,23 @@ QStringList settlementRights()
             QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialInList")};
 }
 
+// The rights that audit documents of the bill codes, as the stock guards name them.
+QStringList auditRightsOf(const QStringList& billCodes)
+{
+    QStringList rights;
+    for (const auto& [bill, keys] : stockAuditRights())
+        if (billCodes.contains(bill))
+            for (const QString& k : keys)
+                if (!rights.contains(k))
+                    rights << k;
+    return rights;
+}
+
 }   // namespace
 
-// What a transaction that audits, unaudits or writes stock writes needs no entry: the audit's
-// own columns (allMoney with the mark), the issued quantities of the batches' source lines
-// (batch_sources.cpp), what a product receipt takes from its finished-goods issue
-// (product_receipt.cpp), the lines of a document the settlements make audited.
+// What a transaction that audits, unaudits or writes stock writes to the documents whose mark
+// it sets or empties needs no entry (the audit's own columns, the lines of a document the
+// settlements make audited); what it writes to other documents is auditLineWrites().
 const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
@@ -46,6 +58,24 @@ const std::vector<std::pair<QString, QStringList>>& auditedLineWrites()
     return m;
 }
 
+const std::vector<AuditLineWrite>& auditLineWrites()
+{
+    static const std::vector<AuditLineWrite> m = [] {
+        std::vector<AuditLineWrite> w;
+        // An issue's audit charges its batches' source lines, the receipts' lines the batch came
+        // in on, with what it issues, and its unaudit takes it back (batch_sources.cpp).
+        const QStringList issuing =
+            auditRightsOf({QStringLiteral("1204"), QStringLiteral("1205"), QStringLiteral("1206")});
+        for (const char* receipt : {"1201", "1202", "1203", "1211", "1212", "1220"})
+            w.push_back({QString::fromLatin1(receipt), QStringLiteral("AddupIssueQuan"), issuing});
+        // A product receipt's audit takes what it receives from the finished-goods issue it was
+        // made from, its unaudit gives it back (product_receipt.cpp).
+        w.push_back({QStringLiteral("1205"), QStringLiteral("ProductInQuan"), auditRightsOf({QStringLiteral("1202")})});
+        return w;
+    }();
+    return m;
+}
+
 const QStringList& costingMarkRights()
 {
     // The material costing is no part of this suite: only the owner's logins change them.
@@ -59,12 +89,26 @@ const QStringList& transferAuditRights()
     return keys;
 }
 
+namespace {
+
+// The arms of auditLineWrites() as the lines' guard reads them: the bill code and the column.
+std::vector<std::pair<QString, QStringList>> auditLineArms()
+{
+    std::vector<std::pair<QString, QStringList>> arms;
+    for (const AuditLineWrite& w : auditLineWrites())
+        arms.emplace_back(w.billCode + QLatin1Char(':') + w.column, w.rights);
+    return arms;
+}
+
+}   // namespace
+
 const QStringList& auditedDocumentGuardStatements()
 {
     static const QStringList statements = server::serverSql(
         QStringLiteral("audited_document_guards"),
         {SqlBinding::caseArms(QStringLiteral("header_writes"), server::lowerCased(auditedHeaderWrites())),
          SqlBinding::caseArms(QStringLiteral("line_writes"), server::lowerCased(auditedLineWrites())),
+         SqlBinding::caseArms(QStringLiteral("audit_line_writes"), server::lowerCased(auditLineArms())),
          SqlBinding::caseArms(QStringLiteral("mark_rights"),
                               server::lowerCased({{QStringLiteral("costing"), costingMarkRights()},
                                                   {QStringLiteral("transfer"), transferAuditRights()}}))});

@@ -6,11 +6,13 @@
 // own login holds UPDATE on those tables, as every save needs; triggers the server runs as the
 // account set's owner refuse (SQLSTATE 42501) what the programs would not write:
 //
-//   - an audited document's header and lines change, outside a transaction that audited,
-//     unaudited or wrote stock (the stock guards' mark, stock_guards.h), only in the columns the
-//     programs write while it stays audited, each by an operator whose role holds a right of
-//     the windows that write it (auditedHeaderWrites(), auditedLineWrites()); no line is added
-//     to it there;
+//   - an audited document's header and lines change only in the columns the programs write
+//     while it stays audited, each by an operator whose role holds a right of the windows that
+//     write it (auditedHeaderWrites(), auditedLineWrites()); no line is added to it, nor moved
+//     into or out of it. A transaction that audited, unaudited or wrote stock (the stock guards'
+//     mark, stock_guards.h) writes besides the documents whose mark it set or emptied (the
+//     journal of the check at the commit, stock_documents_check.h, names them) and, of the
+//     documents it did not mark, the columns an audit writes to them (auditLineWrites());
 //   - the costing's marks change only with costingMarkRights(), in any transaction;
 //   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or
 //     an audited one deleted, only with transferAuditRights().
@@ -36,6 +38,18 @@ const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites();
 
 // The same for the columns of its lines.
 const std::vector<std::pair<QString, QStringList>>& auditedLineWrites();
+
+// A column of the lines of documents of a bill code that an audit or unaudit of another document
+// writes while they stay audited (a batch's source lines, a finished-goods issue a product
+// receipt takes from), and the rights of the windows whose audit writes it; only in a
+// transaction the stock guards marked.
+struct AuditLineWrite
+{
+    QString billCode;
+    QString column;
+    QStringList rights;
+};
+const std::vector<AuditLineWrite>& auditLineWrites();
 
 // The rights that change the material costing's marks; none of this suite's windows writes them.
 const QStringList& costingMarkRights();

@@ -17,9 +17,8 @@
 //     unaudited, only with a function of a window that writes documents of its bill code: one of
 //     the kind's own windows in one of the operator's warehouses (stockSaveRights()) or a window
 //     of another kind that makes them (madeDocumentSaveRights()); checked for the old and the
-//     new row where the header's code or warehouse changes; outside a
-//     transaction that audited, unaudited or wrote stock (those write what the documents they
-//     post make). A change of the audit mark is the stock guards' (stock_guards.h), an audited
+//     new row where the header's code or warehouse changes; in a transaction that audited,
+//     unaudited or wrote stock as in any other. A change of the audit mark is the stock guards' (stock_guards.h), an audited
 //     document the audited document guards' (audited_document_guards.h), a delete the delete
 //     function's (stock_delete_guards.h);
 //   - an audited transfer's header and lines change, outside such a transaction, only in the

@@ -1,16 +1,19 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
--- mark of an audit's transaction, xt_guard.stock_marked(), and check of the caller,
--- xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and xt_guard.holds_right(),
--- they use) and versioned
--- with the session functions. The columns the programs write while a document stays audited,
--- and the rights of the windows that write them, are the CASE arms of auditedHeaderWrites()
--- and auditedLineWrites(); the costing's marks and the transfer's audit mark take the rights of
--- costingMarkRights() and transferAuditRights().
+-- check of the caller, xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and
+-- xt_guard.holds_right(), they use) and the check at the commit (whose journal names the
+-- documents a transaction marked, xt_guard.marked_here()), and versioned with the session
+-- functions. The columns the programs write while a document stays audited, and the rights of
+-- the windows that write them, are the CASE arms of auditedHeaderWrites() and
+-- auditedLineWrites(), those an audit writes to documents it does not mark auditLineWrites()'s
+-- (its bill code and column); the costing's marks and the transfer's audit mark take the rights
+-- of costingMarkRights() and transferAuditRights().
 
--- An audited header changes, outside a transaction that audited, unaudited or wrote stock, only
--- in the named columns, by an operator whose role holds one of the rights named for each column
--- that changed; the owner's logins pass.
+-- An audited header changes only in the named columns, by an operator whose role holds one of the
+-- rights named for each column that changed, and in any column where the transaction set or
+-- emptied the document's own mark (an audit, an unaudit or a writer of stock writes no other
+-- document's header). The journal is read only for a column the first rule refuses. The owner's
+-- logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_header_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -22,8 +25,9 @@ DECLARE
     held text[];
     was jsonb;
     col text;
+    mine bigint[];
 BEGIN
-    who := xt_guard.checked_operator(true);
+    who := xt_guard.checked_operator(false);
     IF who IS NULL THEN
         RETURN NEW;
     END IF;
@@ -35,6 +39,12 @@ BEGIN
         WHERE n.value IS DISTINCT FROM was -> n.key
     LOOP
         IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
+            SELECT h.marked_docs
+            INTO mine
+            FROM xt_guard.marked_here() h;
+            IF OLD.InOutMainID = ANY (mine) THEN
+                RETURN NEW;
+            END IF;
             RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
                 USING ERRCODE = '42501';
         END IF;
@@ -54,10 +64,13 @@ CREATE TRIGGER xt_audited_header
     WHEN (trim(coalesce(OLD.KFChecker, '')) <> '' AND trim(coalesce(NEW.KFChecker, '')) <> '')
     EXECUTE FUNCTION xt_guard.audited_header_written();
 
--- The lines: a statement that inserted or changed lines of an audited document passes in a
--- marked transaction or for the owner's logins; else an insert is refused, and an update passes
--- only where each column it changed on such a line is named, with one of its rights held. One
--- statement trigger a kind of write, reading the headers of the lines it wrote once.
+-- The lines: a statement that inserted or changed lines of an audited document passes for the
+-- owner's logins, and where each such document is one whose mark the transaction set or emptied;
+-- for every other audited document an insert is refused, and an update passes only where no line
+-- moved into or out of it and each column it changed on its lines is named, with one of its
+-- rights held (in a transaction that audited, unaudited or wrote stock also a column named for
+-- what an audit writes to the lines of other documents of the bill code). One statement trigger
+-- a kind of write, reading the headers of the lines it wrote and the journal once.
 CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -67,7 +80,10 @@ AS $$
 DECLARE
     who varchar;
     held text[];
-    col text;
+    mine bigint[];
+    marked boolean;
+    moved bigint[];
+    bad record;
 BEGIN
     IF TG_OP = 'INSERT' THEN
         IF NOT EXISTS (
@@ -91,41 +107,60 @@ BEGIN
     ) THEN
         RETURN NULL;
     END IF;
-    who := xt_guard.checked_operator(true);
+    who := xt_guard.checked_operator(false);
     IF who IS NULL THEN
         RETURN NULL;
     END IF;
+    SELECT h.marked_docs, h.marked
+    INTO mine, marked
+    FROM xt_guard.marked_here() h;
+    -- The documents whose lines the statement added, or, for an update, into or out of which it
+    -- moved a line: no named write changes a line's key, so a line without its partner on the
+    -- other side moved.
     IF TG_OP = 'INSERT' THEN
-        RAISE EXCEPTION 'lines are added to an audited document only by its audit or unaudit'
-            USING ERRCODE = '42501';
+        SELECT array_agg(DISTINCT m.InOutMainID)
+        INTO moved
+        FROM made m;
+    ELSE
+        SELECT array_agg(DISTINCT coalesce(m.InOutMainID, o.InOutMainID))
+        INTO moved
+        FROM made m
+        FULL JOIN gone o ON o.InOutMainID = m.InOutMainID AND o.InOutSubID = m.InOutSubID
+        WHERE m.InOutMainID IS NULL
+            OR o.InOutMainID IS NULL;
     END IF;
-    held := xt_guard.rights_held(who);
-    -- No named write changes a line's key: a line of the statement without its partner on the
-    -- other side moved, maybe into or out of an audited document.
     IF EXISTS (
         SELECT 1
-        FROM made m
-        WHERE NOT EXISTS (
-            SELECT 1
-            FROM gone o
-            WHERE o.InOutMainID = m.InOutMainID
-            AND o.InOutSubID = m.InOutSubID
-        )
+        FROM Gy_InOutMain h
+        WHERE h.InOutMainID = ANY (moved)
+            AND trim(coalesce(h.KFChecker, '')) <> ''
+            AND h.InOutMainID <> ALL (mine)
     ) THEN
+        IF TG_OP = 'INSERT' THEN
+            RAISE EXCEPTION 'lines are added to an audited document only by its audit or unaudit'
+                USING ERRCODE = '42501';
+        END IF;
         RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
             USING ERRCODE = '42501';
     END IF;
-    FOR col IN
-        SELECT DISTINCT e.key
+    IF TG_OP = 'INSERT' THEN
+        RETURN NULL;
+    END IF;
+    held := xt_guard.rights_held(who);
+    FOR bad IN
+        SELECT DISTINCT lower(trim(h.BillCode)) AS bill, e.key AS col
         FROM gone o
         JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
         JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
         CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
         WHERE trim(coalesce(h.KFChecker, '')) <> ''
-        AND e.value IS DISTINCT FROM to_jsonb(o) -> e.key
+            AND o.InOutMainID <> ALL (mine)
+            AND e.value IS DISTINCT FROM to_jsonb(o) -> e.key
     LOOP
-        IF NOT (CASE lower(col) {{line_writes}} ELSE '{}'::text[] END && held) THEN
-            RAISE EXCEPTION 'column % of an audited document''s lines changes only by its unaudit', col
+        IF NOT (CASE lower(bad.col) {{line_writes}} ELSE '{}'::text[] END && held)
+            AND NOT (marked
+                AND CASE bad.bill || ':' || lower(bad.col) {{audit_line_writes}} ELSE '{}'::text[] END && held) THEN
+            RAISE EXCEPTION 'column % of an audited document''s lines changes only by its unaudit', bad.col
                 USING ERRCODE = '42501';
         END IF;
     END LOOP;

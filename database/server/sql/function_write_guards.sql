@@ -68,16 +68,16 @@ CREATE OR REPLACE FUNCTION xt_guard.may_write_document(p_who text, p_bill text, 
         RETURN xt_guard.holds_right(p_who, CASE bill {{made_rights}} ELSE '{}'::text[] END);
     END $$;
 
--- An unaudited document's header: inserted, or changed while it stays unaudited, outside a
--- transaction that audited, unaudited or wrote stock, only by an operator who may write
--- documents of its bill code in its warehouse (the old row's too where either changes); the
+-- An unaudited document's header: inserted, or changed while it stays unaudited, only by an
+-- operator who may write documents of its bill code in its warehouse (the old row's too where
+-- either changes), in a transaction that audited, unaudited or wrote stock as in any other; the
 -- owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.unaudited_header_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
         who varchar;
     BEGIN
-        who := xt_guard.checked_operator(true);
+        who := xt_guard.checked_operator(false);
         IF who IS NULL THEN
             RETURN NEW;
         END IF;
@@ -111,10 +111,10 @@ CREATE TRIGGER xt_unaudited_header_new
     EXECUTE FUNCTION xt_guard.unaudited_header_written();
 
 -- An unaudited document's lines: a statement that inserted or changed lines of documents whose
--- mark is blank passes, outside a marked transaction, only where the operator may write each of
--- those documents (its bill code in its warehouse); a changed line is checked for the document it
--- left and the one it came to. The headers of the statement's lines
--- are read once.
+-- mark is blank passes, in a marked transaction as in any other, only where the operator may
+-- write each of those documents (its bill code in its warehouse); a changed line is checked for
+-- the document it left and the one it came to. The headers of the statement's lines are read
+-- once.
 CREATE OR REPLACE FUNCTION xt_guard.unaudited_lines_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
@@ -122,7 +122,7 @@ CREATE OR REPLACE FUNCTION xt_guard.unaudited_lines_written() RETURNS trigger
         bill text;
         wh text;
     BEGIN
-        who := xt_guard.checked_operator(true);
+        who := xt_guard.checked_operator(false);
         IF who IS NULL THEN
             RETURN NULL;
         END IF;

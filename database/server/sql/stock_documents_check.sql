@@ -117,6 +117,27 @@ AS $$
     END
 $$;
 
+-- What the journal says of the current transaction to the guards of the documents' headers and
+-- lines (audited_document_guards.sql, function_write_guards.sql): the documents whose audit mark
+-- it set or emptied, and whether it holds a note of such a mark or of a writer of stock (the
+-- notes come only with the stock guards' mark, and a rolled back savepoint takes both). One read
+-- of the journal by its index; the guards ask it once a statement, and only of a write they
+-- would refuse without it. A check run early (SET CONSTRAINTS … IMMEDIATE) empties the journal:
+-- the transaction's later writes then get nothing from the documents marked before it.
+CREATE OR REPLACE FUNCTION xt_guard.marked_here(OUT marked_docs bigint[], OUT marked boolean)
+LANGUAGE plpgsql
+STABLE
+AS $$
+    BEGIN
+        SELECT coalesce(array_agg(c.docs[1]) FILTER (WHERE c.kind = 'd'), '{}'),
+            count(*) > 0
+        INTO marked_docs, marked
+        FROM xt_guard.stock_changes c
+        WHERE c.txid = txid_current()
+            AND c.kind IN ('d', 'w');
+    END
+$$;
+
 -- Under qorv.stock_check 'all' (the triggers' conditions read it themselves: an operator's login
 -- may not use this schema) the documents whose mark an owner's login set or emptied, which
 -- the stock guards' mark trigger passes without a note: noted as an operator's are.

@@ -64,6 +64,18 @@ void withAndWithoutItsRight(const char* column, std::initializer_list<const char
     }
 }
 
+// `sql` in the transaction of his audit of the unaudited other receipt 1 (with his right: the
+// transaction is marked), or of his claim of the rebuild's writer with its right.
+QString besideAnAudit(const char* sql)
+{
+    return QStringLiteral("DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1; %1; END $$")
+        .arg(QLatin1String(sql));
+}
+QString afterTheRebuildsMark(const char* sql)
+{
+    return QStringLiteral("DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); %1; END $$").arg(QLatin1String(sql));
+}
+
 }   // namespace
 
 class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
@@ -121,19 +133,22 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     // An unaudited other receipt (1) and an audited one (2) of warehouse 01, a line each, the
     // audited one posted, an unaudited one (3) of warehouse 03, which is not his, and an audited
     // one (7) of warehouse 01 without a line, posted in the material costing (so that its
-    // unaudit is refused); the other warehouse frozen; stock in warehouse 04, which nothing else
-    // names, and warehouse 05 free; an unaudited transfer (1) and an audited one (2), a line each.
+    // unaudit is refused); an audited finished-goods issue (8) a product receipt may take from;
+    // the other warehouse frozen; stock in warehouse 04, which nothing else names, and warehouse
+    // 05 free; an unaudited transfer (1) and an audited one (2), a line each.
     void addStockBooks()
     {
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
                    "ChalkitupMan) VALUES (1, '1203', 'G1', '01', '', 0, ''), (2, '1203', 'G2', '01', ?, 5, ''), "
-                   "(3, '1203', 'G3', '03', '', 0, ''), (7, '1203', 'G7', '01', ?, 0, ?)",
-                   {QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六")});
+                   "(3, '1203', 'G3', '03', '', 0, ''), (7, '1203', 'G7', '01', ?, 0, ?), "
+                   "(8, '1205', 'G8', '01', ?, 0, '')",
+                   {QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六"), QStringLiteral("会计.赵六"),
+                    QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker) VALUES "
                    "(1, 'T1', '01', '02', ''), (2, 'T2', '01', '02', ?)",
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES "
-                   "(1, 1, 'M1', 4), (1, 2, 'M1', 3), (1, 3, 'M1', 2)");
+                   "(1, 1, 'M1', 4), (1, 2, 'M1', 3), (1, 3, 'M1', 2), (1, 8, 'M1', 0)");
         conn->exec(
             "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (1, 1, 'M1', 1), (2, 1, 'M1', 1)");
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
@@ -407,6 +422,42 @@ private slots:
         QTest::newRow("line added to an audited document")
             << named
             << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 2, 'M1', 9)";
+        // Within a transaction that audits a document or runs a writer of stock with its right,
+        // the other documents are held as outside one: an audited one whose mark it did not
+        // change (the columns an audit writes to other documents only with such an audit's
+        // right), an unaudited one of a kind he does not write or of a warehouse not his.
+        const QStringList otherInFunction {QStringLiteral("Kf_OtherIn"), QStringLiteral("Kf_OtherIn_check")};
+        QTest::newRow("audited header's date beside another document's audit")
+            << named << besideAnAudit("UPDATE Gy_InOutMain SET BillDate = '2031-07-01' WHERE InOutMainID = 2");
+        QTest::newRow("audited header's date after the rebuild's mark")
+            << named << afterTheRebuildsMark("UPDATE Gy_InOutMain SET BillDate = '2031-07-01' WHERE InOutMainID = 2");
+        QTest::newRow("audited line's quantity beside another document's audit")
+            << named << besideAnAudit("UPDATE Gy_InOutSub SET QuanReceipt = 5000 WHERE InOutMainID = 2");
+        QTest::newRow("audited line's quantity after the rebuild's mark")
+            << named << afterTheRebuildsMark("UPDATE Gy_InOutSub SET QuanReceipt = 5000 WHERE InOutMainID = 2");
+        QTest::newRow("line added to an audited document beside another's audit")
+            << named
+            << besideAnAudit(
+                   "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 2, 'M1', 9)");
+        QTest::newRow("audited line moved into the document he audits")
+            << named << besideAnAudit("UPDATE Gy_InOutSub SET InOutMainID = 1, InOutSubID = 2 WHERE InOutMainID = 2");
+        QTest::newRow("a source line's issued quantity beside an audit that issues nothing")
+            << otherInFunction << besideAnAudit("UPDATE Gy_InOutSub SET AddupIssueQuan = 3 WHERE InOutMainID = 2");
+        QTest::newRow("what a product receipt takes, on another kind's line beside an audit")
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_ProductIn_check")}
+            << besideAnAudit("UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 2");
+        QTest::newRow("unaudited document of a kind he does not write beside his audit")
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")}
+            << besideAnAudit("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                             "VALUES (4, '1206', 'G4', '01', '')");
+        QTest::newRow("unaudited line of a kind he does not write after the rebuild's mark")
+            << QStringList {QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("Kf_OtherOut")}
+            << afterTheRebuildsMark("UPDATE Gy_InOutSub SET QuanReceipt = 50 WHERE InOutMainID = 1");
+        QTest::newRow("another warehouse's unaudited header beside his audit")
+            << otherInFunction
+            << besideAnAudit("UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3");
+        QTest::newRow("another warehouse's unaudited line beside his audit")
+            << otherInFunction << besideAnAudit("UPDATE Gy_InOutSub SET QuanReceipt = 50 WHERE InOutMainID = 3");
         QTest::newRow("costing mark cleared")
             << named << "UPDATE Gy_InOutMain SET ChalkitupMan = '' WHERE InOutMainID = 7";
         QTest::newRow("costing mark cleared with the unaudit")
@@ -758,6 +809,14 @@ private slots:
             << otherIn
             << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1; "
                "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1; END $$";
+        QTest::newRow("a source line's issued quantity beside an issue's audit")
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")}
+            << besideAnAudit("UPDATE Gy_InOutSub SET AddupIssueQuan = 3 WHERE InOutMainID = 2");
+        QTest::newRow("a finished-goods issue's line taken from beside a product receipt's audit right")
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_ProductIn_check")}
+            << besideAnAudit("UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
+        QTest::newRow("an audited document's header written by its audit")
+            << otherIn << besideAnAudit("UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 1");
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
