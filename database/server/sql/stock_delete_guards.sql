@@ -20,6 +20,7 @@ AS $$
         audited boolean;
         bill text;
         wh text;
+        why text;
         n bigint := 0;
         m bigint;
     BEGIN
@@ -66,6 +67,15 @@ AS $$
                 ) THEN
                 RAISE EXCEPTION 'audited document % goes only after its unaudit', id
                     USING ERRCODE = '42501';
+            END IF;
+            -- An audited document that goes takes its audit with it: it goes only where its
+            -- unaudit would (read before its lines go, which some refusals read).
+            IF p_what = 'document' AND coalesce(audited, false) AND who IS NOT NULL THEN
+                why := xt_guard.unaudit_refusal(id);
+                IF why IS NOT NULL THEN
+                    RAISE EXCEPTION 'audited document % does not go: %', id, why
+                        USING ERRCODE = '42501';
+                END IF;
             END IF;
             DELETE FROM public.Gy_InOutSub
             WHERE InOutMainID = id;

@@ -215,6 +215,7 @@ $$;
 CREATE OR REPLACE FUNCTION xt_guard.unaudit_refusal(p_id bigint)
 RETURNS text
 LANGUAGE plpgsql
+SET search_path = public, pg_temp
 AS $$
     DECLARE
         why text;

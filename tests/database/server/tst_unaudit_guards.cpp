@@ -12,6 +12,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -63,6 +64,14 @@ private slots:
         Connection& c = *suite_;
         // 001 (role 01) holds every right that audits a kind of stock document.
         test::addTwoOperators(c);
+        // 001 (role 01) holds every right that audits a kind of stock document, and the delete
+        // rights of the kinds' own windows.
+        for (const auto& [bill, rights] : server::stockDeleteRights())
+            for (const QString& right : rights)
+                c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT '01', ? "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM Sys_RoleFunction WHERE RoleCode = '01' "
+                                      "AND FunctionCode = ?)"),
+                       {right, right});
         for (const auto& [bill, rights] : server::stockAuditRights())
             for (const QString& right : rights)
                 c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT '01', ? "
@@ -182,25 +191,35 @@ private slots:
         QFETCH(bool, posts);
         QFETCH(QString, state);
         QFETCH(bool, emptied);
-        addAudited(1, bill);
-        for (const QString& sql : state.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            suite_->exec(sql);
-        setPosting(posts);
-        Connection clerk = asClerk(QStringLiteral("001"));
-        std::optional<DbError> refused;
-        {
-            Transaction tx(clerk);
-            refused = clerk.tryExec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 1"));
-            if (!refused)
-                tx.commit();
-        }
-        if (emptied) {
-            QVERIFY2(!refused, refused ? qPrintable(refused->text()) : "");
-            QCOMPARE(mark(1), QString());
-        } else {
-            QVERIFY(refused);
-            QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
-            QCOMPARE(mark(1), auditor_);
+        // The mark emptied, and the audited document deleted through the server's delete with
+        // his kind's delete right: a document that goes takes its audit with it, so it goes only
+        // where its unaudit would.
+        for (const char* const how : {"UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 1",
+                                      "SELECT xt_delete_stock_rows('document', '1')"}) {
+            init();
+            addAudited(1, bill);
+            for (const QString& sql : state.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                suite_->exec(sql);
+            setPosting(posts);
+            Connection clerk = asClerk(QStringLiteral("001"));
+            std::optional<DbError> refused;
+            {
+                Transaction tx(clerk);
+                refused = clerk.tryExec(QString::fromLatin1(how));
+                if (!refused)
+                    tx.commit();
+            }
+            const bool gone =
+                suite_->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 1")).toInt() == 0;
+            if (emptied) {
+                QVERIFY2(!refused,
+                         refused ? qPrintable(QLatin1String(how) + QLatin1String(": ") + refused->text()) : "");
+                QVERIFY2(gone || mark(1).isEmpty(), how);
+            } else {
+                QVERIFY2(refused, how);
+                QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
+                QCOMPARE(mark(1), auditor_);
+            }
         }
     }
 
