@@ -386,6 +386,18 @@ void keepLookupLogin(Connection& admin, const QString& role, const QString& pass
     callOwner(admin, currentRoleFunctions(&s), QStringLiteral("keep_lookup_login(?, ?, ?)"), {role, verifier, note});
 }
 
+QStringList installationLogins(Connection& admin, const InstallSettings* settings)
+{
+    const InstallSettings s = withThisBuildsFunctions(admin, settings);
+    QStringList roles;
+    for (const Row& r :
+         admin.query(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND %1.ours(rolname) "
+                                    "ORDER BY rolname")
+                         .arg(currentRoleFunctions(&s).schema)))
+        roles << r.string(0);
+    return roles;
+}
+
 QString roleNote(Connection& conn, const QString& role)
 {
     return conn
