@@ -2,8 +2,9 @@
 -- two installations on one server keep theirs apart), made in each database of the installation
 -- (login_roles.h). Each runs as the owner with a fixed search path and takes who calls from
 -- session_user. Bound as literals: the installation's prefix, the owner, the suite's login, the
--- administrators' note, the lookup login older files share, the lookup logins' group, and what a
--- workstation's own lookup login is after the prefix (a regular expression).
+-- administrators' note, the lookup login older files share, the lookup logins' group, how the
+-- names of those roles of any installation end (a regular expression), and what a workstation's
+-- own lookup login is after the prefix (a regular expression).
 --
 -- A name of the installation: its prefix, then lower-case letters, digits, "_" and "$", never a
 -- predefined role's (pg_) nor the owner. A role the functions touch is such a name and holds no
@@ -91,6 +92,11 @@ IF NOT {{schema}}.named(p_role) THEN RAISE EXCEPTION 'role % is no login of this
 USING ERRCODE = '42501'; END IF;
 IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN
 RAISE EXCEPTION 'role "%" already exists', p_role USING ERRCODE = '42710'; END IF;
+-- The roles an installation knows by their names alone (its suite's login, its owner, its lookup
+-- logins' group, the shared lookup login of older files): this installation's own only, so that
+-- none makes one for an installation whose prefix begins with its own.
+IF p_role ~ {{named_roles_pattern}} AND p_role NOT IN ({{suite}}, {{lookup_group}}, {{shared_lookup}}) THEN
+RAISE EXCEPTION 'role % is another installation''s', p_role USING ERRCODE = '42501'; END IF;
 IF p_verifier IS NOT NULL THEN PERFORM {{schema}}.require_verifier(p_verifier); END IF;
 -- The note records the login as the installation's (ours()): an operator's names one of its
 -- account sets, the owner's own marks are its own to write, and a workstation's lookup login is

@@ -709,8 +709,9 @@ void TestServerAdmin::consoleLoginReachesNoFurther()
 // The owner's functions act only on the logins their installation made: not on the suite's login
 // of an installation whose prefix ("pb_") begins with this one's ("p"), whose administrator is no
 // administrator here either, nor, for an installation without a prefix, on another program's
-// login of the server ("accounting_app"); nor do they list or take predefined roles from those.
-// Each installation's own still act on its own.
+// login of the server ("accounting_app"); nor do they list or take predefined roles from those,
+// nor make a login the other installation would take for one of its own. Each installation's
+// own still act on its own.
 void TestServerAdmin::loginsOfOthersUntouched()
 {
     Installation inst;
@@ -723,6 +724,11 @@ void TestServerAdmin::loginsOfOthersUntouched()
     bare.databasePrefix.clear();
     const QString foreign = QStringLiteral("accounting_app");
     const QString planted = pb.physicalRoleName(InstallSettings::ownLookupStem() + QStringLiteral("planted00000"));
+    InstallSettings pc = p;
+    pc.databasePrefix = p.databasePrefix + QStringLiteral("c_");
+    const QStringList pcNamed {pc.physicalRoleName(InstallSettings::suiteUser()), roleOwnerName(pc),
+                               pc.physicalRoleName(InstallSettings::lookupGroup()),
+                               pc.physicalRoleName(InstallSettings::lookupUser())};
     Connection su = Connection::openPostgres(test::superuserParams());
     const auto cleanUp = qScopeGuard([&] {
         for (const InstallSettings* s : {&pb, &bare})
@@ -730,6 +736,8 @@ void TestServerAdmin::loginsOfOthersUntouched()
         for (const QString& role :
              {pb.physicalRoleName(InstallSettings::suiteUser()), pb.physicalRoleName(QStringLiteral("Chief")),
               roleOwnerName(pb), roleOwnerName(bare), foreign, planted})
+            su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
+        for (const QString& role : pcNamed)
             su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
     });
     su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(foreign));
@@ -775,6 +783,13 @@ void TestServerAdmin::loginsOfOthersUntouched()
     QVERIFY(refused(
         [&] { createPlainLogin(boss, planted, QStringLiteral("pw-1"), QStringLiteral("qorv-lookup:wks"), &p); }));
     QVERIFY(!loginRoleExists(su, planted));
+    // Nor, before an installation whose prefix begins with its own is made ("pc_"), one of the
+    // roles that one knows by their names alone.
+    for (const QString& role : pcNamed) {
+        QVERIFY2(refused([&] { createPlainLogin(boss, role, QStringLiteral("pw-1"), QString(), &p); }),
+                 qPrintable(role));
+        QVERIFY2(!loginRoleExists(su, role), qPrintable(role));
+    }
     // Each lists its own logins alone, and takes a predefined role from none of the others'.
     QCOMPARE(inst.admin().logins(), QStringList({QStringLiteral("boss"), QStringLiteral("qorvdb")}));
     QCOMPARE(installationLogins(su, &pb), QStringList({pbChief, pbSuite}));
