@@ -114,10 +114,8 @@ QString serverQuoted(Connection& conn, const QString& formatText, const QVariant
     return sql.toString();
 }
 
-// The suite's names of the server's objects that `sql` lists (its parameters the length of the
-// installation's prefix and the prefix), the prefix taken off; a name the suite does not give
-// is not one of the suite's.
-// The suite's names of the server's `physical` ones: without the prefix, a name of the suite.
+// The suite's names of the server's `physical` ones, the prefix taken off; a name the suite does
+// not give is not one of the suite's.
 QStringList suiteNames(const QString& prefix, const QStringList& physical)
 {
     QStringList names;
@@ -129,6 +127,8 @@ QStringList suiteNames(const QString& prefix, const QStringList& physical)
     return names;
 }
 
+// The suite's names of the server's objects that `sql` lists (its parameters the length of the
+// installation's prefix and the prefix).
 QStringList suiteNames(Connection& conn, const QString& prefix, const QString& sql)
 {
     QStringList physical;

@@ -51,8 +51,9 @@ SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.ours(p_role) AND 
 WHERE rolname = p_role AND NOT rolsuper AND NOT rolcreaterole AND NOT rolreplication AND NOT rolbypassrls) $f$;
 
 -- A workstation's lookup login or the shared one of older files that the functions may act on:
--- a name of that shape that the installation made (its note) and that holds nothing more. A
--- role of that name it did not make, another program's or one a superuser made, stays as it is.
+-- a name of that shape that the installation made (ours(): a workstation's by its note, the
+-- shared one by its name) and that holds nothing more. A role of a workstation's shape that it
+-- did not make, another program's or one a superuser made, stays as it is.
 CREATE OR REPLACE FUNCTION {{schema}}.lookup_login(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.lookup_named(p_role) AND {{schema}}.held(p_role) $f$;
 
@@ -173,7 +174,8 @@ WHERE (m.rolname = {{lookup_group}} OR {{schema}}.lookup_login(m.rolname))
 AND (s.setdatabase = 0 OR d.oid IS NOT NULL) LOOP
 IF r.db IS NULL THEN EXECUTE format('ALTER ROLE %I RESET ALL', r.member);
 ELSE EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.member, r.db); END IF; END LOOP;
-FOR r IN SELECT rolname::text AS member FROM pg_roles WHERE {{schema}}.lookup_login(rolname) LOOP EXECUTE format('ALTER ROLE %I INHERIT NOCREATEDB NOCREATEROLE CONNECTION LIMIT -1 VALID UNTIL %L',
+FOR r IN SELECT rolname::text AS member FROM pg_roles WHERE {{schema}}.lookup_login(rolname)
+LOOP EXECUTE format('ALTER ROLE %I INHERIT NOCREATEDB NOCREATEROLE CONNECTION LIMIT -1 VALID UNTIL %L',
 r.member, 'infinity'); END LOOP;
 FOR r IN SELECT g.rolname::text AS granted, m.rolname::text AS member FROM pg_auth_members a
 JOIN pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE NOT m.rolsuper

@@ -1183,6 +1183,14 @@ void TestServerAdmin::fixtureEndToEnd()
                                           qEnvironmentVariable("QORV_TEST_PG_PASSWORD"), made);
         QCOMPARE(admin->databases(), QStringList());
         QCOMPARE(admin->logins(), QStringList());
+        // Nor any other login of its prefix, one the installation's own list does not hold.
+        const QString prefix = made.databasePrefix.toLower();
+        QCOMPARE(
+            Connection::openPostgres(test::superuserParams())
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ?"),
+                        {int(prefix.size()), prefix})
+                .toInt(),
+            0);
     } else {
         QVERIFY(!QFileInfo::exists(made.dataFolder));
     }
