@@ -41,8 +41,14 @@ void reapplyAccountSetGrants(Connection& admin)
         return;
     Transaction tx(admin);
     lockGrants(admin);
-    admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin b WHERE NOT EXISTS "
-                              "(SELECT 1 FROM pg_roles r WHERE r.rolname = b.RoleName)"));
+    // A bond of a role the server does not know goes, and so does one of a login that is no
+    // operator's of this database (its note): a backup restored under another name, or one of
+    // another installation, names the logins of the database it was taken from, which get
+    // nothing here.
+    admin.exec(
+        QStringLiteral("DELETE FROM Xt_OperatorLogin b WHERE NOT EXISTS "
+                       "(SELECT 1 FROM pg_roles r WHERE r.rolname = b.RoleName "
+                       "AND shobj_description(r.oid, 'pg_authid') = 'qorv-operator:' || lower(current_database()))"));
     const RecordSet bound =
         admin.query(QStringLiteral("SELECT RoleName, czybm FROM Xt_OperatorLogin ORDER BY RoleName"));
     for (const Row& r : bound)

@@ -48,9 +48,12 @@ namespace qorv::server {
 void applyOperatorGrants(Connection& admin, const QString& roleName, const QString& operatorCode);
 
 // Applies the grants again for every operator whose login role is bound in
-// this account set and exists on the server, and forgets the bonds of roles
-// the server does not know: the account set was restored (a restore brings no
-// grants), perhaps from another server. Nothing on SQLite. Throws DbError.
+// this account set and exists on the server as a login of this database's
+// operators (its note), and forgets the other bonds: the account set was
+// restored (a restore brings no grants), perhaps from another server, or
+// under another name than the database its backup was taken of, whose
+// operators' logins (another installation's among them) get nothing here.
+// Nothing on SQLite. Throws DbError.
 void reapplyAccountSetGrants(Connection& admin);
 
 // Takes back whatever applyOperatorGrants() gave `roleName` in this account set and forgets its

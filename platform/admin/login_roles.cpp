@@ -45,6 +45,21 @@ template <typename Work> void asSessionLogin(Connection& conn, Work work)
 // part alone.
 const QString kAdministratorNote = QStringLiteral("qorv-administrator");
 
+// The owner's name after the installation's prefix.
+const QString kOwnerStem = QStringLiteral("qorv$owner");
+
+// The names of the installation's roles that its functions know by the name alone, after the
+// prefix, as the end of a regular expression: another installation's are these after its own
+// prefix.
+QString namedRolesPattern()
+{
+    QStringList stems;
+    for (const QString& stem :
+         {InstallSettings::suiteUser(), kOwnerStem, InstallSettings::lookupGroup(), InstallSettings::lookupUser()})
+        stems << QRegularExpression::escape(stem.toLower());
+    return QStringLiteral("(%1)$").arg(stems.join(QLatin1Char('|')));
+}
+
 QString administratorNote(const InstallSettings* settings)
 {
     return kAdministratorNote + QLatin1Char(':') + roleOwnerName(settings ? *settings : InstallSettings::current());
@@ -83,6 +98,7 @@ RoleFunctions roleFunctions(const InstallSettings& settings)
         SqlBinding::literal(QStringLiteral("older_administrator_note"), kAdministratorNote),
         SqlBinding::literal(QStringLiteral("shared_lookup"), settings.physicalRoleName(InstallSettings::lookupUser())),
         SqlBinding::literal(QStringLiteral("lookup_group"), settings.physicalRoleName(InstallSettings::lookupGroup())),
+        SqlBinding::literal(QStringLiteral("named_roles_pattern"), namedRolesPattern()),
         SqlBinding::literal(QStringLiteral("own_lookup_pattern"),
                             QStringLiteral("^%1[a-z0-9]{%2}$")
                                 .arg(QRegularExpression::escape(InstallSettings::ownLookupStem()))
@@ -140,10 +156,7 @@ const QStringList& retiredRoleFunctions()
     return none;
 }
 
-QString roleOwnerName(const InstallSettings& settings)
-{
-    return settings.physicalRoleName(QStringLiteral("qorv$owner"));
-}
+QString roleOwnerName(const InstallSettings& settings) { return settings.physicalRoleName(kOwnerStem); }
 
 bool ensureRoleFunctions(Connection& conn, const InstallSettings& settings)
 {
@@ -384,6 +397,18 @@ void keepLookupLogin(Connection& admin, const QString& role, const QString& pass
     const QString verifier = scramSha256Verifier(password);
     const InstallSettings s = withThisBuildsFunctions(admin, settings);
     callOwner(admin, currentRoleFunctions(&s), QStringLiteral("keep_lookup_login(?, ?, ?)"), {role, verifier, note});
+}
+
+QStringList installationLogins(Connection& admin, const InstallSettings* settings)
+{
+    const InstallSettings s = withThisBuildsFunctions(admin, settings);
+    QStringList roles;
+    for (const Row& r :
+         admin.query(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND %1.ours(rolname) "
+                                    "ORDER BY rolname")
+                         .arg(currentRoleFunctions(&s).schema)))
+        roles << r.string(0);
+    return roles;
 }
 
 QString roleNote(Connection& conn, const QString& role)

@@ -98,6 +98,12 @@ void secureLookupLogins(Connection& admin, const InstallSettings* settings = nul
 // the group; the others put back as secureLookupLogins() does. Throws DbError.
 void keepLookupLogin(Connection& admin, const QString& role, const QString& password, const QString& note,
                      const InstallSettings* settings = nullptr);
+// The logins the installation made, as its owner recorded them (the owner's functions' ours(): by
+// name the suite's and the shared lookup login, by membership or note the others), by their
+// server names: never another installation's login whose prefix begins with this one's, nor
+// another program's. Throws DbError where the database lacks this build's owner's functions
+// and the login may not make them.
+QStringList installationLogins(Connection& admin, const InstallSettings* settings = nullptr);
 // The note (the server's comment) of `role`; empty for none or no such role.
 QString roleNote(Connection& conn, const QString& role);
 // The roles made with `note`, by name.

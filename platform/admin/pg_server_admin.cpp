@@ -114,19 +114,27 @@ QString serverQuoted(Connection& conn, const QString& formatText, const QVariant
     return sql.toString();
 }
 
-// The suite's names of the server's objects that `sql` lists (its parameters the length of the
-// installation's prefix and the prefix), the prefix taken off; a name the suite does not give
-// is not one of the suite's.
-QStringList suiteNames(Connection& conn, const QString& prefix, const QString& sql)
+// The suite's names of the server's `physical` ones, the prefix taken off; a name the suite does
+// not give is not one of the suite's.
+QStringList suiteNames(const QString& prefix, const QStringList& physical)
 {
-    const RecordSet rs = conn.query(sql, {int(prefix.size()), prefix});
     QStringList names;
-    for (const Row& r : rs) {
-        const QString name = r.string(0).mid(prefix.size());
+    for (const QString& p : physical) {
+        const QString name = p.mid(prefix.size());
         if (ServerAdmin::isValidName(name))
             names << name;   // not one of the suite's otherwise
     }
     return names;
+}
+
+// The suite's names of the server's objects that `sql` lists (its parameters the length of the
+// installation's prefix and the prefix).
+QStringList suiteNames(Connection& conn, const QString& prefix, const QString& sql)
+{
+    QStringList physical;
+    for (const Row& r : conn.query(sql, {int(prefix.size()), prefix}))
+        physical << r.string(0);
+    return suiteNames(prefix, physical);
 }
 
 }   // namespace
@@ -600,9 +608,9 @@ void PgServerAdmin::dropLogin(const QString& login)
 
 QStringList PgServerAdmin::logins()
 {
-    return suiteNames(conn_, settings_.databasePrefix.toLower(),
-                      QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ? "
-                                     "AND rolname NOT LIKE 'pg\\_%' ORDER BY rolname"));
+    // The ones the installation made: a name the prefix begins may be another installation's
+    // (whose prefix begins with this one's) or another program's (an empty prefix).
+    return suiteNames(settings_.databasePrefix.toLower(), installationLogins(conn_, &settings_));
 }
 
 QStringList PgServerAdmin::secureLogins() { return secureSuiteLogins(conn_, &settings_); }

@@ -133,7 +133,8 @@ public:
     virtual void changePassword(const QString& login, const QString& password) = 0;
     // Removes a login; a missing one is an Other error.
     virtual void dropLogin(const QString& login) = 0;
-    // The installation's logins (postgresql: roles with the prefix, named without it).
+    // The installation's logins (postgresql: the login roles its owner's functions record as
+    // made by the installation, login_roles.h installationLogins(), named without the prefix).
     virtual QStringList logins() = 0;
     // Takes from the installation's logins what reaches beyond the installation: on postgresql
     // a membership in a predefined role of the server (pg_*) and CREATEROLE (an older build's

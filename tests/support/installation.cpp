@@ -100,16 +100,21 @@ Installation::~Installation()
             admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
             for (const QString& db : admin_->databases())
                 admin_->dropDatabase(db);
+            // The installation's own through its functions; what these leave (a login that still
+            // owns something, or one of the prefix the owner did not make: a test's own, made as
+            // the superuser, which is neither the installation's to list nor to drop) as the
+            // superuser.
             for (const QString& login : admin_->logins()) {
                 try {
                     admin_->dropLogin(login);
                 } catch (const DbError&) {
-                    // A login of the prefix the owner did not make (a test's own, made as the
-                    // superuser) is not the owner's functions' to drop.
-                    const QString role = quoteIdentifier(settings_.physicalRoleName(login));
-                    Connection server = Connection::openPostgres(superuserParams());
-                    server.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
-                    server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+                }
+            }
+            {
+                Connection server = Connection::openPostgres(superuserParams());
+                for (const QString& role : prefixRoles(false)) {
+                    server.exec(QStringLiteral("DROP OWNED BY %1").arg(quoteIdentifier(role)));
+                    server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
                 }
             }
             {
@@ -181,19 +186,23 @@ const QString kKeptFolder = QStringLiteral(".kept");
 
 }   // namespace
 
-// The operators' own logins of the installation's account sets: roles with
-// the prefix whose names no login of the suite's administration takes ("$").
-QStringList Installation::operatorLogins()
+// The server's roles with the installation's prefix (its random prefix is no other test's), those
+// with a "$" in the name or the others.
+QStringList Installation::prefixRoles(bool dollar)
 {
     Connection server = Connection::openPostgres(superuserParams());
     const QString prefix = settings_.databasePrefix.toLower();
     QStringList roles;
     for (const Row& r : server.query(QStringLiteral("SELECT rolname FROM pg_roles WHERE substr(rolname, 1, ?) = ? "
-                                                    "AND strpos(rolname, '$') > 0 ORDER BY rolname"),
-                                     {int(prefix.size()), prefix}))
+                                                    "AND (strpos(rolname, '$') > 0) = (? <> 0) ORDER BY rolname"),
+                                     {int(prefix.size()), prefix, int(dollar)}))
         roles << r.string(0);
     return roles;
 }
+
+// The operators' own logins of the installation's account sets: roles with
+// the prefix whose names no login of the suite's administration takes ("$").
+QStringList Installation::operatorLogins() { return prefixRoles(true); }
 
 // Drops the operator logins but `kept`, once their databases are gone.
 void Installation::dropOperatorLogins(const QStringList& kept)

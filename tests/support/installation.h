@@ -114,6 +114,7 @@ private:
     QString keptDatabase(const QString& physical) const;
     void dropKeptDatabases();
     void restoreTemplate(const QString& file, const QString& name);
+    QStringList prefixRoles(bool dollar);
     QStringList operatorLogins();
     void dropOperatorLogins(const QStringList& kept);
 

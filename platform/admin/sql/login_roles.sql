@@ -2,8 +2,9 @@
 -- two installations on one server keep theirs apart), made in each database of the installation
 -- (login_roles.h). Each runs as the owner with a fixed search path and takes who calls from
 -- session_user. Bound as literals: the installation's prefix, the owner, the suite's login, the
--- administrators' note, the lookup login older files share, the lookup logins' group, and what a
--- workstation's own lookup login is after the prefix (a regular expression).
+-- administrators' note, the lookup login older files share, the lookup logins' group, how the
+-- names of those roles of any installation end (a regular expression), and what a workstation's
+-- own lookup login is after the prefix (a regular expression).
 --
 -- A name of the installation: its prefix, then lower-case letters, digits, "_" and "$", never a
 -- predefined role's (pg_) nor the owner. A role the functions touch is such a name and holds no
@@ -49,6 +50,13 @@ CREATE OR REPLACE FUNCTION {{schema}}.held(p_role text) RETURNS boolean LANGUAGE
 SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.ours(p_role) AND EXISTS (SELECT 1 FROM pg_roles
 WHERE rolname = p_role AND NOT rolsuper AND NOT rolcreaterole AND NOT rolreplication AND NOT rolbypassrls) $f$;
 
+-- A workstation's lookup login or the shared one of older files that the functions may act on:
+-- a name of that shape that the installation made (ours(): a workstation's by its note, the
+-- shared one by its name) and that holds nothing more. A role of a workstation's shape that it
+-- did not make, another program's or one a superuser made, stays as it is.
+CREATE OR REPLACE FUNCTION {{schema}}.lookup_login(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $f$ SELECT {{schema}}.lookup_named(p_role) AND {{schema}}.held(p_role) $f$;
+
 -- An administrator of the installation: CREATEDB, and its administrators' note, or an older
 -- build's note with the membership in the suite's login.
 CREATE OR REPLACE FUNCTION {{schema}}.administrator(p_role text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
@@ -85,10 +93,18 @@ IF NOT {{schema}}.named(p_role) THEN RAISE EXCEPTION 'role % is no login of this
 USING ERRCODE = '42501'; END IF;
 IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN
 RAISE EXCEPTION 'role "%" already exists', p_role USING ERRCODE = '42710'; END IF;
+-- The roles an installation knows by their names alone (its suite's login, its owner, its lookup
+-- logins' group, the shared lookup login of older files): this installation's own only, so that
+-- none makes one for an installation whose prefix begins with its own.
+IF p_role ~ {{named_roles_pattern}} AND p_role NOT IN ({{suite}}, {{lookup_group}}, {{shared_lookup}}) THEN
+RAISE EXCEPTION 'role % is another installation''s', p_role USING ERRCODE = '42501'; END IF;
 IF p_verifier IS NOT NULL THEN PERFORM {{schema}}.require_verifier(p_verifier); END IF;
 -- The note records the login as the installation's (ours()): an operator's names one of its
--- account sets, the owner's own marks are its own to write.
-IF NOT p_admin AND (coalesce(p_note, '') ~ '^qorv-(login|administrator)' 
+-- account sets, the owner's own marks are its own to write, and a workstation's lookup login is
+-- noted by keep_lookup_login() alone, for names of this installation's shape (so that no
+-- installation notes a login of another's shape as a lookup login, which that one would take
+-- for its own).
+IF NOT p_admin AND (coalesce(p_note, '') ~ '^qorv-(login|administrator|lookup:)'
 OR (coalesce(p_note, '') ~ '^qorv-operator:' AND NOT EXISTS (SELECT 1 FROM pg_database d
 JOIN pg_roles o ON o.oid = d.datdba WHERE o.rolname = {{suite}} AND p_note = 'qorv-operator:' || lower(d.datname)))) THEN
 RAISE EXCEPTION 'note % is no note of this installation''s logins', p_note USING ERRCODE = '42501'; END IF;
@@ -136,8 +152,9 @@ EXECUTE format('ALTER ROLE %I NOCREATEROLE', r.member);
 IF r.rolcreatedb THEN EXECUTE format('COMMENT ON ROLE %I IS %L', r.member, {{administrator_note}}); END IF;
 login := r.member; taken := 'CREATEROLE'; RETURN NEXT; END LOOP; END $f$;
 
--- The lookup logins put back as the installation made them, whatever one of them changed for
--- itself: the group that holds their privileges made where missing and unable to log in;
+-- The lookup logins put back as the installation made them (lookup_login(): by their names and
+-- notes, never a role of that name the installation did not make), whatever one of them changed
+-- for itself: the group that holds their privileges made where missing and unable to log in;
 -- no setting of their own (any database); no attribute but LOGIN and INHERIT; members of
 -- the group are the lookup logins, the shared login of older files among them, and no role
 -- is a member of a lookup login (a login may grant itself to others on this server).
@@ -153,17 +170,17 @@ PERFORM {{schema}}.require_held({{lookup_group}});
 EXECUTE format('ALTER ROLE %I NOLOGIN NOCREATEDB NOCREATEROLE', {{lookup_group}});
 FOR r IN SELECT m.rolname::text AS member, d.datname::text AS db FROM pg_db_role_setting s
 JOIN pg_roles m ON m.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase
-WHERE (m.rolname = {{lookup_group}} OR {{schema}}.lookup_named(m.rolname)) AND {{schema}}.held(m.rolname)
+WHERE (m.rolname = {{lookup_group}} OR {{schema}}.lookup_login(m.rolname))
 AND (s.setdatabase = 0 OR d.oid IS NOT NULL) LOOP
 IF r.db IS NULL THEN EXECUTE format('ALTER ROLE %I RESET ALL', r.member);
 ELSE EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.member, r.db); END IF; END LOOP;
-FOR r IN SELECT rolname::text AS member FROM pg_roles WHERE {{schema}}.lookup_named(rolname) AND {{schema}}.held(rolname)
+FOR r IN SELECT rolname::text AS member FROM pg_roles WHERE {{schema}}.lookup_login(rolname)
 LOOP EXECUTE format('ALTER ROLE %I INHERIT NOCREATEDB NOCREATEROLE CONNECTION LIMIT -1 VALID UNTIL %L',
 r.member, 'infinity'); END LOOP;
 FOR r IN SELECT g.rolname::text AS granted, m.rolname::text AS member FROM pg_auth_members a
 JOIN pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE NOT m.rolsuper
-AND ({{schema}}.lookup_named(g.rolname) OR (g.rolname = {{lookup_group}} AND NOT {{schema}}.lookup_named(m.rolname))
-OR ({{schema}}.lookup_named(m.rolname) AND g.rolname <> {{lookup_group}})) LOOP
+AND ({{schema}}.lookup_login(g.rolname) OR (g.rolname = {{lookup_group}} AND NOT {{schema}}.lookup_login(m.rolname))
+OR ({{schema}}.lookup_login(m.rolname) AND g.rolname <> {{lookup_group}})) LOOP
 EXECUTE format('REVOKE %I FROM %I', r.granted, r.member); END LOOP;
 IF {{schema}}.held({{shared_lookup}}) AND NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
 JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = {{lookup_group}} AND m.rolname = {{shared_lookup}}) THEN

@@ -709,7 +709,9 @@ void TestServerAdmin::consoleLoginReachesNoFurther()
 // The owner's functions act only on the logins their installation made: not on the suite's login
 // of an installation whose prefix ("pb_") begins with this one's ("p"), whose administrator is no
 // administrator here either, nor, for an installation without a prefix, on another program's
-// login of the server ("accounting_app"). Each installation's own still act on its own.
+// login of the server ("accounting_app"); nor do they list or take predefined roles from those,
+// nor make a login the other installation would take for one of its own. Each installation's
+// own still act on its own.
 void TestServerAdmin::loginsOfOthersUntouched()
 {
     Installation inst;
@@ -721,13 +723,21 @@ void TestServerAdmin::loginsOfOthersUntouched()
     InstallSettings bare = p;
     bare.databasePrefix.clear();
     const QString foreign = QStringLiteral("accounting_app");
+    const QString planted = pb.physicalRoleName(InstallSettings::ownLookupStem() + QStringLiteral("planted00000"));
+    InstallSettings pc = p;
+    pc.databasePrefix = p.databasePrefix + QStringLiteral("c_");
+    const QStringList pcNamed {pc.physicalRoleName(InstallSettings::suiteUser()), roleOwnerName(pc),
+                               pc.physicalRoleName(InstallSettings::lookupGroup()),
+                               pc.physicalRoleName(InstallSettings::lookupUser())};
     Connection su = Connection::openPostgres(test::superuserParams());
     const auto cleanUp = qScopeGuard([&] {
         for (const InstallSettings* s : {&pb, &bare})
             su.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoteIdentifier(roleOwnerName(*s))));
         for (const QString& role :
              {pb.physicalRoleName(InstallSettings::suiteUser()), pb.physicalRoleName(QStringLiteral("Chief")),
-              roleOwnerName(pb), roleOwnerName(bare), foreign})
+              roleOwnerName(pb), roleOwnerName(bare), foreign, planted})
+            su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
+        for (const QString& role : pcNamed)
             su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
     });
     su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(foreign));
@@ -768,6 +778,30 @@ void TestServerAdmin::loginsOfOthersUntouched()
                          QStringLiteral("qorv-operator:") + pb.databasePrefix.toLower() + "db", &p);
     }));
     QVERIFY(!loginRoleExists(su, p.physicalRoleName(QStringLiteral("x$1"))));
+    // Nor does it note a login of the other's shape as a workstation's lookup login, which the
+    // other would take for its own.
+    QVERIFY(refused(
+        [&] { createPlainLogin(boss, planted, QStringLiteral("pw-1"), QStringLiteral("qorv-lookup:wks"), &p); }));
+    QVERIFY(!loginRoleExists(su, planted));
+    // Nor, before an installation whose prefix begins with its own is made ("pc_"), one of the
+    // roles that one knows by their names alone.
+    for (const QString& role : pcNamed) {
+        QVERIFY2(refused([&] { createPlainLogin(boss, role, QStringLiteral("pw-1"), QString(), &p); }),
+                 qPrintable(role));
+        QVERIFY2(!loginRoleExists(su, role), qPrintable(role));
+    }
+    // Each lists its own logins alone, and takes a predefined role from none of the others'.
+    QCOMPARE(inst.admin().logins(), QStringList({QStringLiteral("boss"), QStringLiteral("qorvdb")}));
+    QCOMPARE(installationLogins(su, &pb), QStringList({pbChief, pbSuite}));
+    const QStringList bareLogins = installationLogins(su, &bare);
+    for (const QString& role : {foreign, pSuite, pbSuite, pbChief})
+        QVERIFY2(!bareLogins.contains(role), qPrintable(role));
+    su.exec(QStringLiteral("GRANT pg_monitor TO %1, %2").arg(foreign, quoteIdentifier(pbSuite)));
+    QCOMPARE(secureSuiteLogins(boss, &p), QStringList());
+    QVERIFY(!secureSuiteLogins(su, &bare).contains(foreign + QStringLiteral("(pg_monitor)")));
+    for (const QString& role : {foreign, pbSuite})
+        QVERIFY2(su.scalar(QStringLiteral("SELECT pg_has_role(?, 'pg_monitor', 'MEMBER')"), {role}).toBool(),
+                 qPrintable(role));
     // Each login as it was: the other installation's and the other program's log in.
     QCOMPARE(as(pbSuite, QStringLiteral("pb-suite-pw-1")).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     QCOMPARE(as(foreign, QStringLiteral("foreign-pw-1")).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
@@ -1149,6 +1183,14 @@ void TestServerAdmin::fixtureEndToEnd()
                                           qEnvironmentVariable("QORV_TEST_PG_PASSWORD"), made);
         QCOMPARE(admin->databases(), QStringList());
         QCOMPARE(admin->logins(), QStringList());
+        // Nor any other login of its prefix, one the installation's own list does not hold.
+        const QString prefix = made.databasePrefix.toLower();
+        QCOMPARE(
+            Connection::openPostgres(test::superuserParams())
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ?"),
+                        {int(prefix.size()), prefix})
+                .toInt(),
+            0);
     } else {
         QVERIFY(!QFileInfo::exists(made.dataFolder));
     }

@@ -655,6 +655,32 @@ private slots:
         QVERIFY(loginRoleExists(s.sys(), login));
     }
 
+    // A backup restored under another name holds the bonds of the database it was taken of,
+    // naming that one's operators' logins (another installation's, where it came from there):
+    // they reach nothing in the copy.
+    void restoredCopyLeavesTheOriginalsLoginsOut()
+    {
+        Session s;
+        if (!s.inst.isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        s.inst.createAccountSet("DBBOND");
+        {
+            Connection c = s.inst.admin().open("DBBOND");
+            account::makeOperatorRole(c, "000", QStringLiteral("bond-pw-1"));
+        }
+        const QString original = s.inst.settings().physicalRoleName(account::operatorRoleName("DBBOND", "000"));
+        QVERIFY(loginRoleExists(s.sys(), original));
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBBOND.bak");
+        s.inst.admin().backupDatabase("DBBOND", file);
+        QCOMPARE(restoreAccountSet(s.inst.admin(), s.sys(), file, "DBBONDCOPY", "05", "恢复的", s.inst.server(),
+                                   databaseType(), defaultAccountSetFolder()),
+                 RecordedValue::None);
+        Connection copy = s.inst.admin().open("DBBONDCOPY");
+        QVERIFY(!copy.scalar("SELECT has_database_privilege(?, current_database(), 'CONNECT')", {original}).toBool());
+        QCOMPARE(copy.scalar("SELECT COUNT(*) FROM Xt_OperatorLogin WHERE RoleName = ?", {original}).toInt(), 0);
+    }
+
     // A number, name or database name another administrator records while the window restores
     // (past its check, before the record) is refused with the message the window's check gives
     // it, and the window stays open; nothing of its set is left.

@@ -7,7 +7,9 @@
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
+#include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
+#include "platform/db/quoting.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
 #include "sysadmin/accounts/keepdesk.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -806,6 +809,76 @@ private slots:
         QVERIFY(inst.openAsAdmin(systemDatabaseName())
                     .scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {shared, group})
                     .toBool());
+    }
+
+    // On a server it shares with an installation whose prefix begins with its own ("pb_" beside
+    // "p"), the administrator's login makes, puts back and gives its password again to this
+    // workstation's lookup login alone: the other installation's lookup login, and a login of
+    // this installation's lookup logins' shape that it did not make, keep their passwords,
+    // settings and memberships.
+    void lookupLoginsOfOthersUntouched()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the lookup logins: PostgreSQL");
+        Logout logout;
+        const QString db = recordedAccountSet(inst);
+        InstallSettings pb = inst.settings();
+        pb.databasePrefix += QStringLiteral("b_");
+        const QString pbLookup = pb.physicalRoleName(InstallSettings::ownLookupStem() + QStringLiteral("otherwks0001"));
+        const QString pbPeer = pb.physicalRoleName(QStringLiteral("peer"));
+        const QString shaped =
+            inst.settings().physicalRoleName(InstallSettings::ownLookupStem() + QStringLiteral("notours00001"));
+        Connection su = Connection::openPostgres(test::superuserParams());
+        const auto cleanUp = qScopeGuard([&] {
+            su.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoteIdentifier(roleOwnerName(pb))));
+            for (const QString& role :
+                 {shaped, pbLookup, pbPeer, pb.physicalRoleName(InstallSettings::lookupGroup()), roleOwnerName(pb)})
+                su.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(role)));
+        });
+        keepLookupLogin(su, pbLookup, QStringLiteral("pb-look-1"), QStringLiteral("qorv-lookup:wks-pb"), &pb);
+        su.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'shaped-pw-1'").arg(quoteIdentifier(shaped)));
+        su.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(quoteIdentifier(pbPeer)));
+        for (const QString& role : {pbLookup, shaped})
+            su.exec(QStringLiteral("ALTER ROLE %1 SET statement_timeout = 4321").arg(quoteIdentifier(role)));
+        su.exec(QStringLiteral("GRANT %1 TO %2, %3")
+                    .arg(quoteIdentifier(pbPeer), quoteIdentifier(pbLookup), quoteIdentifier(shaped)));
+        su.exec(QStringLiteral("GRANT %1 TO %2").arg(quoteIdentifier(shaped), quoteIdentifier(pbLookup)));
+        const auto asItWas = [&] {
+            for (const auto& [role, password] : {std::pair {pbLookup, QStringLiteral("pb-look-1")},
+                                                 std::pair {shaped, QStringLiteral("shaped-pw-1")}}) {
+                PgParams own = test::superuserParams();
+                own.user = role;
+                own.password = password;
+                QCOMPARE(Connection::openPostgres(own).scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+                QCOMPARE(su.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_db_role_setting s JOIN pg_roles r "
+                                                  "ON r.oid = s.setrole WHERE r.rolname = ?"),
+                                   {role})
+                             .toInt(),
+                         1);
+                QVERIFY2(su.scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {role, pbPeer}).toBool(),
+                         qPrintable(role));
+            }
+            QVERIFY(su.scalar(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {pbLookup, shaped}).toBool());
+        };
+
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("已建立登录窗口的查询登录 qorvlookup$"));
+            logIn(inst);
+            QVERIFY(script.finished());
+        }
+        const InstallSettings own = InstallSettings::current();
+        QVERIFY(own.namesOwnLookupLogin());
+        QVERIFY(readsTheLists(inst, own, db));
+        asItWas();
+        // A clerk changed this workstation's login's password: the next login gives it back.
+        su.exec(QStringLiteral("ALTER ROLE %1 PASSWORD 'the-clerks-own'")
+                    .arg(quoteIdentifier(own.physicalRoleName(own.lookupLogin))));
+        QVERIFY(!readsTheLists(inst, own, db));
+        laterLoginSaysNothing(inst);
+        QVERIFY(readsTheLists(inst, own, db));
+        asItWas();
     }
 
     // An older account set whose rows break a key this build adds (two warehouses named
