@@ -986,6 +986,32 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
     return st;
 }
 
+// PostgreSQL: the rows of a result stream from the client library a row at a time, each row a
+// result of its own, made, described and let go anew (the library's single-row mode), so that a
+// long list is not held twice, in the library and in the rows made of it. A write transaction
+// reads what it is about to write or check (a document's header, its lines, their stock rows, the
+// rows it locks): a few rows a statement, for which a result of one row each costs the client
+// more than one result of all of them. So inside a write transaction a statement's rows come in
+// one result, unless the text read this many rows or more there before: it streams from then on.
+constexpr qsizetype kWholeResultRows = 1000;
+
+bool wholeResultInWrite(const Connection::Private& d, const QString& sql)
+{
+    return d.engine == Engine::PostgreSql && !d.scopes.isEmpty() && d.mode == TransactionMode::Write
+        && (d.manyRowsInWrites.isEmpty() || !d.manyRowsInWrites.contains(sql));
+}
+
+// After a read in one result (wholeResultInWrite()): a text that gave many rows streams next time.
+void noteRowsRead(Connection::Private& d, const QString& sql, qsizetype rows)
+{
+    if (rows < kWholeResultRows)
+        return;
+    // Bounded as the statement cache is.
+    if (d.manyRowsInWrites.size() >= kCachedStatements)
+        d.manyRowsInWrites.clear();
+    d.manyRowsInWrites.insert(sql);
+}
+
 // Values as both engines read alike: NULL is an invalid QVariant; PostgreSQL timestamps are
 // the wall-clock time stored (the driver gives them as local time already; anything else is
 // rebuilt), and its dates read as midnight date-times, as SQLite stores them (also as text:
@@ -1504,7 +1530,9 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
     // The rows stream on both engines, a row at a time: on PostgreSQL a whole result holds every
     // row in the client library beside the rows made of it, which measured slower from a thousand
     // rows up than a result of its own for each row; a capped read holds no row past the cap.
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare);
+    // Inside a write transaction a few rows come in one result (wholeResultInWrite()).
+    const bool whole = wholeResultInWrite(*d, sql);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare, !whole);
     QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
@@ -1524,6 +1552,8 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
     if (atEnd)
         checkReadCompleted(*d, q, &reader);
     q.finish();
+    if (whole)
+        noteRowsRead(*d, sql, rows.size());
     return RecordSet(std::move(columns), std::move(rows));
 }
 
@@ -1531,7 +1561,8 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
+    const bool whole = wholeResultInWrite(*d, sql);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, false, !whole);
     QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
@@ -1539,8 +1570,9 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
     RecordSet current(std::move(columns), {QVector<QVariant>(width)});
     QVector<QVariant>& values = current.m_rows[0];
     const Row row = current.first();
+    qsizetype rows = 0;
     try {
-        while (reader.next(q, values))
+        for (; reader.next(q, values); ++rows)
             onRow(row);
     } catch (...) {
         q.finish();
@@ -1548,6 +1580,8 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
     }
     checkReadCompleted(*d, q, &reader);
     q.finish();
+    if (whole)
+        noteRowsRead(*d, sql, rows);
 }
 
 void Connection::forEachRow(const QString& sql, const QVariantList& params,

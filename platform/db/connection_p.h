@@ -222,6 +222,9 @@ struct Connection::Private
     std::function<void(const QString&, const QVariantList&)> observer;   // setStatementObserver
     bool watched = false;       // opened under watchNewConnections: its close is handed over too
     StatementCacheStore kept;   // placesOf()
+    // PostgreSQL: texts that read many rows inside a write transaction, which therefore stream
+    // there too (wholeResultInWrite() in connection.cpp).
+    QSet<QString> manyRowsInWrites;
 
     ~Private();
     void closeAll();

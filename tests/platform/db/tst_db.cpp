@@ -378,6 +378,50 @@ private slots:
         QCOMPARE(count("Gy_Person"), 2);
     }
 
+    // A write transaction reads its rows as any other read does, whichever way the engine hands
+    // them over (on PostgreSQL a few rows in one result, many a row at a time): the same values of
+    // every kind and Null through query(), eachRow() and lockForUpdate(), a capped read as many
+    // rows as its cap, and a text that read many rows the same rows when it is read again.
+    void writeTransactionReadsAsOutside()
+    {
+        conn->exec(
+            "INSERT INTO Gy_Person (rybm, rymc, bmbm, bz, gz, tybz, lrrq, csrq, zp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {"p1", "张三", "01", "备注", 1234.56, true, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)),
+             QDate(1999, 12, 31), QByteArray("\x00\x01", 2)});
+        conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {"p2"});
+        const QString people = QStringLiteral("SELECT * FROM Gy_Person ORDER BY rybm");
+        const auto cells = [](const RecordSet& rs) {
+            QStringList out;
+            for (const Row& r : rs)
+                for (int i = 0; i < r.columnCount(); ++i)
+                    out << QStringLiteral("%1:%2").arg(r.value(i).typeId()).arg(r.value(i).toString());
+            return out;
+        };
+        const QStringList outside = cells(conn->query(people));
+        const QString numbers = QStringLiteral("SELECT n FROM Big WHERE n <= ? ORDER BY n");
+        Transaction tx(*conn);
+        Transaction bigTx(*big);
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(cells(conn->query(people)), outside);
+            QCOMPARE(cells(conn->lockForUpdate(people)), outside);
+            QStringList each;
+            conn->eachRow(people, {}, [&](const Row& r) {
+                for (int i = 0; i < r.columnCount(); ++i)
+                    each << QStringLiteral("%1:%2").arg(r.value(i).typeId()).arg(r.value(i).toString());
+            });
+            QCOMPARE(each, outside);
+            QCOMPARE(conn->query(people, {}, 1).count(), 1);
+            const RecordSet many = big->query(numbers, {2500});
+            QCOMPARE(many.count(), 2500);
+            QCOMPARE(many.row(2499).toInt(0), 2500);
+            qint64 sum = 0;
+            big->eachRow(numbers, {1500}, [&](const Row& r) { sum += r.toInt(0); });
+            QCOMPARE(sum, qint64(1500) * 1501 / 2);
+        }
+        bigTx.commit();
+        tx.commit();
+    }
+
     // Whole-number columns keep on both engines what the server keeps: a fraction rounded a
     // half away from zero, on an insert and on an update; a number beyond the column's range
     // refused as too long.
