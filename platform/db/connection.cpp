@@ -560,13 +560,42 @@ void checkReadCompleted(Connection::Private& d, QSqlQuery& q, const ValueReader*
     throw e;
 }
 
+// The values the driver runs a prepared statement with, one a place in order: what bindValue()
+// fills, and what the drivers of both engines read each value from as they run the statement.
+// (The driver's result keeps them for its own subclasses; a pointer to the member is taken where
+// it may be named.)
+struct DriverValues : QSqlResult
+{
+    static QVariantList& of(const QSqlQuery& q)
+    {
+        static constexpr QVariantList& (QSqlResult::*values)() const = &DriverValues::boundValues;
+        return (q.result()->*values)();
+    }
+};
+
 // Runs a prepared statement of `d` with its parameters; on failure marks the innermost
-// transaction scope as failed and throws the mapped error.
-void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& params)
+// transaction scope as failed and throws the mapped error. bindValue() names a place anew each
+// time it is given a value (a text made and looked up in a table of the statement's names: the
+// better part of a microsecond a value, a tenth of a posting's client time), so once every place
+// of the statement has been bound (`placesBound`, kept with the statement) the values of a later
+// run are put into the driver's list of them in place.
+void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& params, bool& placesBound)
 {
     if (!d.scopes.isEmpty() && d.scopes.last().failed)
         throw DbError(DbError::Other, abortedText,
                       d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
+    QVariantList* driverValues = nullptr;
+    if (placesBound) {
+        driverValues = &DriverValues::of(q);
+        if (driverValues->size() != params.size())
+            driverValues = nullptr;
+    }
+    const auto bindAt = [&](int i, const QVariant& value) {
+        if (driverValues)
+            (*driverValues)[i] = value;
+        else
+            q.bindValue(i, value);
+    };
     // Every value is checked before the first is bound: a refused one leaves the
     // statement unrun and the transaction as it was.
     if (d.observer) {
@@ -576,7 +605,7 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
             values << bindable(params.at(i), i);
         d.observer(q.lastQuery(), values);
         for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
+            bindAt(i, values.at(i));
     } else {
         // Without an observer the values go to the driver as they are made, once all passed.
         QVarLengthArray<bool, 64> asIs(params.size());
@@ -584,11 +613,12 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
             asIs[i] = checkedAsIs(params.at(i), i);
         for (int i = 0; i < params.size(); ++i) {
             if (asIs[i])
-                q.bindValue(i, params.at(i));
+                bindAt(i, params.at(i));
             else
-                q.bindValue(i, bindable(params.at(i), i));
+                bindAt(i, bindable(params.at(i), i));
         }
     }
+    placesBound = true;
     if (!q.exec()) {
         const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
         q.finish();
@@ -962,7 +992,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
         d.schemaKnown = false;
     std::shared_ptr<Statement> st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
     try {
-        runPrepared(d, st->query, params);
+        runPrepared(d, st->query, params, st->placesBound);
     } catch (const DbError& e) {
         // One kept for its custom plans is prepared afresh on its next run.
         const auto kept = d.customPlanned.constFind(cacheKey(sql, forwardOnly));
@@ -981,7 +1011,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
         if (!d.scopes.isEmpty())
             throw;
         st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
-        runPrepared(d, st->query, params);
+        runPrepared(d, st->query, params, st->placesBound);
     }
     return st;
 }

@@ -159,6 +159,9 @@ struct Statement
     bool kept = false;
     bool forwardOnly = true;
     QString text;
+    // Every place of the statement has been given a value through the driver's bindValue() (each
+    // place then has its name in the driver), so a run's values may go into its list in place.
+    bool placesBound = false;
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the

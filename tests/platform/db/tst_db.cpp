@@ -882,6 +882,38 @@ private slots:
                     == 1);
     }
 
+    // A kept statement runs with each run's own values, whatever the last run was given: a Null
+    // where a value was, a value of another type, and after a run refused for a value that cannot
+    // be bound (which binds none of its values) the next run's values.
+    void keptStatementTakesEachRunsValues_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("number");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("text and number") << QVariant(QStringLiteral("a")) << QVariant(1) << QStringLiteral("a/1");
+        QTest::newRow("null text") << QVariant() << QVariant(2) << QStringLiteral("/2");
+        QTest::newRow("null number") << QVariant(QStringLiteral("b")) << QVariant() << QStringLiteral("b/");
+        QTest::newRow("number for text") << QVariant(7) << QVariant(3) << QStringLiteral("7/3");
+        QTest::newRow("refused") << QVariant(QStringLiteral("c")) << QVariant(std::nan("")) << QString();
+        QTest::newRow("after the refused") << QVariant(QStringLiteral("d")) << QVariant(4.0) << QStringLiteral("d/4");
+    }
+
+    void keptStatementTakesEachRunsValues()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, number);
+        QFETCH(QString, read);
+        const QString sql = QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS t, CAST(? AS INTEGER) AS n");
+        if (read.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql, {text, number}));
+            return;
+        }
+        const RecordSet rs = conn->query(sql, {text, number});
+        const Row r = rs.first();
+        QCOMPARE(r.string("t") + u'/' + (r.isNull("n") ? QString() : QString::number(r.toInt("n"))), read);
+        QCOMPARE(r.isNull("t"), text.isNull());
+    }
+
     // A kept statement is found by the very text it was run with: a text changed after its run
     // must run as changed, and one let go by a full cache must be prepared again, once.
     void keptStatementFollowsItsText()
