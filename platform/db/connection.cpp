@@ -34,6 +34,7 @@
 #include <ctime>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -1021,8 +1022,9 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
 // long list is not held twice, in the library and in the rows made of it. A write transaction
 // reads what it is about to write or check (a document's header, its lines, their stock rows, the
 // rows it locks): a few rows a statement, for which a result of one row each costs the client
-// more than one result of all of them. So inside a write transaction a statement's rows come in
-// one result, unless the text read this many rows or more there before: it streams from then on.
+// more than one result of all of them. So inside a write transaction the rows query() reads, and
+// those eachLockedRow() locks, come in one result, unless the text read this many rows or more
+// there before: it streams from then on.
 constexpr qsizetype kWholeResultRows = 1000;
 
 bool wholeResultInWrite(const Connection::Private& d, const QString& sql)
@@ -1591,7 +1593,9 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const bool whole = wholeResultInWrite(*d, sql);
+    // Rows it locks (eachLockedRow()) are as many as the transaction writes: in one result while
+    // they are few (wholeResultInWrite()). Any other read streams, however long.
+    const bool whole = std::exchange(d->lockedRowsNext, false) && wholeResultInWrite(*d, sql);
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, false, !whole);
     QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
@@ -2104,6 +2108,7 @@ void Connection::eachLockedRow(const QString& sql, const QVariantList& params,
         return;
     }
     const QString text = lockingText(*d, sql);   // a lock made by onRow may take the slot over
+    d->lockedRowsNext = true;                    // taken by the read it starts
     eachRow(text, params, onRow);
 }
 

@@ -228,6 +228,8 @@ struct Connection::Private
     // PostgreSQL: texts that read many rows inside a write transaction, which therefore stream
     // there too (wholeResultInWrite() in connection.cpp).
     QSet<QString> manyRowsInWrites;
+    // The next eachRow() reads rows its statement locks (eachLockedRow()).
+    bool lockedRowsNext = false;
 
     ~Private();
     void closeAll();

@@ -380,8 +380,8 @@ private slots:
 
     // A write transaction reads its rows as any other read does, whichever way the engine hands
     // them over (on PostgreSQL a few rows in one result, many a row at a time): the same values of
-    // every kind and Null through query(), eachRow() and lockForUpdate(), a capped read as many
-    // rows as its cap, and a text that read many rows the same rows when it is read again.
+    // every kind and Null through query(), lockForUpdate() and eachLockedRow(), a capped read as
+    // many rows as its cap, and a text that read many rows the same rows when it is read again.
     void writeTransactionReadsAsOutside()
     {
         conn->exec(
@@ -405,7 +405,7 @@ private slots:
             QCOMPARE(cells(conn->query(people)), outside);
             QCOMPARE(cells(conn->lockForUpdate(people)), outside);
             QStringList each;
-            conn->eachRow(people, {}, [&](const Row& r) {
+            conn->eachLockedRow(people, {}, [&](const Row& r) {
                 for (int i = 0; i < r.columnCount(); ++i)
                     each << QStringLiteral("%1:%2").arg(r.value(i).typeId()).arg(r.value(i).toString());
             });
@@ -415,7 +415,7 @@ private slots:
             QCOMPARE(many.count(), 2500);
             QCOMPARE(many.row(2499).toInt(0), 2500);
             qint64 sum = 0;
-            big->eachRow(numbers, {1500}, [&](const Row& r) { sum += r.toInt(0); });
+            big->eachLockedRow(numbers, {1500}, [&](const Row& r) { sum += r.toInt(0); });
             QCOMPARE(sum, qint64(1500) * 1501 / 2);
         }
         bigTx.commit();
