@@ -34,6 +34,7 @@
 #include <ctime>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -560,13 +561,42 @@ void checkReadCompleted(Connection::Private& d, QSqlQuery& q, const ValueReader*
     throw e;
 }
 
+// The values the driver runs a prepared statement with, one a place in order: what bindValue()
+// fills, and what the drivers of both engines read each value from as they run the statement.
+// (The driver's result keeps them for its own subclasses; a pointer to the member is taken where
+// it may be named.)
+struct DriverValues : QSqlResult
+{
+    static QVariantList& of(const QSqlQuery& q)
+    {
+        static constexpr QVariantList& (QSqlResult::*values)() const = &DriverValues::boundValues;
+        return (q.result()->*values)();
+    }
+};
+
 // Runs a prepared statement of `d` with its parameters; on failure marks the innermost
-// transaction scope as failed and throws the mapped error.
-void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& params)
+// transaction scope as failed and throws the mapped error. bindValue() names a place anew each
+// time it is given a value (a text made and looked up in a table of the statement's names: the
+// better part of a microsecond a value, a tenth of a posting's client time), so once every place
+// of the statement has been bound (`placesBound`, kept with the statement) the values of a later
+// run are put into the driver's list of them in place.
+void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& params, bool& placesBound)
 {
     if (!d.scopes.isEmpty() && d.scopes.last().failed)
         throw DbError(DbError::Other, abortedText,
                       d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
+    QVariantList* driverValues = nullptr;
+    if (placesBound) {
+        driverValues = &DriverValues::of(q);
+        if (driverValues->size() != params.size())
+            driverValues = nullptr;
+    }
+    const auto bindAt = [&](int i, const QVariant& value) {
+        if (driverValues)
+            (*driverValues)[i] = value;
+        else
+            q.bindValue(i, value);
+    };
     // Every value is checked before the first is bound: a refused one leaves the
     // statement unrun and the transaction as it was.
     if (d.observer) {
@@ -576,7 +606,7 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
             values << bindable(params.at(i), i);
         d.observer(q.lastQuery(), values);
         for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
+            bindAt(i, values.at(i));
     } else {
         // Without an observer the values go to the driver as they are made, once all passed.
         QVarLengthArray<bool, 64> asIs(params.size());
@@ -584,11 +614,12 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
             asIs[i] = checkedAsIs(params.at(i), i);
         for (int i = 0; i < params.size(); ++i) {
             if (asIs[i])
-                q.bindValue(i, params.at(i));
+                bindAt(i, params.at(i));
             else
-                q.bindValue(i, bindable(params.at(i), i));
+                bindAt(i, bindable(params.at(i), i));
         }
     }
+    placesBound = true;
     if (!q.exec()) {
         const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
         q.finish();
@@ -962,7 +993,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
         d.schemaKnown = false;
     std::shared_ptr<Statement> st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
     try {
-        runPrepared(d, st->query, params);
+        runPrepared(d, st->query, params, st->placesBound);
     } catch (const DbError& e) {
         // One kept for its custom plans is prepared afresh on its next run.
         const auto kept = d.customPlanned.constFind(cacheKey(sql, forwardOnly));
@@ -981,9 +1012,36 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
         if (!d.scopes.isEmpty())
             throw;
         st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
-        runPrepared(d, st->query, params);
+        runPrepared(d, st->query, params, st->placesBound);
     }
     return st;
+}
+
+// PostgreSQL: the rows of a result stream from the client library a row at a time, each row a
+// result of its own, made, described and let go anew (the library's single-row mode), so that a
+// long list is not held twice, in the library and in the rows made of it. A write transaction
+// reads what it is about to write or check (a document's header, its lines, their stock rows, the
+// rows it locks): a few rows a statement, for which a result of one row each costs the client
+// more than one result of all of them. So inside a write transaction the rows query() reads, and
+// those eachLockedRow() locks, come in one result, unless the text read this many rows or more
+// there before: it streams from then on.
+constexpr qsizetype kWholeResultRows = 1000;
+
+bool wholeResultInWrite(const Connection::Private& d, const QString& sql)
+{
+    return d.engine == Engine::PostgreSql && !d.scopes.isEmpty() && d.mode == TransactionMode::Write
+        && (d.manyRowsInWrites.isEmpty() || !d.manyRowsInWrites.contains(sql));
+}
+
+// After a read in one result (wholeResultInWrite()): a text that gave many rows streams next time.
+void noteRowsRead(Connection::Private& d, const QString& sql, qsizetype rows)
+{
+    if (rows < kWholeResultRows)
+        return;
+    // Bounded as the statement cache is.
+    if (d.manyRowsInWrites.size() >= kCachedStatements)
+        d.manyRowsInWrites.clear();
+    d.manyRowsInWrites.insert(sql);
 }
 
 // Values as both engines read alike: NULL is an invalid QVariant; PostgreSQL timestamps are
@@ -1504,7 +1562,9 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
     // The rows stream on both engines, a row at a time: on PostgreSQL a whole result holds every
     // row in the client library beside the rows made of it, which measured slower from a thousand
     // rows up than a result of its own for each row; a capped read holds no row past the cap.
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare);
+    // Inside a write transaction a few rows come in one result (wholeResultInWrite()).
+    const bool whole = wholeResultInWrite(*d, sql);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare, !whole);
     QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
@@ -1524,6 +1584,8 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
     if (atEnd)
         checkReadCompleted(*d, q, &reader);
     q.finish();
+    if (whole)
+        noteRowsRead(*d, sql, rows.size());
     return RecordSet(std::move(columns), std::move(rows));
 }
 
@@ -1531,7 +1593,10 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
+    // Rows it locks (eachLockedRow()) are as many as the transaction writes: in one result while
+    // they are few (wholeResultInWrite()). Any other read streams, however long.
+    const bool whole = std::exchange(d->lockedRowsNext, false) && wholeResultInWrite(*d, sql);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, false, !whole);
     QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
@@ -1539,8 +1604,9 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
     RecordSet current(std::move(columns), {QVector<QVariant>(width)});
     QVector<QVariant>& values = current.m_rows[0];
     const Row row = current.first();
+    qsizetype rows = 0;
     try {
-        while (reader.next(q, values))
+        for (; reader.next(q, values); ++rows)
             onRow(row);
     } catch (...) {
         q.finish();
@@ -1548,6 +1614,8 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
     }
     checkReadCompleted(*d, q, &reader);
     q.finish();
+    if (whole)
+        noteRowsRead(*d, sql, rows);
 }
 
 void Connection::forEachRow(const QString& sql, const QVariantList& params,
@@ -2040,6 +2108,7 @@ void Connection::eachLockedRow(const QString& sql, const QVariantList& params,
         return;
     }
     const QString text = lockingText(*d, sql);   // a lock made by onRow may take the slot over
+    d->lockedRowsNext = true;                    // taken by the read it starts
     eachRow(text, params, onRow);
 }
 

@@ -159,6 +159,9 @@ struct Statement
     bool kept = false;
     bool forwardOnly = true;
     QString text;
+    // Every place of the statement has been given a value through the driver's bindValue() (each
+    // place then has its name in the driver), so a run's values may go into its list in place.
+    bool placesBound = false;
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the
@@ -222,6 +225,11 @@ struct Connection::Private
     std::function<void(const QString&, const QVariantList&)> observer;   // setStatementObserver
     bool watched = false;       // opened under watchNewConnections: its close is handed over too
     StatementCacheStore kept;   // placesOf()
+    // PostgreSQL: texts that read many rows inside a write transaction, which therefore stream
+    // there too (wholeResultInWrite() in connection.cpp).
+    QSet<QString> manyRowsInWrites;
+    // The next eachRow() reads rows its statement locks (eachLockedRow()).
+    bool lockedRowsNext = false;
 
     ~Private();
     void closeAll();

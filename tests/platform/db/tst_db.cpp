@@ -378,6 +378,50 @@ private slots:
         QCOMPARE(count("Gy_Person"), 2);
     }
 
+    // A write transaction reads its rows as any other read does, whichever way the engine hands
+    // them over (on PostgreSQL a few rows in one result, many a row at a time): the same values of
+    // every kind and Null through query(), lockForUpdate() and eachLockedRow(), a capped read as
+    // many rows as its cap, and a text that read many rows the same rows when it is read again.
+    void writeTransactionReadsAsOutside()
+    {
+        conn->exec(
+            "INSERT INTO Gy_Person (rybm, rymc, bmbm, bz, gz, tybz, lrrq, csrq, zp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {"p1", "张三", "01", "备注", 1234.56, true, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)),
+             QDate(1999, 12, 31), QByteArray("\x00\x01", 2)});
+        conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {"p2"});
+        const QString people = QStringLiteral("SELECT * FROM Gy_Person ORDER BY rybm");
+        const auto cells = [](const RecordSet& rs) {
+            QStringList out;
+            for (const Row& r : rs)
+                for (int i = 0; i < r.columnCount(); ++i)
+                    out << QStringLiteral("%1:%2").arg(r.value(i).typeId()).arg(r.value(i).toString());
+            return out;
+        };
+        const QStringList outside = cells(conn->query(people));
+        const QString numbers = QStringLiteral("SELECT n FROM Big WHERE n <= ? ORDER BY n");
+        Transaction tx(*conn);
+        Transaction bigTx(*big);
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(cells(conn->query(people)), outside);
+            QCOMPARE(cells(conn->lockForUpdate(people)), outside);
+            QStringList each;
+            conn->eachLockedRow(people, {}, [&](const Row& r) {
+                for (int i = 0; i < r.columnCount(); ++i)
+                    each << QStringLiteral("%1:%2").arg(r.value(i).typeId()).arg(r.value(i).toString());
+            });
+            QCOMPARE(each, outside);
+            QCOMPARE(conn->query(people, {}, 1).count(), 1);
+            const RecordSet many = big->query(numbers, {2500});
+            QCOMPARE(many.count(), 2500);
+            QCOMPARE(many.row(2499).toInt(0), 2500);
+            qint64 sum = 0;
+            big->eachLockedRow(numbers, {1500}, [&](const Row& r) { sum += r.toInt(0); });
+            QCOMPARE(sum, qint64(1500) * 1501 / 2);
+        }
+        bigTx.commit();
+        tx.commit();
+    }
+
     // Whole-number columns keep on both engines what the server keeps: a fraction rounded a
     // half away from zero, on an insert and on an update; a number beyond the column's range
     // refused as too long.
@@ -836,6 +880,38 @@ private slots:
                                  {QStringLiteral("%SELECT MIN(bz) FROM Gy_Person%")})
                         .toInt()
                     == 1);
+    }
+
+    // A kept statement runs with each run's own values, whatever the last run was given: a Null
+    // where a value was, a value of another type, and after a run refused for a value that cannot
+    // be bound (which binds none of its values) the next run's values.
+    void keptStatementTakesEachRunsValues_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("number");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("text and number") << QVariant(QStringLiteral("a")) << QVariant(1) << QStringLiteral("a/1");
+        QTest::newRow("null text") << QVariant() << QVariant(2) << QStringLiteral("/2");
+        QTest::newRow("null number") << QVariant(QStringLiteral("b")) << QVariant() << QStringLiteral("b/");
+        QTest::newRow("number for text") << QVariant(7) << QVariant(3) << QStringLiteral("7/3");
+        QTest::newRow("refused") << QVariant(QStringLiteral("c")) << QVariant(std::nan("")) << QString();
+        QTest::newRow("after the refused") << QVariant(QStringLiteral("d")) << QVariant(4.0) << QStringLiteral("d/4");
+    }
+
+    void keptStatementTakesEachRunsValues()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, number);
+        QFETCH(QString, read);
+        const QString sql = QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS t, CAST(? AS INTEGER) AS n");
+        if (read.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql, {text, number}));
+            return;
+        }
+        const RecordSet rs = conn->query(sql, {text, number});
+        const Row r = rs.first();
+        QCOMPARE(r.string("t") + u'/' + (r.isNull("n") ? QString() : QString::number(r.toInt("n"))), read);
+        QCOMPARE(r.isNull("t"), text.isNull());
     }
 
     // A kept statement is found by the very text it was run with: a text changed after its run
