@@ -60,7 +60,7 @@ struct RowStyles : QSharedData
     std::vector<CellStyle> cells;
 };
 
-// Colourings the grid keeps for rows styled alike to share, the latest first replaced.
+// Colourings the grid keeps for rows styled alike to share, the oldest replaced first.
 constexpr size_t kSharedStyles = 16;
 
 // Rows dropped at once beyond which setRows frees them only after the next paint, so that a
