@@ -377,9 +377,7 @@ const QDate kLoginDate(2026, 6, 30);
 // The report window's frame: the login's date, operator 001.
 std::unique_ptr<bench::BenchFrame> reportFrame(std::shared_ptr<Connection> conn)
 {
-    auto frame = std::make_unique<bench::BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate);
-    frame->login().OperatorCode = QStringLiteral("001");
-    return frame;
+    return std::make_unique<bench::BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate, QStringLiteral("001"));
 }
 
 // The monthly report window on June, its dialog's OK given.

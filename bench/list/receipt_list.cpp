@@ -124,9 +124,7 @@ const QDate kLoginDate(2026, 5, 20);
 
 std::unique_ptr<BenchFrame> receiptFrame(std::shared_ptr<Connection> conn)
 {
-    auto frame = std::make_unique<BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate);
-    frame->login().OperatorCode = kOperator;
-    return frame;
+    return std::make_unique<BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate, kOperator);
 }
 
 // The dialog's OK on emptied date boxes: every receipt of the operator's warehouses.

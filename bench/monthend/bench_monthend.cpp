@@ -194,9 +194,7 @@ const QDate kLoginDate(2026, 5, 20);
 
 std::unique_ptr<bench::BenchFrame> alertFrame(std::shared_ptr<Connection> conn)
 {
-    auto frame = std::make_unique<bench::BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate);
-    frame->login().OperatorCode = QStringLiteral("001");
-    return frame;
+    return std::make_unique<bench::BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate, QStringLiteral("001"));
 }
 
 bench::OpenedList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery> openAlert(LibraryFrame& frame,
