@@ -19,7 +19,9 @@
 // QORV_BENCH_ONLY=list (or bare, or model) runs only the window's loads (or only the fair bare's,
 // or the bare QSqlQueryModel's, on its statement) after the balance engine's figures and prints
 // the peak memory they took, for two such processes to be compared, after the heap the window's
-// rows hold beside a bare model holding the same rows. QORV_BENCH_EXPLAIN prints the plans of the engine's and the
+// rows hold beside a bare model holding the same rows; QORV_BENCH_ONLY=resident the resident set
+// the window's program holds from before it opens to its rows shown beside a bare
+// QSqlQueryModel's program (printResidentBesideModel). QORV_BENCH_EXPLAIN prints the plans of the engine's and the
 // window's statements. On SQLite and, when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
 // account set is restored from the template of the program folder (QORV_PROGRAM_DIR, else
@@ -370,6 +372,22 @@ bool sameReport(const QVector<BalanceRow>& rows, const std::vector<bench::PlainB
     return true;
 }
 
+const QDate kLoginDate(2026, 6, 30);
+
+// The report window's frame: the login's date, operator 001.
+std::unique_ptr<bench::BenchFrame> reportFrame(std::shared_ptr<Connection> conn)
+{
+    return std::make_unique<bench::BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate, QStringLiteral("001"));
+}
+
+// The monthly report window on June, its dialog's OK given.
+bench::OpenedList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj> openReport(LibraryFrame& frame,
+                                                                                             bool windowLoads)
+{
+    return bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
+        frame, [](stockvale::KF_FrmMonthReportCxtj& d) { d.setText(1, QStringLiteral("2026-06-01")); }, windowLoads);
+}
+
 void run(const char* engine)
 {
     registerTemplateProcedures();
@@ -407,10 +425,9 @@ void run(const char* engine)
 
     ledgerOfOneMaterial(c, engine, from, to);
 
-    bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 6, 30));
-    frame.login().OperatorCode = QStringLiteral("001");
-    auto report = bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
-        frame, [](stockvale::KF_FrmMonthReportCxtj& d) { d.setText(1, QStringLiteral("2026-06-01")); });
+    const std::unique_ptr<bench::BenchFrame> framed = reportFrame(shared);
+    bench::BenchFrame& frame = *framed;
+    auto report = openReport(frame, false);
     // QORV_BENCH_ONLY=list (or bare, or model): the window's loads only (or only the fair bare's,
     // or the bare model's, on its statement), with the peak memory they take, before any other load of the window.
     if (qEnvironmentVariableIsSet("QORV_BENCH_ONLY")) {
@@ -494,6 +511,11 @@ void run(const char* engine)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
+    // A side of the resident-set measure (QORV_BENCH_ONLY=resident): the report window, or the bare.
+    if (bench::isResidentSide())
+        return bench::runResidentSide(reportFrame, [](LibraryFrame& frame) -> std::unique_ptr<DocumentListWindow> {
+            return openReport(frame, true).list;
+        });
     documents = bench::countArgument(argc, argv, 1, documents);
     try {
         // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.

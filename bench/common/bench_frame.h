@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
+#include <QString>
 
 #include <memory>
 #include <utility>
@@ -22,11 +23,15 @@ namespace qorv::bench {
 class BenchFrame : public LibraryFrame
 {
 public:
-    BenchFrame(Library library, std::shared_ptr<Connection> connection, const QDate& loginDate)
+    // `operatorCode`, when given, the login's operator.
+    BenchFrame(Library library, std::shared_ptr<Connection> connection, const QDate& loginDate,
+               const QString& operatorCode = {})
         : LibraryFrame(LibraryProfile::of(library))
     {
         setConnection(std::move(connection));
         login().LoginDate = loginDate;
+        if (!operatorCode.isEmpty())
+            login().OperatorCode = operatorCode;
     }
 };
 

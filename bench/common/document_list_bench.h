@@ -7,19 +7,25 @@
 // with ratios.
 // Header-only: a bench links common_doclist and Qt6::Sql itself.
 
+#include "bench/common/bench_frame.h"
 #include "bench/common/list_bench.h"
+#include "bench/common/timing.h"
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/list/list_loader.h"
+#include "platform/db/install_settings.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,13 +33,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace qorv::bench {
 
 // A list window with its condition dialog as the function key leaves them, the dialog's OK given
-// after `prepare` set its boxes; the load that OK asked for is left to the timing.
+// after `prepare` set its boxes; the load that OK asked for is left to the timing, or with
+// `windowLoads` to the window's own tick, as the program runs it.
 template <class List, class Query> struct OpenedList
 {
     std::unique_ptr<List> list;
@@ -41,7 +46,8 @@ template <class List, class Query> struct OpenedList
 };
 
 template <class List, class Query>
-OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::function<void(Query&)>& prepare)
+OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::function<void(Query&)>& prepare,
+                                         bool windowLoads = false)
 {
     OpenedList<List, Query> o;
     o.list = std::make_unique<List>(frame);
@@ -51,7 +57,8 @@ OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::functio
     showExposed(*o.list);
     prepare(*o.query);
     o.query->QdCommand->click();
-    o.list->Timer1->stop();   // the tick's work is timed from here
+    if (!windowLoads)
+        o.list->Timer1->stop();   // the tick's work is timed from here
     return o;
 }
 
@@ -333,114 +340,190 @@ inline void printHeldBesideModel(Connection& conn, DocumentListWindow& list, con
 #endif
 }
 
-// What a user's process holds once the list has shown its rows, beside a bare program holding
-// the same rows in a QSqlQueryModel (the list's statement and values, every row fetched) in a
-// QTableView of the list window's size: the resident set (VmRSS: the heap, the driver's buffers and
-// what the engine's library took, all counted) after the rows are shown less before. Each side
-// runs in a process of its own, forked from this one after the list was emptied and the freed
-// heap given back, so that both start from the same memory and neither grows into what the
-// other freed; `rounds` of each, taking turns, the medians with their range.
-inline void printResidentBesideModel(Connection& conn, DocumentListWindow& list, const QString& sql,
-                                     const QVariantList& params, int rounds)
+// What a program holds once a list window has shown its rows, beside a bare program holding the
+// same rows in a QSqlQueryModel: each side a program of its own, this bench started again
+// (QORV_BENCH_RESIDENT_SIDE, runResidentSide()) on the account set it filled, so that each
+// figure is that program's own resident set (VmRSS, the heap, the driver's buffers and what the
+// engine's library took all counted) from before its window opens to its rows shown, and the
+// peak (VmHWM) over the same span. The list's side opens the window as the program does (its
+// condition dialog's OK, the load from the window's own tick to its last row); the bare's reads
+// the list's statement with its values on a QSqlQueryModel in a QTableView of the window's size,
+// every row fetched. Both start from the same point: the application made, the connection open,
+// the heap freed before given back. `rounds` of each, taking turns, the medians with their range.
+struct ResidentFigure
 {
-    const QSize size = list.size();
-    Grid& grid = list.CxbbGrid;
-    grid.setRows(grid.fixedRows());
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 600)
+    double added = -1;    // VmRSS, rows shown, less before the window opened (MB)
+    double peak = -1;     // VmHWM over the same span, less before (MB)
+    double before = -1;   // VmRSS before the window opened (MB)
+    int rows = -1;
+};
+
+namespace detail {
+
+inline const char* const kResidentSide = "QORV_BENCH_RESIDENT_SIDE";
+inline const char* const kResidentDatabase = "QORV_BENCH_RESIDENT_DATABASE";
+inline const char* const kResidentWindow = "QORV_BENCH_RESIDENT_WINDOW";
+
+// The process's memory before a window opens: events settled, the freed heap given back, the
+// peak started again from here.
+inline double residentBefore()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-    const auto shown = [] {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return statusMB("VmRSS:");
-    };
-    // The resident MB a child's `body` added (the body returning the resident set with its rows
-    // still held), -1 when the child failed.
-    const auto inChild = [&](const std::function<double()>& body) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return -1.0;
-        std::fflush(stdout);
-        // A child holds only the thread that forked it: the pool's threads (which the painting
-        // uses) end here first, so that the child starts its own.
-        QThreadPool::globalInstance()->waitForDone();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const double before = statusMB("VmRSS:");
-            double added = -1;
-            try {
-                added = body() - before;
-            } catch (...) {
-            }
-            [[maybe_unused]] const auto written = write(fds[1], &added, sizeof added);
-            _exit(0);
+    resetPeakMB();
+    return statusMB("VmRSS:");
+}
+
+// The figure of a side once its rows are shown: events settled (the last paints), then the
+// resident set and the peak less `before`; printed as the side's one line for the bench.
+inline void printResidentSide(double before, int rows)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::printf("resident %.3f %.3f %.3f %d\n", statusMB("VmRSS:") - before, peakMB() - before, before, rows);
+    std::fflush(stdout);
+}
+
+inline ResidentFigure residentOfProgram(const QString& side, const QString& database, const QString& window,
+                                        const QByteArray& input)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kResidentSide), side);
+    env.insert(QString::fromLatin1(kResidentDatabase), database);
+    env.insert(QString::fromLatin1(kResidentWindow), window);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    ResidentFigure f;
+    if (!p.waitForStarted())
+        return f;
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(600000);
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("resident ")) {
+            const QList<QByteArray> v = line.mid(9).split(' ');
+            if (v.size() == 4)
+                f = {v.at(0).toDouble(), v.at(1).toDouble(), v.at(2).toDouble(), v.at(3).toInt()};
         }
-        close(fds[1]);
-        double added = -1;
-        if (pid < 0 || read(fds[0], &added, sizeof added) != sizeof added)
-            added = -1;
-        close(fds[0]);
-        if (pid > 0)
-            waitpid(pid, nullptr, 0);
-        return added;
-    };
-    int listRows = 0, modelRows = 0;
-    const auto listSide = [&] {
-        listRows = timeDocumentList(list).rows;
-        return shown();
-    };
-    // The bare's view is shown before the children start, as the list's window is: neither
-    // side's count holds a new window's backing store.
-    ClockedView v(size);
-    shown();
-    const auto modelSide = [&] {
-        QSqlQueryModel model;
-        model.setQuery(runBare(conn, sql, params, false));
-        v.view.setModel(&model);
-        while (model.canFetchMore())
-            model.fetchMore();
-        modelRows = model.rowCount();
-        return shown();
-    };
-    std::vector<double> ours, bare;
-    for (int i = 0; i < rounds; ++i) {
-        if (i % 2) {
-            bare.push_back(inChild(modelSide));
-            ours.push_back(inChild(listSide));
-        } else {
-            ours.push_back(inChild(listSide));
-            bare.push_back(inChild(modelSide));
+    return f;
+}
+
+}   // namespace detail
+
+// Whether this process is a side of printResidentBesideModel's measure.
+inline bool isResidentSide() { return qEnvironmentVariableIsSet(detail::kResidentSide); }
+// The grid code of the list window that side measures, for a bench of several windows.
+inline QString residentWindow() { return qEnvironmentVariable(detail::kResidentWindow); }
+
+// A side of printResidentBesideModel's measure, as this bench's program started again: on the
+// account set the bench filled (its settings file named in the environment), `makeFrame` the
+// library's frame on a connection of the suite, `open` the list window with its condition
+// dialog's OK given and its load left to the window. The list's side measures from before
+// `open` to its last row shown; the bare's reads the statement, values and view size the bench
+// sent on its input. 0, or 1 after a database error (printed).
+inline int runResidentSide(const std::function<std::unique_ptr<BenchFrame>(std::shared_ptr<Connection>)>& makeFrame,
+                           const std::function<std::unique_ptr<DocumentListWindow>(LibraryFrame&)>& open)
+{
+    try {
+        const InstallSettings settings = InstallSettings::current();
+        auto conn = std::make_shared<Connection>(Connection::open(
+            ConnectionText::build(QStringLiteral("127.0.0.1"), qEnvironmentVariable(detail::kResidentDatabase)),
+            InstallSettings::suiteUser(), settings.suitePassword, settings));
+        if (qEnvironmentVariable(detail::kResidentSide) == QLatin1String("model")) {
+            QFile in;
+            if (!in.open(stdin, QIODevice::ReadOnly))
+                return 1;
+            QDataStream data(in.readAll());
+            QString sql;
+            QVariantList params;
+            QSize size;
+            data >> sql >> params >> size;
+            const double before = detail::residentBefore();
+            QTableView view;
+            view.resize(size);
+            showExposed(view);
+            QSqlQueryModel model;
+            model.setQuery(runBare(*conn, sql, params, false));
+            view.setModel(&model);
+            while (model.canFetchMore())
+                model.fetchMore();
+            detail::printResidentSide(before, model.rowCount());
+            return 0;
         }
+        std::unique_ptr<BenchFrame> frame = makeFrame(conn);
+        const double before = detail::residentBefore();
+        std::unique_ptr<DocumentListWindow> list = open(*frame);
+        auto* loader = list->findChild<ListLoader*>();
+        int rows = -1;
+        QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
+        while (rows < 0 && (loader->isLoading() || list->Timer1->isActive()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        detail::printResidentSide(before, rows < 0 ? loader->rowsIn() : rows);
+        return 0;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
-    // The rows each side showed, counted again here (the children's counts stay in them).
-    listRows = timeDocumentList(list).rows;
+}
+
+// The measure of runResidentSide's two programs on the account set `database` (the window
+// of the grid code `window`; its statement `sql` with `params` for the bare, its view of `size`), and the
+// lines of figures. A bench whose main starts no side (runResidentSide) ends here in its side.
+inline void printResidentBesideModel(const QString& database, const QString& window, const QString& sql,
+                                     const QVariantList& params, QSize size, int rounds)
+{
+    if (isResidentSide()) {
+        std::fprintf(stderr, "this bench measures no window as a program of its own\n");
+        std::exit(1);
+    }
+    QByteArray input;
     {
-        QSqlQueryModel model;
-        model.setQuery(runBare(conn, sql, params, false));
-        while (model.canFetchMore())
-            model.fetchMore();
-        modelRows = model.rowCount();
+        QDataStream data(&input, QIODevice::WriteOnly);
+        data << sql << params << size;
     }
-    const auto spreadOf = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return QStringLiteral("%1-%2").arg(v.front(), 0, 'f', 1).arg(v.back(), 0, 'f', 1);
+    std::vector<ResidentFigure> ours, bare;
+    for (int i = 0; i < rounds; ++i) {
+        const auto listSide = [&] {
+            ours.push_back(detail::residentOfProgram(QStringLiteral("list"), database, window, {}));
+        };
+        const auto modelSide = [&] {
+            bare.push_back(detail::residentOfProgram(QStringLiteral("model"), database, window, input));
+        };
+        if (i % 2) {
+            modelSide();
+            listSide();
+        } else {
+            listSide();
+            modelSide();
+        }
+    }
+    const auto median = [](const std::vector<ResidentFigure>& v, double ResidentFigure::*of) {
+        std::vector<double> values;
+        for (const ResidentFigure& f : v)
+            values.push_back(f.*of);
+        return medianOf(values);
     };
-    std::vector<double> o = ours, b = bare;
-    std::sort(o.begin(), o.end());
-    std::sort(b.begin(), b.end());
-    const double om = o.at(o.size() / 2), bm = b.at(b.size() / 2);
-    std::printf("  resident set held once the rows are shown, each side in a process of its own (%d rounds): "
-                "list %.1f MB [%s], bare QSqlQueryModel %.1f MB [%s]; ratio %.2f; rows list %d, model %d; "
-                "the process held %.1f MB before\n",
-                rounds, om, qPrintable(spreadOf(ours)), bm, qPrintable(spreadOf(bare)), om / bm, listRows, modelRows,
-                statusMB("VmRSS:"));
+    const auto spread = [](const std::vector<ResidentFigure>& v, double ResidentFigure::*of) {
+        const auto [low, high] = std::minmax_element(
+            v.begin(), v.end(), [&](const ResidentFigure& a, const ResidentFigure& b) { return a.*of < b.*of; });
+        return QStringLiteral("%1-%2").arg((*low).*of, 0, 'f', 1).arg((*high).*of, 0, 'f', 1);
+    };
+    const double o = median(ours, &ResidentFigure::added), b = median(bare, &ResidentFigure::added);
+    const double op = median(ours, &ResidentFigure::peak), bp = median(bare, &ResidentFigure::peak);
+    std::printf("  resident set from before the window opens to its rows shown, each side a program of its own (%d "
+                "rounds): list %.1f MB [%s], bare QSqlQueryModel %.1f MB [%s]; ratio %.2f (goal <= 1.00)\n",
+                rounds, o, qPrintable(spread(ours, &ResidentFigure::added)), b,
+                qPrintable(spread(bare, &ResidentFigure::added)), o / b);
+    std::printf("  peak over the same span: list %.1f MB, bare %.1f MB; ratio %.2f; rows list %d, model %d; the "
+                "programs held %.1f and %.1f MB before\n",
+                op, bp, op / bp, ours.front().rows, bare.front().rows, median(ours, &ResidentFigure::before),
+                median(bare, &ResidentFigure::before));
 }
 
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
@@ -459,8 +542,8 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     // QORV_BENCH_ONLY=resident: the resident set the list's shown rows hold beside the bare
     // model's, each in a process of its own (printResidentBesideModel).
     if (only == "resident") {
-        timeDocumentList(list);
-        printResidentBesideModel(conn, list, sql, params, std::max(runs, 5));
+        printResidentBesideModel(conn.databaseName(), list.options().gridCode, sql, params, list.size(),
+                                 std::max(runs, 5));
         return;
     }
     if (only == "list" || only == "bare" || only == "model") {

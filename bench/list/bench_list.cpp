@@ -20,6 +20,7 @@
 // PostgreSQL it converts nothing until then); the list holds every cell as text from the start.
 // Its line of texts therefore gives the bare model's time with every cell's text asked for once.
 
+#include "bench/common/document_list_bench.h"
 #include "bench/common/list_bench.h"
 #include "bench/common/scratch_database.h"
 #include "bench/common/timing.h"
@@ -177,6 +178,9 @@ void runOn(const char* engine, int rows, int runs)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
+    // A side of the purchase receipt list's resident-set measure (QORV_BENCH_ONLY=resident).
+    if (bench::isResidentSide())
+        return bench::receiptListResidentSide();
     const int rows = bench::countArgument(argc, argv, 1, 100000);
     const int runs = bench::runsArgument(argc, argv, 2, 5);
     const int receipts = bench::countArgument(argc, argv, 3, 50000);

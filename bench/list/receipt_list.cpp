@@ -120,6 +120,26 @@ int fill(Connection& c, int receipts)
     return lines;
 }
 
+const QDate kLoginDate(2026, 5, 20);
+
+std::unique_ptr<BenchFrame> receiptFrame(std::shared_ptr<Connection> conn)
+{
+    return std::make_unique<BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate, kOperator);
+}
+
+// The dialog's OK on emptied date boxes: every receipt of the operator's warehouses.
+OpenedList<stockvale::KF_FrmStockInList, stockvale::KF_FrmStockInQuery> openReceiptList(LibraryFrame& frame,
+                                                                                        bool windowLoads)
+{
+    return openDocumentList<stockvale::KF_FrmStockInList, stockvale::KF_FrmStockInQuery>(
+        frame,
+        [](stockvale::KF_FrmStockInQuery& q) {
+            q.setText(0, QString());
+            q.setText(1, QString());
+        },
+        windowLoads);
+}
+
 void run(const char* engine, int receipts, int runs)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHRECEIPTS"));
@@ -128,14 +148,8 @@ void run(const char* engine, int receipts, int runs)
     const double filling = bench::timed([&] { lines = fill(*conn, receipts); });
     std::printf("engine: %s, %d purchase receipts (%d lines) written in %.1f s\n", engine, receipts, lines,
                 filling / 1000.0);
-    bench::BenchFrame frame(Library::Stockvale, conn, QDate(2026, 5, 20));
-    frame.login().OperatorCode = kOperator;
-    // The dialog's OK on emptied date boxes: every receipt of the operator's warehouses.
-    auto o = openDocumentList<stockvale::KF_FrmStockInList, stockvale::KF_FrmStockInQuery>(
-        frame, [](stockvale::KF_FrmStockInQuery& q) {
-            q.setText(0, QString());
-            q.setText(1, QString());
-        });
+    const std::unique_ptr<BenchFrame> frame = receiptFrame(conn);
+    auto o = openReceiptList(*frame, false);
     QVariantList params;
     const QString sql = o.list->listStatement(params);
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
@@ -151,5 +165,12 @@ void run(const char* engine, int receipts, int runs)
 }   // namespace
 
 void receiptListBench(const char* engine, int receipts, int runs) { run(engine, receipts, runs); }
+
+int receiptListResidentSide()
+{
+    return runResidentSide(receiptFrame, [](LibraryFrame& frame) -> std::unique_ptr<DocumentListWindow> {
+        return openReceiptList(frame, true).list;
+    });
+}
 
 }   // namespace qorv::bench

@@ -8,4 +8,8 @@ namespace qorv::bench {
 // Throws DbError.
 void receiptListBench(const char* engine, int receipts, int runs);
 
+// The purchase receipt list's side of the resident-set measure (runResidentSide), in the bench's
+// program started again for it.
+int receiptListResidentSide();
+
 }   // namespace qorv::bench

@@ -190,6 +190,33 @@ QByteArray stockOf(Connection& c, const QString& warehouse)
     return digest.result();
 }
 
+const QDate kLoginDate(2026, 5, 20);
+
+std::unique_ptr<bench::BenchFrame> alertFrame(std::shared_ptr<Connection> conn)
+{
+    return std::make_unique<bench::BenchFrame>(Library::Stockvale, std::move(conn), kLoginDate, QStringLiteral("001"));
+}
+
+bench::OpenedList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery> openAlert(LibraryFrame& frame,
+                                                                                   bool windowLoads)
+{
+    return bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
+        frame, [](stockvale::KF_AlertSafeQuery&) {}, windowLoads);
+}
+
+// The slow-moving goods window on March.
+bench::OpenedList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery> openSlowMovers(LibraryFrame& frame,
+                                                                                        bool windowLoads)
+{
+    return bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
+        frame,
+        [](stockvale::KF_AlertDzjyQuery& d) {
+            d.setText(0, QStringLiteral("2026-03-01"));
+            d.setText(1, QStringLiteral("2026-03-31"));
+        },
+        windowLoads);
+}
+
 void run(const char* engine)
 {
     registerTemplateProcedures();
@@ -220,18 +247,12 @@ void run(const char* engine)
     std::printf("%-10s rebuild of %d positions: suite %8.1f ms, plain rebuild %8.1f ms, ratio %.2f  %s\n", engine, rows,
                 suite, bare, suite / bare, sameStock ? "checked" : "WRONG (the stock differs)");
 
-    bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 5, 20));
-    frame.login().OperatorCode = QStringLiteral("001");
-    auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
-        frame, [](stockvale::KF_AlertSafeQuery&) {});
+    const std::unique_ptr<bench::BenchFrame> frame = alertFrame(shared);
+    auto alert = openAlert(*frame, false);
     std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, materials);
     bench::compareWithBareList(c, *alert.list, 5, "   (goal <= 1.00x)");
     // The slow-moving goods window on March: its own judgement read with the window's conditions.
-    auto slow = bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
-        frame, [](stockvale::KF_AlertDzjyQuery& d) {
-            d.setText(0, QStringLiteral("2026-03-01"));
-            d.setText(1, QStringLiteral("2026-03-31"));
-        });
+    auto slow = openSlowMovers(*frame, false);
     std::printf("%-10s slow-moving goods analysis, %d materials:\n", engine, materials);
     bench::compareWithBareList(c, *slow.list, 5, "   (goal <= 1.00x)");
 }
@@ -243,6 +264,13 @@ int main(int argc, char** argv)
     test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
+    // A side of a window's resident-set measure (QORV_BENCH_ONLY=resident), by the window's grid code.
+    if (bench::isResidentSide())
+        return bench::runResidentSide(alertFrame, [](LibraryFrame& frame) -> std::unique_ptr<DocumentListWindow> {
+            if (bench::residentWindow().compare(QLatin1String("KF_AlertDzjy"), Qt::CaseInsensitive) == 0)
+                return openSlowMovers(frame, true).list;
+            return openAlert(frame, true).list;
+        });
     materials = std::max(10, std::atoi(argc > 1 ? argv[1] : "100000"));
     // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
     if (!test::postgresAskedFor() || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))

@@ -3,7 +3,9 @@
 // order-date boxes emptied, so every step is asked for), its load timed from RefreshList; beside
 // it a bare QSqlQueryModel in a QTableView of the same size on the statement the list sends (the
 // same text, values and row cap), its first paint after setQuery and its full load by fetchMore
-// until done. Arguments: steps (10000), runs (5).
+// until done. QORV_BENCH_ONLY=resident instead prints the resident set the list's program holds
+// from before the window opens to its rows shown beside a bare QSqlQueryModel's program
+// (printResidentBesideModel). Arguments: steps (10000), runs (5).
 
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
@@ -62,17 +64,30 @@ void fill(Connection& c, int steps)
     refreshStatistics(c, {QStringLiteral("YW_printGD"), QStringLiteral("YW_printGDsubGX")});
 }
 
+const QDate kLoginDate(2026, 5, 20);
+
+// The plan list as its function key opens it (the key's work-order role first), its dialog's OK
+// given with the order-date boxes emptied and every state asked for.
+bench::OpenedList<millvale::frmGDSelect, millvale::frmGDCXTJ> openPlanList(LibraryFrame& frame, bool windowLoads)
+{
+    millvale::millvaleState().OrderEntryMode = QStringLiteral("2");
+    return bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(
+        frame,
+        [](millvale::frmGDCXTJ& q) {
+            q.setText(0, QString());
+            q.setText(1, QString());
+            q.option(4)->setChecked(true);
+        },
+        windowLoads);
+}
+
 void run(const char* engine, int steps, int runs)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHPLAN"));
     auto conn = set.openShared();
     bench::timedFill(engine, QStringLiteral("%1 process steps").arg(steps), [&] { fill(*conn, steps); });
-    bench::BenchFrame frame(Library::Millvale, conn, QDate(2026, 5, 20));
-    auto o = bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(frame, [](millvale::frmGDCXTJ& q) {
-        q.setText(0, QString());
-        q.setText(1, QString());
-        q.option(4)->setChecked(true);
-    });
+    bench::BenchFrame frame(Library::Millvale, conn, kLoginDate);
+    auto o = openPlanList(frame, false);
     bench::compareWithBareList(*conn, *o.list, runs);
 }
 
@@ -81,5 +96,12 @@ void run(const char* engine, int steps, int runs)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
+    // A side of the resident-set measure (QORV_BENCH_ONLY=resident): the plan list, or the bare.
+    if (bench::isResidentSide())
+        return bench::runResidentSide(
+            [](std::shared_ptr<Connection> conn) {
+                return std::make_unique<bench::BenchFrame>(Library::Millvale, std::move(conn), kLoginDate);
+            },
+            [](LibraryFrame& frame) -> std::unique_ptr<DocumentListWindow> { return openPlanList(frame, true).list; });
     return bench::runCounted(app, argc, argv, {"production plan list benchmark", "process steps", 10000, 5}, run);
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSharedData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -48,7 +49,19 @@ struct CellStyle
     float fontSize = 0;
     qint8 bold = -1;
     qint8 align = -1;
+
+    bool operator==(const CellStyle&) const = default;
 };
+
+// The styles of a row's cells. Rows styled alike share one (a list colours thousands of rows
+// with a handful of colourings); a row's own change copies a shared one first.
+struct RowStyles : QSharedData
+{
+    std::vector<CellStyle> cells;
+};
+
+// Colourings the grid keeps for rows styled alike to share, the oldest replaced first.
+constexpr size_t kSharedStyles = 16;
 
 // Rows dropped at once beyond which setRows frees them only after the next paint, so that a
 // list loaded again shows its first screen before tens of thousands of rows are let go.
@@ -60,11 +73,11 @@ struct GridRow
 {
     // A list of many rows holds one of these a row: what few rows have (their styles, a
     // program's value) lies apart, and the flags lie together.
-    gridcells::PackedCells cells;   // may be shorter than the column count
-    std::unique_ptr<std::vector<CellStyle>> styles;
-    std::unique_ptr<QVariant> data;   // setRowData's; none until it is set
-    int height = -1;                  // twips; -1 default
-    int totalOf = kNoTotal;           // total rows: the column they group on, or kGrandTotal
+    gridcells::PackedCells cells;                     // may be shorter than the column count
+    QExplicitlySharedDataPointer<RowStyles> styles;   // none, or shared with rows styled alike
+    std::unique_ptr<QVariant> data;                   // setRowData's; none until it is set
+    int height = -1;                                  // twips; -1 default
+    int totalOf = kNoTotal;                           // total rows: the column they group on, or kGrandTotal
     bool hidden = false;
     bool totalAbove = false;   // total row placed before its group
     bool collapsed = false;    // total row whose group is folded away
@@ -79,21 +92,29 @@ struct GridRow
     {
         if (!styles)
             return nullptr;
-        for (const CellStyle& s : *styles)
+        for (const CellStyle& s : styles->cells)
             if (s.col == c)
                 return &s;
         return nullptr;
     }
-    CellStyle& styleFor(int c)
+    // The row's styles to change: its own, a shared one copied first.
+    std::vector<CellStyle>& ownStyles()
     {
         if (!styles)
-            styles = std::make_unique<std::vector<CellStyle>>();
-        for (CellStyle& s : *styles)
+            styles = new RowStyles;
+        else
+            styles.detach();
+        return styles->cells;
+    }
+    CellStyle& styleFor(int c)
+    {
+        std::vector<CellStyle>& own = ownStyles();
+        for (CellStyle& s : own)
             if (s.col == c)
                 return s;
-        styles->push_back(CellStyle {});
-        styles->back().col = c;
-        return styles->back();
+        own.push_back(CellStyle {});
+        own.back().col = c;
+        return own.back();
     }
 };
 
@@ -176,6 +197,29 @@ public:
 
     Grid* q;
     std::vector<GridRow> rows;
+    // The colourings rows styled alike share (shareStyles()).
+    std::vector<QExplicitlySharedDataPointer<RowStyles>> sharedStyles;
+    size_t nextShared = 0;
+    // The row takes a kept colouring equal to its own, or its own is kept for the next rows.
+    void shareStyles(GridRow& gr)
+    {
+        if (!gr.styles)
+            return;
+        for (const QExplicitlySharedDataPointer<RowStyles>& s : sharedStyles) {
+            if (s == gr.styles)
+                return;
+            if (s->cells == gr.styles->cells) {
+                gr.styles = s;
+                return;
+            }
+        }
+        if (sharedStyles.size() < kSharedStyles) {
+            sharedStyles.push_back(gr.styles);
+            return;
+        }
+        sharedStyles[nextShared] = gr.styles;
+        nextShared = (nextShared + 1) % kSharedStyles;
+    }
     // Rows a long list let go (setRows), freed once the rows that replace them were painted.
     std::vector<std::vector<GridRow>> dropped;
     void freeDropped() { dropped.clear(); }
@@ -395,12 +439,11 @@ public:
         for (int r = top; r <= bottom; ++r) {
             GridRow& gr = rows[size_t(r)];
             // A row coloured whole (a list's coloured rows) takes its styles in one allocation.
-            if (!gr.styles && last >= first) {
-                gr.styles = std::make_unique<std::vector<CellStyle>>();
-                gr.styles->reserve(size_t(last - first + 1));
-            }
+            if (!gr.styles && last >= first)
+                gr.ownStyles().reserve(size_t(last - first + 1));
             for (int k = first; k <= last; ++k)
                 gr.styleFor(k).*which = colour;
+            shareStyles(gr);
         }
         // Rows out of sight need no paint: a list colours every batch of rows it appends
         // below the view, and a full paint after each batch would cost more than the rows.
@@ -1148,8 +1191,12 @@ public:
         cols.resize(size_t(n));
         for (GridRow& gr : rows) {
             gr.cells.truncate(n);
-            if (gr.styles)
-                std::erase_if(*gr.styles, [n](const CellStyle& s) { return s.col >= n; });
+            if (gr.styles && std::any_of(gr.styles->cells.cbegin(), gr.styles->cells.cend(), [n](const CellStyle& s) {
+                    return s.col >= n;
+                })) {
+                std::erase_if(gr.ownStyles(), [n](const CellStyle& s) { return s.col >= n; });
+                shareStyles(gr);
+            }
         }
         fixedCols = std::min(fixedCols, n);
     }
@@ -2080,9 +2127,11 @@ void Grid::moveColumn(int from, int to)
     rotateRange(d->cols);
     for (GridRow& gr : d->rows) {
         gr.cells.move(from, to);
-        if (gr.styles)
-            for (CellStyle& s : *gr.styles)
+        if (gr.styles) {
+            for (CellStyle& s : gr.ownStyles())
                 s.col = remap(s.col);
+            d->shareStyles(gr);
+        }
     }
     if (d->col >= 0) {
         d->col = remap(d->col);

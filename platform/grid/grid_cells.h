@@ -1,10 +1,11 @@
 #pragma once
 
-// The cell texts of one grid row packed into a single string: a header of
-// the cells' end offsets followed by the texts one after another. A row costs
-// one allocation instead of one per cell, which is what lets 100,000 rows of a
-// dozen columns stay small. Trailing empty cells are not stored; an empty row
-// holds no allocation at all.
+// The cell texts of one grid row packed into a single block of UTF-16 units: a
+// header of the cells' end offsets followed by the texts one after another. A
+// row costs one allocation instead of one per cell, and the block is a bare
+// array behind one pointer (no string header, no terminator), which is what
+// lets 100,000 rows of a dozen columns stay small. Trailing empty cells are not
+// stored; an empty row holds no allocation at all.
 //
 // The header's first unit holds the number of cells, and each end offset takes
 // one UTF-16 unit, as long as the row's texts come to fewer than 65,536 units
@@ -12,10 +13,10 @@
 // marks the first unit's top bit, keeps the count's high part there and its low
 // part in the next unit, and takes two units an end offset.
 
-#include <QString>
 #include <QStringView>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace qorv::gridcells {
@@ -26,10 +27,10 @@ public:
     // Number of stored cells (cells after them are empty).
     int size() const
     {
-        if (m_data.isEmpty())
+        if (!m_data)
             return 0;
-        const char16_t first = m_data.at(0).unicode();
-        return wide() ? int((quint32(first & 0x7fff) << 16) | m_data.at(1).unicode()) : int(first);
+        const char16_t first = m_data[0];
+        return wide() ? int((quint32(first & 0x7fff) << 16) | m_data[1]) : int(first);
     }
 
     QStringView text(int c) const
@@ -40,7 +41,7 @@ public:
         const bool w = wide();
         const qsizetype base = headerSize(n, w);
         const quint32 start = c == 0 ? 0 : end(c - 1, w);
-        return QStringView(m_data).mid(base + start, end(c, w) - start);
+        return QStringView(m_data.get() + base + start, qsizetype(end(c, w) - start));
     }
 
     void set(int c, QStringView text)
@@ -91,7 +92,7 @@ public:
         while (n > 0 && QStringView(parts[size_t(n - 1)]).isEmpty())
             --n;
         if (n == 0) {
-            m_data = QString();
+            m_data.reset();
             return;
         }
         qsizetype total = 0;
@@ -99,8 +100,8 @@ public:
             total += QStringView(parts[size_t(i)]).size();
         const bool w = total > 0xffff || n > 0x7fff;
         // Written through one pointer: the header, then the texts.
-        QString out(headerSize(n, w) + total, Qt::Uninitialized);
-        QChar* p = out.data();
+        std::unique_ptr<char16_t[]> out(new char16_t[size_t(headerSize(n, w) + total)]);
+        char16_t* p = out.get();
         quint32 upTo = 0;
         if (w) {
             put(p, quint32(n) | 0x80000000u);
@@ -109,39 +110,39 @@ public:
                 put(p + 2 + 2 * i, upTo);
             }
         } else {
-            p[0] = QChar(char16_t(n));
+            p[0] = char16_t(n);
             for (int i = 0; i < n; ++i) {
                 upTo += quint32(QStringView(parts[size_t(i)]).size());
-                p[1 + i] = QChar(char16_t(upTo));
+                p[1 + i] = char16_t(upTo);
             }
         }
         p += headerSize(n, w);
         for (int i = 0; i < n; ++i) {
             const QStringView t(parts[size_t(i)]);
-            std::copy_n(t.data(), t.size(), p);
+            std::copy_n(t.utf16(), t.size(), p);
             p += t.size();
         }
         m_data = std::move(out);
     }
 
 private:
-    bool wide() const { return (m_data.at(0).unicode() & 0x8000) != 0; }
+    bool wide() const { return (m_data[0] & 0x8000) != 0; }
     static qsizetype headerSize(int n, bool wide) { return wide ? 2 + 2 * qsizetype(n) : 1 + qsizetype(n); }
     // The end offset of cell c.
     quint32 end(int c, bool wide) const
     {
         if (!wide)
-            return m_data.at(1 + c).unicode();
-        const qsizetype i = 2 + 2 * qsizetype(c);
-        return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode();
+            return m_data[size_t(1 + c)];
+        const size_t i = 2 + 2 * size_t(c);
+        return (quint32(m_data[i]) << 16) | m_data[i + 1];
     }
-    static void put(QChar* p, quint32 v)
+    static void put(char16_t* p, quint32 v)
     {
-        p[0] = QChar(char16_t(v >> 16));
-        p[1] = QChar(char16_t(v & 0xffff));
+        p[0] = char16_t(v >> 16);
+        p[1] = char16_t(v & 0xffff);
     }
 
-    QString m_data;
+    std::unique_ptr<char16_t[]> m_data;
 };
 
 }   // namespace qorv::gridcells

@@ -359,6 +359,53 @@ private slots:
         QCOMPARE(QColor(shown.pixel(g.cellRect(first, 2).center())), colour);
     }
 
+    // Rows coloured alike share their styles: a change of one row's cell, a moved column and
+    // columns dropped reach exactly the cells they should, beyond the colourings the grid keeps
+    // for sharing too.
+    void rowsColouredAlikeChangeAlone()
+    {
+        Grid g;
+        g.setCols(4);
+        g.setRows(41);
+        const QColor green(0, 160, 0), red(200, 0, 0), blue(0, 0, 200);
+        // Rows 1-20 alike; rows 21-40 each of its own shade, more shades than the grid keeps.
+        const auto shade = [](int r) { return r <= 20 ? QColor(240, 240, 240) : QColor(r, 100, 100); };
+        for (int r = 1; r <= 40; ++r) {
+            g.setRangeBackColor(r, 0, r, 3, shade(r));
+            g.setCellForeColor(r, 2, r % 2 ? green : red);
+        }
+        g.setCellBackColor(5, 1, blue);
+        g.setCellForeColor(30, 0, blue);
+        const auto back = [&](int r, int c) { return r == 5 && c == 1 ? blue : shade(r); };
+        const auto fore = [&](int r, int c) {
+            if (r == 30 && c == 0)
+                return blue;
+            return c == 2 ? (r % 2 ? green : red) : QColor();
+        };
+        for (int r = 1; r <= 40; ++r)
+            for (int c = 0; c < 4; ++c) {
+                QCOMPARE(g.cellBackColor(r, c), back(r, c));
+                QCOMPARE(g.cellForeColor(r, c), fore(r, c));
+            }
+        g.moveColumn(2, 0);   // 2 goes first, 0 and 1 one to the right
+        const int from[] = {2, 0, 1, 3};
+        for (int r = 1; r <= 40; ++r)
+            for (int c = 0; c < 4; ++c) {
+                QCOMPARE(g.cellBackColor(r, c), back(r, from[c]));
+                QCOMPARE(g.cellForeColor(r, c), fore(r, from[c]));
+            }
+        g.setCols(1);
+        g.setCols(4);
+        for (int r = 1; r <= 40; ++r) {
+            QCOMPARE(g.cellBackColor(r, 0), back(r, 2));
+            QCOMPARE(g.cellForeColor(r, 0), fore(r, 2));
+            for (int c = 1; c < 4; ++c) {
+                QCOMPARE(g.cellBackColor(r, c), QColor());
+                QCOMPARE(g.cellForeColor(r, c), QColor());
+            }
+        }
+    }
+
     void cellTextsSurviveShapeChanges()
     {
         Grid g;
