@@ -414,12 +414,24 @@ void DocumentEntryForm::load()
         lines_->hide();
         sums_->hide();
         layoutWidgets();
+        applyBorder();
         return;
     }
     lines_->load(design_.gridCode);
     showLineColumns();
     layoutWidgets();
     lines_->clearLines();
+    applyBorder();
+}
+
+void DocumentEntryForm::applyBorder()
+{
+    WindowShape shape {.width = design_.formWidth, .height = design_.formHeight, .border = options_.border};
+    if (shape.pixels().isEmpty()) {
+        shape.width = qRound(pixelsToTwips(width()));
+        shape.height = qRound(pixelsToTwips(height()));
+    }
+    applyWindowShape(*this, shape);
 }
 
 void DocumentEntryForm::narrowLookup(const QString& helpCode, const QString& column, const QString& value)
@@ -465,13 +477,19 @@ void DocumentEntryForm::layoutWidgets()
 // A window narrower than its toolbar would hide the last keys (帮助, 退出)
 // behind the toolbar's arrow: it opens as wide as the toolbar, as far as the
 // screen allows.
-void DocumentEntryForm::widenToToolbar()
+int DocumentEntryForm::toolbarWidth() const
 {
     const int needed = toolbar_->sizeHint().width();
-    if (width() >= needed)
-        return;
     const QScreen* s = screen();
-    resize(s ? std::min(needed, s->availableGeometry().width()) : needed, height());
+    return s ? std::min(needed, s->availableGeometry().width()) : needed;
+}
+
+QSize DocumentEntryForm::minimumSizeHint() const { return {toolbarWidth(), 0}; }
+
+void DocumentEntryForm::widenToToolbar()
+{
+    if (width() < toolbarWidth())
+        resize(toolbarWidth(), height());
 }
 
 void DocumentEntryForm::showEvent(QShowEvent* event)

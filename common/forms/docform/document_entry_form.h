@@ -21,7 +21,8 @@
 //   form.open({.mode = "2", .id = 42, .condition = "a.WhCode = ?", .values = {"01"}});
 //
 // Layout: xt_BillDesign (LoadBillDesign) gives size, caption, title and the
-// text group, grid and print codes. States: "1" browse ("10"), "2" new
+// text group, grid and print codes; the options' border fixes the window at that size or
+// leaves it sizable. States: "1" browse ("10"), "2" new
 // ("20"), "3" modify ("30"); the toolbar keys are "dy" "sz" "yl" | "xz" "xg"
 // "sc" | "zh" "sh" | "bc" "fq" | "shsh" "shqs" | "close" "cancel" | "first" "prev" "next"
 // "last" | "bz" "fh" (press(key) runs a key as a click does, when enabled and shown).
@@ -43,6 +44,7 @@
 // check right for audit and unaudit, the close right for close and reopen),
 // asks the questions, shows the messages and moves between the states.
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/layout/form_services.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/linegrid/line_grid.h"
@@ -243,6 +245,9 @@ struct DocumentFormOptions
     // A document of header boxes only (no line grid, no sum strip): the bill design names no
     // grid, and the header takes the window.
     bool headerOnly = false;
+    // The window's border at the size its bill design gives (the size it opened at where the
+    // design gives none): sizable, or fixed there, wider where the toolbar needs it.
+    WindowBorder border = WindowBorder::Sizable;
     // The lines are the ones the form fills (one for each item of a list): no spare rows, and
     // neither the keys "zh" and "sh" nor Insert and Delete add or remove lines; Alt+C finds no
     // free row to copy into and says so.
@@ -328,6 +333,8 @@ public:
     using QDialog::open;
     // The opening from the library's hand-over values (mode, id, condition).
     void openFromHandOver();
+    // As wide as the toolbar shows every key (as far as the screen allows).
+    QSize minimumSizeHint() const override;
 
     // --- what the form is made of ---------------------------------------------
     LibraryFrame& frame() const { return frame_; }
@@ -651,6 +658,9 @@ private:
     void switchColour(bool red);
     void emptyForm();
     void layoutWidgets();
+    // The options' border at the bill design's size, once the controls are made.
+    void applyBorder();
+    int toolbarWidth() const;
     void widenToToolbar();
     bool finishLineEntry();
     bool requiredBoxesFilled();

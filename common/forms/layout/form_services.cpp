@@ -26,8 +26,11 @@ BillDesign LoadBillDesign(Connection& conn, const QString& billCode, QWidget& fo
     d.printCode = r.string("Print_Code").trimmed();
     const double height = r.toDouble("FormHeight");
     const double width = r.toDouble("FormWidth");
-    if (height > 0 && width > 0)
+    if (height > 0 && width > 0) {
+        d.formWidth = qRound(width);
+        d.formHeight = qRound(height);
         form.resize(twipsToPixels(width), twipsToPixels(height));
+    }
     form.setWindowTitle(d.billName);
     return d;
 }

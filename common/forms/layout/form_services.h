@@ -30,6 +30,9 @@ struct BillDesign
     QString textGroupCode;
     QString gridCode;
     QString printCode;   // report code of the page setup
+    // The form's client area in twips as stored (both 0 when the row gives no size).
+    int formWidth = 0;
+    int formHeight = 0;
 };
 
 // The xt_BillDesign row of the bill code (trimmed): the form takes its

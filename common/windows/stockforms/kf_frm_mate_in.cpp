@@ -171,6 +171,7 @@ StockStoreFormKind KF_FrmMateIn::mateInKind()
     k.copiedFromBox = m.invoice;
     // An amount of 0 leaves no price.
     k.rules.amounts.zeroAmountEmptiesPrice = true;
+    k.options.border = WindowBorder::Fixed;
     return k;
 }
 

@@ -126,6 +126,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
     o.keyTips = DocumentFormOptions::shortcutTips();
+    o.border = WindowBorder::Fixed;
     // The notices paged through, in every opening: those of the window's own bill code whose
     // maker's role lies below the operator's. The function tree's opening takes those dated the
     // login date; a list's opening those of the list's condition.

@@ -68,6 +68,7 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
     o.checkRightKey = QStringLiteral("Cg_orderinput_check");
     o.closeRightKey = QStringLiteral("Cg_orderinput_close");
     o.keyTips = DocumentFormOptions::shortcutTips();
+    o.border = WindowBorder::Fixed;
     // The function tree's opening pages through the orders of the login date.
     o.entryIdQuery = QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormDate = ? "
                                     "ORDER BY OrderFormMainID");

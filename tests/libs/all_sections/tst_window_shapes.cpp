@@ -234,10 +234,16 @@ const ShapeRow kShapes[] = {
      {5130, 6615},
      "its grid keeps the width of all its columns, so that "
      "none is cut, which is more than the design's 4935 twips"},
+    // Fixed at the size their document's stored layout gives (the account template's bill
+    // designs 1102, 1104, 1105 and 1212), which replaces the form's own design size at load.
+    {"Buyvale", "Cg_OrderInput", {13200, 9000, Fixed}},
+    {"Buyvale", "Cg_GoodsInput", {13200, 9000, Fixed}},
+    {"Buyvale", "Cg_GoodsOutput", {13200, 9000, Fixed}},
+    {"Stockvale", "KF_FrmMateIn", {13200, 8400, Fixed}},
 };
 
 // The windows that keep the size they open at, their border and start held: those whose design
-// gives no size (the base-data list-and-card windows, the document entry forms, most lists,
+// gives no size (the base-data list-and-card windows, the other document entry forms, most lists,
 // the other query dialogs) and the sales order window (it shares the work order's placement,
 // whose price panel reaches below its design's 10005 twips).
 // A new window comes with a row above.
@@ -299,9 +305,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Millvale", "frmSCRBB", {0, 0, Sizable, Normal}},
     {"Millvale", "frmSCSLHZCX", {0, 0, Sizable, Normal}},
     {"Millvale", "frmJTGZYJHZ", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_OrderInput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsInput", {0, 0, Sizable, Normal}},
-    {"Buyvale", "Cg_GoodsOutput", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmAccInfo", {0, 0, Sizable, Normal}},
     {"Stockvale", "期初数据列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "期初采购入库单列表", {0, 0, Sizable, Normal}},
@@ -314,7 +317,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "产成品入库单列表查询条件", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmOtherIn", {0, 0, Sizable, Normal}},
     {"Stockvale", "其它入库单列表查询条件", {0, 0, Sizable, Normal}},
-    {"Stockvale", "KF_FrmMateIn", {0, 0, Sizable, Normal}},
     {"Stockvale", "材料入库单列表", {0, 0, Sizable, Normal}},
     {"Stockvale", "KF_FrmIssueApply", {0, 0, Sizable, Normal}},
     {"Stockvale", "领料申请单列表查询条件", {0, 0, Sizable, Normal}},

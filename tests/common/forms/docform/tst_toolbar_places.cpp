@@ -4,8 +4,13 @@
 // its place. A hidden key acts neither by its shortcut nor by a click on its empty place; a key
 // the form does not have is not on the bar and leaves no place. The rows are the rules of the
 // windows whose states hide keys, on a fresh account set and the purchase order's bill design.
+// The window keeps its border at the size its bill design stores: fixed there, as wide as the
+// toolbar where the design is narrower, at the size it opened at where the design stores none;
+// sizable by default, only resized to the design's size.
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,12 +23,16 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/toolbar_places.h"
 
+#include <algorithm>
+
 using namespace qorv;
 using test::keyPlaces;
 using test::KeyPlaces;
 using test::movedKeys;
 using test::placeEmpty;
 using test::settleBar;
+
+Q_DECLARE_METATYPE(qorv::WindowBorder)
 
 namespace {
 
@@ -68,6 +77,27 @@ protected:
         action(QStringLiteral("own"))->setEnabled(true);
         hideNow();
     }
+};
+
+WindowBorder borderOfNextForm = WindowBorder::Sizable;
+
+DocumentFormOptions borderOptions()
+{
+    DocumentFormOptions o = ownDocumentOptions(QStringLiteral("1102"), {6, 7, 0, 1});
+    o.border = borderOfNextForm;
+    return o;
+}
+
+// A document form in the border borderOfNextForm names.
+class BorderForm : public DocumentEntryForm
+{
+public:
+    explicit BorderForm(LibraryFrame& frame) : DocumentEntryForm(frame, borderOptions()) { }
+
+protected:
+    bool showDocument(qint64) override { return false; }
+    DocumentResult saveDocument() override { return DocumentResult::refused({}); }
+    DocumentResult deleteDocument(qint64) override { return DocumentResult::refused({}); }
 };
 
 }   // namespace
@@ -204,6 +234,46 @@ private slots:
             QVERIFY(!setup->isVisible());
             QVERIFY(!f->press(QStringLiteral("sz")));
         }
+    }
+
+    void opensInItsBorder_data()
+    {
+        QTest::addColumn<int>("storedWidth");   // twips; 0: the design stores no size
+        QTest::addColumn<int>("storedHeight");
+        QTest::addColumn<WindowBorder>("border");
+        QTest::addColumn<bool>("toolbarWide");   // the expected width is the toolbar's
+        QTest::addColumn<QSize>("expected");     // pixels
+        QTest::newRow("fixed at the stored size") << 13200 << 9000 << WindowBorder::Fixed << false << QSize(880, 600);
+        QTest::newRow("fixed, the design narrower than the toolbar")
+            << 3000 << 6000 << WindowBorder::Fixed << true << QSize(0, 400);
+        QTest::newRow("fixed, no stored size") << 0 << 0 << WindowBorder::Fixed << false << QSize(1000, 560);
+        QTest::newRow("sizable at the stored size")
+            << 13200 << 9000 << WindowBorder::Sizable << false << QSize(880, 600);
+    }
+    // Opened at 1000 x 560 pixels, then asked for 1100 x 660: only a sizable window follows.
+    void opensInItsBorder()
+    {
+        QFETCH(int, storedWidth);
+        QFETCH(int, storedHeight);
+        QFETCH(WindowBorder, border);
+        QFETCH(bool, toolbarWide);
+        QFETCH(QSize, expected);
+        const auto restore = qScopeGuard([this] {
+            conn->exec("UPDATE xt_BillDesign SET FormWidth = 13200, FormHeight = 9000 WHERE BillCode = '1102'");
+        });
+        conn->exec("UPDATE xt_BillDesign SET FormWidth = ?, FormHeight = ? WHERE BillCode = '1102'",
+                   {storedWidth, storedHeight});
+        borderOfNextForm = border;
+        auto f = test::openEntryForm<BorderForm>(*frame, 1000, 560);
+        if (toolbarWide) {
+            const int needed = f->findChild<QToolBar*>()->sizeHint().width();
+            expected.setWidth(std::min(needed, f->screen()->availableGeometry().width()));
+        }
+        QCOMPARE(f->size(), expected);
+        const bool fixed = border == WindowBorder::Fixed;
+        QCOMPARE(f->minimumSize() == f->maximumSize(), fixed);
+        f->resize(1100, 660);
+        QCOMPARE(f->size(), fixed ? expected : QSize(1100, 660));
     }
 };
 
