@@ -23,8 +23,14 @@ void applyWindowShape(QWidget& window, const WindowShape& shape)
     } else if (shape.border == WindowBorder::Fixed) {
         window.setFixedSize(window.sizeHint());
     }
-    if (shape.start == WindowStart::Maximised)
+    if (shape.start == WindowStart::Maximised) {
+        // The size it takes when the clerk restores it, or where nothing maximises it (a
+        // desktop without a window manager): the frames' 13500 x 9000 twips unless it was
+        // given one, never the few pixels its controls need before they are made.
+        if (shape.pixels().isEmpty() && !window.testAttribute(Qt::WA_Resized))
+            window.resize(QSize(twipsToPixels(kRestoredWidth), twipsToPixels(kRestoredHeight)));
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    }
 }
 
 }   // namespace qorv

@@ -15,6 +15,10 @@ class QWidget;
 namespace qorv {
 
 enum class WindowBorder { Sizable, Fixed };
+
+// The size, in twips, a window opened maximised without a size of its own takes when restored.
+inline constexpr int kRestoredWidth = 13500;
+inline constexpr int kRestoredHeight = 9000;
 enum class WindowStart { Normal, Maximised };
 
 struct WindowShape

@@ -62,22 +62,16 @@ private slots:
             return;   // the rest is the server's
         openGuardedSet(QStringLiteral("DBUNAUDIT"));
         Connection& c = *suite_;
-        // 001 (role 01) holds every right that audits a kind of stock document.
         test::addTwoOperators(c);
         // 001 (role 01) holds every right that audits a kind of stock document, and the delete
         // rights of the kinds' own windows.
-        for (const auto& [bill, rights] : server::stockDeleteRights())
-            for (const QString& right : rights)
-                c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT '01', ? "
-                                      "WHERE NOT EXISTS (SELECT 1 FROM Sys_RoleFunction WHERE RoleCode = '01' "
-                                      "AND FunctionCode = ?)"),
-                       {right, right});
-        for (const auto& [bill, rights] : server::stockAuditRights())
-            for (const QString& right : rights)
-                c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT '01', ? "
-                                      "WHERE NOT EXISTS (SELECT 1 FROM Sys_RoleFunction WHERE RoleCode = '01' "
-                                      "AND FunctionCode = ?)"),
-                       {right, right});
+        for (const auto* list : {&server::stockAuditRights(), &server::stockDeleteRights()})
+            for (const auto& [bill, rights] : *list)
+                for (const QString& right : rights)
+                    c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) SELECT '01', ? "
+                                          "WHERE NOT EXISTS (SELECT 1 FROM Sys_RoleFunction WHERE RoleCode = '01' "
+                                          "AND FunctionCode = ?)"),
+                           {right, right});
         test::addWarehouse(c, QStringLiteral("W1"));
         test::addMaterial(c, QStringLiteral("M1"));
         c.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')"));

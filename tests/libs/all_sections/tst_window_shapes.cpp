@@ -443,6 +443,15 @@ QString shapeFault(const QString& library, const QWidget& w)
         || (row->unfit && w.width() >= s.pixels().width() && w.height() >= s.pixels().height());
     if (row->unfit && sized && !atSize(w.size(), s.pixels()))
         qInfo("%s opens %s: %s", qPrintable(nameOf(w)), qPrintable(opened), row->unfit);
+    // A maximised window restores to a size a clerk can work in, not to what its controls
+    // needed before they were made.
+    if (maximised && s.pixels().isEmpty()
+        && (w.normalGeometry().width() < twipsToPixels(kRestoredWidth) / 2
+            || w.normalGeometry().height() < twipsToPixels(kRestoredHeight) / 2))
+        return QStringLiteral("%1 \"%2\" opens maximised and restores to %3 x %4 pixels")
+            .arg(nameOf(w), w.windowTitle())
+            .arg(w.normalGeometry().width())
+            .arg(w.normalGeometry().height());
     if ((s.border == Fixed) != fixed || (s.start == Maximised) != maximised || !sizeFits)
         return QStringLiteral("%1 \"%2\" opens %3 where its design gives %4")
             .arg(nameOf(w), w.windowTitle(), opened, describe(s.pixels(), s.border == Fixed, s.start == Maximised));
