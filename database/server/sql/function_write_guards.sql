@@ -168,16 +168,16 @@ CREATE TRIGGER xt_unaudited_lines_update
     EXECUTE FUNCTION xt_guard.unaudited_lines_written();
 
 -- An audited transfer (its mark set before and after, a change of the mark being its audit's
--- guard's): outside a marked transaction its header changes only in the links to the receipt
--- and issue its audit writes, and its lines only in their links to their lines, each with the
--- transfer's audit right; no line is added to it, deleted from it or moved. The owner's logins
--- pass.
+-- guard's): in any transaction, one that audits or writes stock among them, its header changes
+-- only in the links to the receipt and issue its audit writes, and its lines only in their links
+-- to their lines, each with the transfer's audit right; no line is added to it, deleted from it
+-- or moved. The owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
         who varchar;
     BEGIN
-        who := xt_guard.checked_operator(true);
+        who := xt_guard.checked_operator(false);
         IF who IS NULL THEN
             RETURN NEW;
         END IF;
@@ -222,7 +222,7 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_lines_written() RETURNS tri
         IF NOT FOUND THEN
             RETURN NULL;
         END IF;
-        who := xt_guard.checked_operator(true);
+        who := xt_guard.checked_operator(false);
         IF who IS NULL THEN
             RETURN NULL;
         END IF;

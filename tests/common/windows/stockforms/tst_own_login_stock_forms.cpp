@@ -497,6 +497,15 @@ private slots:
         QTest::newRow("line added to an audited transfer")
             << transfer << "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (2, 2, 'M1', 9)";
         QTest::newRow("audited transfer's line deleted") << transfer << "DELETE FROM KF_MoveSub WHERE MoveMainID = 2";
+        // The same within a transaction that audits a document or writes stock with its right.
+        const QStringList transferAndOtherIn = transfer + QStringList {QStringLiteral("Kf_OtherIn_check")};
+        QTest::newRow("audited transfer's warehouse beside an audit")
+            << transferAndOtherIn << besideAnAudit("UPDATE KF_MoveMain SET WhCode1 = '02' WHERE MoveMainID = 2");
+        QTest::newRow("audited transfer's line quantity beside an audit")
+            << transferAndOtherIn << besideAnAudit("UPDATE KF_MoveSub SET Quan = 5000 WHERE MoveMainID = 2");
+        QTest::newRow("audited transfer's line deleted after the rebuild's mark")
+            << transfer + QStringList {QStringLiteral("Kf_RepariNowQuan")}
+            << afterTheRebuildsMark("DELETE FROM KF_MoveSub WHERE MoveMainID = 2");
     }
     void directWritesRefused()
     {
