@@ -90,7 +90,10 @@ StockOutcome changeOwnStockDocumentState(Connection& conn, const DocumentStateTa
         return stateAnswerOf(changeDocumentState(conn, table, change, id), how);
     } catch (const StockRefusal& r) {
         return r.outcome;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (how.serverRefusal && e.privilegeRefused() && !conn.inTransaction())
+            if (auto r = how.serverRefusal(conn))
+                return *r;
         if (how.failedText.isEmpty())
             throw;
         return stockRefusal(StockRefusalReason::Failed, how.failedText);

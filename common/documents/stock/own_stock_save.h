@@ -55,6 +55,10 @@ struct OwnStockStateChange
     // A failure of the database, rolled back, is answered with this text (why Failed); empty:
     // the DbError goes on to the caller, whose window names the error in its own message.
     QString failedText;
+    // Where the server refused the change (an operator's own login, 42501) for a state it holds
+    // too: the refusal as the window says it, read again once the transaction is gone; none
+    // found, the failure above.
+    std::function<std::optional<StockOutcome>(Connection&)> serverRefusal;
 };
 
 // Changes the state of document `id` by changeDocumentState() and answers:

@@ -450,7 +450,8 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
 // already is, audited or not audited any more), refused once the transfer is posted; a statement
 // that fails rolls it back and answers `failedText`.
 StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition change, StockRefusalReason already,
-                                 const QString& failedText)
+                                 const QString& failedText,
+                                 std::function<std::optional<StockOutcome>(Connection&)> serverRefusal = {})
 {
     change.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     OwnStockStateChange how;
@@ -458,6 +459,7 @@ StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition ch
     how.refused = StockRefusalReason::AuditedOrPosted;
     how.icon = OutcomeIcon::Information;
     how.failedText = failedText;
+    how.serverRefusal = std::move(serverRefusal);
     return changeOwnStockDocumentState(conn, transferTable, change, id, how);
 }
 
@@ -732,7 +734,18 @@ StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext&
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
-    return changeTransferState(conn, id, unaudit, StockRefusalReason::NotAudited, documentUnauditFailedText);
+    // On a server the mark's emptying is itself refused while a generated document is audited
+    // (an operator's own login): said as the steps say it.
+    const auto generatedRefusal = [id](Connection& c) -> std::optional<StockOutcome> {
+        const RecordSet rs =
+            c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+        if (rs.isEmpty()
+            || !generatedAudited(c, rs.first().toInt64("InMainId"), rs.first().toInt64("OutMainId"), false))
+            return std::nullopt;
+        return stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
+    };
+    return changeTransferState(conn, id, unaudit, StockRefusalReason::NotAudited, documentUnauditFailedText,
+                               generatedRefusal);
 }
 
 QString transferChangeRefusal(Connection& conn, qint64 id)

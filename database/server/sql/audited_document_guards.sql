@@ -242,6 +242,25 @@ BEGIN
         RAISE EXCEPTION 'operator % may not audit or unaudit transfers', trim(who)
             USING ERRCODE = '42501';
     END IF;
+    -- Its unaudit (or the delete of an audited one), refused where the programs' unaudit refuses
+    -- it: posted by the material costing, or a document it generated audited (its row read under
+    -- the transfer's, which the unaudit's update holds and the generated documents' audit locks).
+    IF TG_OP <> 'INSERT' AND trim(coalesce(OLD.Checker, '')) <> '' THEN
+        IF trim(coalesce(OLD.ChalkitupMan, '')) <> '' THEN
+            RAISE EXCEPTION 'transfer % is not unaudited: posted by the material costing', OLD.MoveMainID
+                USING ERRCODE = '42501';
+        END IF;
+        IF EXISTS (
+            SELECT 1
+            FROM Gy_InOutMain g
+            WHERE g.InOutMainID IN (OLD.InMainId, OLD.OutMainId)
+                AND g.InOutMainID <> 0
+                AND trim(coalesce(g.KFChecker, '')) <> ''
+        ) THEN
+            RAISE EXCEPTION 'transfer % is not unaudited: a document it generated is audited', OLD.MoveMainID
+                USING ERRCODE = '42501';
+        END IF;
+    END IF;
     IF TG_OP = 'DELETE' THEN
         RETURN OLD;
     END IF;

@@ -12,6 +12,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
 #include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
 #include "platform/db/connection.h"
@@ -215,6 +216,75 @@ private slots:
                 QCOMPARE(mark(1), auditor_);
             }
         }
+    }
+
+    // An audited transfer whose generated receipt (2) and issue (3) are unaudited, put into a
+    // state by the owner, then its mark emptied as psql empties it, by his own login with the
+    // transfer's audit right: refused where the programs' unaudit refuses it.
+    void transferMarkEmptiedByHand_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("in none of them") << QString() << true;
+        QTest::newRow("posted by the costing") << QStringLiteral("UPDATE KF_MoveMain SET ChalkitupMan = 'c'") << false;
+        QTest::newRow("its receipt audited")
+            << QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 2") << false;
+        QTest::newRow("its issue audited")
+            << QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 3") << false;
+    }
+    void addAuditedTransfer()
+    {
+        for (const auto& [id, bill] : {std::pair {2, "1203"}, std::pair {3, "1204"}})
+            suite_->exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                                        "VALUES (?, ?, ?, 'W1', '')"),
+                         {id, QLatin1String(bill), QStringLiteral("N%1").arg(id)});
+        suite_->exec(
+            QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker, InMainId, "
+                           "OutMainId) VALUES (1, 'T1', 'W1', 'W1', ?, 2, 3)"),
+            {auditor_});
+    }
+    void transferMarkEmptiedByHand()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, emptied);
+        addAuditedTransfer();
+        if (!state.isEmpty())
+            suite_->exec(state);
+        Connection clerk = asClerk(QStringLiteral("001"));
+        std::optional<DbError> refused;
+        {
+            Transaction tx(clerk);
+            refused = clerk.tryExec(QStringLiteral("UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 1"));
+            if (!refused)
+                tx.commit();
+        }
+        const QString mark =
+            suite_->scalar(QStringLiteral("SELECT TRIM(COALESCE(Checker, '')) FROM KF_MoveMain WHERE MoveMainID = 1"))
+                .toString();
+        if (emptied) {
+            QVERIFY2(!refused, refused ? qPrintable(refused->text()) : "");
+            QCOMPARE(mark, QString());
+        } else {
+            QVERIFY(refused);
+            QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
+            QCOMPARE(mark, auditor_);
+        }
+    }
+
+    // The programs' unaudit of that transfer as his own login, its receipt audited: the server
+    // refuses the mark first, and the window says its own message; nothing changes.
+    void programsTransferUnaudit()
+    {
+        addAuditedTransfer();
+        suite_->exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 2"));
+        Connection clerk = asClerk(QStringLiteral("001"));
+        TransferContext ctx;
+        ctx.operatorName = auditor_;
+        const StockOutcome r = unauditTransfer(clerk, 1, ctx);
+        QCOMPARE(r.message, QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!"));
+        QCOMPARE(
+            suite_->scalar(QStringLiteral("SELECT TRIM(Checker) FROM KF_MoveMain WHERE MoveMainID = 1")).toString(),
+            auditor_);
     }
 
     // The programs' unaudit of a posted other receipt as his own login: in an open month it
