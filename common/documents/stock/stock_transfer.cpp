@@ -429,21 +429,37 @@ void generate(Connection& c, qint64 id, const Row& header, const TransferContext
     writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead}, true);
 }
 
-// The unaudit's steps after Checker was emptied: refused while a generated document is audited
-// (read with its row locked); while KF_Check is on both are deleted.
-void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
+// The receipt and issue transfer `id` generated (0: none); nothing when the transfer is gone.
+std::optional<std::pair<qint64, qint64>> generatedOf(Connection& c, qint64 id)
 {
     const RecordSet rs =
         c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (rs.isEmpty())
+        return std::nullopt;
+    return std::pair {rs.first().toInt64("InMainId"), rs.first().toInt64("OutMainId")};
+}
+
+// The unaudit's refusal while a generated document is audited (`lock`: read with its row
+// locked).
+std::optional<StockOutcome> generatedUnauditRefusal(Connection& c, const std::pair<qint64, qint64>& generated,
+                                                    bool lock)
+{
+    if (!generatedAudited(c, generated.first, generated.second, lock))
+        return std::nullopt;
+    return stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
+}
+
+// The unaudit's steps after Checker was emptied: refused while a generated document is audited
+// (read with its row locked); while KF_Check is on both are deleted.
+void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
+{
+    const auto generated = generatedOf(c, id);
+    if (!generated)
         throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
-    const qint64 receipt = rs.first().toInt64("InMainId"), issue = rs.first().toInt64("OutMainId");
-    if (generatedAudited(c, receipt, issue, true)) {
-        StockOutcome r = stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
-        throw Refusal {r};
-    }
+    if (auto r = generatedUnauditRefusal(c, *generated, true))
+        throw Refusal {*r};
     if (!generatedBySave(ctx))
-        deleteGenerated(c, receipt, issue, documentUnauditFailedText);
+        deleteGenerated(c, generated->first, generated->second, documentUnauditFailedText);
 }
 
 // The audit's or unaudit's change of transfer `id` (`already`: what a transfer in the asked state
@@ -580,10 +596,9 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
             c.scalar(QStringLiteral("SELECT BillNum FROM KF_MoveMain WHERE MoveMainID = ?"), {id}).toString().trimmed();
         if (generatedBySave(ctx))
             writeGenerated(c, id, t, ctx, WrittenBy::Save, receiptId, issueId, saveFailedText);
-        const RecordSet links =
-            c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-        h.receiptId = links.first().toInt64(0);
-        h.issueId = links.first().toInt64(1);
+        const auto links = generatedOf(c, id).value();
+        h.receiptId = links.first;
+        h.issueId = links.second;
     };
     const StockOutcome r = saveOwnStockDocument(conn, transferTables(), doc, steps, entryLineTooLongText);
     if (!r.ok()) {
@@ -737,12 +752,8 @@ StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext&
     // On a server the mark's emptying is itself refused while a generated document is audited
     // (an operator's own login): said as the steps say it.
     const auto generatedRefusal = [id](Connection& c) -> std::optional<StockOutcome> {
-        const RecordSet rs =
-            c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-        if (rs.isEmpty()
-            || !generatedAudited(c, rs.first().toInt64("InMainId"), rs.first().toInt64("OutMainId"), false))
-            return std::nullopt;
-        return stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
+        const auto generated = generatedOf(c, id);
+        return generated ? generatedUnauditRefusal(c, *generated, false) : std::nullopt;
     };
     return changeTransferState(conn, id, unaudit, StockRefusalReason::NotAudited, documentUnauditFailedText,
                                generatedRefusal);

@@ -56,6 +56,31 @@ class TstUnauditGuards : public QObject, public test::GuardedAccountSet
                                         "VALUES ('KF', 'KF_Check', '1', 9)"));
     }
 
+    // Transfer 1, audited, whose generated receipt (2) and issue (3) are unaudited.
+    void addAuditedTransfer()
+    {
+        for (const auto& [id, bill] : {std::pair {2, "1203"}, std::pair {3, "1204"}})
+            suite_->exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                                        "VALUES (?, ?, ?, 'W1', '')"),
+                         {id, QLatin1String(bill), QStringLiteral("N%1").arg(id)});
+        suite_->exec(
+            QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker, InMainId, "
+                           "OutMainId) VALUES (1, 'T1', 'W1', 'W1', ?, 2, 3)"),
+            {auditor_});
+    }
+
+    // `sql` as psql sends it by his own login (001), in a transaction of its own, committed
+    // unless refused: the refusal.
+    std::optional<DbError> byHisLogin(const QString& sql)
+    {
+        Connection clerk = asClerk(QStringLiteral("001"));
+        Transaction tx(clerk);
+        std::optional<DbError> refused = clerk.tryExec(sql);
+        if (!refused)
+            tx.commit();
+        return refused;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -196,14 +221,7 @@ private slots:
             for (const QString& sql : state.split(QLatin1Char(';'), Qt::SkipEmptyParts))
                 suite_->exec(sql);
             setPosting(posts);
-            Connection clerk = asClerk(QStringLiteral("001"));
-            std::optional<DbError> refused;
-            {
-                Transaction tx(clerk);
-                refused = clerk.tryExec(QString::fromLatin1(how));
-                if (!refused)
-                    tx.commit();
-            }
+            const std::optional<DbError> refused = byHisLogin(QString::fromLatin1(how));
             const bool gone =
                 suite_->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 1")).toInt() == 0;
             if (emptied) {
@@ -232,17 +250,6 @@ private slots:
         QTest::newRow("its issue audited")
             << QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 3") << false;
     }
-    void addAuditedTransfer()
-    {
-        for (const auto& [id, bill] : {std::pair {2, "1203"}, std::pair {3, "1204"}})
-            suite_->exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
-                                        "VALUES (?, ?, ?, 'W1', '')"),
-                         {id, QLatin1String(bill), QStringLiteral("N%1").arg(id)});
-        suite_->exec(
-            QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker, InMainId, "
-                           "OutMainId) VALUES (1, 'T1', 'W1', 'W1', ?, 2, 3)"),
-            {auditor_});
-    }
     void transferMarkEmptiedByHand()
     {
         QFETCH(QString, state);
@@ -250,14 +257,8 @@ private slots:
         addAuditedTransfer();
         if (!state.isEmpty())
             suite_->exec(state);
-        Connection clerk = asClerk(QStringLiteral("001"));
-        std::optional<DbError> refused;
-        {
-            Transaction tx(clerk);
-            refused = clerk.tryExec(QStringLiteral("UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 1"));
-            if (!refused)
-                tx.commit();
-        }
+        const std::optional<DbError> refused =
+            byHisLogin(QStringLiteral("UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 1"));
         const QString mark =
             suite_->scalar(QStringLiteral("SELECT TRIM(COALESCE(Checker, '')) FROM KF_MoveMain WHERE MoveMainID = 1"))
                 .toString();
