@@ -28,7 +28,7 @@ void applyWindowShape(QWidget& window, const WindowShape& shape)
         // desktop without a window manager): the frames' 13500 x 9000 twips unless it was
         // given one, never the few pixels its controls need before they are made.
         if (shape.pixels().isEmpty() && !window.testAttribute(Qt::WA_Resized))
-            window.resize(QSize(twipsToPixels(kRestoredWidth), twipsToPixels(kRestoredHeight)));
+            window.resize(QSize(twipsToPixels(kFrameWidth), twipsToPixels(kFrameHeight)));
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
 }

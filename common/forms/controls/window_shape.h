@@ -16,9 +16,10 @@ namespace qorv {
 
 enum class WindowBorder { Sizable, Fixed };
 
-// The size, in twips, a window opened maximised without a size of its own takes when restored.
-inline constexpr int kRestoredWidth = 13500;
-inline constexpr int kRestoredHeight = 9000;
+// The frames' size in twips: a family's window whose design gives none opens at it, and a window
+// opened maximised without a size of its own takes it when restored.
+inline constexpr int kFrameWidth = 13500;
+inline constexpr int kFrameHeight = 9000;
 enum class WindowStart { Normal, Maximised };
 
 struct WindowShape

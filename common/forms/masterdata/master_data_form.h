@@ -212,7 +212,7 @@ struct MasterDataSettings
 
     // The window's client area, border and start as the window's design gives them; a window
     // that names none opens at 13500 x 9000 twips.
-    WindowShape shape = {.width = 13500, .height = 9000};
+    WindowShape shape = {.width = kFrameWidth, .height = kFrameHeight};
 };
 
 class MasterDataForm : public QDialog

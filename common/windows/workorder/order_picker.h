@@ -87,7 +87,7 @@ struct OrderPickerOptions
     bool issueStateFrame = false;
     // The window's client area and border as its design gives them; a picker that names none
     // opens at 13500 x 9000 twips.
-    WindowShape shape = {.width = 13500, .height = 9000};
+    WindowShape shape = {.width = kFrameWidth, .height = kFrameHeight};
 
     // The work order pick list.
     static OrderPickerOptions workOrders();

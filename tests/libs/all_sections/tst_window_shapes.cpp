@@ -446,8 +446,8 @@ QString shapeFault(const QString& library, const QWidget& w)
     // A maximised window restores to a size a clerk can work in, not to what its controls
     // needed before they were made.
     if (maximised && s.pixels().isEmpty()
-        && (w.normalGeometry().width() < twipsToPixels(kRestoredWidth) / 2
-            || w.normalGeometry().height() < twipsToPixels(kRestoredHeight) / 2))
+        && (w.normalGeometry().width() < twipsToPixels(kFrameWidth) / 2
+            || w.normalGeometry().height() < twipsToPixels(kFrameHeight) / 2))
         return QStringLiteral("%1 \"%2\" opens maximised and restores to %3 x %4 pixels")
             .arg(nameOf(w), w.windowTitle())
             .arg(w.normalGeometry().width())
