@@ -128,9 +128,13 @@ start_test_pg() {
   # took it a moment ago): then the next free one is tried. The lock table holds what the tests
   # restoring account sets at once lock: a restore locks every table and index it makes in one
   # transaction, and the server's default (64 a connection) ran out with fifteen at once.
+  # fsync is off for the tests; QORV_TEST_PG_DURABLE=1 leaves it to the server's settings, where
+  # the clerks bench may turn it on and off for its durable runs.
+  local fsync="-c fsync=off"
+  [ "${QORV_TEST_PG_DURABLE:-}" = 1 ] && fsync=""
   local tries=0
   until "${run[@]}" "$bin/pg_ctl" -D "$QORV_PG_DIR/data" -l "$QORV_PG_DIR/server.log" -w \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $QORV_PG_DIR -c max_connections=300 -c max_locks_per_transaction=256 -c fsync=off" start >/dev/null; do
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $QORV_PG_DIR -c max_connections=300 -c max_locks_per_transaction=256 $fsync" start >/dev/null; do
     tries=$((tries + 1))
     if [ $tries -ge 20 ] || ! grep -q 'could not bind\|already in use' "$QORV_PG_DIR/server.log"; then
       cat "$QORV_PG_DIR/server.log" >&2
