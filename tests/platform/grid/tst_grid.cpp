@@ -471,23 +471,17 @@ private slots:
         QCOMPARE(g.textMatrix(1, 2), QStringLiteral("tail"));
         QCOMPARE(g.textMatrix(1, 3), QStringLiteral("end"));
 
-        Grid wide;
-        wide.setCols(40000);
-        wide.setRows(1);
-        wide.setTextMatrix(0, 0, "a");
-        wide.setTextMatrix(0, 39999, "z");
-        QCOMPARE(wide.textMatrix(0, 0), QStringLiteral("a"));
-        QCOMPARE(wide.textMatrix(0, 39998), QString());
-        QCOMPARE(wide.textMatrix(0, 39999), QStringLiteral("z"));
-        // More cells than the two shorter forms count.
-        Grid many;
-        many.setCols(20000);
-        many.setRows(1);
-        many.setTextMatrix(0, 1, "b");
-        many.setTextMatrix(0, 19999, "y");
-        QCOMPARE(many.textMatrix(0, 1), QStringLiteral("b"));
-        QCOMPARE(many.textMatrix(0, 19998), QString());
-        QCOMPARE(many.textMatrix(0, 19999), QStringLiteral("y"));
+        // More cells than one unit counts, and more than the two shorter forms count.
+        for (const int cols : {40000, 20000}) {
+            Grid wide;
+            wide.setCols(cols);
+            wide.setRows(1);
+            wide.setTextMatrix(0, 0, "a");
+            wide.setTextMatrix(0, cols - 1, "z");
+            QCOMPARE(wide.textMatrix(0, 0), QStringLiteral("a"));
+            QCOMPARE(wide.textMatrix(0, cols - 2), QString());
+            QCOMPARE(wide.textMatrix(0, cols - 1), QStringLiteral("z"));
+        }
     }
 
     // A row's end offsets take a byte each up to 255 units of text and a unit each beyond, an
