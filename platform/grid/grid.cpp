@@ -77,13 +77,15 @@ struct GridRow
     QExplicitlySharedDataPointer<RowStyles> styles;   // none, or shared with rows styled alike
     std::unique_ptr<QVariant> data;                   // setRowData's; none until it is set
     int height = -1;                                  // twips; -1 default
-    int totalOf = kNoTotal;                           // total rows: the column they group on, or kGrandTotal
-    bool hidden = false;
-    bool totalAbove = false;   // total row placed before its group
-    bool collapsed = false;    // total row whose group is folded away
-    bool folded = false;       // inside a collapsed group
-    bool selected = false;
-    bool merge = false;
+    // Total rows: the column they group on, or kGrandTotal; a grid's columns stay far below
+    // 32,768, and the narrow type with the flags' bits keeps a row of a long list at 32 bytes.
+    qint16 totalOf = kNoTotal;
+    bool hidden : 1 = false;
+    bool totalAbove : 1 = false;   // total row placed before its group
+    bool collapsed : 1 = false;    // total row whose group is folded away
+    bool folded : 1 = false;       // inside a collapsed group
+    bool selected : 1 = false;
+    bool merge : 1 = false;
 
     bool shown() const { return !hidden && !folded; }
 
@@ -117,6 +119,8 @@ struct GridRow
         return own.back();
     }
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(GridRow) == 32, "a row of a long list takes 32 bytes");
 
 struct GridCol
 {

@@ -7,11 +7,12 @@
 // lets 100,000 rows of a dozen columns stay small. Trailing empty cells are not
 // stored; an empty row holds no allocation at all.
 //
-// The header's first unit holds the number of cells, and each end offset takes
-// one UTF-16 unit, as long as the row's texts come to fewer than 65,536 units
-// (every row a list shows). A longer row (or one of more than 32,767 cells)
-// marks the first unit's top bit, keeps the count's high part there and its low
-// part in the next unit, and takes two units an end offset.
+// The header's first unit holds the number of cells. While the row's texts come
+// to at most 255 units (a list's row of codes, names, dates and figures) it
+// marks its second bit and each end offset takes one byte, two to a unit; up to
+// 65,535 units each end offset takes one unit. A longer row (or one of 16,384
+// cells or more) marks the first unit's top bit, keeps the count's high part
+// there and its low part in the next unit, and takes two units an end offset.
 
 #include <QStringView>
 
@@ -30,7 +31,9 @@ public:
         if (!m_data)
             return 0;
         const char16_t first = m_data[0];
-        return wide() ? int((quint32(first & 0x7fff) << 16) | m_data[1]) : int(first);
+        if (form() == Form::Wide)
+            return int((quint32(first & 0x7fff) << 16) | m_data[1]);
+        return int(first & kCountBits);
     }
 
     QStringView text(int c) const
@@ -38,10 +41,10 @@ public:
         const int n = size();
         if (c < 0 || c >= n)
             return {};
-        const bool w = wide();
-        const qsizetype base = headerSize(n, w);
-        const quint32 start = c == 0 ? 0 : end(c - 1, w);
-        return QStringView(m_data.get() + base + start, qsizetype(end(c, w) - start));
+        const Form f = form();
+        const qsizetype base = headerSize(n, f);
+        const quint32 start = c == 0 ? 0 : end(c - 1, f);
+        return QStringView(m_data.get() + base + start, qsizetype(end(c, f) - start));
     }
 
     void set(int c, QStringView text)
@@ -98,16 +101,24 @@ public:
         qsizetype total = 0;
         for (int i = 0; i < n; ++i)
             total += QStringView(parts[size_t(i)]).size();
-        const bool w = total > 0xffff || n > 0x7fff;
+        const Form f = total > 0xffff || n > kCountBits ? Form::Wide : total > 0xff ? Form::Units : Form::Bytes;
         // Written through one pointer: the header, then the texts.
-        std::unique_ptr<char16_t[]> out(new char16_t[size_t(headerSize(n, w) + total)]);
+        std::unique_ptr<char16_t[]> out(new char16_t[size_t(headerSize(n, f) + total)]);
         char16_t* p = out.get();
         quint32 upTo = 0;
-        if (w) {
+        if (f == Form::Wide) {
             put(p, quint32(n) | 0x80000000u);
             for (int i = 0; i < n; ++i) {
                 upTo += quint32(QStringView(parts[size_t(i)]).size());
                 put(p + 2 + 2 * i, upTo);
+            }
+        } else if (f == Form::Bytes) {
+            p[0] = char16_t(n | kBytesMark);
+            p[headerSize(n, f) - 1] = 0;   // the last unit's second byte when the count is odd
+            auto* ends = reinterpret_cast<unsigned char*>(p + 1);
+            for (int i = 0; i < n; ++i) {
+                upTo += quint32(QStringView(parts[size_t(i)]).size());
+                ends[i] = static_cast<unsigned char>(upTo);
             }
         } else {
             p[0] = char16_t(n);
@@ -116,7 +127,7 @@ public:
                 p[1 + i] = char16_t(upTo);
             }
         }
-        p += headerSize(n, w);
+        p += headerSize(n, f);
         for (int i = 0; i < n; ++i) {
             const QStringView t(parts[size_t(i)]);
             std::copy_n(t.utf16(), t.size(), p);
@@ -126,12 +137,31 @@ public:
     }
 
 private:
-    bool wide() const { return (m_data[0] & 0x8000) != 0; }
-    static qsizetype headerSize(int n, bool wide) { return wide ? 2 + 2 * qsizetype(n) : 1 + qsizetype(n); }
-    // The end offset of cell c.
-    quint32 end(int c, bool wide) const
+    // How the end offsets are kept: a byte each, a unit each, or two units each.
+    enum class Form { Bytes, Units, Wide };
+    static constexpr char16_t kBytesMark = 0x4000;
+    static constexpr int kCountBits = 0x3fff;   // the count in the first unit of the two shorter forms
+
+    Form form() const
     {
-        if (!wide)
+        const char16_t first = m_data[0];
+        return (first & 0x8000) ? Form::Wide : (first & kBytesMark) ? Form::Bytes : Form::Units;
+    }
+    static qsizetype headerSize(int n, Form f)
+    {
+        switch (f) {
+        case Form::Bytes: return 1 + (qsizetype(n) + 1) / 2;
+        case Form::Units: return 1 + qsizetype(n);
+        case Form::Wide: break;
+        }
+        return 2 + 2 * qsizetype(n);
+    }
+    // The end offset of cell c.
+    quint32 end(int c, Form f) const
+    {
+        if (f == Form::Bytes)
+            return reinterpret_cast<const unsigned char*>(m_data.get() + 1)[c];
+        if (f == Form::Units)
             return m_data[size_t(1 + c)];
         const size_t i = 2 + 2 * size_t(c);
         return (quint32(m_data[i]) << 16) | m_data[i + 1];

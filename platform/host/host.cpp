@@ -13,6 +13,9 @@
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -115,6 +118,13 @@ QString programPath(const QString& programName)
         file.chop(4);
 #endif
     return QDir(programDir()).filePath(file);
+}
+
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 bool startProgram(const QString& programName)

@@ -24,6 +24,12 @@ QString localHostName();
 // empty when it cannot be found.
 QString userNameUpper();
 
+// Gives the system back the heap the program has freed (the C library keeps
+// freed blocks for later use: glibc's malloc_trim), after work that freed much of
+// what it made, such as a long list read a row at a time. Nothing where the C
+// library keeps no such blocks.
+void returnFreedMemory();
+
 // Holds the "already running" mark of one program for the current user while
 // it lives. The mark is a lock file in the user's runtime folder; a mark left
 // by a program that died is taken over.

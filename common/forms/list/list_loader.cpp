@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/grid/grid.h"
+#include "platform/host/host.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -25,6 +26,9 @@
 namespace qorv {
 
 namespace {
+
+// Rows from which a finished load gives the memory it freed back to the system.
+constexpr int kRowsWorthReturningMemory = 1000;
 
 // Whether `v` is a number 0: the engines' number types read where they lie, other values
 // (a number stored as text) through their conversion.
@@ -350,7 +354,14 @@ void ListLoader::cancel()
 void ListLoader::complete()
 {
     stop();
-    emit loaded(m_rowsIn);
+    const int rows = m_rowsIn;
+    emit loaded(rows);
+    // Reading a row at a time made and freed every row's result and texts on the way, and the
+    // window's work once they are in (its totals) made and freed its own: after a long list
+    // what the rows no longer need goes back to the system (a short one freed too little to be
+    // worth the walk over the heap).
+    if (rows >= kRowsWorthReturningMemory)
+        returnFreedMemory();
 }
 
 void ListLoader::fail(const DbError& error)

@@ -8,22 +8,36 @@
 namespace qorv {
 
 ListPrinter::ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent)
-    : setup_(std::make_unique<DY_Dyymsz>(conn, reportCode, profile, parent)),
-      preview_(std::make_unique<DY_Tybbyldy>(profile, parent))
+    : setupConn_(conn), reportCode_(reportCode), profile_(profile), parent_(parent)
 { }
 
 ListPrinter::ListPrinter(LibraryFrame& frame, const QString& reportCode, QWidget* parent)
-    : conn_(frame.sharedConnection()),
-      setup_(std::make_unique<DY_Dyymsz>(&frame.connection(), reportCode, PrintProfile::of(frame), parent)),
-      preview_(std::make_unique<DY_Tybbyldy>(frame, parent))
+    : conn_(frame.sharedConnection()), setupConn_(&frame.connection()), reportCode_(reportCode),
+      profile_(PrintProfile::of(frame)), frame_(&frame), parent_(parent)
 { }
 
 ListPrinter::~ListPrinter() = default;
 
+DY_Dyymsz& ListPrinter::pageSetupForm()
+{
+    if (!setup_)
+        setup_ = std::make_unique<DY_Dyymsz>(setupConn_, reportCode_, profile_, parent_);
+    return *setup_;
+}
+
+DY_Tybbyldy& ListPrinter::previewWindow()
+{
+    if (!preview_)
+        preview_ =
+            frame_ ? std::make_unique<DY_Tybbyldy>(*frame_, parent_) : std::make_unique<DY_Tybbyldy>(profile_, parent_);
+    return *preview_;
+}
+
 void ListPrinter::showPageSetup()
 {
-    setup_->ensureLoaded();
-    execModal(*setup_);
+    DY_Dyymsz& setup = pageSetupForm();
+    setup.ensureLoaded();
+    execModal(setup);
 }
 
 GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QString& header)
@@ -38,15 +52,17 @@ GridPrintResult ListPrinter::print(const Grid& list, const QString& caption, con
 
 GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QList<PrintLine>& headers)
 {
-    CopyGridForPrint(list, preview_->DyylGrid());
-    return PrintGrid(*preview_, setup_->settings(), caption, headers, {}, true, false);
+    DY_Tybbyldy& shown = previewWindow();
+    CopyGridForPrint(list, shown.DyylGrid());
+    return PrintGrid(shown, pageSetupForm().settings(), caption, headers, {}, true, false);
 }
 
 GridPrintResult ListPrinter::print(const Grid& list, const QString& caption, const QList<PrintLine>& headers)
 {
-    CopyGridForPrint(list, preview_->DyylGrid());
-    const GridPrintResult result = PrintGrid(*preview_, setup_->settings(), caption, headers, {}, false, false);
-    preview_->unload();
+    DY_Tybbyldy& printed = previewWindow();
+    CopyGridForPrint(list, printed.DyylGrid());
+    const GridPrintResult result = PrintGrid(printed, pageSetupForm().settings(), caption, headers, {}, false, false);
+    printed.unload();
     return result;
 }
 

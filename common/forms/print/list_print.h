@@ -19,6 +19,8 @@ class LibraryFrame;
 // How a list window prints: it makes one ListPrinter when it loads (with its
 // report code, which reads the report's page setup on first use) and keeps it
 // for its lifetime; its toolbar keys "ymsz", "yl" and "dy" go to handleKey.
+// The page setup window and the preview are made when first asked for, so that
+// a list the clerk only reads holds neither of their widgets.
 //
 //   ListPrinter printer_{frame, "Gy_Department", this};   // the library's build, operator and company
 //   ...
@@ -33,8 +35,8 @@ public:
     ListPrinter(LibraryFrame& frame, const QString& reportCode, QWidget* parent = nullptr);
     ~ListPrinter();
 
-    DY_Dyymsz& pageSetupForm() { return *setup_; }
-    DY_Tybbyldy& previewWindow() { return *preview_; }
+    DY_Dyymsz& pageSetupForm();
+    DY_Tybbyldy& previewWindow();
 
     // "ymsz": the page setup window, modally.
     void showPageSetup();
@@ -53,6 +55,12 @@ public:
 
 private:
     std::shared_ptr<Connection> conn_;   // kept open while the windows below use it
+    // What the two windows are made with, as the constructor was given it.
+    Connection* setupConn_ = nullptr;
+    QString reportCode_;
+    PrintProfile profile_;
+    const LibraryFrame* frame_ = nullptr;   // the library's preview (its help key), or none
+    QWidget* parent_ = nullptr;
     std::unique_ptr<DY_Dyymsz> setup_;
     std::unique_ptr<DY_Tybbyldy> preview_;
 };

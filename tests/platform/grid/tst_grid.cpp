@@ -471,14 +471,54 @@ private slots:
         QCOMPARE(g.textMatrix(1, 2), QStringLiteral("tail"));
         QCOMPARE(g.textMatrix(1, 3), QStringLiteral("end"));
 
-        Grid wide;
-        wide.setCols(40000);
-        wide.setRows(1);
-        wide.setTextMatrix(0, 0, "a");
-        wide.setTextMatrix(0, 39999, "z");
-        QCOMPARE(wide.textMatrix(0, 0), QStringLiteral("a"));
-        QCOMPARE(wide.textMatrix(0, 39998), QString());
-        QCOMPARE(wide.textMatrix(0, 39999), QStringLiteral("z"));
+        // More cells than one unit counts, and more than the two shorter forms count.
+        for (const int cols : {40000, 20000}) {
+            Grid wide;
+            wide.setCols(cols);
+            wide.setRows(1);
+            wide.setTextMatrix(0, 0, "a");
+            wide.setTextMatrix(0, cols - 1, "z");
+            QCOMPARE(wide.textMatrix(0, 0), QStringLiteral("a"));
+            QCOMPARE(wide.textMatrix(0, cols - 2), QString());
+            QCOMPARE(wide.textMatrix(0, cols - 1), QStringLiteral("z"));
+        }
+    }
+
+    // A row's end offsets take a byte each up to 255 units of text and a unit each beyond, an
+    // odd count of cells as well as an even one; the texts read back across the change.
+    void shortRowsKeepTheirCells_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("units");   // of the row's texts together
+        QTest::newRow("odd cells, 255 units") << 5 << 255;
+        QTest::newRow("odd cells, 256 units") << 5 << 256;
+        QTest::newRow("even cells, 255 units") << 4 << 255;
+        QTest::newRow("even cells, 256 units") << 4 << 256;
+    }
+    void shortRowsKeepTheirCells()
+    {
+        QFETCH(int, cells);
+        QFETCH(int, units);
+        QStringList texts {QStringLiteral("首"), QString(), QStringLiteral("tail"), QStringLiteral("end")};
+        if (cells == 5)
+            texts << QStringLiteral("五");
+        texts[1] = QString(units - int(texts.join(QString()).size()), QChar(u'中'));
+        Grid g;
+        g.setCols(cells + 1);
+        g.setRows(1);
+        for (int c = 0; c < cells; ++c)
+            g.setTextMatrix(0, c, texts.at(c));
+        for (int c = 0; c < cells; ++c)
+            QCOMPARE(g.textMatrix(0, c), texts.at(c));
+        QCOMPARE(g.textMatrix(0, cells), QString());
+        // Shortened into the byte form and grown out of it again.
+        g.setTextMatrix(0, 1, QStringLiteral("m"));
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("m"));
+        QCOMPARE(g.textMatrix(0, cells - 1), texts.last());
+        g.setTextMatrix(0, 1, texts.at(1) + QStringLiteral("++"));
+        QCOMPARE(g.textMatrix(0, 1), texts.at(1) + QStringLiteral("++"));
+        QCOMPARE(g.textMatrix(0, 2), QStringLiteral("tail"));
+        QCOMPARE(g.textMatrix(0, cells - 1), texts.last());
     }
 
     // A row's value of the program stays with its row, and an invalid one clears it.
