@@ -70,6 +70,8 @@
 #include "libs/base/printparams/contract_clause_store.h"
 #include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order_audit.h"
+#include "common/windows/customer/gy_customer.h"
+#include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/payment/money_entry_window.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
@@ -104,6 +106,7 @@
 #include "tests/support/function_walk.h"
 #include "tests/support/stock_kinds.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::test;
@@ -2214,6 +2217,116 @@ void workOrderWindowsDriven(Walker& w, WorkOrderList& l, const char* addRight)
     }
 }
 
+// The work order window's 新增 beside the customer box asks the business library's 客户档案编辑, in
+// either library's window.
+const char* const kCustomerEditRight = "ywgl_Customer_Edit";
+
+// A box of a card typed as the clerk types it (a box with a lookup judges what it is given).
+void typedInto(HeaderBoxPanel& card, int box, const QString& text)
+{
+    QLineEdit* e = card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    test::type(e, text);
+}
+
+// What the work order window's quick-adds said, the key's own words and the card's to its save.
+struct QuickAdds
+{
+    QStringList customerKey, customerSaved, paperSaved;
+    bool customerCard = false, paperCard = false;
+};
+
+// The work order window the list's 修改 opens on work order `number`: its 新增 beside the customer
+// pressed, customer `code` typed into the card it opens and saved; then its 新增纸张 pressed, paper
+// `code` (in class 0291, unit U9 and warehouse 01) typed into the material card and saved.
+QuickAdds quickAddsFromList(WorkOrderList& l, const QString& number, const QString& code)
+{
+    QuickAdds q;
+    pressedOnOrder(l, number, "xg", [&](QWidget& window) {
+        QVERIFY(window.inherits("qorv::FrmGongDan"));
+        auto& f = static_cast<FrmGongDan&>(window);
+        q.customerKey = pressed(f.Command18, [&](QWidget& card) {
+            QVERIFY(card.inherits("qorv::Gy_Customer"));
+            auto& c = static_cast<Gy_Customer&>(card);
+            q.customerCard = true;
+            typedInto(c.card, 0, code);
+            typedInto(c.card, 1, QStringLiteral("客户") + code);
+            GoingOn answers;
+            c.key(QStringLiteral("bc"))->trigger();
+            q.customerSaved = answers.said;
+        });
+        pressed(f.Command17, [&](QWidget& card) {
+            QVERIFY(card.inherits("qorv::Gy_MaterialSet"));
+            auto& m = static_cast<Gy_MaterialSet&>(card);
+            q.paperCard = true;
+            typedInto(m.card, 0, code);
+            typedInto(m.card, 1, QStringLiteral("特种纸") + code);
+            typedInto(m.card, 2, QStringLiteral("787*1092"));
+            typedInto(m.card, 3, QStringLiteral("U9"));
+            typedInto(m.card, 11, QStringLiteral("0291"));
+            typedInto(m.card, 12, QStringLiteral("01"));
+            GoingOn answers;
+            m.key(QStringLiteral("bc"))->trigger();
+            q.paperSaved = answers.said;
+        });
+    });
+    return q;
+}
+
+// The quick-adds of the work order window opened from the list, as his login whose role holds the
+// list, 工单修改 and the customer right the customer's 新增 asks: a customer and a paper added are
+// stored. Without that right the customer's 新增 says the refusal and opens no card; without the
+// list's function (the rights kept) both cards open and their saves are refused on the server, each
+// card saying its text for a failed save, and nothing is stored.
+void workOrderQuickAdds(Walker& w, WorkOrderList& l)
+{
+    const QString number = w.suite.scalar("SELECT MAX(scdh) FROM YW_printGD").toString();
+    QVERIFY(!number.isEmpty());
+    const QString customerRight = QString::fromLatin1(kCustomerEditRight);
+    const auto clear = [&] {
+        w.suite.exec("DELETE FROM Gy_Customer WHERE CusCode LIKE 'Q9%'");
+        w.suite.exec("DELETE FROM Gy_Material WHERE MNumber LIKE 'Q9%'");
+        w.suite.exec("DELETE FROM Kf_InvSort WHERE InvSortCode = '0291'");
+        w.suite.exec("DELETE FROM Gy_UnitSet WHERE UnitCode = 'U9'");
+    };
+    clear();
+    w.suite.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U9', '令')");
+    w.suite.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0291', '特种纸')");
+    const auto customers = [&](const char* code) {
+        return storedCount(w.suite, QStringLiteral("Gy_Customer"), QStringLiteral("CusCode"),
+                           QString::fromLatin1(code));
+    };
+    const auto papers = [&](const char* code) {
+        return storedCount(w.suite, QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),
+                           QString::fromLatin1(code));
+    };
+    w.holdTheFunction({customerRight});
+    QuickAdds q = quickAddsFromList(l, number, QStringLiteral("Q91"));
+    QVERIFY(q.customerCard && q.paperCard);
+    QCOMPARE(q.customerKey, QStringList());
+    QCOMPARE(q.customerSaved, QStringList {QStringLiteral("保存完毕!")});
+    QCOMPARE(q.paperSaved, QStringList {QStringLiteral("保存成功!")});
+    QCOMPARE(customers("Q91"), 1);
+    QCOMPARE(papers("Q91"), 1);
+    w.holdTheFunction();
+    q = quickAddsFromList(l, number, QStringLiteral("Q92"));
+    QVERIFY(!q.customerCard);
+    QCOMPARE(q.customerKey, (QStringList {l.frame().profile().refusalText, QStringLiteral("没有使用此功能的权限!")}));
+    QCOMPARE(customers("Q92"), 0);
+    if (w.takeTheFunctionAway({customerRight})) {
+        q = quickAddsFromList(l, number, QStringLiteral("Q93"));
+        QVERIFY(q.customerCard && q.paperCard);
+        QCOMPARE(q.customerSaved, QStringList {plainSaveFailedText});
+        QCOMPARE(q.paperSaved, QStringList {QStringLiteral("保存过程中出现错误,系统自动恢复保存前状态!")});
+        QCOMPARE(customers("Q93"), 0);
+        QCOMPARE(papers("Q93"), 0);
+    }
+    w.holdTheFunction();
+    clear();
+}
+
 void clearWorkOrders(Connection& suite)
 {
     for (const QString& t : orderTables(workOrderFamily()))
@@ -2238,6 +2351,7 @@ Drive workOrderWindows(const char* addRight)
             } else if (window.inherits("qorv::WorkOrderList")) {
                 listed = true;
                 workOrderWindowsDriven(w, static_cast<WorkOrderList&>(window), addRight);
+                workOrderQuickAdds(w, static_cast<WorkOrderList&>(window));
             }
         });
         QVERIFY(listed);
