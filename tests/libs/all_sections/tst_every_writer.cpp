@@ -60,6 +60,7 @@
 #include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/doclist/document_list_window.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/masterdata/list_boxes_form.h"
 #include "common/forms/masterdata/master_data_form.h"
@@ -79,6 +80,7 @@
 #include "libs/finance/receivables.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_cus_contentment.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/production/daily_record_lists.h"
 #include "libs/business/surveys/survey_document.h"
@@ -2110,16 +2112,23 @@ void pressedOnOrder(WorkOrderList& l, const QString& number, const char* key, co
 
 // The work order window the list's 新增 opens: a work order of 1000 画册 for 华光书局 saved as
 // new; `number` its number, `said` what its save said. Nothing when no window opens.
+// An order of 1000 画册 for 华光书局 typed into the work order window (the sales orders' too) and
+// saved: what the save said.
+QStringList newOrderSaved(FrmGongDan& f)
+{
+    for (const auto& [box, text] : {std::pair {3, "华光书局"}, std::pair {37, "书刊"}, std::pair {7, "画册"},
+                                    std::pair {8, "1000"}, std::pair {9, "本"}, std::pair {54, "成品库"}})
+        f.setBox(box, QString::fromUtf8(text));
+    return pressed(f.jcbutton3);
+}
+
 void newWorkOrderFromList(WorkOrderList& l, QString& number, QStringList& said)
 {
     pressedOnList(l, "zj", [&](QWidget& window) {
         QVERIFY(window.inherits("qorv::FrmGongDan"));
         auto& f = static_cast<FrmGongDan&>(window);
         number = f.LrText(0)->Text().trimmed();
-        for (const auto& [box, text] : {std::pair {3, "华光书局"}, std::pair {37, "书刊"}, std::pair {7, "画册"},
-                                        std::pair {8, "1000"}, std::pair {9, "本"}, std::pair {54, "成品库"}})
-            f.setBox(box, QString::fromUtf8(text));
-        said = pressed(f.jcbutton3);
+        said = newOrderSaved(f);
     });
 }
 
@@ -2325,6 +2334,175 @@ void workOrderQuickAdds(Walker& w, WorkOrderList& l)
     }
     w.holdTheFunction();
     clear();
+}
+
+// A document window a list's 新增 opens, as the walk drives it from the list whose function the
+// role holds and not the document's: the list's key, the key of its 新增 and the rights that key
+// asks besides the list's own (a right under the document's function), the window's class, what
+// the clerk types there before he saves (what the save said), what the saved document leaves
+// stored, how the walk clears it and prepares what it names, and the window's words: the beginning of the text of a save
+// done, and of a save refused, or none where the window does not open without the list's
+// function (a new document's number is reserved as it opens), the list then saying the server's
+// refusal.
+struct ListedWindow
+{
+    const char* list;
+    const char* newKey;
+    QStringList besides;
+    const char* window;
+    std::function<QStringList(QWidget&)> saved;
+    const char* stored;
+    std::function<void(Connection&)> clear, prepare;
+    const char* done;
+    const char* failed = nullptr;
+};
+
+// A document entry form's key pressed as the clerk presses it: what the window said.
+QStringList pressedOnForm(DocumentEntryForm& f, const char* key)
+{
+    GoingOn answers;
+    f.press(QString::fromLatin1(key));
+    return answers.said;
+}
+
+// The business section's own documents and what they name, customer C1 and the survey's item 01.
+void clearSurveys(Connection& suite)
+{
+    for (const char* t : {"Xs_ContentmentSub", "Xs_ContentmentMain", "Xs_IdeaBack", "Xs_ContentItem"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM Gy_Customer WHERE CusCode = 'C1'");
+}
+void prepareSurveys(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华光书局')");
+    suite.exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('01', '交货期')");
+}
+
+// The document windows the lists open, in the order of the tree.
+const QList<ListedWindow>& windowsOfTheLists()
+{
+    static const QList<ListedWindow> rows {
+        {"ywgl_xxddlb",
+         "zj",
+         {SalesOrderRights::New},
+         "qorv::FrmGongDan",
+         [](QWidget& window) { return newOrderSaved(static_cast<FrmGongDan&>(window)); },
+         "SELECT COUNT(*) FROM YW_xsdd",
+         [](Connection& suite) {
+             for (const QString& t : orderTables(salesOrderFamily()))
+                 suite.exec(QStringLiteral("DELETE FROM %1").arg(t));
+         },
+         {},
+         "销售单保存完毕! 单号:"},
+        // A survey of customer C1, its item 01 rated; the window asks the survey's own
+        // 客户满意度调查表编辑 for a new one.
+        {"ywgl_Cus_ContentList",
+         "xz",
+         {QStringLiteral("ywgl_Cus_ContentmentEdit")},
+         "qorv::ordervale::Xs_Cus_Contentment",
+         [](QWidget& window) {
+             auto& f = static_cast<DocumentEntryForm&>(window);
+             typeBox(f, ordervale::Xs_Cus_Contentment::DateBox, QStringLiteral("2026-05-20"));
+             typeBox(f, ordervale::Xs_Cus_Contentment::CustomerBox, QStringLiteral("C1"));
+             LineGrid& g = f.lines();
+             g.setFocus();
+             g.select(g.fixedRows(), g.findColumn(QStringLiteral("003")));
+             g.editCell();
+             return pressedOnForm(f, "bc");
+         },
+         "SELECT COUNT(*) FROM Xs_ContentmentMain",
+         clearSurveys,
+         prepareSurveys,
+         "单据存盘完毕! 单据号:",
+         "保存过程中出现异常,程序自动恢复保存前状态!"},
+        // A feedback of customer C1; the list's 新增 asks the feedback's own 客户意见反馈单编辑.
+        {"ywgl_Cus_IdeaBackList",
+         "xz",
+         {QStringLiteral("ywgl_Cus_IdeaBackEdit")},
+         "qorv::ordervale::Xs_Cus_IdeaBack",
+         [](QWidget& window) {
+             auto& f = static_cast<DocumentEntryForm&>(window);
+             typeBox(f, ordervale::Xs_Cus_IdeaBack::DateBox, QStringLiteral("2026-05-20"));
+             typeBox(f, ordervale::Xs_Cus_IdeaBack::CustomerBox, QStringLiteral("C1"));
+             typeBox(f, ordervale::Xs_Cus_IdeaBack::RequestBox, QStringLiteral("colour"));
+             return pressedOnForm(f, "bc");
+         },
+         "SELECT COUNT(*) FROM Xs_IdeaBack",
+         clearSurveys,
+         prepareSurveys,
+         "单据存盘完毕! 单据号:",
+         "保存过程中出现异常,程序自动恢复保存前状态!"},
+    };
+    return rows;
+}
+
+// What the list and the window it opens said to a 新增 (its opening among it), and what the
+// window said to its save; whether the window opened.
+struct SavedFromTheList
+{
+    QStringList said, saved;
+    bool opened = false;
+};
+
+// The list's 新增 pressed and the document typed and saved in the window it opens.
+SavedFromTheList savedFromTheList(DocumentListWindow& l, const ListedWindow& d)
+{
+    SavedFromTheList r;
+    GoingOn answers([&](QWidget& document) {
+        QVERIFY2(document.inherits(d.window), qPrintable(document.objectName()));
+        r.opened = true;
+        r.saved = d.saved(document);
+    });
+    if (QAction* key = l.key(QString::fromLatin1(d.newKey)))
+        key->trigger();
+    r.said = answers.said;
+    return r;
+}
+
+// The document window of the list `w.key` (its row of windowsOfTheLists()), driven from the list
+// as the tree opens it as his login whose role holds the list and the rights its 新增 asks: the
+// document is saved and stored. With the list's function taken away (those rights kept, the list
+// left open) the server refuses it: the window says its text for a refused save, or does not
+// open and the list says the refusal; nothing is stored.
+void documentFromTheList(Walker& w)
+{
+    const auto row = std::find_if(windowsOfTheLists().cbegin(), windowsOfTheLists().cend(),
+                                  [&](const ListedWindow& d) { return w.key == QLatin1String(d.list); });
+    QVERIFY2(row != windowsOfTheLists().cend(), qPrintable(w.key));
+    const ListedWindow& d = *row;
+    const auto afresh = [&] {
+        d.clear(w.suite);
+        if (d.prepare)
+            d.prepare(w.suite);
+    };
+    afresh();
+    w.holdTheFunction(d.besides);
+    bool listed = false;
+    w.open([&](QWidget& window) {
+        if (!window.inherits("qorv::DocumentListWindow"))
+            return;
+        listed = true;
+        auto& l = static_cast<DocumentListWindow&>(window);
+        SavedFromTheList r = savedFromTheList(l, d);
+        QVERIFY2(r.opened, qPrintable(r.said.join(QLatin1String(" / "))));
+        QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
+        QVERIFY2(r.saved.first().startsWith(QString::fromUtf8(d.done)), qPrintable(r.saved.first()));
+        QCOMPARE(valueOf(w.suite, d.stored), 1.0);
+        afresh();
+        if (!w.takeTheFunctionAway(d.besides))
+            return;
+        r = savedFromTheList(l, d);
+        QCOMPARE(r.opened, d.failed != nullptr);
+        if (d.failed) {
+            QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
+            QVERIFY2(r.saved.first().startsWith(QString::fromUtf8(d.failed)), qPrintable(r.saved.first()));
+        } else {
+            QVERIFY2(r.said.size() == 1, qPrintable(r.said.join(QLatin1String(" / "))));
+        }
+        QCOMPARE(valueOf(w.suite, d.stored), 0.0);
+    });
+    QVERIFY2(listed, d.list);
+    d.clear(w.suite);
 }
 
 void clearWorkOrders(Connection& suite)
@@ -2733,7 +2911,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_setPaperGD"), driven(namedRowsWritten)},
         {QStringLiteral("Gy_printKZSZ"), driven(namedRowsWritten)},
         {QStringLiteral("ywgl_xxdd"), driven(documentOf(salesOrderWrites))},
-        {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
+        {QStringLiteral("ywgl_xxddlb"), driven([](Walker& w) {
+             salesOrderChanged(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("ywgl_printGD"), driven(documentOf(workOrderWrites))},
         // 新增 asks 工单管理's own key (ywgl_printGD), which the list does not hold.
         {QStringLiteral("ywgl_gdcx"), driven([](Walker& w) {
@@ -2750,19 +2931,23 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), driven(surveyWritten)},
-        {QStringLiteral("ywgl_Cus_ContentList"),
-         driven(listDeletes(
-             ordervale::surveyListOptions,
-             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
-                       "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
-             "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
+        {QStringLiteral("ywgl_Cus_ContentList"), driven([](Walker& w) {
+             listDeletes(
+                 ordervale::surveyListOptions,
+                 headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
+                           "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
+                 "SELECT COUNT(*) FROM Xs_ContentmentMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), driven(documentOf(feedbackWrites))},
-        {QStringLiteral("ywgl_Cus_IdeaBackList"),
-         driven(listDeletes(ordervale::feedbackListOptions,
-                            headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
-                                      "SELECT IdeaBackID FROM Xs_IdeaBack"),
-                            "SELECT COUNT(*) FROM Xs_IdeaBack"))},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"), driven([](Walker& w) {
+             listDeletes(ordervale::feedbackListOptions,
+                         headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
+                                   "SELECT IdeaBackID FROM Xs_IdeaBack"),
+                         "SELECT COUNT(*) FROM Xs_IdeaBack")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
         {QStringLiteral("ywgl_sdbilllist"),
          driven(listDeletes(
