@@ -77,6 +77,7 @@
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "libs/finance/receivables.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
@@ -2378,6 +2379,25 @@ void prepareSurveys(Connection& suite)
     suite.exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('01', '交货期')");
 }
 
+// The delivery notes and what a note names: customer C1 (of department D01 and salesman P91) and
+// the goods G91 for sale at 2.5.
+void clearDeliveryNotes(Connection& suite)
+{
+    for (const QString& t : kConsignTables)
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    suite.exec("DELETE FROM Gy_Customer WHERE CusCode = 'C1'");
+    suite.exec("DELETE FROM Gy_Material WHERE MNumber = 'G91'");
+    suite.exec("DELETE FROM Gy_Person WHERE PersonCode = 'P91'");
+}
+void prepareDeliveryNotes(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P91', '李四')");
+    suite.exec(
+        "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode) VALUES ('C1', '华光书局', 'D01', 'P91')");
+    suite.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, saleunitname, issale, stopflag, "
+               "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
+}
+
 // The document windows the lists open, in the order of the tree.
 const QList<ListedWindow>& windowsOfTheLists()
 {
@@ -2432,6 +2452,24 @@ const QList<ListedWindow>& windowsOfTheLists()
          prepareSurveys,
          "单据存盘完毕! 单据号:",
          "保存过程中出现异常,程序自动恢复保存前状态!"},
+        // A note of 4 of the goods G91 to customer C1.
+        {"ywgl_sdbilllist",
+         "xz",
+         {QStringLiteral("ywgl_fhEDIT")},
+         "qorv::ordervale::Xs_C_ConsignBill",
+         [](QWidget& window) {
+             auto& f = static_cast<DocumentEntryForm&>(window);
+             typeBox(f, ordervale::Xs_C_ConsignBill::CustomerBox, QStringLiteral("C1"));
+             const int row = f.lines().fixedRows();
+             typeCell(f, row, QStringLiteral("001"), QStringLiteral("G91"));
+             typeCell(f, row, QStringLiteral("005"), QStringLiteral("4"));
+             return pressedOnForm(f, "bc");
+         },
+         "SELECT COUNT(*) FROM Xs_ConsignBillMain",
+         clearDeliveryNotes,
+         prepareDeliveryNotes,
+         "单据存盘完毕! 发货单号:",
+         "保存过程中出现未知错误,程序自动恢复保存前状态!"},
     };
     return rows;
 }
@@ -2451,6 +2489,9 @@ SavedFromTheList savedFromTheList(DocumentListWindow& l, const ListedWindow& d)
     GoingOn answers([&](QWidget& document) {
         QVERIFY2(document.inherits(d.window), qPrintable(document.objectName()));
         r.opened = true;
+        // Typed as the clerk types, into the window he works in.
+        document.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&document));
         r.saved = d.saved(document);
     });
     if (QAction* key = l.key(QString::fromLatin1(d.newKey)))
@@ -2486,7 +2527,8 @@ void documentFromTheList(Walker& w)
         SavedFromTheList r = savedFromTheList(l, d);
         QVERIFY2(r.opened, qPrintable(r.said.join(QLatin1String(" / "))));
         QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
-        QVERIFY2(r.saved.first().startsWith(QString::fromUtf8(d.done)), qPrintable(r.saved.first()));
+        QVERIFY2(r.saved.first().startsWith(QString::fromUtf8(d.done)),
+                 qPrintable((r.said + r.saved).join(QLatin1String(" / "))));
         QCOMPARE(valueOf(w.suite, d.stored), 1.0);
         afresh();
         if (!w.takeTheFunctionAway(d.besides))
@@ -2949,12 +2991,14 @@ const QHash<QString, Listed>& listed()
              documentFromTheList(w);
          })},
         {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
-        {QStringLiteral("ywgl_sdbilllist"),
-         driven(listDeletes(
-             ordervale::deliveryNoteListOptions,
-             headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
-                       "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
-             "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
+        {QStringLiteral("ywgl_sdbilllist"), driven([](Walker& w) {
+             listDeletes(
+                 ordervale::deliveryNoteListOptions,
+                 headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
+                           "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
+                 "SELECT COUNT(*) FROM Xs_ConsignBillMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
