@@ -87,10 +87,12 @@
 #include "libs/business/surveys/survey_document.h"
 #include "libs/permissions/permission_rows.h"
 #include "libs/production/inspection/inspection_request.h"
+#include "libs/production/inspection/ws_solid_product_input.h"
 #include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/purchasing/notices/notice_lists.h"
 #include "libs/purchasing/notices/notice_store.h"
 #include "libs/purchasing/orders/cg_order_list.h"
+#include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/warehouse/lists/material_receipt_lists.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
@@ -2389,6 +2391,31 @@ void clearDeliveryNotes(Connection& suite)
     suite.exec("DELETE FROM Gy_Material WHERE MNumber = 'G91'");
     suite.exec("DELETE FROM Gy_Person WHERE PersonCode = 'P91'");
 }
+// The inspection requests and the product P91 they name.
+void clearInspections(Connection& suite)
+{
+    for (const char* t : {"PP_ApplyIOSub", "PP_ApplyIOMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM Gy_Material WHERE MNumber = 'P91'");
+}
+void prepareInspections(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag) "
+               "VALUES ('P91', '画册', '16K', '本', 1, 0)");
+}
+
+// The purchase orders and the supplier S91 they name.
+void clearPurchaseOrders(Connection& suite)
+{
+    for (const char* t : {"Cg_OrderFormSub", "Cg_OrderFormMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM Gy_Supplier WHERE suppliercode = 'S91'");
+}
+void preparePurchaseOrders(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S91', '纸业公司')");
+}
+
 void prepareDeliveryNotes(Connection& suite)
 {
     suite.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P91', '李四')");
@@ -2469,6 +2496,43 @@ const QList<ListedWindow>& windowsOfTheLists()
          clearDeliveryNotes,
          prepareDeliveryNotes,
          "单据存盘完毕! 发货单号:",
+         "保存过程中出现未知错误,程序自动恢复保存前状态!"},
+        // A request of 300 of the product P91; the window asks the request's own 产品报检单编辑.
+        {"scgl_cpbjlb",
+         "xz",
+         {QStringLiteral("scgl_cpbj_edit")},
+         "qorv::millvale::WS_SolidProductInput",
+         [](QWidget& window) {
+             auto& f = static_cast<DocumentEntryForm&>(window);
+             const int row = f.lines().fixedRows();
+             typeCell(f, row, QStringLiteral("001"), QStringLiteral("P91"));
+             typeCell(f, row, QStringLiteral("009"), QStringLiteral("300"));
+             return pressedOnForm(f, "bc");
+         },
+         "SELECT COUNT(*) FROM PP_ApplyIOMain",
+         clearInspections,
+         prepareInspections,
+         "单据保存完毕! ",
+         "保存过程中出现异常,程序自动恢复保存前状态!"},
+        // A purchase order of 10 of M1 at 2.5 from supplier S91; the list's 新增 and the window ask
+        // the order's own 采购订单编辑.
+        {"Cg_orderlist",
+         "xz",
+         {QStringLiteral("Cg_orderinput_edit")},
+         "qorv::buyvale::Cg_OrderInput",
+         [](QWidget& window) {
+             auto& f = static_cast<DocumentEntryForm&>(window);
+             typeBox(f, buyvale::Cg_OrderInput::SupplierBox, QStringLiteral("S91"));
+             const int row = f.lines().fixedRows();
+             typeCell(f, row, QStringLiteral("001"), QStringLiteral("M1"));
+             typeCell(f, row, QStringLiteral("005"), QStringLiteral("10"));
+             typeCell(f, row, QStringLiteral("006"), QStringLiteral("2.5"));
+             return pressedOnForm(f, "bc");
+         },
+         "SELECT COUNT(*) FROM Cg_OrderFormMain",
+         clearPurchaseOrders,
+         preparePurchaseOrders,
+         "单据保存完毕! 单据号:",
          "保存过程中出现未知错误,程序自动恢复保存前状态!"},
     };
     return rows;
@@ -2851,12 +2915,13 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), driven(card)},
         {QStringLiteral("Cg_orderinput"), driven(documentOf(purchaseOrderWrites))},
-        {QStringLiteral("Cg_orderlist"),
-         driven(
+        {QStringLiteral("Cg_orderlist"), driven([](Walker& w) {
              listDeletes(buyvale::orderListOptions,
                          headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
                                    "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
-                         "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
+                         "SELECT COUNT(*) FROM Cg_OrderFormMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
              noticeHandled(buyvale::receiptNoticeKind)(w);
@@ -3007,8 +3072,10 @@ const QHash<QString, Listed>& listed()
              workOrderWindows(nullptr)(w);
          })},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
-        {QStringLiteral("scgl_cpbjlb"),
-         driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
+        {QStringLiteral("scgl_cpbjlb"), driven([](Walker& w) {
+             listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("scgl_scrbcx"),
          driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
         {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
