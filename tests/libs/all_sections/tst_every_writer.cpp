@@ -2356,8 +2356,7 @@ struct ListedWindow
     std::function<QStringList(QWidget&)> saved;
     const char* stored;
     std::function<void(Connection&)> clear, prepare;
-    const char* done;
-    const char* failed = nullptr;
+    QString done, failed;
 };
 
 // A document entry form's key pressed as the clerk presses it: what the window said.
@@ -2416,6 +2415,28 @@ void preparePurchaseOrders(Connection& suite)
     suite.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S91', '纸业公司')");
 }
 
+// The notices and the supplier S91 they name.
+void clearNotices(Connection& suite)
+{
+    for (const char* t : {"Cg_PurReciptSub", "Cg_PurReciptMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    clearPurchaseOrders(suite);
+}
+
+// A notice of 5 of M1 typed into the notice window, its supplier S91 in box `supplierBox`, and
+// saved: what the save said.
+std::function<QStringList(QWidget&)> noticeSaved(int supplierBox)
+{
+    return [supplierBox](QWidget& window) {
+        auto& f = static_cast<DocumentEntryForm&>(window);
+        typeBox(f, supplierBox, QStringLiteral("S91"));
+        const int row = f.lines().fixedRows();
+        typeCell(f, row, QStringLiteral("001"), QStringLiteral("M1"));
+        typeCell(f, row, QStringLiteral("006"), QStringLiteral("5"));
+        return pressedOnForm(f, "bc");
+    };
+}
+
 void prepareDeliveryNotes(Connection& suite)
 {
     suite.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P91', '李四')");
@@ -2423,6 +2444,27 @@ void prepareDeliveryNotes(Connection& suite)
         "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode) VALUES ('C1', '华光书局', 'D01', 'P91')");
     suite.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, saleunitname, issale, stopflag, "
                "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
+}
+
+// The row of a stock documents' list: the window its 新增 opens is typed as the stock kind `kind`
+// (stock_kinds.h) and saved; its 新增 asks the list's edit right, the document's own.
+ListedWindow stockListRow(const char* list, DocumentListOptions (*options)(), const char* kind, const char* window)
+{
+    const Kind& k = stockKinds().value(QString::fromLatin1(kind));
+    return {list,
+            "xz",
+            {options().editRight},
+            window,
+            [k](QWidget& w) {
+                auto& f = static_cast<DocumentEntryForm&>(w);
+                k.fill(f, f.lines().fixedRows());
+                return pressedOnForm(f, "bc");
+            },
+            k.stored,
+            clearStockDocuments,
+            {},
+            kSaved,
+            k.saveFailed};
 }
 
 // The document windows the lists open, in the order of the tree.
@@ -2440,7 +2482,8 @@ const QList<ListedWindow>& windowsOfTheLists()
                  suite.exec(QStringLiteral("DELETE FROM %1").arg(t));
          },
          {},
-         "销售单保存完毕! 单号:"},
+         QStringLiteral("销售单保存完毕! 单号:"),
+         {}},
         // A survey of customer C1, its item 01 rated; the window asks the survey's own
         // 客户满意度调查表编辑 for a new one.
         {"ywgl_Cus_ContentList",
@@ -2460,8 +2503,8 @@ const QList<ListedWindow>& windowsOfTheLists()
          "SELECT COUNT(*) FROM Xs_ContentmentMain",
          clearSurveys,
          prepareSurveys,
-         "单据存盘完毕! 单据号:",
-         "保存过程中出现异常,程序自动恢复保存前状态!"},
+         QStringLiteral("单据存盘完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
         // A feedback of customer C1; the list's 新增 asks the feedback's own 客户意见反馈单编辑.
         {"ywgl_Cus_IdeaBackList",
          "xz",
@@ -2477,8 +2520,8 @@ const QList<ListedWindow>& windowsOfTheLists()
          "SELECT COUNT(*) FROM Xs_IdeaBack",
          clearSurveys,
          prepareSurveys,
-         "单据存盘完毕! 单据号:",
-         "保存过程中出现异常,程序自动恢复保存前状态!"},
+         QStringLiteral("单据存盘完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
         // A note of 4 of the goods G91 to customer C1.
         {"ywgl_sdbilllist",
          "xz",
@@ -2495,8 +2538,8 @@ const QList<ListedWindow>& windowsOfTheLists()
          "SELECT COUNT(*) FROM Xs_ConsignBillMain",
          clearDeliveryNotes,
          prepareDeliveryNotes,
-         "单据存盘完毕! 发货单号:",
-         "保存过程中出现未知错误,程序自动恢复保存前状态!"},
+         QStringLiteral("单据存盘完毕! 发货单号:"),
+         QStringLiteral("保存过程中出现未知错误,程序自动恢复保存前状态!")},
         // A request of 300 of the product P91; the window asks the request's own 产品报检单编辑.
         {"scgl_cpbjlb",
          "xz",
@@ -2512,8 +2555,8 @@ const QList<ListedWindow>& windowsOfTheLists()
          "SELECT COUNT(*) FROM PP_ApplyIOMain",
          clearInspections,
          prepareInspections,
-         "单据保存完毕! ",
-         "保存过程中出现异常,程序自动恢复保存前状态!"},
+         QStringLiteral("单据保存完毕! "),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
         // A purchase order of 10 of M1 at 2.5 from supplier S91; the list's 新增 and the window ask
         // the order's own 采购订单编辑.
         {"Cg_orderlist",
@@ -2532,8 +2575,38 @@ const QList<ListedWindow>& windowsOfTheLists()
          "SELECT COUNT(*) FROM Cg_OrderFormMain",
          clearPurchaseOrders,
          preparePurchaseOrders,
-         "单据保存完毕! 单据号:",
-         "保存过程中出现未知错误,程序自动恢复保存前状态!"},
+         QStringLiteral("单据保存完毕! 单据号:"),
+         QStringLiteral("保存过程中出现未知错误,程序自动恢复保存前状态!")},
+        // A receipt notice and a return notice of 5 of M1 from supplier S91; the list's 新增 asks
+        // the notice's own edit right.
+        {"Cg_xllb",
+         "xz",
+         {QStringLiteral("Cg_sllr_edit")},
+         "qorv::buyvale::Cg_NoticeInput",
+         noticeSaved(4),
+         "SELECT COUNT(*) FROM Cg_PurReciptMain",
+         clearNotices,
+         preparePurchaseOrders,
+         QStringLiteral("单据保存完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        {"Cg_thlb",
+         "xz",
+         {QStringLiteral("Cg_thlr_edit")},
+         "qorv::buyvale::Cg_NoticeInput",
+         noticeSaved(5),
+         "SELECT COUNT(*) FROM Cg_PurReciptMain",
+         clearNotices,
+         preparePurchaseOrders,
+         QStringLiteral("单据保存完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // The stock documents the stock lists' 新增 open, each typed as its own window's walk types
+        // it; the lists' 新增 asks the document's own edit right.
+        stockListRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
+        stockListRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
+        stockListRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
+        stockListRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
+        stockListRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
+        stockListRow("Kf_PddList", stockvale::pddListOptions, "count", "qorv::KF_FrmPDD"),
     };
     return rows;
 }
@@ -2591,17 +2664,16 @@ void documentFromTheList(Walker& w)
         SavedFromTheList r = savedFromTheList(l, d);
         QVERIFY2(r.opened, qPrintable(r.said.join(QLatin1String(" / "))));
         QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
-        QVERIFY2(r.saved.first().startsWith(QString::fromUtf8(d.done)),
-                 qPrintable((r.said + r.saved).join(QLatin1String(" / "))));
+        QVERIFY2(r.saved.first().startsWith(d.done), qPrintable((r.said + r.saved).join(QLatin1String(" / "))));
         QCOMPARE(valueOf(w.suite, d.stored), 1.0);
         afresh();
         if (!w.takeTheFunctionAway(d.besides))
             return;
         r = savedFromTheList(l, d);
-        QCOMPARE(r.opened, d.failed != nullptr);
-        if (d.failed) {
+        QCOMPARE(r.opened, !d.failed.isEmpty());
+        if (r.opened) {
             QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
-            QVERIFY2(r.saved.first().startsWith(QString::fromUtf8(d.failed)), qPrintable(r.saved.first()));
+            QVERIFY2(r.saved.first().startsWith(d.failed), qPrintable(r.saved.first()));
         } else {
             QVERIFY2(r.said.size() == 1, qPrintable(r.said.join(QLatin1String(" / "))));
         }
@@ -2925,10 +2997,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
              noticeHandled(buyvale::receiptNoticeKind)(w);
+             documentFromTheList(w);
          })},
         {QStringLiteral("Cg_thlb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices)(w);
              noticeHandled(buyvale::returnNoticeKind)(w);
+             documentFromTheList(w);
          })},
         {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
         {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
@@ -2941,12 +3015,16 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_ConsignmentList"),
          driven(listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
                             kStockDocuments))},
-        {QStringLiteral("Kf_StockInList"),
-         driven(listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_StockInList"), driven([](Walker& w) {
+             listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_ProductInList"),
          driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
-        {QStringLiteral("Kf_OtherInList"),
-         driven(listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherInList"), driven([](Walker& w) {
+             listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
              listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
              receiptLineWrittenOff(w);
@@ -2954,17 +3032,25 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_MRList"),
          driven(
              listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
-        {QStringLiteral("Kf_MaterialOutList"),
-         driven(listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_MaterialOutList"), driven([](Walker& w) {
+             listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_SellOutList"),
          driven(
              listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments))},
-        {QStringLiteral("Kf_OtherOutList"),
-         driven(listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments))},
-        {QStringLiteral("Kf_DbbList"),
-         driven(listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
-        {QStringLiteral("Kf_PddList"),
-         driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
+        {QStringLiteral("Kf_OtherOutList"), driven([](Walker& w) {
+             listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_DbbList"), driven([](Walker& w) {
+             listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain")(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_PddList"), driven([](Walker& w) {
+             listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
         {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, nullptr))},
         {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
