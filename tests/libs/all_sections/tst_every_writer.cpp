@@ -2367,6 +2367,22 @@ QStringList pressedOnForm(DocumentEntryForm& f, const char* key)
     return answers.said;
 }
 
+// What the clerk types into a document entry form before he saves it: header boxes (box, text),
+// then cells of its first line (layout key, text); the save, answering what it said.
+std::function<QStringList(QWidget&)> typedAndSaved(const QList<std::pair<int, QString>>& boxes,
+                                                   const QList<std::pair<const char*, QString>>& cells = {})
+{
+    return [boxes, cells](QWidget& window) {
+        auto& f = static_cast<DocumentEntryForm&>(window);
+        for (const auto& [box, text] : boxes)
+            typeBox(f, box, text);
+        const int row = f.lines().fixedRows();
+        for (const auto& [key, text] : cells)
+            typeCell(f, row, QString::fromLatin1(key), text);
+        return pressedOnForm(f, "bc");
+    };
+}
+
 // The business section's own documents and what they name, customer C1 and the survey's item 01.
 void clearSurveys(Connection& suite)
 {
@@ -2421,20 +2437,6 @@ void clearNotices(Connection& suite)
     for (const char* t : {"Cg_PurReciptSub", "Cg_PurReciptMain"})
         suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     clearPurchaseOrders(suite);
-}
-
-// A notice of 5 of M1 typed into the notice window, its supplier S91 in box `supplierBox`, and
-// saved: what the save said.
-std::function<QStringList(QWidget&)> noticeSaved(int supplierBox)
-{
-    return [supplierBox](QWidget& window) {
-        auto& f = static_cast<DocumentEntryForm&>(window);
-        typeBox(f, supplierBox, QStringLiteral("S91"));
-        const int row = f.lines().fixedRows();
-        typeCell(f, row, QStringLiteral("001"), QStringLiteral("M1"));
-        typeCell(f, row, QStringLiteral("006"), QStringLiteral("5"));
-        return pressedOnForm(f, "bc");
-    };
 }
 
 void prepareDeliveryNotes(Connection& suite)
@@ -2510,13 +2512,9 @@ const QList<ListedWindow>& windowsOfTheLists()
          "xz",
          {QStringLiteral("ywgl_Cus_IdeaBackEdit")},
          "qorv::ordervale::Xs_Cus_IdeaBack",
-         [](QWidget& window) {
-             auto& f = static_cast<DocumentEntryForm&>(window);
-             typeBox(f, ordervale::Xs_Cus_IdeaBack::DateBox, QStringLiteral("2026-05-20"));
-             typeBox(f, ordervale::Xs_Cus_IdeaBack::CustomerBox, QStringLiteral("C1"));
-             typeBox(f, ordervale::Xs_Cus_IdeaBack::RequestBox, QStringLiteral("colour"));
-             return pressedOnForm(f, "bc");
-         },
+         typedAndSaved({{ordervale::Xs_Cus_IdeaBack::DateBox, QStringLiteral("2026-05-20")},
+                        {ordervale::Xs_Cus_IdeaBack::CustomerBox, QStringLiteral("C1")},
+                        {ordervale::Xs_Cus_IdeaBack::RequestBox, QStringLiteral("colour")}}),
          "SELECT COUNT(*) FROM Xs_IdeaBack",
          clearSurveys,
          prepareSurveys,
@@ -2527,14 +2525,8 @@ const QList<ListedWindow>& windowsOfTheLists()
          "xz",
          {QStringLiteral("ywgl_fhEDIT")},
          "qorv::ordervale::Xs_C_ConsignBill",
-         [](QWidget& window) {
-             auto& f = static_cast<DocumentEntryForm&>(window);
-             typeBox(f, ordervale::Xs_C_ConsignBill::CustomerBox, QStringLiteral("C1"));
-             const int row = f.lines().fixedRows();
-             typeCell(f, row, QStringLiteral("001"), QStringLiteral("G91"));
-             typeCell(f, row, QStringLiteral("005"), QStringLiteral("4"));
-             return pressedOnForm(f, "bc");
-         },
+         typedAndSaved({{ordervale::Xs_C_ConsignBill::CustomerBox, QStringLiteral("C1")}},
+                       {{"001", QStringLiteral("G91")}, {"005", QStringLiteral("4")}}),
          "SELECT COUNT(*) FROM Xs_ConsignBillMain",
          clearDeliveryNotes,
          prepareDeliveryNotes,
@@ -2545,13 +2537,7 @@ const QList<ListedWindow>& windowsOfTheLists()
          "xz",
          {QStringLiteral("scgl_cpbj_edit")},
          "qorv::millvale::WS_SolidProductInput",
-         [](QWidget& window) {
-             auto& f = static_cast<DocumentEntryForm&>(window);
-             const int row = f.lines().fixedRows();
-             typeCell(f, row, QStringLiteral("001"), QStringLiteral("P91"));
-             typeCell(f, row, QStringLiteral("009"), QStringLiteral("300"));
-             return pressedOnForm(f, "bc");
-         },
+         typedAndSaved({}, {{"001", QStringLiteral("P91")}, {"009", QStringLiteral("300")}}),
          "SELECT COUNT(*) FROM PP_ApplyIOMain",
          clearInspections,
          prepareInspections,
@@ -2563,15 +2549,8 @@ const QList<ListedWindow>& windowsOfTheLists()
          "xz",
          {QStringLiteral("Cg_orderinput_edit")},
          "qorv::buyvale::Cg_OrderInput",
-         [](QWidget& window) {
-             auto& f = static_cast<DocumentEntryForm&>(window);
-             typeBox(f, buyvale::Cg_OrderInput::SupplierBox, QStringLiteral("S91"));
-             const int row = f.lines().fixedRows();
-             typeCell(f, row, QStringLiteral("001"), QStringLiteral("M1"));
-             typeCell(f, row, QStringLiteral("005"), QStringLiteral("10"));
-             typeCell(f, row, QStringLiteral("006"), QStringLiteral("2.5"));
-             return pressedOnForm(f, "bc");
-         },
+         typedAndSaved({{buyvale::Cg_OrderInput::SupplierBox, QStringLiteral("S91")}},
+                       {{"001", QStringLiteral("M1")}, {"005", QStringLiteral("10")}, {"006", QStringLiteral("2.5")}}),
          "SELECT COUNT(*) FROM Cg_OrderFormMain",
          clearPurchaseOrders,
          preparePurchaseOrders,
@@ -2583,7 +2562,7 @@ const QList<ListedWindow>& windowsOfTheLists()
          "xz",
          {QStringLiteral("Cg_sllr_edit")},
          "qorv::buyvale::Cg_NoticeInput",
-         noticeSaved(4),
+         typedAndSaved({{4, QStringLiteral("S91")}}, {{"001", QStringLiteral("M1")}, {"006", QStringLiteral("5")}}),
          "SELECT COUNT(*) FROM Cg_PurReciptMain",
          clearNotices,
          preparePurchaseOrders,
@@ -2593,7 +2572,7 @@ const QList<ListedWindow>& windowsOfTheLists()
          "xz",
          {QStringLiteral("Cg_thlr_edit")},
          "qorv::buyvale::Cg_NoticeInput",
-         noticeSaved(5),
+         typedAndSaved({{5, QStringLiteral("S91")}}, {{"001", QStringLiteral("M1")}, {"006", QStringLiteral("5")}}),
          "SELECT COUNT(*) FROM Cg_PurReciptMain",
          clearNotices,
          preparePurchaseOrders,
