@@ -2431,6 +2431,19 @@ void preparePurchaseOrders(Connection& suite)
     suite.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S91', '纸业公司')");
 }
 
+// The stock documents and the opening stock, the supplier S91 the receipts name, and the
+// initialisation closed again; for the opening documents it is open while they are typed.
+void clearReceipts(Connection& suite)
+{
+    clearListedDocuments(suite);
+    clearPurchaseOrders(suite);
+}
+void prepareOpening(Connection& suite)
+{
+    preparePurchaseOrders(suite);
+    openTheInitialisation(suite);
+}
+
 // The notices and the supplier S91 they name.
 void clearNotices(Connection& suite)
 {
@@ -2578,6 +2591,41 @@ const QList<ListedWindow>& windowsOfTheLists()
          preparePurchaseOrders,
          QStringLiteral("单据保存完毕! 单据号:"),
          QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // The opening stock, an opening receipt and a consignment receipt of M1 in warehouse 01,
+        // the receipts from supplier S91; the lists' 新增 asks the document's own edit right.
+        {"Kf_StartInputList",
+         "xz",
+         {stockvale::openingStockListOptions().editRight},
+         "qorv::stockvale::KF_StartInput",
+         typedAndSaved({{1, QStringLiteral("01")}},
+                       {{"001", QStringLiteral("M1")}, {"007", QStringLiteral("5")}, {"008", QStringLiteral("2")}}),
+         "SELECT COUNT(*) FROM KF_StartMain",
+         clearReceipts,
+         prepareOpening,
+         kSaved,
+         kStoreFailed},
+        {"Kf_StartStockInList",
+         "xz",
+         {stockvale::openingReceiptListOptions().editRight},
+         "qorv::stockvale::KF_FrmStartStockIn",
+         typedAndSaved({{3, QStringLiteral("01")}, {4, QStringLiteral("S91")}},
+                       {{"001", QStringLiteral("M1")}, {"011", QStringLiteral("6")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearReceipts,
+         prepareOpening,
+         kSaved,
+         kStoreFailed},
+        {"Kf_ConsignmentList",
+         "xz",
+         {stockvale::consignmentListOptions().editRight},
+         "qorv::stockvale::Kf_Consignment",
+         typedAndSaved({{3, QStringLiteral("01")}, {4, QStringLiteral("S91")}},
+                       {{"001", QStringLiteral("M1")}, {"011", QStringLiteral("5")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearReceipts,
+         preparePurchaseOrders,
+         kSaved,
+         kStoreFailed},
         // The stock documents the stock lists' 新增 open, each typed as its own window's walk types
         // it; the lists' 新增 asks the document's own edit right.
         stockListRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
@@ -2985,15 +3033,21 @@ const QHash<QString, Listed>& listed()
          })},
         {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
         {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
-        {QStringLiteral("Kf_StartInputList"),
-         driven(
-             listDeletes(stockvale::openingStockListOptions, openingStockListed, "SELECT COUNT(*) FROM KF_StartMain"))},
-        {QStringLiteral("Kf_StartStockInList"),
-         driven(listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
-                            kStockDocuments))},
-        {QStringLiteral("Kf_ConsignmentList"),
-         driven(listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
-                            kStockDocuments))},
+        {QStringLiteral("Kf_StartInputList"), driven([](Walker& w) {
+             listDeletes(stockvale::openingStockListOptions, openingStockListed,
+                         "SELECT COUNT(*) FROM KF_StartMain")(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_StartStockInList"), driven([](Walker& w) {
+             listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
+                         kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_ConsignmentList"), driven([](Walker& w) {
+             listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
+                         kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_StockInList"), driven([](Walker& w) {
              listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments)(w);
              documentFromTheList(w);
