@@ -2444,6 +2444,40 @@ void prepareOpening(Connection& suite)
     openTheInitialisation(suite);
 }
 
+// The row of a stock documents' list whose 新增 opens the window `window`, typed and saved by
+// `typed`: the key asks the list's edit right, the document's own; the stock documents and the
+// opening stock (`stored` counts the list's) cleared before and after, `prepare` what the
+// document names; the window's texts the stock store's, `failed` for a refused save.
+ListedWindow stockListRow(const char* list, DocumentListOptions (*options)(), const char* window,
+                          std::function<QStringList(QWidget&)> typed, const char* stored,
+                          std::function<void(Connection&)> prepare = {}, const QString& failed = kStoreFailed)
+{
+    return {list,   "xz",          {options().editRight}, window, std::move(typed),
+            stored, clearReceipts, std::move(prepare),    kSaved, failed};
+}
+
+// A receipt of `quantity` of M1 in warehouse 01 from supplier S91, typed and saved.
+std::function<QStringList(QWidget&)> receiptFromS91(const char* quantity)
+{
+    return typedAndSaved({{3, QStringLiteral("01")}, {4, QStringLiteral("S91")}},
+                         {{"001", QStringLiteral("M1")}, {"011", QString::fromLatin1(quantity)}});
+}
+
+// The row of a stock documents' list whose 新增 window is typed as the walk of its own window
+// types the stock kind `kind` (stock_kinds.h).
+ListedWindow stockKindRow(const char* list, DocumentListOptions (*options)(), const char* kind, const char* window)
+{
+    const Kind k = stockKinds().value(QString::fromLatin1(kind));
+    return stockListRow(
+        list, options, window,
+        [k](QWidget& w) {
+            auto& f = static_cast<DocumentEntryForm&>(w);
+            k.fill(f, f.lines().fixedRows());
+            return pressedOnForm(f, "bc");
+        },
+        k.stored, {}, k.saveFailed);
+}
+
 // The notices and the supplier S91 they name.
 void clearNotices(Connection& suite)
 {
@@ -2459,27 +2493,6 @@ void prepareDeliveryNotes(Connection& suite)
         "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode) VALUES ('C1', '华光书局', 'D01', 'P91')");
     suite.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, saleunitname, issale, stopflag, "
                "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
-}
-
-// The row of a stock documents' list: the window its 新增 opens is typed as the stock kind `kind`
-// (stock_kinds.h) and saved; its 新增 asks the list's edit right, the document's own.
-ListedWindow stockListRow(const char* list, DocumentListOptions (*options)(), const char* kind, const char* window)
-{
-    const Kind& k = stockKinds().value(QString::fromLatin1(kind));
-    return {list,
-            "xz",
-            {options().editRight},
-            window,
-            [k](QWidget& w) {
-                auto& f = static_cast<DocumentEntryForm&>(w);
-                k.fill(f, f.lines().fixedRows());
-                return pressedOnForm(f, "bc");
-            },
-            k.stored,
-            clearStockDocuments,
-            {},
-            kSaved,
-            k.saveFailed};
 }
 
 // The document windows the lists open, in the order of the tree.
@@ -2593,47 +2606,23 @@ const QList<ListedWindow>& windowsOfTheLists()
          QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
         // The opening stock, an opening receipt and a consignment receipt of M1 in warehouse 01,
         // the receipts from supplier S91; the lists' 新增 asks the document's own edit right.
-        {"Kf_StartInputList",
-         "xz",
-         {stockvale::openingStockListOptions().editRight},
-         "qorv::stockvale::KF_StartInput",
-         typedAndSaved({{1, QStringLiteral("01")}},
-                       {{"001", QStringLiteral("M1")}, {"007", QStringLiteral("5")}, {"008", QStringLiteral("2")}}),
-         "SELECT COUNT(*) FROM KF_StartMain",
-         clearReceipts,
-         prepareOpening,
-         kSaved,
-         kStoreFailed},
-        {"Kf_StartStockInList",
-         "xz",
-         {stockvale::openingReceiptListOptions().editRight},
-         "qorv::stockvale::KF_FrmStartStockIn",
-         typedAndSaved({{3, QStringLiteral("01")}, {4, QStringLiteral("S91")}},
-                       {{"001", QStringLiteral("M1")}, {"011", QStringLiteral("6")}}),
-         "SELECT COUNT(*) FROM Gy_InOutMain",
-         clearReceipts,
-         prepareOpening,
-         kSaved,
-         kStoreFailed},
-        {"Kf_ConsignmentList",
-         "xz",
-         {stockvale::consignmentListOptions().editRight},
-         "qorv::stockvale::Kf_Consignment",
-         typedAndSaved({{3, QStringLiteral("01")}, {4, QStringLiteral("S91")}},
-                       {{"001", QStringLiteral("M1")}, {"011", QStringLiteral("5")}}),
-         "SELECT COUNT(*) FROM Gy_InOutMain",
-         clearReceipts,
-         preparePurchaseOrders,
-         kSaved,
-         kStoreFailed},
+        stockListRow(
+            "Kf_StartInputList", stockvale::openingStockListOptions, "qorv::stockvale::KF_StartInput",
+            typedAndSaved({{1, QStringLiteral("01")}},
+                          {{"001", QStringLiteral("M1")}, {"007", QStringLiteral("5")}, {"008", QStringLiteral("2")}}),
+            "SELECT COUNT(*) FROM KF_StartMain", prepareOpening),
+        stockListRow("Kf_StartStockInList", stockvale::openingReceiptListOptions, "qorv::stockvale::KF_FrmStartStockIn",
+                     receiptFromS91("6"), "SELECT COUNT(*) FROM Gy_InOutMain", prepareOpening),
+        stockListRow("Kf_ConsignmentList", stockvale::consignmentListOptions, "qorv::stockvale::Kf_Consignment",
+                     receiptFromS91("5"), "SELECT COUNT(*) FROM Gy_InOutMain", preparePurchaseOrders),
         // The stock documents the stock lists' 新增 open, each typed as its own window's walk types
         // it; the lists' 新增 asks the document's own edit right.
-        stockListRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
-        stockListRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
-        stockListRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
-        stockListRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
-        stockListRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
-        stockListRow("Kf_PddList", stockvale::pddListOptions, "count", "qorv::KF_FrmPDD"),
+        stockKindRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
+        stockKindRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
+        stockKindRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
+        stockKindRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
+        stockKindRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
+        stockKindRow("Kf_PddList", stockvale::pddListOptions, "count", "qorv::KF_FrmPDD"),
     };
     return rows;
 }
