@@ -2289,9 +2289,10 @@ QuickAdds quickAddsFromList(WorkOrderList& l, const QString& number, const QStri
 
 // The quick-adds of the work order window opened from the list, as his login whose role holds the
 // list, 工单修改 and the customer right the customer's 新增 asks: a customer and a paper added are
-// stored. Without that right the customer's 新增 says the refusal and opens no card; without the
-// list's function (the rights kept) both cards open and their saves are refused on the server, each
-// card saying its text for a failed save, and nothing is stored.
+// stored. Without that right the customer's 新增 says the refusal and opens no card, and a paper
+// is still added (新增纸张 asks no right); without the list's function (the rights kept) both
+// cards open and their saves are refused on the server, each card saying its text for a failed
+// save, and nothing is stored.
 void workOrderQuickAdds(Walker& w, WorkOrderList& l)
 {
     const QString number = w.suite.scalar("SELECT MAX(scdh) FROM YW_printGD").toString();
@@ -2327,6 +2328,10 @@ void workOrderQuickAdds(Walker& w, WorkOrderList& l)
     QVERIFY(!q.customerCard);
     QCOMPARE(q.customerKey, (QStringList {l.frame().profile().refusalText, QStringLiteral("没有使用此功能的权限!")}));
     QCOMPARE(customers("Q92"), 0);
+    // 新增纸张 asks no right.
+    QVERIFY(q.paperCard);
+    QCOMPARE(q.paperSaved, QStringList {QStringLiteral("保存成功!")});
+    QCOMPARE(papers("Q92"), 1);
     if (w.takeTheFunctionAway({customerRight})) {
         q = quickAddsFromList(l, number, QStringLiteral("Q93"));
         QVERIFY(q.customerCard && q.paperCard);
