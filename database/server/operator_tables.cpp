@@ -155,6 +155,11 @@ const std::vector<FunctionTables>& functionTables()
             {"Cg_xllb", {QStringLiteral("Cg_OrderFormSub")}},
             // The profit analysis stands in the commissions' store.
             {"CWGL_lrfxb", {QStringLiteral("yw_yjkhbz")}},
+            // The work orders' lists open the work order window, whose 新增 beside the customer box
+            // adds a customer in the customer card (客户档案编辑 held besides); the material its
+            // 新增纸张 adds the rows below give them already.
+            {"ywgl_gdcx", {QStringLiteral("Gy_Customer")}},
+            {"scgl_xjscgd", {QStringLiteral("Gy_Customer")}},
             // The survey's list and count stand in the survey document.
             {"ywgl_Cus_ContentCount", surveys},
             {"ywgl_Cus_ContentList", surveys},

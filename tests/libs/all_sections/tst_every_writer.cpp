@@ -60,6 +60,7 @@
 #include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/doclist/document_list_window.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/masterdata/list_boxes_form.h"
 #include "common/forms/masterdata/master_data_form.h"
@@ -70,22 +71,28 @@
 #include "libs/base/printparams/contract_clause_store.h"
 #include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order_audit.h"
+#include "common/windows/customer/gy_customer.h"
+#include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/payment/money_entry_window.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "libs/finance/receivables.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/xs_cus_contentment.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/production/daily_record_lists.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/permissions/permission_rows.h"
 #include "libs/production/inspection/inspection_request.h"
+#include "libs/production/inspection/ws_solid_product_input.h"
 #include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/purchasing/notices/notice_lists.h"
 #include "libs/purchasing/notices/notice_store.h"
 #include "libs/purchasing/orders/cg_order_list.h"
+#include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/warehouse/lists/material_receipt_lists.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
@@ -104,6 +111,7 @@
 #include "tests/support/function_walk.h"
 #include "tests/support/stock_kinds.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::test;
@@ -2107,16 +2115,23 @@ void pressedOnOrder(WorkOrderList& l, const QString& number, const char* key, co
 
 // The work order window the list's 新增 opens: a work order of 1000 画册 for 华光书局 saved as
 // new; `number` its number, `said` what its save said. Nothing when no window opens.
+// An order of 1000 画册 for 华光书局 typed into the work order window (the sales orders' too) and
+// saved: what the save said.
+QStringList newOrderSaved(FrmGongDan& f)
+{
+    for (const auto& [box, text] : {std::pair {3, "华光书局"}, std::pair {37, "书刊"}, std::pair {7, "画册"},
+                                    std::pair {8, "1000"}, std::pair {9, "本"}, std::pair {54, "成品库"}})
+        f.setBox(box, QString::fromUtf8(text));
+    return pressed(f.jcbutton3);
+}
+
 void newWorkOrderFromList(WorkOrderList& l, QString& number, QStringList& said)
 {
     pressedOnList(l, "zj", [&](QWidget& window) {
         QVERIFY(window.inherits("qorv::FrmGongDan"));
         auto& f = static_cast<FrmGongDan&>(window);
         number = f.LrText(0)->Text().trimmed();
-        for (const auto& [box, text] : {std::pair {3, "华光书局"}, std::pair {37, "书刊"}, std::pair {7, "画册"},
-                                        std::pair {8, "1000"}, std::pair {9, "本"}, std::pair {54, "成品库"}})
-            f.setBox(box, QString::fromUtf8(text));
-        said = pressed(f.jcbutton3);
+        said = newOrderSaved(f);
     });
 }
 
@@ -2214,6 +2229,481 @@ void workOrderWindowsDriven(Walker& w, WorkOrderList& l, const char* addRight)
     }
 }
 
+// The work order window's 新增 beside the customer box asks the business library's 客户档案编辑, in
+// either library's window.
+const char* const kCustomerEditRight = "ywgl_Customer_Edit";
+
+// A box of a card typed as the clerk types it (a box with a lookup judges what it is given).
+void typedInto(HeaderBoxPanel& card, int box, const QString& text)
+{
+    QLineEdit* e = card.box(box)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    test::type(e, text);
+}
+
+// What the work order window's quick-adds said, the key's own words and the card's to its save.
+struct QuickAdds
+{
+    QStringList customerKey, customerSaved, paperSaved;
+    bool customerCard = false, paperCard = false;
+};
+
+// The work order window the list's 修改 opens on work order `number`: its 新增 beside the customer
+// pressed, customer `code` typed into the card it opens and saved; then its 新增纸张 pressed, paper
+// `code` (in class 0291, unit U9 and warehouse 01) typed into the material card and saved.
+QuickAdds quickAddsFromList(WorkOrderList& l, const QString& number, const QString& code)
+{
+    QuickAdds q;
+    pressedOnOrder(l, number, "xg", [&](QWidget& window) {
+        QVERIFY(window.inherits("qorv::FrmGongDan"));
+        auto& f = static_cast<FrmGongDan&>(window);
+        q.customerKey = pressed(f.Command18, [&](QWidget& card) {
+            QVERIFY(card.inherits("qorv::Gy_Customer"));
+            auto& c = static_cast<Gy_Customer&>(card);
+            q.customerCard = true;
+            typedInto(c.card, 0, code);
+            typedInto(c.card, 1, QStringLiteral("客户") + code);
+            GoingOn answers;
+            c.key(QStringLiteral("bc"))->trigger();
+            q.customerSaved = answers.said;
+        });
+        pressed(f.Command17, [&](QWidget& card) {
+            QVERIFY(card.inherits("qorv::Gy_MaterialSet"));
+            auto& m = static_cast<Gy_MaterialSet&>(card);
+            q.paperCard = true;
+            typedInto(m.card, 0, code);
+            typedInto(m.card, 1, QStringLiteral("特种纸") + code);
+            typedInto(m.card, 2, QStringLiteral("787*1092"));
+            typedInto(m.card, 3, QStringLiteral("U9"));
+            typedInto(m.card, 11, QStringLiteral("0291"));
+            typedInto(m.card, 12, QStringLiteral("01"));
+            GoingOn answers;
+            m.key(QStringLiteral("bc"))->trigger();
+            q.paperSaved = answers.said;
+        });
+    });
+    return q;
+}
+
+// The quick-adds of the work order window opened from the list, as his login whose role holds the
+// list, 工单修改 and the customer right the customer's 新增 asks: a customer and a paper added are
+// stored. Without that right the customer's 新增 says the refusal and opens no card, and a paper
+// is still added (新增纸张 asks no right); without the list's function (the rights kept) both
+// cards open and their saves are refused on the server, each card saying its text for a failed
+// save, and nothing is stored.
+void workOrderQuickAdds(Walker& w, WorkOrderList& l)
+{
+    const QString number = w.suite.scalar("SELECT MAX(scdh) FROM YW_printGD").toString();
+    QVERIFY(!number.isEmpty());
+    const QString customerRight = QString::fromLatin1(kCustomerEditRight);
+    const auto clear = [&] {
+        w.suite.exec("DELETE FROM Gy_Customer WHERE CusCode LIKE 'Q9%'");
+        w.suite.exec("DELETE FROM Gy_Material WHERE MNumber LIKE 'Q9%'");
+        w.suite.exec("DELETE FROM Kf_InvSort WHERE InvSortCode = '0291'");
+        w.suite.exec("DELETE FROM Gy_UnitSet WHERE UnitCode = 'U9'");
+    };
+    clear();
+    w.suite.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U9', '令')");
+    w.suite.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0291', '特种纸')");
+    const auto customers = [&](const char* code) {
+        return storedCount(w.suite, QStringLiteral("Gy_Customer"), QStringLiteral("CusCode"),
+                           QString::fromLatin1(code));
+    };
+    const auto papers = [&](const char* code) {
+        return storedCount(w.suite, QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),
+                           QString::fromLatin1(code));
+    };
+    w.holdTheFunction({customerRight});
+    QuickAdds q = quickAddsFromList(l, number, QStringLiteral("Q91"));
+    QVERIFY(q.customerCard && q.paperCard);
+    QCOMPARE(q.customerKey, QStringList());
+    QCOMPARE(q.customerSaved, QStringList {QStringLiteral("保存完毕!")});
+    QCOMPARE(q.paperSaved, QStringList {QStringLiteral("保存成功!")});
+    QCOMPARE(customers("Q91"), 1);
+    QCOMPARE(papers("Q91"), 1);
+    w.holdTheFunction();
+    q = quickAddsFromList(l, number, QStringLiteral("Q92"));
+    QVERIFY(!q.customerCard);
+    QCOMPARE(q.customerKey, (QStringList {l.frame().profile().refusalText, QStringLiteral("没有使用此功能的权限!")}));
+    QCOMPARE(customers("Q92"), 0);
+    // 新增纸张 asks no right.
+    QVERIFY(q.paperCard);
+    QCOMPARE(q.paperSaved, QStringList {QStringLiteral("保存成功!")});
+    QCOMPARE(papers("Q92"), 1);
+    if (w.takeTheFunctionAway({customerRight})) {
+        q = quickAddsFromList(l, number, QStringLiteral("Q93"));
+        QVERIFY(q.customerCard && q.paperCard);
+        QCOMPARE(q.customerSaved, QStringList {plainSaveFailedText});
+        QCOMPARE(q.paperSaved, QStringList {QStringLiteral("保存过程中出现错误,系统自动恢复保存前状态!")});
+        QCOMPARE(customers("Q93"), 0);
+        QCOMPARE(papers("Q93"), 0);
+    }
+    w.holdTheFunction();
+    clear();
+}
+
+// A document window a list's 新增 opens, as the walk drives it from the list whose function the
+// role holds and not the document's: the list's key, the key of its 新增 and the rights that key
+// asks besides the list's own (a right under the document's function), the window's class, what
+// the clerk types there before he saves (what the save said), what the saved document leaves
+// stored, how the walk clears it and prepares what it names, and the window's words: the beginning of the text of a save
+// done, and of a save refused, or none where the window does not open without the list's
+// function (a new document's number is reserved as it opens), the list then saying the server's
+// refusal.
+struct ListedWindow
+{
+    const char* list;
+    const char* newKey;
+    QStringList besides;
+    const char* window;
+    std::function<QStringList(QWidget&)> saved;
+    const char* stored;
+    std::function<void(Connection&)> clear, prepare;
+    QString done, failed;
+};
+
+// A document entry form's key pressed as the clerk presses it: what the window said.
+QStringList pressedOnForm(DocumentEntryForm& f, const char* key)
+{
+    GoingOn answers;
+    f.press(QString::fromLatin1(key));
+    return answers.said;
+}
+
+// What the clerk types into a document entry form before he saves it: header boxes (box, text),
+// then cells of its first line (layout key, text); the save, answering what it said.
+std::function<QStringList(QWidget&)> typedAndSaved(const QList<std::pair<int, QString>>& boxes,
+                                                   const QList<std::pair<const char*, QString>>& cells = {})
+{
+    return [boxes, cells](QWidget& window) {
+        auto& f = static_cast<DocumentEntryForm&>(window);
+        for (const auto& [box, text] : boxes)
+            typeBox(f, box, text);
+        const int row = f.lines().fixedRows();
+        for (const auto& [key, text] : cells)
+            typeCell(f, row, QString::fromLatin1(key), text);
+        return pressedOnForm(f, "bc");
+    };
+}
+
+// The business section's own documents and what they name, customer C1 and the survey's item 01.
+void clearSurveys(Connection& suite)
+{
+    for (const char* t : {"Xs_ContentmentSub", "Xs_ContentmentMain", "Xs_IdeaBack", "Xs_ContentItem"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM Gy_Customer WHERE CusCode = 'C1'");
+}
+void prepareSurveys(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华光书局')");
+    suite.exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('01', '交货期')");
+}
+
+// The delivery notes and what a note names: customer C1 (of department D01 and salesman P91) and
+// the goods G91 for sale at 2.5.
+void clearDeliveryNotes(Connection& suite)
+{
+    for (const QString& t : kConsignTables)
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    suite.exec("DELETE FROM Gy_Customer WHERE CusCode = 'C1'");
+    suite.exec("DELETE FROM Gy_Material WHERE MNumber = 'G91'");
+    suite.exec("DELETE FROM Gy_Person WHERE PersonCode = 'P91'");
+}
+// The inspection requests and the product P91 they name.
+void clearInspections(Connection& suite)
+{
+    for (const char* t : {"PP_ApplyIOSub", "PP_ApplyIOMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM Gy_Material WHERE MNumber = 'P91'");
+}
+void prepareInspections(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag) "
+               "VALUES ('P91', '画册', '16K', '本', 1, 0)");
+}
+
+// The purchase orders and the supplier S91 they name.
+void clearPurchaseOrders(Connection& suite)
+{
+    for (const char* t : {"Cg_OrderFormSub", "Cg_OrderFormMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM Gy_Supplier WHERE suppliercode = 'S91'");
+}
+void preparePurchaseOrders(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S91', '纸业公司')");
+}
+
+// The stock documents and the opening stock, the supplier S91 the receipts name, and the
+// initialisation closed again; for the opening documents it is open while they are typed.
+void clearReceipts(Connection& suite)
+{
+    clearListedDocuments(suite);
+    clearPurchaseOrders(suite);
+}
+void prepareOpening(Connection& suite)
+{
+    preparePurchaseOrders(suite);
+    openTheInitialisation(suite);
+}
+
+// The row of a stock documents' list whose 新增 opens the window `window`, typed and saved by
+// `typed`: the key asks the list's edit right, the document's own; the stock documents and the
+// opening stock (`stored` counts the list's) cleared before and after, `prepare` what the
+// document names; the window's texts the stock store's, `failed` for a refused save.
+ListedWindow stockListRow(const char* list, DocumentListOptions (*options)(), const char* window,
+                          std::function<QStringList(QWidget&)> typed, const char* stored,
+                          std::function<void(Connection&)> prepare = {}, const QString& failed = kStoreFailed)
+{
+    return {list,   "xz",          {options().editRight}, window, std::move(typed),
+            stored, clearReceipts, std::move(prepare),    kSaved, failed};
+}
+
+// A receipt of `quantity` of M1 in warehouse 01 from supplier S91, typed and saved.
+std::function<QStringList(QWidget&)> receiptFromS91(const char* quantity)
+{
+    return typedAndSaved({{3, QStringLiteral("01")}, {4, QStringLiteral("S91")}},
+                         {{"001", QStringLiteral("M1")}, {"011", QString::fromLatin1(quantity)}});
+}
+
+// The row of a stock documents' list whose 新增 window is typed as the walk of its own window
+// types the stock kind `kind` (stock_kinds.h).
+ListedWindow stockKindRow(const char* list, DocumentListOptions (*options)(), const char* kind, const char* window)
+{
+    const Kind k = stockKinds().value(QString::fromLatin1(kind));
+    return stockListRow(
+        list, options, window,
+        [k](QWidget& w) {
+            auto& f = static_cast<DocumentEntryForm&>(w);
+            k.fill(f, f.lines().fixedRows());
+            return pressedOnForm(f, "bc");
+        },
+        k.stored, {}, k.saveFailed);
+}
+
+// The notices and the supplier S91 they name.
+void clearNotices(Connection& suite)
+{
+    for (const char* t : {"Cg_PurReciptSub", "Cg_PurReciptMain"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    clearPurchaseOrders(suite);
+}
+
+void prepareDeliveryNotes(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P91', '李四')");
+    suite.exec(
+        "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode) VALUES ('C1', '华光书局', 'D01', 'P91')");
+    suite.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, saleunitname, issale, stopflag, "
+               "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
+}
+
+// The document windows the lists open, in the order of the tree.
+const QList<ListedWindow>& windowsOfTheLists()
+{
+    static const QList<ListedWindow> rows {
+        {"ywgl_xxddlb",
+         "zj",
+         {SalesOrderRights::New},
+         "qorv::FrmGongDan",
+         [](QWidget& window) { return newOrderSaved(static_cast<FrmGongDan&>(window)); },
+         "SELECT COUNT(*) FROM YW_xsdd",
+         [](Connection& suite) {
+             for (const QString& t : orderTables(salesOrderFamily()))
+                 suite.exec(QStringLiteral("DELETE FROM %1").arg(t));
+         },
+         {},
+         QStringLiteral("销售单保存完毕! 单号:"),
+         {}},
+        // A survey of customer C1, its item 01 rated; the window asks the survey's own
+        // 客户满意度调查表编辑 for a new one.
+        {"ywgl_Cus_ContentList",
+         "xz",
+         {QStringLiteral("ywgl_Cus_ContentmentEdit")},
+         "qorv::ordervale::Xs_Cus_Contentment",
+         [](QWidget& window) {
+             auto& f = static_cast<DocumentEntryForm&>(window);
+             typeBox(f, ordervale::Xs_Cus_Contentment::DateBox, QStringLiteral("2026-05-20"));
+             typeBox(f, ordervale::Xs_Cus_Contentment::CustomerBox, QStringLiteral("C1"));
+             LineGrid& g = f.lines();
+             g.setFocus();
+             g.select(g.fixedRows(), g.findColumn(QStringLiteral("003")));
+             g.editCell();
+             return pressedOnForm(f, "bc");
+         },
+         "SELECT COUNT(*) FROM Xs_ContentmentMain",
+         clearSurveys,
+         prepareSurveys,
+         QStringLiteral("单据存盘完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // A feedback of customer C1; the list's 新增 asks the feedback's own 客户意见反馈单编辑.
+        {"ywgl_Cus_IdeaBackList",
+         "xz",
+         {QStringLiteral("ywgl_Cus_IdeaBackEdit")},
+         "qorv::ordervale::Xs_Cus_IdeaBack",
+         typedAndSaved({{ordervale::Xs_Cus_IdeaBack::DateBox, QStringLiteral("2026-05-20")},
+                        {ordervale::Xs_Cus_IdeaBack::CustomerBox, QStringLiteral("C1")},
+                        {ordervale::Xs_Cus_IdeaBack::RequestBox, QStringLiteral("colour")}}),
+         "SELECT COUNT(*) FROM Xs_IdeaBack",
+         clearSurveys,
+         prepareSurveys,
+         QStringLiteral("单据存盘完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // A note of 4 of the goods G91 to customer C1.
+        {"ywgl_sdbilllist",
+         "xz",
+         {QStringLiteral("ywgl_fhEDIT")},
+         "qorv::ordervale::Xs_C_ConsignBill",
+         typedAndSaved({{ordervale::Xs_C_ConsignBill::CustomerBox, QStringLiteral("C1")}},
+                       {{"001", QStringLiteral("G91")}, {"005", QStringLiteral("4")}}),
+         "SELECT COUNT(*) FROM Xs_ConsignBillMain",
+         clearDeliveryNotes,
+         prepareDeliveryNotes,
+         QStringLiteral("单据存盘完毕! 发货单号:"),
+         QStringLiteral("保存过程中出现未知错误,程序自动恢复保存前状态!")},
+        // A request of 300 of the product P91; the window asks the request's own 产品报检单编辑.
+        {"scgl_cpbjlb",
+         "xz",
+         {QStringLiteral("scgl_cpbj_edit")},
+         "qorv::millvale::WS_SolidProductInput",
+         typedAndSaved({}, {{"001", QStringLiteral("P91")}, {"009", QStringLiteral("300")}}),
+         "SELECT COUNT(*) FROM PP_ApplyIOMain",
+         clearInspections,
+         prepareInspections,
+         QStringLiteral("单据保存完毕! "),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // A purchase order of 10 of M1 at 2.5 from supplier S91; the list's 新增 and the window ask
+        // the order's own 采购订单编辑.
+        {"Cg_orderlist",
+         "xz",
+         {QStringLiteral("Cg_orderinput_edit")},
+         "qorv::buyvale::Cg_OrderInput",
+         typedAndSaved({{buyvale::Cg_OrderInput::SupplierBox, QStringLiteral("S91")}},
+                       {{"001", QStringLiteral("M1")}, {"005", QStringLiteral("10")}, {"006", QStringLiteral("2.5")}}),
+         "SELECT COUNT(*) FROM Cg_OrderFormMain",
+         clearPurchaseOrders,
+         preparePurchaseOrders,
+         QStringLiteral("单据保存完毕! 单据号:"),
+         QStringLiteral("保存过程中出现未知错误,程序自动恢复保存前状态!")},
+        // A receipt notice and a return notice of 5 of M1 from supplier S91; the list's 新增 asks
+        // the notice's own edit right.
+        {"Cg_xllb",
+         "xz",
+         {QStringLiteral("Cg_sllr_edit")},
+         "qorv::buyvale::Cg_NoticeInput",
+         typedAndSaved({{4, QStringLiteral("S91")}}, {{"001", QStringLiteral("M1")}, {"006", QStringLiteral("5")}}),
+         "SELECT COUNT(*) FROM Cg_PurReciptMain",
+         clearNotices,
+         preparePurchaseOrders,
+         QStringLiteral("单据保存完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        {"Cg_thlb",
+         "xz",
+         {QStringLiteral("Cg_thlr_edit")},
+         "qorv::buyvale::Cg_NoticeInput",
+         typedAndSaved({{5, QStringLiteral("S91")}}, {{"001", QStringLiteral("M1")}, {"006", QStringLiteral("5")}}),
+         "SELECT COUNT(*) FROM Cg_PurReciptMain",
+         clearNotices,
+         preparePurchaseOrders,
+         QStringLiteral("单据保存完毕! 单据号:"),
+         QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // The opening stock, an opening receipt and a consignment receipt of M1 in warehouse 01,
+        // the receipts from supplier S91; the lists' 新增 asks the document's own edit right.
+        stockListRow(
+            "Kf_StartInputList", stockvale::openingStockListOptions, "qorv::stockvale::KF_StartInput",
+            typedAndSaved({{1, QStringLiteral("01")}},
+                          {{"001", QStringLiteral("M1")}, {"007", QStringLiteral("5")}, {"008", QStringLiteral("2")}}),
+            "SELECT COUNT(*) FROM KF_StartMain", prepareOpening),
+        stockListRow("Kf_StartStockInList", stockvale::openingReceiptListOptions, "qorv::stockvale::KF_FrmStartStockIn",
+                     receiptFromS91("6"), "SELECT COUNT(*) FROM Gy_InOutMain", prepareOpening),
+        stockListRow("Kf_ConsignmentList", stockvale::consignmentListOptions, "qorv::stockvale::Kf_Consignment",
+                     receiptFromS91("5"), "SELECT COUNT(*) FROM Gy_InOutMain", preparePurchaseOrders),
+        // The stock documents the stock lists' 新增 open, each typed as its own window's walk types
+        // it; the lists' 新增 asks the document's own edit right.
+        stockKindRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
+        stockKindRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
+        stockKindRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
+        stockKindRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
+        stockKindRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
+        stockKindRow("Kf_PddList", stockvale::pddListOptions, "count", "qorv::KF_FrmPDD"),
+    };
+    return rows;
+}
+
+// What the list and the window it opens said to a 新增 (its opening among it), and what the
+// window said to its save; whether the window opened.
+struct SavedFromTheList
+{
+    QStringList said, saved;
+    bool opened = false;
+};
+
+// The list's 新增 pressed and the document typed and saved in the window it opens.
+SavedFromTheList savedFromTheList(DocumentListWindow& l, const ListedWindow& d)
+{
+    SavedFromTheList r;
+    GoingOn answers([&](QWidget& document) {
+        QVERIFY2(document.inherits(d.window), qPrintable(document.objectName()));
+        r.opened = true;
+        // Typed as the clerk types, into the window he works in.
+        document.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&document));
+        r.saved = d.saved(document);
+    });
+    if (QAction* key = l.key(QString::fromLatin1(d.newKey)))
+        key->trigger();
+    r.said = answers.said;
+    return r;
+}
+
+// The document window of the list `w.key` (its row of windowsOfTheLists()), driven from the list
+// as the tree opens it as his login whose role holds the list and the rights its 新增 asks: the
+// document is saved and stored. With the list's function taken away (those rights kept, the list
+// left open) the server refuses it: the window says its text for a refused save, or does not
+// open and the list says the refusal; nothing is stored.
+void documentFromTheList(Walker& w)
+{
+    const auto row = std::find_if(windowsOfTheLists().cbegin(), windowsOfTheLists().cend(),
+                                  [&](const ListedWindow& d) { return w.key == QLatin1String(d.list); });
+    QVERIFY2(row != windowsOfTheLists().cend(), qPrintable(w.key));
+    const ListedWindow& d = *row;
+    const auto afresh = [&] {
+        d.clear(w.suite);
+        if (d.prepare)
+            d.prepare(w.suite);
+    };
+    afresh();
+    w.holdTheFunction(d.besides);
+    bool listed = false;
+    w.open([&](QWidget& window) {
+        if (!window.inherits("qorv::DocumentListWindow"))
+            return;
+        listed = true;
+        auto& l = static_cast<DocumentListWindow&>(window);
+        SavedFromTheList r = savedFromTheList(l, d);
+        QVERIFY2(r.opened, qPrintable(r.said.join(QLatin1String(" / "))));
+        QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
+        QVERIFY2(r.saved.first().startsWith(d.done), qPrintable((r.said + r.saved).join(QLatin1String(" / "))));
+        QCOMPARE(valueOf(w.suite, d.stored), 1.0);
+        afresh();
+        if (!w.takeTheFunctionAway(d.besides))
+            return;
+        r = savedFromTheList(l, d);
+        QCOMPARE(r.opened, !d.failed.isEmpty());
+        if (r.opened) {
+            QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
+            QVERIFY2(r.saved.first().startsWith(d.failed), qPrintable(r.saved.first()));
+        } else {
+            QVERIFY2(r.said.size() == 1, qPrintable(r.said.join(QLatin1String(" / "))));
+        }
+        QCOMPARE(valueOf(w.suite, d.stored), 0.0);
+    });
+    QVERIFY2(listed, d.list);
+    d.clear(w.suite);
+}
+
 void clearWorkOrders(Connection& suite)
 {
     for (const QString& t : orderTables(workOrderFamily()))
@@ -2238,6 +2728,7 @@ Drive workOrderWindows(const char* addRight)
             } else if (window.inherits("qorv::WorkOrderList")) {
                 listed = true;
                 workOrderWindowsDriven(w, static_cast<WorkOrderList&>(window), addRight);
+                workOrderQuickAdds(w, static_cast<WorkOrderList&>(window));
             }
         });
         QVERIFY(listed);
@@ -2517,37 +3008,50 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), driven(card)},
         {QStringLiteral("Cg_orderinput"), driven(documentOf(purchaseOrderWrites))},
-        {QStringLiteral("Cg_orderlist"),
-         driven(
+        {QStringLiteral("Cg_orderlist"), driven([](Walker& w) {
              listDeletes(buyvale::orderListOptions,
                          headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
                                    "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
-                         "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
+                         "SELECT COUNT(*) FROM Cg_OrderFormMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
              noticeHandled(buyvale::receiptNoticeKind)(w);
+             documentFromTheList(w);
          })},
         {QStringLiteral("Cg_thlb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsOutputListOptions, noticeOf(buyvale::returnNoticeKind), kNotices)(w);
              noticeHandled(buyvale::returnNoticeKind)(w);
+             documentFromTheList(w);
          })},
         {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
         {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
-        {QStringLiteral("Kf_StartInputList"),
-         driven(
-             listDeletes(stockvale::openingStockListOptions, openingStockListed, "SELECT COUNT(*) FROM KF_StartMain"))},
-        {QStringLiteral("Kf_StartStockInList"),
-         driven(listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
-                            kStockDocuments))},
-        {QStringLiteral("Kf_ConsignmentList"),
-         driven(listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
-                            kStockDocuments))},
-        {QStringLiteral("Kf_StockInList"),
-         driven(listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_StartInputList"), driven([](Walker& w) {
+             listDeletes(stockvale::openingStockListOptions, openingStockListed,
+                         "SELECT COUNT(*) FROM KF_StartMain")(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_StartStockInList"), driven([](Walker& w) {
+             listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
+                         kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_ConsignmentList"), driven([](Walker& w) {
+             listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
+                         kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_StockInList"), driven([](Walker& w) {
+             listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_ProductInList"),
          driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
-        {QStringLiteral("Kf_OtherInList"),
-         driven(listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherInList"), driven([](Walker& w) {
+             listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
              listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
              receiptLineWrittenOff(w);
@@ -2555,17 +3059,25 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_MRList"),
          driven(
              listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
-        {QStringLiteral("Kf_MaterialOutList"),
-         driven(listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_MaterialOutList"), driven([](Walker& w) {
+             listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_SellOutList"),
          driven(
              listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments))},
-        {QStringLiteral("Kf_OtherOutList"),
-         driven(listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments))},
-        {QStringLiteral("Kf_DbbList"),
-         driven(listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
-        {QStringLiteral("Kf_PddList"),
-         driven(listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
+        {QStringLiteral("Kf_OtherOutList"), driven([](Walker& w) {
+             listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_DbbList"), driven([](Walker& w) {
+             listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain")(w);
+             documentFromTheList(w);
+         })},
+        {QStringLiteral("Kf_PddList"), driven([](Walker& w) {
+             listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
         {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, nullptr))},
         {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
@@ -2619,7 +3131,10 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_setPaperGD"), driven(namedRowsWritten)},
         {QStringLiteral("Gy_printKZSZ"), driven(namedRowsWritten)},
         {QStringLiteral("ywgl_xxdd"), driven(documentOf(salesOrderWrites))},
-        {QStringLiteral("ywgl_xxddlb"), driven(salesOrderChanged)},
+        {QStringLiteral("ywgl_xxddlb"), driven([](Walker& w) {
+             salesOrderChanged(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("ywgl_printGD"), driven(documentOf(workOrderWrites))},
         // 新增 asks 工单管理's own key (ywgl_printGD), which the list does not hold.
         {QStringLiteral("ywgl_gdcx"), driven([](Walker& w) {
@@ -2636,26 +3151,32 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), driven(surveyWritten)},
-        {QStringLiteral("ywgl_Cus_ContentList"),
-         driven(listDeletes(
-             ordervale::surveyListOptions,
-             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
-                       "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
-             "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
+        {QStringLiteral("ywgl_Cus_ContentList"), driven([](Walker& w) {
+             listDeletes(
+                 ordervale::surveyListOptions,
+                 headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
+                           "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
+                 "SELECT COUNT(*) FROM Xs_ContentmentMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), driven(documentOf(feedbackWrites))},
-        {QStringLiteral("ywgl_Cus_IdeaBackList"),
-         driven(listDeletes(ordervale::feedbackListOptions,
-                            headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
-                                      "SELECT IdeaBackID FROM Xs_IdeaBack"),
-                            "SELECT COUNT(*) FROM Xs_IdeaBack"))},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"), driven([](Walker& w) {
+             listDeletes(ordervale::feedbackListOptions,
+                         headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
+                                   "SELECT IdeaBackID FROM Xs_IdeaBack"),
+                         "SELECT COUNT(*) FROM Xs_IdeaBack")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
-        {QStringLiteral("ywgl_sdbilllist"),
-         driven(listDeletes(
-             ordervale::deliveryNoteListOptions,
-             headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
-                       "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
-             "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
+        {QStringLiteral("ywgl_sdbilllist"), driven([](Walker& w) {
+             listDeletes(
+                 ordervale::deliveryNoteListOptions,
+                 headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
+                           "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
+                 "SELECT COUNT(*) FROM Xs_ConsignBillMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
@@ -2664,8 +3185,10 @@ const QHash<QString, Listed>& listed()
              workOrderWindows(nullptr)(w);
          })},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
-        {QStringLiteral("scgl_cpbjlb"),
-         driven(listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
+        {QStringLiteral("scgl_cpbjlb"), driven([](Walker& w) {
+             listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("scgl_scrbcx"),
          driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
         {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
