@@ -226,9 +226,15 @@ BEGIN
             FROM gone o
             JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
             JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
+            -- Each line's old row made a document once (OFFSET 0 keeps the server from writing
+            -- the conversion into the comparison of every column again).
+            CROSS JOIN LATERAL (
+                SELECT to_jsonb(o) AS was
+                OFFSET 0
+            ) w
             CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
             WHERE trim(coalesce(h.KFChecker, '')) <> ''
-                AND e.value IS DISTINCT FROM to_jsonb(o) -> e.key
+                AND e.value IS DISTINCT FROM w.was -> e.key
         ),
         -- The lines of the issues and product receipts the transaction marked, what each issues
         -- and receives signed by the way the mark went: an audit adds its lines' quantities (a
