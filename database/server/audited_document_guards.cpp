@@ -31,8 +31,9 @@ QStringList auditRightsOf(const QStringList& billCodes)
 }   // namespace
 
 // What a transaction that audits, unaudits or writes stock writes to the documents whose mark
-// it sets or empties needs no entry (the audit's own columns, the lines of a document the
-// settlements make audited); what it writes to other documents is auditLineWrites().
+// it sets or empties is markedHeaderWrites() and markedLineWrites() (a document it inserted
+// audited, the settlements', needs no entry); what it writes to other documents is
+// auditLineWrites().
 const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
@@ -58,19 +59,40 @@ const std::vector<std::pair<QString, QStringList>>& auditedLineWrites()
     return m;
 }
 
+// No kind's audit or unaudit writes its own document after the mark while it is audited: the
+// purchase receipt's payable amount goes in with the mark's own update (its auditSets), which the
+// stock guards hold, and its unaudit empties it after the mark is emptied; the other steps of the
+// kinds (stock_store.cpp's batches, the notices, requests and work orders they fill, the
+// transfer's and the count's links) write other rows, what they write to other documents' lines
+// being auditLineWrites(). A kind whose audit comes to write its own document names the column
+// here, with its bill code.
+const std::vector<std::pair<QString, QStringList>>& markedHeaderWrites()
+{
+    static const std::vector<std::pair<QString, QStringList>> m {};
+    return m;
+}
+
+const std::vector<std::pair<QString, QStringList>>& markedLineWrites()
+{
+    static const std::vector<std::pair<QString, QStringList>> m {};
+    return m;
+}
+
 const std::vector<AuditLineWrite>& auditLineWrites()
 {
     static const std::vector<AuditLineWrite> m = [] {
         std::vector<AuditLineWrite> w;
         // An issue's audit charges its batches' source lines, the receipts' lines the batch came
         // in on, with what it issues, and its unaudit takes it back (batch_sources.cpp).
-        const QStringList issuing =
-            auditRightsOf({QStringLiteral("1204"), QStringLiteral("1205"), QStringLiteral("1206")});
+        const QStringList issues {QStringLiteral("1204"), QStringLiteral("1205"), QStringLiteral("1206")};
         for (const char* receipt : {"1201", "1202", "1203", "1211", "1212", "1220"})
-            w.push_back({QString::fromLatin1(receipt), QStringLiteral("AddupIssueQuan"), issuing});
+            w.push_back(
+                {QString::fromLatin1(receipt), QStringLiteral("AddupIssueQuan"), auditRightsOf(issues), issues});
         // A product receipt's audit takes what it receives from the finished-goods issue it was
         // made from, its unaudit gives it back (product_receipt.cpp).
-        w.push_back({QStringLiteral("1205"), QStringLiteral("ProductInQuan"), auditRightsOf({QStringLiteral("1202")})});
+        const QStringList productReceipts {QStringLiteral("1202")};
+        w.push_back(
+            {QStringLiteral("1205"), QStringLiteral("ProductInQuan"), auditRightsOf(productReceipts), productReceipts});
         return w;
     }();
     return m;
@@ -100,6 +122,18 @@ std::vector<std::pair<QString, QStringList>> auditLineArms()
     return arms;
 }
 
+// The bill codes of the documents whose audit writes `column` to the lines of others.
+QStringList reachingBills(const QString& column)
+{
+    QStringList bills;
+    for (const AuditLineWrite& w : auditLineWrites())
+        if (w.column == column)
+            for (const QString& b : w.reachedFrom)
+                if (!bills.contains(b))
+                    bills << b;
+    return bills;
+}
+
 }   // namespace
 
 const QStringList& auditedDocumentGuardStatements()
@@ -108,7 +142,11 @@ const QStringList& auditedDocumentGuardStatements()
         QStringLiteral("audited_document_guards"),
         {SqlBinding::caseArms(QStringLiteral("header_writes"), server::lowerCased(auditedHeaderWrites())),
          SqlBinding::caseArms(QStringLiteral("line_writes"), server::lowerCased(auditedLineWrites())),
+         SqlBinding::caseArms(QStringLiteral("own_header_writes"), server::lowerCased(markedHeaderWrites())),
+         SqlBinding::caseArms(QStringLiteral("own_line_writes"), server::lowerCased(markedLineWrites())),
          SqlBinding::caseArms(QStringLiteral("audit_line_writes"), server::lowerCased(auditLineArms())),
+         SqlBinding::literals(QStringLiteral("batch_issues"), reachingBills(QStringLiteral("AddupIssueQuan"))),
+         SqlBinding::literals(QStringLiteral("issue_receipts"), reachingBills(QStringLiteral("ProductInQuan"))),
          SqlBinding::caseArms(QStringLiteral("mark_rights"),
                               server::lowerCased({{QStringLiteral("costing"), costingMarkRights()},
                                                   {QStringLiteral("transfer"), transferAuditRights()}}))});

@@ -10,9 +10,12 @@
 //     while it stays audited, each by an operator whose role holds a right of the windows that
 //     write it (auditedHeaderWrites(), auditedLineWrites()); no line is added to it, nor moved
 //     into or out of it. A transaction that audited, unaudited or wrote stock (the stock guards'
-//     mark, stock_guards.h) writes besides the documents whose mark it set or emptied (the
-//     journal of the check at the commit, stock_documents_check.h, names them) and, of the
-//     documents it did not mark, the columns an audit writes to them (auditLineWrites());
+//     mark, stock_guards.h) writes besides, of the documents whose mark it set or emptied (the
+//     journal of the check at the commit, stock_documents_check.h, names them), the columns their
+//     own audit or unaudit writes (markedHeaderWrites(), markedLineWrites()) and a document it
+//     inserted audited whole, and the columns an audit writes to other documents' lines
+//     (auditLineWrites()) only on the lines the documents it marked reach, by no more than they
+//     move;
 //   - the costing's marks change only with costingMarkRights(), in any transaction;
 //   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or
 //     an audited one deleted, only with transferAuditRights().
@@ -39,15 +42,30 @@ const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites();
 // The same for the columns of its lines.
 const std::vector<std::pair<QString, QStringList>>& auditedLineWrites();
 
+// A column of an audited document's header that its own audit or unaudit writes after the mark
+// while the document is audited, and the bill codes of the kinds whose audit or unaudit writes
+// it: in the transaction that set or emptied its mark a document changes only in these (beside
+// auditedHeaderWrites() with their rights). A document that transaction inserted audited (a
+// settlement's) it writes whole.
+const std::vector<std::pair<QString, QStringList>>& markedHeaderWrites();
+
+// The same for the columns of its lines; no line is added to it, nor moved into or out of it,
+// but where that transaction inserted it audited.
+const std::vector<std::pair<QString, QStringList>>& markedLineWrites();
+
 // A column of the lines of documents of a bill code that an audit or unaudit of another document
 // writes while they stay audited (a batch's source lines, a finished-goods issue a product
-// receipt takes from), and the rights of the windows whose audit writes it; only in a
-// transaction the stock guards marked.
+// receipt takes from), the rights of the windows whose audit writes it, and the bill codes of
+// the documents whose audit or unaudit writes it; only in a transaction the stock guards marked,
+// and only on a line that such a document marked in it reaches (an issue's line names its batch,
+// whose batch row names the source line; a product receipt's header names the issue, its lines
+// the materials), by no more than those documents' lines move.
 struct AuditLineWrite
 {
     QString billCode;
     QString column;
     QStringList rights;
+    QStringList reachedFrom;
 };
 const std::vector<AuditLineWrite>& auditLineWrites();
 

@@ -9,11 +9,31 @@
 -- (its bill code and column); the costing's marks and the transfer's audit mark take the rights
 -- of costingMarkRights() and transferAuditRights().
 
+-- The documents the current transaction inserted audited (the settlements' documents): the stock
+-- guards' notes of a mark set by an insert (stock_changes 'd', its quantity 1). Read only where a
+-- write to a document the transaction marked is not one its audit or unaudit makes.
+CREATE OR REPLACE FUNCTION xt_guard.made_here()
+    RETURNS bigint[]
+    LANGUAGE plpgsql
+    STABLE
+AS $$
+BEGIN
+    RETURN (
+        SELECT coalesce(array_agg(c.docs[1]), '{}')
+        FROM xt_guard.stock_changes c
+        WHERE c.txid = txid_current()
+            AND c.kind = 'd'
+            AND c.quan[1] = 1
+    );
+END
+$$;
+
 -- An audited header changes only in the named columns, by an operator whose role holds one of the
--- rights named for each column that changed, and in any column where the transaction set or
--- emptied the document's own mark (an audit, an unaudit or a writer of stock writes no other
--- document's header). The journal is read only for a column the first rule refuses. The owner's
--- logins pass.
+-- rights named for each column that changed; in the transaction that set or emptied the
+-- document's own mark also in the columns its kind's audit or unaudit writes after the mark
+-- (markedHeaderWrites()), and in any column where that transaction inserted it audited (an
+-- audit, an unaudit or a writer of stock writes no other document's header). The journal is
+-- read only for a column the first rule refuses. The owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_header_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -26,6 +46,7 @@ DECLARE
     was jsonb;
     col text;
     mine bigint[];
+    made bigint[];
 BEGIN
     who := xt_guard.checked_operator(false);
     IF who IS NULL THEN
@@ -39,14 +60,27 @@ BEGIN
         WHERE n.value IS DISTINCT FROM was -> n.key
     LOOP
         IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
-            SELECT h.marked_docs
-            INTO mine
-            FROM xt_guard.marked_here() h;
-            IF OLD.InOutMainID = ANY (mine) THEN
-                RETURN NEW;
+            IF mine IS NULL THEN
+                SELECT h.marked_docs
+                INTO mine
+                FROM xt_guard.marked_here() h;
             END IF;
-            RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
-                USING ERRCODE = '42501';
+            IF OLD.InOutMainID <> ALL (mine) THEN
+                RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
+                    USING ERRCODE = '42501';
+            END IF;
+            -- The CASE's first arm only keeps it whole where no kind writes its own header.
+            IF NOT lower(trim(OLD.BillCode)) = ANY (
+                    CASE lower(col) WHEN '' THEN '{}'::text[] {{own_header_writes}} ELSE '{}'::text[] END) THEN
+                IF made IS NULL THEN
+                    made := xt_guard.made_here();
+                END IF;
+                IF OLD.InOutMainID <> ALL (made) THEN
+                    RAISE EXCEPTION 'column % of audited document % changes only as its audit or unaudit writes it', col,
+                        OLD.InOutMainID
+                        USING ERRCODE = '42501';
+                END IF;
+            END IF;
         END IF;
     END LOOP;
     RETURN NEW;
@@ -65,12 +99,22 @@ CREATE TRIGGER xt_audited_header
     EXECUTE FUNCTION xt_guard.audited_header_written();
 
 -- The lines: a statement that inserted or changed lines of an audited document passes for the
--- owner's logins, and where each such document is one whose mark the transaction set or emptied;
--- for every other audited document an insert is refused, and an update passes only where no line
--- moved into or out of it and each column it changed on its lines is named, with one of its
--- rights held (in a transaction that audited, unaudited or wrote stock also a column named for
--- what an audit writes to the lines of other documents of the bill code). One statement trigger
--- a kind of write, reading the headers of the lines it wrote and the journal once.
+-- owner's logins. A line is added to an audited document, or moved into or out of one, only where
+-- the transaction inserted that document audited (the settlements' documents). A changed line of
+-- an audited document passes where each column it changed is named, with one of its rights held;
+-- in a transaction that audited, unaudited or wrote stock also where that transaction set or
+-- emptied the document's own mark and its kind's audit or unaudit writes the column
+-- (markedLineWrites()) or the transaction inserted it, and where what an audit writes to the
+-- lines of other documents of the bill code is written, with that audit's right, to lines a
+-- document marked in the transaction reaches, by no more than that document's lines move
+-- (auditLineWrites()): a batch's source lines, whose batch rows (kf_batch) name the batch of a
+-- marked issue's line, by at most what the marked issues' lines of that batch issue; a
+-- finished-goods issue's lines, which a marked product receipt names (its header's IssueId, its
+-- lines' material), by at most what those receipts' lines of that material receive. Each bound
+-- holds for the statement, as the programs write each charge in one statement (a few hundred
+-- lines a round of them). One statement trigger a kind of write, reading the headers of the lines
+-- it wrote and the journal once and its transition tables in one statement; the lines the marked
+-- documents reach are read with it, grouped, where it changed such a column.
 CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -81,6 +125,7 @@ DECLARE
     who varchar;
     held text[];
     mine bigint[];
+    fresh bigint[];
     marked boolean;
     moved bigint[];
     bad record;
@@ -143,26 +188,164 @@ BEGIN
         RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
             USING ERRCODE = '42501';
     END IF;
+    IF moved && mine THEN
+        fresh := xt_guard.made_here();
+        SELECT h.InOutMainID AS doc
+        INTO bad
+        FROM Gy_InOutMain h
+        WHERE h.InOutMainID = ANY (moved)
+            AND trim(coalesce(h.KFChecker, '')) <> ''
+            AND h.InOutMainID <> ALL (fresh)
+        LIMIT 1;
+        IF FOUND THEN
+            RAISE EXCEPTION 'lines are added to audited document %, or moved, only by the transaction that inserted it',
+                bad.doc
+                USING ERRCODE = '42501';
+        END IF;
+    END IF;
     IF TG_OP = 'INSERT' THEN
         RETURN NULL;
     END IF;
     held := xt_guard.rights_held(who);
+    -- Each column the statement changed on an audited document's lines, by bill code and whether
+    -- the transaction marked the document, with the documents and, for what an audit writes to
+    -- other documents, whether the marked documents reach every line it changed by what they move.
     FOR bad IN
-        SELECT DISTINCT lower(trim(h.BillCode)) AS bill, e.key AS col
-        FROM gone o
-        JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
-        JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
-        CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
-        WHERE trim(coalesce(h.KFChecker, '')) <> ''
-            AND o.InOutMainID <> ALL (mine)
-            AND e.value IS DISTINCT FROM to_jsonb(o) -> e.key
+        -- The changed columns of the audited documents' lines, a row a line and column, with the
+        -- change of the two quantities an audit writes to other documents' lines.
+        WITH changed AS MATERIALIZED (
+            SELECT o.InOutMainID AS doc,
+                o.InOutSubID AS sub,
+                lower(trim(h.BillCode)) AS bill,
+                lower(e.key) AS col,
+                o.InOutMainID = ANY (mine) AS own,
+                lower(trim(coalesce(o.MNumber, ''))) AS mn,
+                coalesce(n.AddupIssueQuan, 0) - coalesce(o.AddupIssueQuan, 0) AS issued,
+                (coalesce(n.ProductInQuan, 0) - coalesce(o.ProductInQuan, 0))
+                    * CASE WHEN coalesce(h.RedBlueFlag, 0) <> 0 THEN -1 ELSE 1 END AS taken
+            FROM gone o
+            JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
+            JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
+            -- Each line's old row made a document once (OFFSET 0 keeps the server from writing
+            -- the conversion into the comparison of every column again).
+            CROSS JOIN LATERAL (
+                SELECT to_jsonb(o) AS was
+                OFFSET 0
+            ) w
+            CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
+            WHERE trim(coalesce(h.KFChecker, '')) <> ''
+                AND e.value IS DISTINCT FROM w.was -> e.key
+        ),
+        -- The lines of the issues and product receipts the transaction marked, what each issues
+        -- and receives signed by the way the mark went: an audit adds its lines' quantities (a
+        -- red line's take off), an unaudit takes them back.
+        marked_lines AS (
+            SELECT trim(mh.BillCode) AS bill,
+                lower(trim(coalesce(mh.WhCode::text, ''))) AS wh,
+                trim(coalesce(mh.IssueId::text, '')) AS issue,
+                lower(trim(ml.MNumber::text)) AS mn,
+                lower(trim(coalesce(ml.BatchNum::text, ''))) AS bn,
+                m.sign * coalesce(ml.FactIssueQuan, 0) AS issues,
+                m.sign * coalesce(ml.FactReceiptQuan, 0) AS receives
+            FROM Gy_InOutMain mh
+            CROSS JOIN LATERAL (
+                SELECT CASE WHEN trim(coalesce(mh.KFChecker, '')) <> '' THEN 1 ELSE -1 END AS sign
+            ) m
+            JOIN Gy_InOutSub ml ON ml.InOutMainID = mh.InOutMainID
+            WHERE mh.InOutMainID = ANY (mine)
+                AND trim(mh.BillCode) IN ({{batch_issues}}, {{issue_receipts}})
+        ),
+        -- The batches the marked issues charge or give back, with the least and the most their
+        -- lines move them by.
+        charging AS (
+            SELECT l.wh, l.mn, l.bn, sum(least(0, l.issues)) AS low, sum(greatest(0, l.issues)) AS high
+            FROM marked_lines l
+            WHERE l.bill IN ({{batch_issues}})
+                AND l.bn <> ''
+            GROUP BY 1, 2, 3
+        ),
+        -- The source lines' issued quantities changed, by the batch their batch row names.
+        charged AS (
+            SELECT c.bill,
+                lower(trim(b.WhCode::text)) AS wh,
+                lower(trim(b.MNumber::text)) AS mn,
+                lower(trim(b.BatchNum::text)) AS bn,
+                sum(c.issued) AS issued
+            FROM changed c
+            LEFT JOIN kf_batch b ON b.FatherTableNum = c.doc AND b.SubTableNum = c.sub AND b.isqc <> 0
+            WHERE c.col = 'addupissuequan'
+            GROUP BY 1, 2, 3, 4
+        ),
+        -- The bill codes of source lines changed beyond what the marked issues of their batch
+        -- move, within a millionth of a unit and a billionth of what they move.
+        overcharged AS (
+            SELECT DISTINCT d.bill
+            FROM charged d
+            LEFT JOIN charging g ON g.wh = d.wh AND g.mn = d.mn AND g.bn = d.bn
+            WHERE g.low IS NULL
+                OR d.issued < g.low * (1 + 1e-9) - 1e-6
+                OR d.issued > g.high * (1 + 1e-9) + 1e-6
+        ),
+        -- The issues and materials the marked product receipts take from or give back, with the
+        -- least and the most they move them by, as of a blue issue (a red one's lines move the
+        -- other way).
+        receiving AS (
+            SELECT l.issue, l.mn, sum(least(0, l.receives)) AS low, sum(greatest(0, l.receives)) AS high
+            FROM marked_lines l
+            WHERE l.bill IN ({{issue_receipts}})
+            GROUP BY 1, 2
+        ),
+        -- What the issues' lines gave to receipts changed (as of a blue issue), by issue and
+        -- material.
+        received AS (
+            SELECT c.bill, c.doc::text AS issue, c.mn, sum(c.taken) AS taken
+            FROM changed c
+            WHERE c.col = 'productinquan'
+            GROUP BY 1, 2, 3
+        ),
+        -- The bill codes of issue lines changed beyond what the marked receipts of them move.
+        overtaken AS (
+            SELECT DISTINCT t.bill
+            FROM received t
+            LEFT JOIN receiving r ON r.issue = t.issue AND r.mn = t.mn
+            WHERE r.low IS NULL
+                OR t.taken < r.low * (1 + 1e-9) - 1e-6
+                OR t.taken > r.high * (1 + 1e-9) + 1e-6
+        )
+        SELECT c.bill,
+            c.col,
+            c.own,
+            array_agg(DISTINCT c.doc) AS docs,
+            CASE c.col
+                WHEN 'addupissuequan' THEN c.bill NOT IN (
+                    SELECT x.bill
+                    FROM overcharged x
+                )
+                WHEN 'productinquan' THEN c.bill NOT IN (
+                    SELECT x.bill
+                    FROM overtaken x
+                )
+                ELSE false
+            END AS reached
+        FROM changed c
+        GROUP BY c.bill, c.col, c.own
     LOOP
-        IF NOT (CASE lower(bad.col) {{line_writes}} ELSE '{}'::text[] END && held)
-            AND NOT (marked
-                AND CASE bad.bill || ':' || lower(bad.col) {{audit_line_writes}} ELSE '{}'::text[] END && held) THEN
-            RAISE EXCEPTION 'column % of an audited document''s lines changes only by its unaudit', bad.col
-                USING ERRCODE = '42501';
+        CONTINUE WHEN CASE bad.col {{line_writes}} ELSE '{}'::text[] END && held;
+        CONTINUE WHEN bad.reached
+            AND marked
+            AND CASE bad.bill || ':' || bad.col {{audit_line_writes}} ELSE '{}'::text[] END && held;
+        IF bad.own THEN
+            -- The CASE's first arm only keeps it whole where no kind writes its own lines.
+            CONTINUE WHEN bad.bill = ANY (
+                CASE bad.col WHEN '' THEN '{}'::text[] {{own_line_writes}} ELSE '{}'::text[] END);
+            IF fresh IS NULL THEN
+                fresh := xt_guard.made_here();
+            END IF;
+            CONTINUE WHEN bad.docs <@ fresh;
         END IF;
+        RAISE EXCEPTION 'column % of the lines of audited document % changes only as an audit or unaudit writes it',
+            bad.col, bad.docs[1]
+            USING ERRCODE = '42501';
     END LOOP;
     RETURN NULL;
 END
@@ -295,5 +478,5 @@ $$;
 
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
-    xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
+    xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
     xt_guard.costing_mark_written(), xt_guard.transfer_mark_written() FROM PUBLIC;

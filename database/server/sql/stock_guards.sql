@@ -397,9 +397,10 @@ AS $$
             END IF;
             PERFORM xt_guard.mark_stock_write();
             -- The document the commit's check of current stock compares with
-            -- (stock_documents_check.sql).
+            -- (stock_documents_check.sql); one inserted audited noted with 1, which the audited
+            -- document's guards let that transaction write whole (made_here()).
             PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
-                NULL, NULL);
+                NULL, CASE WHEN TG_OP = 'INSERT' THEN 1 END);
         END IF;
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;

@@ -29,6 +29,8 @@
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/opening_documents.h"
+#include "common/documents/stock/other_stock.h"
+#include "common/documents/stock/product_receipt.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/server/operator_grants.h"
 #include "database/server/stock_guards.h"
@@ -64,13 +66,16 @@ void withAndWithoutItsRight(const char* column, std::initializer_list<const char
     }
 }
 
-// `sql` in the transaction of his audit of the unaudited other receipt 1 (with his right: the
-// transaction is marked), or of his claim of the rebuild's writer with its right.
-QString besideAnAudit(const char* sql)
+// `sql` in the transaction of his audit of the unaudited document `id` (with his right: the
+// transaction is marked), by default the other receipt 1, or of his claim of the rebuild's
+// writer with its right.
+QString inItsAudit(int id, const char* sql)
 {
-    return QStringLiteral("DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1; %1; END $$")
+    return QStringLiteral("DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = %1; %2; END $$")
+        .arg(id)
         .arg(QLatin1String(sql));
 }
+QString besideAnAudit(const char* sql) { return inItsAudit(1, sql); }
 QString afterTheRebuildsMark(const char* sql)
 {
     return QStringLiteral("DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); %1; END $$").arg(QLatin1String(sql));
@@ -114,7 +119,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
             const char* sql :
             {"SELECT InOutMainID, BillCode, COALESCE('[' || KFChecker || ']', 'NULL'), allMoney, WhCode, kjYear, "
              "Period, BillDate, ChalkitupMan, jieqing, ifJZ FROM Gy_InOutMain ORDER BY 1",
-             "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan FROM Gy_InOutSub ORDER BY 1, 2",
+             "SELECT InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan, AddupIssueQuan, ProductInQuan "
+             "FROM Gy_InOutSub ORDER BY 1, 2",
              "SELECT MoveMainID, TRIM(COALESCE(Checker, '')), WhCode1, InMainId, OutMainId FROM KF_MoveMain ORDER BY 1",
              "SELECT MoveMainID, MoveSubID, Quan, InOutSubId1 FROM KF_MoveSub ORDER BY 1, 2",
              "SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan ORDER BY 1, 2, 3",
@@ -160,6 +166,21 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
                    "AssiUnitCode, Quan, AssiQuan) VALUES (2, 'M1', '01', '', '', '', '', '', 3, 0)");
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '02'");
         conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+    }
+
+    // What an audit writes to the lines of other documents reaches: an unaudited other issue (9)
+    // of 1 of M1 of batch B1 in warehouse 01, which came in on the audited receipt 2's line (its
+    // batch row), and an unaudited product receipt (10) of 1 of M1 made from the finished-goods
+    // issue 8.
+    void addReachingDocuments()
+    {
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, IssueId) VALUES (9, '1206', 'G9', '01', '', 0, '', NULL), "
+                   "(10, '1202', 'G10', '01', '', 0, '', '8')");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, BatchNum, FactIssueQuan, "
+                   "FactReceiptQuan) VALUES (1, 9, 'M1', 'B1', 1, 0), (1, 10, 'M1', NULL, 0, 1)");
+        conn->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+                   "VALUES (2, 1, '01', 'M1', 'B1', 1)");
     }
 
     // A purchase receipt of 5 of M1 and its invoice, which the automatic settlement settles,
@@ -446,6 +467,39 @@ private slots:
         QTest::newRow("what a product receipt takes, on another kind's line beside an audit")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_ProductIn_check")}
             << besideAnAudit("UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 2");
+        // The document he audits changes in that transaction only as its audit writes it (not
+        // its warehouse or date, its lines' quantities or materials, nor a line added), and what
+        // an audit writes to other documents' lines only where a document it marked reaches them
+        // (an issue's batch, the issue a product receipt was made from), by no more than that
+        // document's lines move.
+        const QStringList issuing {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")};
+        const QStringList receiving {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_ProductIn_check")};
+        QTest::newRow("header's warehouse in its own audit")
+            << named << besideAnAudit("UPDATE Gy_InOutMain SET WhCode = '02' WHERE InOutMainID = 1");
+        QTest::newRow("header's period and date in its own audit")
+            << named
+            << besideAnAudit("UPDATE Gy_InOutMain SET kjYear = 2031, Period = 7, BillDate = '2031-07-01' "
+                             "WHERE InOutMainID = 1");
+        QTest::newRow("line's quantity in its own audit")
+            << named << besideAnAudit("UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1");
+        QTest::newRow("line's material in its own audit")
+            << named << besideAnAudit("UPDATE Gy_InOutSub SET MNumber = 'YF' WHERE InOutMainID = 1");
+        QTest::newRow("line added in its own audit")
+            << named
+            << besideAnAudit(
+                   "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt) VALUES (2, 1, 'M1', 9)");
+        QTest::newRow("a source line's issued quantity beside an audit that charges no batch")
+            << issuing << besideAnAudit("UPDATE Gy_InOutSub SET AddupIssueQuan = 1 WHERE InOutMainID = 2");
+        QTest::newRow("a source line's issued quantity beyond what the issue charges")
+            << issuing << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = 3 WHERE InOutMainID = 2");
+        QTest::newRow("a source line's issued quantity taken back by an issue's audit")
+            << issuing << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = -1 WHERE InOutMainID = 2");
+        QTest::newRow("what a product receipt takes, beside an audit of no product receipt")
+            << receiving << besideAnAudit("UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
+        QTest::newRow("what a product receipt takes, beyond what it receives")
+            << receiving << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 5 WHERE InOutMainID = 8");
+        QTest::newRow("what a product receipt takes, given back by its audit")
+            << receiving << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = -1 WHERE InOutMainID = 8");
         QTest::newRow("unaudited document of a kind he does not write beside his audit")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")}
             << besideAnAudit("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
@@ -514,6 +568,7 @@ private slots:
         QFETCH(QStringList, rights);
         QFETCH(QString, sql);
         addStockBooks();
+        addReachingDocuments();
         roleHolds(rights);
         // A transfer's mark is refused by its guard, not for want of the table's privilege.
         if (sql.contains(QLatin1String("KF_MoveMain")))
@@ -578,6 +633,14 @@ private slots:
                 audit(4)
                     + QStringList {QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 4")},
                 "document 4");
+        refused("a line of a document inserted audited changed after its posting",
+                {QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                                "VALUES (20, '1203', 'G20', '01', 'x')"),
+                 QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, "
+                                "FactIssueQuan) VALUES (1, 20, 'M1', 4, 0)"),
+                 QStringLiteral("post 20"),
+                 QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 20")},
+                "document 20");
         refused("a figure beside two documents of one key", audit(4) + audit(5) + QStringList {stockBy(1)}, key);
         refused("a red document's figure reversed", audit(6) + QStringList {stockBy(4)}, key);
         refused("an unaudit taking off more than its posting",
@@ -814,18 +877,18 @@ private slots:
             << "UPDATE Gy_InOutSub SET BalanceQuan = 3, NowBalanceQuan = 3, Chhsbz = '2' WHERE InOutMainID = 2";
         QTest::newRow("an audited document's header moved by its unaudit")
             << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '', WhCode = '02' WHERE InOutMainID = 2";
-        QTest::newRow("a line written by its document's audit")
+        QTest::newRow("lines added to a document inserted audited")
             << otherIn
-            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1; "
-               "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1; END $$";
-        QTest::newRow("a source line's issued quantity beside an issue's audit")
-            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")}
-            << besideAnAudit("UPDATE Gy_InOutSub SET AddupIssueQuan = 3 WHERE InOutMainID = 2");
-        QTest::newRow("a finished-goods issue's line taken from beside a product receipt's audit right")
-            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_ProductIn_check")}
-            << besideAnAudit("UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
-        QTest::newRow("an audited document's header written by its audit")
-            << otherIn << besideAnAudit("UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 1");
+            << "DO $$ BEGIN INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
+               "QuanReceipt) VALUES (1, 4, 'M1', 2); UPDATE Gy_InOutSub SET QuanReceipt = 3 WHERE InOutMainID = 4; "
+               "END $$";
+        QTest::newRow("a source line's issued quantity charged by an issue's audit")
+            << QStringList {QStringLiteral("Kf_OtherOut_check")}
+            << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = 1 WHERE InOutMainID = 2");
+        QTest::newRow("a finished-goods issue's line taken from by a product receipt's audit")
+            << QStringList {QStringLiteral("Kf_ProductIn_check")}
+            << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
@@ -844,10 +907,54 @@ private slots:
         QFETCH(QStringList, rights);
         QFETCH(QString, sql);
         addStockBooks();
+        addReachingDocuments();
         roleHolds(rights);
         const QString before = books();
         QCOMPARE(refusalOf(sql), QString());
         QVERIFY(books() != before);
+    }
+
+    // The audits that write other documents' lines, through their stores as his own login, and
+    // their unaudits: an other issue of 2 of batch B1 charges the audited receipt's line that
+    // batch came in on and gives it back, a product receipt of 2 takes from the finished-goods
+    // issue it was made from and gives it back.
+    void auditsWriteTheLinesTheyReachAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        addStockBooks();
+        const QString auditor = QStringLiteral("会计.赵六");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, IssueId, BillDate, kjYear, Period) VALUES "
+                   "(11, '1203', 'G11', '01', ?, 0, '', NULL, '2026-05-20', 2026, 5), "
+                   "(12, '1206', 'G12', '01', '', 0, '', NULL, '2026-05-20', 2026, 5), "
+                   "(13, '1205', 'G13', '01', ?, 0, '', NULL, '2026-05-20', 2026, 5), "
+                   "(14, '1202', 'G14', '01', '', 0, '', '13', '2026-05-20', 2026, 5)",
+                   {auditor, auditor});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, BatchNum, FactReceiptQuan, "
+                   "FactIssueQuan, AddupIssueQuan, ProductInQuan) VALUES (1, 11, 'M1', 'B1', 5, 0, 0, 0), "
+                   "(1, 12, 'M1', 'B1', 0, 2, 0, 0), (1, 13, 'M1', NULL, 0, 3, 0, 0), (1, 14, 'M1', NULL, 2, 0, 0, 0)");
+        conn->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+                   "VALUES (11, 1, '01', 'M1', 'B1', 1)");
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('M1', '01', '', 'B1', '', '', '', 5)");
+        roleHolds({QStringLiteral("Kf_OtherOut"), QStringLiteral("Kf_OtherOut_check"), QStringLiteral("Kf_ProductIn"),
+                   QStringLiteral("Kf_ProductIn_check")});
+        Connection own = ownLogin();
+        StockContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.operatorName = auditor;
+        const auto reached = [&] {
+            return QStringLiteral("%1 %2")
+                .arg(value("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 11"))
+                .arg(value("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = 13"));
+        };
+        QVERIFY(auditStockDocument(own, otherIssuePolicy(), 12, ctx).ok());
+        QVERIFY(auditStockDocument(own, productReceiptPolicy(), 14, ctx).ok());
+        QCOMPARE(reached(), QStringLiteral("2 2"));
+        QVERIFY(unauditStockDocument(own, otherIssuePolicy(), 12, ctx).ok());
+        QVERIFY(unauditStockDocument(own, productReceiptPolicy(), 14, ctx).ok());
+        QCOMPARE(reached(), QStringLiteral("0 0"));
     }
 
     // The writers of stock outside a document's audit, as his login through their stores: with
