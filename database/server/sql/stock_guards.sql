@@ -33,6 +33,17 @@ WHERE NOT EXISTS (
     FROM xt_guard.mark_key
 );
 
+-- The digest a transaction's mark holds: of the key and the transaction's id. A plain sql
+-- function, which the statements that call it take into their plans (stable, as the text's
+-- conversion to bytes is: a function said to be more constant than its body is run apart).
+CREATE OR REPLACE FUNCTION xt_guard.mark_digest_of(p_key text, p_txid bigint)
+RETURNS text
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT encode(sha256(convert_to(p_key || ':' || p_txid::text, 'UTF8')), 'hex')
+$$;
+
 -- The digest the current transaction's mark holds. Run only by the guards' functions (as the
 -- account set's owner), with their search path.
 CREATE OR REPLACE FUNCTION xt_guard.mark_digest()
@@ -41,7 +52,7 @@ LANGUAGE plpgsql
 AS $$
     BEGIN
         RETURN (
-            SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
+            SELECT xt_guard.mark_digest_of(k.key, txid_current())
             FROM xt_guard.mark_key k
             LIMIT 1
         );
@@ -58,14 +69,34 @@ AS $$
     END
 $$;
 
--- The transaction marked. Run only by the guards' functions, as the account set's owner: the
--- audit mark's trigger and the writer of stock, each after its check of the operator's right.
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write()
+-- The transaction marked, and the document whose audit mark it set or emptied ('d') or the
+-- writer it claimed ('w') noted in the journal of the check at the commit (note_stock(),
+-- stock_documents_check.sql), in one statement. Run only by the guards' functions, as the
+-- account set's owner: the audit mark's trigger and the writer of stock, each after its check
+-- of the operator's right.
+CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write(p_kind "char", p_doc bigint, p_writer text)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
+    DECLARE
+        t bigint := txid_current();
     BEGIN
-        PERFORM set_config('xt_guard.mark', xt_guard.mark_digest(), true);
+        INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, writer, quan)
+        SELECT t,
+            NOT EXISTS (
+                SELECT 1
+                FROM xt_guard.stock_changes c
+                WHERE c.txid = t
+            ),
+            p_kind,
+            ARRAY[p_doc],
+            p_writer,
+            ARRAY[NULL::double precision]
+        FROM (
+            SELECT set_config('xt_guard.mark', xt_guard.mark_digest_of(k.key, t), true)
+            FROM xt_guard.mark_key k
+            LIMIT 1
+        ) m;
     END
 $$;
 
@@ -395,11 +426,9 @@ AS $$
                         USING ERRCODE = '42501';
                 END IF;
             END IF;
-            PERFORM xt_guard.mark_stock_write();
-            -- The document the commit's check of current stock compares with
-            -- (stock_documents_check.sql).
-            PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
-                NULL, NULL);
+            -- Marked, with the document the commit's check of current stock compares with.
+            PERFORM xt_guard.mark_stock_write('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
+                NULL);
         END IF;
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
@@ -442,15 +471,16 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 -- text, chr(1) between them), their quantities (added, or taken off where the statement took
 -- them away) and for a move its document, read from the transition table once. An owner's
 -- login passes unjournalled, but where the session asked for its postings to be checked too
--- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. The
--- journal is asked first, in one statement: a note of a document's mark or of a writer is
--- written only with the mark (or for an owner's login under qorv.stock_check 'all', who is
+-- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. A
+-- statement that changed no row passes first, at the cost of one probe of its transition table:
+-- an upsert starts both its insert's and its update's trigger, and one of them has often changed
+-- none. Then the journal is asked, in one statement: a note of a document's mark or of a writer
+-- is written only with the mark (or for an owner's login under qorv.stock_check 'all', who is
 -- journalled either way), so it answers for the mark, and a journal not empty is one whose check
 -- is queued; the journal's first row of a transaction (first) queues the check, once, at the
 -- commit. Without a note the mark itself is asked (an operator's stock writes all fall in marked
 -- transactions, and the owner's logins, whom the next question passes, find no mark at the cost
--- of one read); a statement that changed no row, which passes too, is the rare case and asked
--- last.
+-- of one read).
 CREATE OR REPLACE FUNCTION xt_guard.stock_written()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -463,6 +493,21 @@ AS $$
         noted boolean;
         journalled boolean;
     BEGIN
+        -- Each transition table asked in a statement of its own: an insert's trigger has no
+        -- `gone`, a delete's no `made` (an update's hold as many rows).
+        IF TG_OP = 'DELETE' THEN
+            IF NOT EXISTS (
+                SELECT 1
+                FROM gone
+            ) THEN
+                RETURN NULL;
+            END IF;
+        ELSIF NOT EXISTS (
+            SELECT 1
+            FROM made
+        ) THEN
+            RETURN NULL;
+        END IF;
         SELECT EXISTS (
                 SELECT 1
                 FROM xt_guard.stock_changes c
@@ -485,24 +530,8 @@ AS $$
                     RETURN NULL;
                 END IF;
             ELSE
-                -- Each transition table asked in a statement of its own: an insert's trigger has
-                -- no `gone`, a delete's no `made`.
-                IF TG_OP = 'DELETE' THEN
-                    IF EXISTS (
-                        SELECT 1
-                        FROM gone
-                    ) THEN
-                        RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
-                            USING ERRCODE = '42501';
-                    END IF;
-                ELSIF EXISTS (
-                    SELECT 1
-                    FROM made
-                ) THEN
-                    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
-                        USING ERRCODE = '42501';
-                END IF;
-                RETURN NULL;
+                RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
+                    USING ERRCODE = '42501';
             END IF;
         END IF;
         IF kind NOT IN ('s', 'm', 'a') THEN
@@ -645,8 +674,7 @@ AS $$
                 RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer
                     USING ERRCODE = '42501';
             END IF;
-            PERFORM xt_guard.mark_stock_write();
-            PERFORM xt_guard.note_stock('w', NULL, p_writer, NULL);
+            PERFORM xt_guard.mark_stock_write('w', NULL, p_writer);
         END IF;
     END
 $$;
