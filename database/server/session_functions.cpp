@@ -168,8 +168,6 @@ const QStringList& retiredServerFunctions()
         QStringLiteral("xt_save_operator(boolean, text, text, text, text, text)"),
         // The stock guards' test of the transaction's mark, before the triggers read it themselves.
         QStringLiteral("xt_guard.stock_write_marked()"),
-        // The stock guards' mark before it wrote the journal's note in the same statement.
-        QStringLiteral("xt_guard.mark_stock_write()"),
     };
     return f;
 }

@@ -33,17 +33,6 @@ WHERE NOT EXISTS (
     FROM xt_guard.mark_key
 );
 
--- The digest a transaction's mark holds: of the key and the transaction's id. A plain sql
--- function, which the statements that call it take into their plans (stable, as the text's
--- conversion to bytes is: a function said to be more constant than its body is run apart).
-CREATE OR REPLACE FUNCTION xt_guard.mark_digest_of(p_key text, p_txid bigint)
-RETURNS text
-LANGUAGE sql
-STABLE
-AS $$
-    SELECT encode(sha256(convert_to(p_key || ':' || p_txid::text, 'UTF8')), 'hex')
-$$;
-
 -- The digest the current transaction's mark holds. Run only by the guards' functions (as the
 -- account set's owner), with their search path.
 CREATE OR REPLACE FUNCTION xt_guard.mark_digest()
@@ -52,7 +41,7 @@ LANGUAGE plpgsql
 AS $$
     BEGIN
         RETURN (
-            SELECT xt_guard.mark_digest_of(k.key, txid_current())
+            SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
             FROM xt_guard.mark_key k
             LIMIT 1
         );
@@ -69,34 +58,14 @@ AS $$
     END
 $$;
 
--- The transaction marked, and the document whose audit mark it set or emptied ('d') or the
--- writer it claimed ('w') noted in the journal of the check at the commit (note_stock(),
--- stock_documents_check.sql), in one statement. Run only by the guards' functions, as the
--- account set's owner: the audit mark's trigger and the writer of stock, each after its check
--- of the operator's right.
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write(p_kind "char", p_doc bigint, p_writer text)
+-- The transaction marked. Run only by the guards' functions, as the account set's owner: the
+-- audit mark's trigger and the writer of stock, each after its check of the operator's right.
+CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write()
 RETURNS void
 LANGUAGE plpgsql
 AS $$
-    DECLARE
-        t bigint := txid_current();
     BEGIN
-        INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, writer, quan)
-        SELECT t,
-            NOT EXISTS (
-                SELECT 1
-                FROM xt_guard.stock_changes c
-                WHERE c.txid = t
-            ),
-            p_kind,
-            ARRAY[p_doc],
-            p_writer,
-            ARRAY[NULL::double precision]
-        FROM (
-            SELECT set_config('xt_guard.mark', xt_guard.mark_digest_of(k.key, t), true)
-            FROM xt_guard.mark_key k
-            LIMIT 1
-        ) m;
+        PERFORM set_config('xt_guard.mark', xt_guard.mark_digest(), true);
     END
 $$;
 
@@ -426,9 +395,11 @@ AS $$
                         USING ERRCODE = '42501';
                 END IF;
             END IF;
-            -- Marked, with the document the commit's check of current stock compares with.
-            PERFORM xt_guard.mark_stock_write('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
-                NULL);
+            PERFORM xt_guard.mark_stock_write();
+            -- The document the commit's check of current stock compares with
+            -- (stock_documents_check.sql).
+            PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
+                NULL, NULL);
         END IF;
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
@@ -674,7 +645,8 @@ AS $$
                 RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer
                     USING ERRCODE = '42501';
             END IF;
-            PERFORM xt_guard.mark_stock_write('w', NULL, p_writer);
+            PERFORM xt_guard.mark_stock_write();
+            PERFORM xt_guard.note_stock('w', NULL, p_writer, NULL);
         END IF;
     END
 $$;
