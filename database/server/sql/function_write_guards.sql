@@ -25,7 +25,9 @@ CREATE OR REPLACE FUNCTION xt_guard.owning_window_written() RETURNS trigger
 -- The warehouses, written by the warehouse file beside the flags every stock window writes (the
 -- count's freeze, the closing flags, each under a guard of its own), and the numbering rules,
 -- written by their window beside the counter every save advances. The condition compares the
--- row without those columns, so a count, a close or a save's draw does not reach the function.
+-- row without those columns, so a count, a close or a save's draw does not reach the function:
+-- the old row and the new, those columns emptied in both (jsonb_populate_record() of a JSON
+-- Null each), byte for byte (*=), which reads no column's text as a row made JSON would.
 DO $$
     DECLARE
         t record;
@@ -39,8 +41,10 @@ DO $$
             EXECUTE format('DROP TRIGGER IF EXISTS xt_owning_window ON %I', t.tbl);
             EXECUTE format('DROP TRIGGER IF EXISTS xt_owning_window_new ON %I', t.tbl);
             EXECUTE format('CREATE TRIGGER xt_owning_window BEFORE UPDATE ON %I FOR EACH ROW '
-                'WHEN (to_jsonb(OLD) - %L::text[] IS DISTINCT FROM to_jsonb(NEW) - %L::text[]) '
-                'EXECUTE FUNCTION xt_guard.owning_window_written(%L)', t.tbl, t.kept, t.kept, t.fn);
+                'WHEN (NOT (jsonb_populate_record(OLD, %L::jsonb) *= jsonb_populate_record(NEW, %L::jsonb))) '
+                'EXECUTE FUNCTION xt_guard.owning_window_written(%L)', t.tbl,
+                jsonb_object(t.kept, array_fill(NULL::text, ARRAY[cardinality(t.kept)])),
+                jsonb_object(t.kept, array_fill(NULL::text, ARRAY[cardinality(t.kept)])), t.fn);
             EXECUTE format('CREATE TRIGGER xt_owning_window_new BEFORE INSERT ON %I FOR EACH ROW '
                 'EXECUTE FUNCTION xt_guard.owning_window_written(%L)', t.tbl, t.fn);
         END LOOP;
@@ -176,12 +180,16 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_written() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
         who varchar;
+        free text[] := ARRAY[{{transfer_links}}, 'checker'];
+        -- The header without its links and its mark: each emptied (as in the numbering rules'
+        -- condition above), the old row and the new compared byte for byte.
+        emptied jsonb := jsonb_object(free, array_fill(NULL::text, ARRAY[cardinality(free)]));
     BEGIN
         who := xt_guard.checked_operator(false);
         IF who IS NULL THEN
             RETURN NEW;
         END IF;
-        IF to_jsonb(OLD) - ARRAY[{{transfer_links}}, 'checker'] IS DISTINCT FROM to_jsonb(NEW) - ARRAY[{{transfer_links}}, 'checker'] THEN
+        IF NOT (jsonb_populate_record(OLD, emptied) *= jsonb_populate_record(NEW, emptied)) THEN
             RAISE EXCEPTION 'audited transfer % changes only by its unaudit', OLD.MoveMainID
                 USING ERRCODE = '42501';
         END IF;
@@ -199,6 +207,10 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_lines_written() RETURNS tri
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
     DECLARE
         who varchar;
+        free text[] := ARRAY[{{transfer_links}}];
+        -- Each line without its links: emptied in the new row and the old, compared byte for
+        -- byte (as the header).
+        emptied jsonb := jsonb_object(free, array_fill(NULL::text, ARRAY[cardinality(free)]));
     BEGIN
         IF TG_OP = 'INSERT' THEN
             PERFORM 1
@@ -236,7 +248,7 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_lines_written() RETURNS tri
                 FULL JOIN gone o ON o.MoveMainID = n.MoveMainID AND o.MoveSubID = n.MoveSubID
                 WHERE n.MoveMainID IS NULL
                     OR o.MoveMainID IS NULL
-                    OR to_jsonb(n) - ARRAY[{{transfer_links}}] IS DISTINCT FROM to_jsonb(o) - ARRAY[{{transfer_links}}]) THEN
+                    OR NOT (jsonb_populate_record(n, emptied) *= jsonb_populate_record(o, emptied))) THEN
             RAISE EXCEPTION 'the lines of an audited transfer change only by its unaudit'
                 USING ERRCODE = '42501';
         END IF;

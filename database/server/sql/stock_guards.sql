@@ -443,15 +443,16 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 -- text, chr(1) between them), their quantities (added, or taken off where the statement took
 -- them away) and for a move its document, read from the transition table once. An owner's
 -- login passes unjournalled, but where the session asked for its postings to be checked too
--- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. The
--- journal is asked first, in one statement: a note of a document's mark or of a writer is
--- written only with the mark (or for an owner's login under qorv.stock_check 'all', who is
+-- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. A
+-- statement that changed no row passes first, at the cost of one probe of its transition table:
+-- an upsert starts both its insert's and its update's trigger, and one of them has often changed
+-- none. Then the journal is asked, in one statement: a note of a document's mark or of a writer
+-- is written only with the mark (or for an owner's login under qorv.stock_check 'all', who is
 -- journalled either way), so it answers for the mark, and a journal not empty is one whose check
 -- is queued; the journal's first row of a transaction (first) queues the check, once, at the
 -- commit. Without a note the mark itself is asked (an operator's stock writes all fall in marked
 -- transactions, and the owner's logins, whom the next question passes, find no mark at the cost
--- of one read); a statement that changed no row, which passes too, is the rare case and asked
--- last.
+-- of one read).
 CREATE OR REPLACE FUNCTION xt_guard.stock_written()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -464,6 +465,21 @@ AS $$
         noted boolean;
         journalled boolean;
     BEGIN
+        -- Each transition table asked in a statement of its own: an insert's trigger has no
+        -- `gone`, a delete's no `made` (an update's hold as many rows).
+        IF TG_OP = 'DELETE' THEN
+            IF NOT EXISTS (
+                SELECT 1
+                FROM gone
+            ) THEN
+                RETURN NULL;
+            END IF;
+        ELSIF NOT EXISTS (
+            SELECT 1
+            FROM made
+        ) THEN
+            RETURN NULL;
+        END IF;
         SELECT EXISTS (
                 SELECT 1
                 FROM xt_guard.stock_changes c
@@ -486,24 +502,8 @@ AS $$
                     RETURN NULL;
                 END IF;
             ELSE
-                -- Each transition table asked in a statement of its own: an insert's trigger has
-                -- no `gone`, a delete's no `made`.
-                IF TG_OP = 'DELETE' THEN
-                    IF EXISTS (
-                        SELECT 1
-                        FROM gone
-                    ) THEN
-                        RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
-                            USING ERRCODE = '42501';
-                    END IF;
-                ELSIF EXISTS (
-                    SELECT 1
-                    FROM made
-                ) THEN
-                    RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
-                        USING ERRCODE = '42501';
-                END IF;
-                RETURN NULL;
+                RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
+                    USING ERRCODE = '42501';
             END IF;
         END IF;
         IF kind NOT IN ('s', 'm', 'a') THEN
