@@ -74,6 +74,7 @@
 #include "common/windows/customer/gy_customer.h"
 #include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/payment/money_entry_window.h"
+#include "common/windows/stockforms/kf_frm_issue_apply.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
@@ -2468,6 +2469,22 @@ std::function<QStringList(QWidget&)> receiptFromS91(const char* quantity)
                          {{"001", QStringLiteral("M1")}, {"011", QString::fromLatin1(quantity)}});
 }
 
+// The invoice FP501 of 5 of M1 from supplier S91, which a material receipt is taken from, and
+// the warehouse's months before the login's (2026-05) closed: the list makes a new receipt only
+// in the warehouse's current period.
+void invoiceOfS91(Connection& suite)
+{
+    preparePurchaseOrders(suite);
+    addInvoices(suite, {{501, QStringLiteral("M1"), 5, QStringLiteral("S91")}});
+    suite.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period < 5");
+}
+void clearInvoiceOfS91(Connection& suite)
+{
+    clearReceipts(suite);
+    clearSettlements(suite);
+    suite.exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
+}
+
 // The row of a stock documents' list whose 新增 window is typed as the walk of its own window
 // types the stock kind `kind` (stock_kinds.h).
 ListedWindow stockKindRow(const char* list, DocumentListOptions (*options)(), const char* kind, const char* window)
@@ -2624,6 +2641,23 @@ const QList<ListedWindow>& windowsOfTheLists()
         // it; the lists' 新增 asks the document's own edit right.
         stockKindRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
         stockKindRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
+        // A material receipt in warehouse 01 taken from the invoice FP501 of 5 of M1 from supplier
+        // S91.
+        {"Kf_MaterialInList",
+         "xz",
+         {stockvale::mateInListOptions().editRight},
+         "qorv::KF_FrmMateIn",
+         typedAndSaved({{3, QStringLiteral("01")}, {0, QStringLiteral("FP501")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearInvoiceOfS91,
+         invoiceOfS91,
+         kSaved,
+         kStoreFailed},
+        // A request of 2 of M1 from warehouse 01.
+        stockListRow("Kf_MRList", stockvale::issueRequestListOptions, "qorv::KF_FrmIssueApply",
+                     typedAndSaved({{KF_FrmIssueApply::WarehouseBox, QStringLiteral("01")}},
+                                   {{"001", QStringLiteral("M1")}, {"005", QStringLiteral("2")}}),
+                     "SELECT COUNT(*) FROM Kf_IssueMain"),
         stockKindRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
         stockKindRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
         stockKindRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
@@ -3055,10 +3089,13 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
              listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
              receiptLineWrittenOff(w);
+             documentFromTheList(w);
          })},
-        {QStringLiteral("Kf_MRList"),
-         driven(
-             listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
+        {QStringLiteral("Kf_MRList"), driven([](Walker& w) {
+             listDeletes(stockvale::issueRequestListOptions, issueRequestListed,
+                         "SELECT COUNT(*) FROM Kf_IssueMain")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_MaterialOutList"), driven([](Walker& w) {
              listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments)(w);
              documentFromTheList(w);
