@@ -75,6 +75,7 @@
 #include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/payment/money_entry_window.h"
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
@@ -2517,6 +2518,31 @@ void prepareDeliveryNotes(Connection& suite)
                "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
 }
 
+// The audited delivery note FH91 of 4 of the goods G91 to customer C1 from warehouse 01, where
+// 10 of them are in stock, which a finished-goods issue is taken from.
+void deliveredGoods(Connection& suite)
+{
+    prepareDeliveryNotes(suite);
+    // An issue counts the goods in their sales unit, one to one.
+    suite.exec("UPDATE Gy_Material SET saleinvcon1 = 1, saleinvcon2 = 1 WHERE MNumber = 'G91'");
+    suite.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('G91', '01', '', '', '', '', '', 10)");
+    DeliveryNote n;
+    n.ConsignDate = QDate(2026, 5, 20);
+    n.cuscode = QStringLiteral("C1");
+    n.storagecode = QStringLiteral("01");
+    n.lines = {{QStringLiteral("G91"), 4, QString(), 2.5, 10}};
+    const DeliveryLogin login {QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
+    QCOMPARE(int(SaveDeliveryNote(suite, n, login).kind), int(OwnSaveResult::Done));
+    QVERIFY(AuditDeliveryNote(suite, n.id, login.operatorLabel, 2).ok());
+    suite.exec("UPDATE Xs_ConsignBillMain SET ConsignCode = 'FH91' WHERE ConsignBillMainID = ?", {n.id});
+}
+void clearDeliveredGoods(Connection& suite)
+{
+    clearReceipts(suite);
+    clearDeliveryNotes(suite);
+}
+
 // The document windows the lists open, in the order of the tree.
 const QList<ListedWindow>& windowsOfTheLists()
 {
@@ -2659,6 +2685,18 @@ const QList<ListedWindow>& windowsOfTheLists()
                                    {{"001", QStringLiteral("M1")}, {"005", QStringLiteral("2")}}),
                      "SELECT COUNT(*) FROM Kf_IssueMain"),
         stockKindRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
+        // An issue of the goods G91 in warehouse 01 taken from the delivery note FH91.
+        {"Kf_SellOutList",
+         "xz",
+         {stockvale::sellOutListOptions().editRight},
+         "qorv::KF_FrmSellOut",
+         typedAndSaved(
+             {{KF_FrmSellOut::NoteBox, QStringLiteral("FH91")}, {KF_FrmSellOut::ClassBox, QStringLiteral("Q9")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearDeliveredGoods,
+         deliveredGoods,
+         kSaved,
+         kStoreFailed},
         stockKindRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
         stockKindRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
         stockKindRow("Kf_PddList", stockvale::pddListOptions, "count", "qorv::KF_FrmPDD"),
@@ -3100,9 +3138,10 @@ const QHash<QString, Listed>& listed()
              listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments)(w);
              documentFromTheList(w);
          })},
-        {QStringLiteral("Kf_SellOutList"),
-         driven(
-             listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_SellOutList"), driven([](Walker& w) {
+             listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_OtherOutList"), driven([](Walker& w) {
              listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments)(w);
              documentFromTheList(w);
