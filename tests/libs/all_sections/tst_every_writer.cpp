@@ -96,6 +96,7 @@
 #include "libs/purchasing/orders/cg_order_list.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "libs/warehouse/receipts/product_receipt_form.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "libs/warehouse/opening/opening_lists.h"
@@ -2518,6 +2519,23 @@ void prepareDeliveryNotes(Connection& suite)
                "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
 }
 
+// The audited inspection request BJ91 of 300 of the product P91 of department D01, which a
+// product receipt is taken from.
+void inspectedProduct(Connection& suite)
+{
+    prepareInspections(suite);
+    suite.exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, Maker, Checker) "
+               "VALUES (91, 'BJ91', '2414', ?, 'D01', '张三', '王五')",
+               {QDate(2026, 5, 18)});
+    suite.exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity) "
+               "VALUES (91, 1, 'P91', '', 300)");
+}
+void clearInspectedProduct(Connection& suite)
+{
+    clearReceipts(suite);
+    clearInspections(suite);
+}
+
 // The audited delivery note FH91 of 4 of the goods G91 to customer C1 from warehouse 01, where
 // 10 of them are in stock, which a finished-goods issue is taken from.
 void deliveredGoods(Connection& suite)
@@ -2666,6 +2684,21 @@ const QList<ListedWindow>& windowsOfTheLists()
         // The stock documents the stock lists' 新增 open, each typed as its own window's walk types
         // it; the lists' 新增 asks the document's own edit right.
         stockKindRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
+        // A receipt in warehouse 01 (of the class Q9) of 100 of the product P91 taken from the
+        // inspection request BJ91.
+        {"Kf_ProductInList",
+         "xz",
+         {stockvale::productInListOptions().editRight},
+         "qorv::stockvale::KF_FrmProductIn",
+         typedAndSaved({{1, QStringLiteral("01")},
+                        {5, QStringLiteral("Q9")},
+                        {stockvale::KF_FrmProductIn::RequestBox, QStringLiteral("BJ91")}},
+                       {{"007", QStringLiteral("100")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearInspectedProduct,
+         inspectedProduct,
+         kSaved,
+         kStoreFailed},
         stockKindRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
         // A material receipt in warehouse 01 taken from the invoice FP501 of 5 of M1 from supplier
         // S91.
@@ -3118,8 +3151,10 @@ const QHash<QString, Listed>& listed()
              listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments)(w);
              documentFromTheList(w);
          })},
-        {QStringLiteral("Kf_ProductInList"),
-         driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_ProductInList"), driven([](Walker& w) {
+             listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments)(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("Kf_OtherInList"), driven([](Walker& w) {
              listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments)(w);
              documentFromTheList(w);
