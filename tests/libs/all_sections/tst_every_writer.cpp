@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSet>
 #include <QTableWidget>
 #include <QTimer>
@@ -85,6 +86,7 @@
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
+#include "libs/production/daily_record_entry.h"
 #include "libs/production/daily_record_lists.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/permissions/permission_rows.h"
@@ -2519,6 +2521,27 @@ void prepareDeliveryNotes(Connection& suite)
                "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
 }
 
+// The audited work order GD91 of one own step, the cover's printing in department 办公室 (D01),
+// the process 印刷 counted in sheets (张) at 0.5 a sheet: what a daily record is made of.
+void workOrderSteps(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('91', '张')");
+    suite.exec("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessPrice, ProcessMetering, ProcessSsbm) "
+               "VALUES ('91', '印刷', 0.5, '张', 'D01')");
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, khmc, Checker) VALUES ('GD91', '画册', '客户甲', '主管.王五')");
+    suite.exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('GD91', '封面')");
+    suite.exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) "
+               "VALUES ('GD91', '封面', '1', '印刷', '办公室', '张', 1000, 0, '否', '否')");
+}
+void clearWorkOrderSteps(Connection& suite)
+{
+    clearReceipts(suite);
+    for (const char* t : {"YW_printGDsubGX", "YW_printBJ"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM GY_printProcess WHERE ProcessNo = '91'");
+    suite.exec("DELETE FROM Gy_UnitSet WHERE UnitCode = '91'");
+}
+
 // The audited inspection request BJ91 of 300 of the product P91 of department D01, which a
 // product receipt is taken from.
 void inspectedProduct(Connection& suite)
@@ -2635,6 +2658,32 @@ const QList<ListedWindow>& windowsOfTheLists()
          prepareInspections,
          QStringLiteral("单据保存完毕! "),
          QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // A day of the worker 王五 on the cover's printing of the audited work order GD91, 100
+        // sheets; the list's 新增 asks its own right.
+        {"scgl_scrbcx",
+         "xz",
+         {millvale::recordListOptions().newRight},
+         "qorv::millvale::FrmDayRepot",
+         [](QWidget& window) {
+             auto& f = static_cast<millvale::FrmDayRepot&>(window);
+             f.LrText[0]->setText(QStringLiteral("GD91"));
+             f.FillFromWorkOrder();
+             // The workers as the picker leaves them.
+             f.Lst_Check->addItems({QStringLiteral("王五")});
+             f.Lst_Check->selectAll();
+             f.LrText[1]->setText(QStringLiteral("王五"));
+             const int row = f.WglrGrid->fixedRows();
+             f.toggleMark(row);
+             f.setCell(row, "005", QStringLiteral("100"));
+             GoingOn answers;
+             f.runKey(QStringLiteral("bc"));
+             return answers.said;
+         },
+         "SELECT COUNT(*) FROM scgl_WorkRecord",
+         clearWorkOrderSteps,
+         workOrderSteps,
+         QStringLiteral("数据保存完毕!"),
+         QStringLiteral("保存出现异常,程序自动恢复保存前状态!")},
         // A purchase order of 10 of M1 at 2.5 from supplier S91; the list's 新增 and the window ask
         // the order's own 采购订单编辑.
         {"Cg_orderlist",
@@ -3300,8 +3349,10 @@ const QHash<QString, Listed>& listed()
              listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain")(w);
              documentFromTheList(w);
          })},
-        {QStringLiteral("scgl_scrbcx"),
-         driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
+        {QStringLiteral("scgl_scrbcx"), driven([](Walker& w) {
+             listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord")(w);
+             documentFromTheList(w);
+         })},
         {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
         {QStringLiteral("scgl_jjtchz"), writesNothing("a summary of piece-work pay", kReadTables)},
         {QStringLiteral("OpAcc_BS_Group"), driven(documentOf(groupWrites))},
