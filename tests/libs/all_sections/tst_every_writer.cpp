@@ -2858,6 +2858,16 @@ void documentFromTheList(Walker& w)
     d.clear(w.suite);
 }
 
+// A list's deletes driven (listDeletes()), then the document window its 新增 opens
+// (documentFromTheList()).
+Drive deletedAndAdded(DocumentListOptions (*options)(), ListedDocument document, const char* stored)
+{
+    return [options, document, stored](Walker& w) {
+        listDeletes(options, document, stored)(w);
+        documentFromTheList(w);
+    };
+}
+
 void clearWorkOrders(Connection& suite)
 {
     for (const QString& t : orderTables(workOrderFamily()))
@@ -3162,13 +3172,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), driven(card)},
         {QStringLiteral("Cg_orderinput"), driven(documentOf(purchaseOrderWrites))},
-        {QStringLiteral("Cg_orderlist"), driven([](Walker& w) {
-             listDeletes(buyvale::orderListOptions,
-                         headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
-                                   "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
-                         "SELECT COUNT(*) FROM Cg_OrderFormMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("Cg_orderlist"),
+         driven(deletedAndAdded(
+             buyvale::orderListOptions,
+             headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
+                       "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
+             "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
         {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
              noticeHandled(buyvale::receiptNoticeKind)(w);
@@ -3181,63 +3190,42 @@ const QHash<QString, Listed>& listed()
          })},
         {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
         {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
-        {QStringLiteral("Kf_StartInputList"), driven([](Walker& w) {
-             listDeletes(stockvale::openingStockListOptions, openingStockListed,
-                         "SELECT COUNT(*) FROM KF_StartMain")(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_StartStockInList"), driven([](Walker& w) {
-             listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
-                         kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_ConsignmentList"), driven([](Walker& w) {
-             listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
-                         kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_StockInList"), driven([](Walker& w) {
-             listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_ProductInList"), driven([](Walker& w) {
-             listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_OtherInList"), driven([](Walker& w) {
-             listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("Kf_StartInputList"),
+         driven(deletedAndAdded(stockvale::openingStockListOptions, openingStockListed,
+                                "SELECT COUNT(*) FROM KF_StartMain"))},
+        {QStringLiteral("Kf_StartStockInList"),
+         driven(deletedAndAdded(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
+                                kStockDocuments))},
+        {QStringLiteral("Kf_ConsignmentList"),
+         driven(deletedAndAdded(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
+                                kStockDocuments))},
+        {QStringLiteral("Kf_StockInList"),
+         driven(
+             deletedAndAdded(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_ProductInList"),
+         driven(
+             deletedAndAdded(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherInList"),
+         driven(deletedAndAdded(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
         {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
              listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
              receiptLineWrittenOff(w);
              documentFromTheList(w);
          })},
-        {QStringLiteral("Kf_MRList"), driven([](Walker& w) {
-             listDeletes(stockvale::issueRequestListOptions, issueRequestListed,
-                         "SELECT COUNT(*) FROM Kf_IssueMain")(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_MaterialOutList"), driven([](Walker& w) {
-             listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_SellOutList"), driven([](Walker& w) {
-             listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_OtherOutList"), driven([](Walker& w) {
-             listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_DbbList"), driven([](Walker& w) {
-             listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain")(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_PddList"), driven([](Walker& w) {
-             listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("Kf_MRList"),
+         driven(deletedAndAdded(stockvale::issueRequestListOptions, issueRequestListed,
+                                "SELECT COUNT(*) FROM Kf_IssueMain"))},
+        {QStringLiteral("Kf_MaterialOutList"),
+         driven(deletedAndAdded(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_SellOutList"),
+         driven(deletedAndAdded(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy),
+                                kStockDocuments))},
+        {QStringLiteral("Kf_OtherOutList"),
+         driven(deletedAndAdded(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_DbbList"),
+         driven(deletedAndAdded(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
+        {QStringLiteral("Kf_PddList"),
+         driven(deletedAndAdded(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
         {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
         {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, nullptr))},
         {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
@@ -3311,32 +3299,26 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), driven(surveyWritten)},
-        {QStringLiteral("ywgl_Cus_ContentList"), driven([](Walker& w) {
-             listDeletes(
-                 ordervale::surveyListOptions,
-                 headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
-                           "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
-                 "SELECT COUNT(*) FROM Xs_ContentmentMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("ywgl_Cus_ContentList"),
+         driven(deletedAndAdded(
+             ordervale::surveyListOptions,
+             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
+                       "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
+             "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
         {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), driven(documentOf(feedbackWrites))},
-        {QStringLiteral("ywgl_Cus_IdeaBackList"), driven([](Walker& w) {
-             listDeletes(ordervale::feedbackListOptions,
-                         headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
-                                   "SELECT IdeaBackID FROM Xs_IdeaBack"),
-                         "SELECT COUNT(*) FROM Xs_IdeaBack")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"),
+         driven(deletedAndAdded(ordervale::feedbackListOptions,
+                                headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
+                                          "SELECT IdeaBackID FROM Xs_IdeaBack"),
+                                "SELECT COUNT(*) FROM Xs_IdeaBack"))},
         {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
-        {QStringLiteral("ywgl_sdbilllist"), driven([](Walker& w) {
-             listDeletes(
-                 ordervale::deliveryNoteListOptions,
-                 headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
-                           "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
-                 "SELECT COUNT(*) FROM Xs_ConsignBillMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("ywgl_sdbilllist"),
+         driven(deletedAndAdded(
+             ordervale::deliveryNoteListOptions,
+             headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
+                       "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
+             "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
         {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
@@ -3345,14 +3327,12 @@ const QHash<QString, Listed>& listed()
              workOrderWindows(nullptr)(w);
          })},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
-        {QStringLiteral("scgl_cpbjlb"), driven([](Walker& w) {
-             listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain")(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("scgl_scrbcx"), driven([](Walker& w) {
-             listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("scgl_cpbjlb"),
+         driven(deletedAndAdded(millvale::inspectionListOptions, inspectionListed,
+                                "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
+        {QStringLiteral("scgl_scrbcx"),
+         driven(
+             deletedAndAdded(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
         {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
         {QStringLiteral("scgl_jjtchz"), writesNothing("a summary of piece-work pay", kReadTables)},
         {QStringLiteral("OpAcc_BS_Group"), driven(documentOf(groupWrites))},
