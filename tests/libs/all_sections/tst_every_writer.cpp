@@ -2569,13 +2569,12 @@ void deliveredGoods(Connection& suite)
     suite.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
                "VALUES ('G91', '01', '', '', '', '', '', 10)");
     DeliveryNote n;
-    n.ConsignDate = QDate(2026, 5, 20);
+    n.ConsignDate = kWorkDay;
     n.cuscode = QStringLiteral("C1");
     n.storagecode = QStringLiteral("01");
-    n.lines = {{QStringLiteral("G91"), 4, QString(), 2.5, 10}};
-    const DeliveryLogin login {QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
-    QCOMPARE(int(SaveDeliveryNote(suite, n, login).kind), int(OwnSaveResult::Done));
-    QVERIFY(AuditDeliveryNote(suite, n.id, login.operatorLabel, 2).ok());
+    n.lines = {{QStringLiteral("G91"), 4, QString(), 2.5, 10, {}}};
+    QCOMPARE(int(SaveDeliveryNote(suite, n, {kClerkLabel, kWorkDay, 4, 2}).kind), int(OwnSaveResult::Done));
+    QVERIFY(AuditDeliveryNote(suite, n.id, kClerkLabel, 2).ok());
     suite.exec("UPDATE Xs_ConsignBillMain SET ConsignCode = 'FH91' WHERE ConsignBillMainID = ?", {n.id});
 }
 void clearDeliveredGoods(Connection& suite)
