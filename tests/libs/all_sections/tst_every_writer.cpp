@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSet>
 #include <QTableWidget>
 #include <QTimer>
@@ -74,6 +75,8 @@
 #include "common/windows/customer/gy_customer.h"
 #include "common/windows/materialcard/gy_material_set.h"
 #include "common/windows/payment/money_entry_window.h"
+#include "common/windows/stockforms/kf_frm_issue_apply.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
@@ -83,6 +86,7 @@
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "libs/business/surveys/xs_cus_idea_back.h"
+#include "libs/production/daily_record_entry.h"
 #include "libs/production/daily_record_lists.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/permissions/permission_rows.h"
@@ -94,6 +98,7 @@
 #include "libs/purchasing/orders/cg_order_list.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "libs/warehouse/receipts/product_receipt_form.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "libs/warehouse/opening/opening_lists.h"
@@ -2468,6 +2473,22 @@ std::function<QStringList(QWidget&)> receiptFromS91(const char* quantity)
                          {{"001", QStringLiteral("M1")}, {"011", QString::fromLatin1(quantity)}});
 }
 
+// The invoice FP501 of 5 of M1 from supplier S91, which a material receipt is taken from, and
+// the warehouse's months before the login's (2026-05) closed: the list makes a new receipt only
+// in the warehouse's current period.
+void invoiceOfS91(Connection& suite)
+{
+    preparePurchaseOrders(suite);
+    addInvoices(suite, {{501, QStringLiteral("M1"), 5, QStringLiteral("S91")}});
+    suite.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period < 5");
+}
+void clearInvoiceOfS91(Connection& suite)
+{
+    clearReceipts(suite);
+    clearSettlements(suite);
+    suite.exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
+}
+
 // The row of a stock documents' list whose 新增 window is typed as the walk of its own window
 // types the stock kind `kind` (stock_kinds.h).
 ListedWindow stockKindRow(const char* list, DocumentListOptions (*options)(), const char* kind, const char* window)
@@ -2498,6 +2519,68 @@ void prepareDeliveryNotes(Connection& suite)
         "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode) VALUES ('C1', '华光书局', 'D01', 'P91')");
     suite.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, saleunitname, issale, stopflag, "
                "consultprice) VALUES ('G91', '台历', '本', '本', 1, 0, 2.5)");
+}
+
+// The audited work order GD91 of one own step, the cover's printing in department 办公室 (D01),
+// the process 印刷 counted in sheets (张) at 0.5 a sheet: what a daily record is made of.
+void workOrderSteps(Connection& suite)
+{
+    suite.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('91', '张')");
+    suite.exec("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessPrice, ProcessMetering, ProcessSsbm) "
+               "VALUES ('91', '印刷', 0.5, '张', 'D01')");
+    suite.exec("INSERT INTO YW_printGD (scdh, yjmc, khmc, Checker) VALUES ('GD91', '画册', '客户甲', '主管.王五')");
+    suite.exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('GD91', '封面')");
+    suite.exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) "
+               "VALUES ('GD91', '封面', '1', '印刷', '办公室', '张', 1000, 0, '否', '否')");
+}
+void clearWorkOrderSteps(Connection& suite)
+{
+    clearReceipts(suite);
+    for (const char* t : {"YW_printGDsubGX", "YW_printBJ"})
+        suite.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    suite.exec("DELETE FROM GY_printProcess WHERE ProcessNo = '91'");
+    suite.exec("DELETE FROM Gy_UnitSet WHERE UnitCode = '91'");
+}
+
+// The audited inspection request BJ91 of 300 of the product P91 of department D01, which a
+// product receipt is taken from.
+void inspectedProduct(Connection& suite)
+{
+    prepareInspections(suite);
+    suite.exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, Maker, Checker) "
+               "VALUES (91, 'BJ91', '2414', ?, 'D01', '张三', '王五')",
+               {QDate(2026, 5, 18)});
+    suite.exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity) "
+               "VALUES (91, 1, 'P91', '', 300)");
+}
+void clearInspectedProduct(Connection& suite)
+{
+    clearReceipts(suite);
+    clearInspections(suite);
+}
+
+// The audited delivery note FH91 of 4 of the goods G91 to customer C1 from warehouse 01, where
+// 10 of them are in stock, which a finished-goods issue is taken from.
+void deliveredGoods(Connection& suite)
+{
+    prepareDeliveryNotes(suite);
+    // An issue counts the goods in their sales unit, one to one.
+    suite.exec("UPDATE Gy_Material SET saleinvcon1 = 1, saleinvcon2 = 1 WHERE MNumber = 'G91'");
+    suite.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('G91', '01', '', '', '', '', '', 10)");
+    DeliveryNote n;
+    n.ConsignDate = kWorkDay;
+    n.cuscode = QStringLiteral("C1");
+    n.storagecode = QStringLiteral("01");
+    n.lines = {{QStringLiteral("G91"), 4, QString(), 2.5, 10, {}}};
+    QCOMPARE(int(SaveDeliveryNote(suite, n, {kClerkLabel, kWorkDay, 4, 2}).kind), int(OwnSaveResult::Done));
+    QVERIFY(AuditDeliveryNote(suite, n.id, kClerkLabel, 2).ok());
+    suite.exec("UPDATE Xs_ConsignBillMain SET ConsignCode = 'FH91' WHERE ConsignBillMainID = ?", {n.id});
+}
+void clearDeliveredGoods(Connection& suite)
+{
+    clearReceipts(suite);
+    clearDeliveryNotes(suite);
 }
 
 // The document windows the lists open, in the order of the tree.
@@ -2574,6 +2657,32 @@ const QList<ListedWindow>& windowsOfTheLists()
          prepareInspections,
          QStringLiteral("单据保存完毕! "),
          QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!")},
+        // A day of the worker 王五 on the cover's printing of the audited work order GD91, 100
+        // sheets; the list's 新增 asks its own right.
+        {"scgl_scrbcx",
+         "xz",
+         {millvale::recordListOptions().newRight},
+         "qorv::millvale::FrmDayRepot",
+         [](QWidget& window) {
+             auto& f = static_cast<millvale::FrmDayRepot&>(window);
+             f.LrText[0]->setText(QStringLiteral("GD91"));
+             f.FillFromWorkOrder();
+             // The workers as the picker leaves them.
+             f.Lst_Check->addItems({QStringLiteral("王五")});
+             f.Lst_Check->selectAll();
+             f.LrText[1]->setText(QStringLiteral("王五"));
+             const int row = f.WglrGrid->fixedRows();
+             f.toggleMark(row);
+             f.setCell(row, "005", QStringLiteral("100"));
+             GoingOn answers;
+             f.runKey(QStringLiteral("bc"));
+             return answers.said;
+         },
+         "SELECT COUNT(*) FROM scgl_WorkRecord",
+         clearWorkOrderSteps,
+         workOrderSteps,
+         QStringLiteral("数据保存完毕!"),
+         QStringLiteral("保存出现异常,程序自动恢复保存前状态!")},
         // A purchase order of 10 of M1 at 2.5 from supplier S91; the list's 新增 and the window ask
         // the order's own 采购订单编辑.
         {"Cg_orderlist",
@@ -2623,8 +2732,52 @@ const QList<ListedWindow>& windowsOfTheLists()
         // The stock documents the stock lists' 新增 open, each typed as its own window's walk types
         // it; the lists' 新增 asks the document's own edit right.
         stockKindRow("Kf_StockInList", stockvale::stockInListOptions, "purchase receipt", "qorv::KF_FrmStockIn"),
+        // A receipt in warehouse 01 (of the class Q9) of 100 of the product P91 taken from the
+        // inspection request BJ91.
+        {"Kf_ProductInList",
+         "xz",
+         {stockvale::productInListOptions().editRight},
+         "qorv::stockvale::KF_FrmProductIn",
+         typedAndSaved({{1, QStringLiteral("01")},
+                        {5, QStringLiteral("Q9")},
+                        {stockvale::KF_FrmProductIn::RequestBox, QStringLiteral("BJ91")}},
+                       {{"007", QStringLiteral("100")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearInspectedProduct,
+         inspectedProduct,
+         kSaved,
+         kStoreFailed},
         stockKindRow("Kf_OtherInList", stockvale::otherInListOptions, "other receipt", "qorv::KF_FrmOtherIn"),
+        // A material receipt in warehouse 01 taken from the invoice FP501 of 5 of M1 from supplier
+        // S91.
+        {"Kf_MaterialInList",
+         "xz",
+         {stockvale::mateInListOptions().editRight},
+         "qorv::KF_FrmMateIn",
+         typedAndSaved({{3, QStringLiteral("01")}, {0, QStringLiteral("FP501")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearInvoiceOfS91,
+         invoiceOfS91,
+         kSaved,
+         kStoreFailed},
+        // A request of 2 of M1 from warehouse 01.
+        stockListRow("Kf_MRList", stockvale::issueRequestListOptions, "qorv::KF_FrmIssueApply",
+                     typedAndSaved({{KF_FrmIssueApply::WarehouseBox, QStringLiteral("01")}},
+                                   {{"001", QStringLiteral("M1")}, {"005", QStringLiteral("2")}}),
+                     "SELECT COUNT(*) FROM Kf_IssueMain"),
         stockKindRow("Kf_MaterialOutList", stockvale::mateOutListOptions, "material issue", "qorv::KF_FrmMateOut"),
+        // An issue of the goods G91 in warehouse 01 taken from the delivery note FH91.
+        {"Kf_SellOutList",
+         "xz",
+         {stockvale::sellOutListOptions().editRight},
+         "qorv::KF_FrmSellOut",
+         typedAndSaved(
+             {{KF_FrmSellOut::NoteBox, QStringLiteral("FH91")}, {KF_FrmSellOut::ClassBox, QStringLiteral("Q9")}}),
+         "SELECT COUNT(*) FROM Gy_InOutMain",
+         clearDeliveredGoods,
+         deliveredGoods,
+         kSaved,
+         kStoreFailed},
         stockKindRow("Kf_OtherOutList", stockvale::otherOutListOptions, "other issue", "qorv::KF_FrmOtherOut"),
         stockKindRow("Kf_DbbList", stockvale::transferListOptions, "transfer", "qorv::KF_FrmDBD"),
         stockKindRow("Kf_PddList", stockvale::pddListOptions, "count", "qorv::KF_FrmPDD"),
@@ -2702,6 +2855,16 @@ void documentFromTheList(Walker& w)
     });
     QVERIFY2(listed, d.list);
     d.clear(w.suite);
+}
+
+// A list's deletes driven (listDeletes()), then the document window its 新增 opens
+// (documentFromTheList()).
+Drive deletedAndAdded(DocumentListOptions (*options)(), ListedDocument document, const char* stored)
+{
+    return [options, document, stored](Walker& w) {
+        listDeletes(options, document, stored)(w);
+        documentFromTheList(w);
+    };
 }
 
 void clearWorkOrders(Connection& suite)
@@ -3008,13 +3171,12 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_QR_Role"), writesNothing("a role's rights, a query")},
         {QStringLiteral("Cg_PurTypeSet"), driven(card)},
         {QStringLiteral("Cg_orderinput"), driven(documentOf(purchaseOrderWrites))},
-        {QStringLiteral("Cg_orderlist"), driven([](Walker& w) {
-             listDeletes(buyvale::orderListOptions,
-                         headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
-                                   "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
-                         "SELECT COUNT(*) FROM Cg_OrderFormMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("Cg_orderlist"),
+         driven(deletedAndAdded(
+             buyvale::orderListOptions,
+             headerRow("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum) VALUES (91, 'DD91')",
+                       "SELECT OrderFormMainID FROM Cg_OrderFormMain"),
+             "SELECT COUNT(*) FROM Cg_OrderFormMain"))},
         {QStringLiteral("Cg_xllb"), driven([](Walker& w) {
              listDeletes(buyvale::goodsInputListOptions, noticeOf(buyvale::receiptNoticeKind), kNotices)(w);
              noticeHandled(buyvale::receiptNoticeKind)(w);
@@ -3027,57 +3189,42 @@ const QHash<QString, Listed>& listed()
          })},
         {QStringLiteral("Cg_slmxb"), writesNothing("a purchase receipts' report", kReadTables)},
         {QStringLiteral("Cg_sltjb"), writesNothing("a purchase receipts' summary", kReadTables)},
-        {QStringLiteral("Kf_StartInputList"), driven([](Walker& w) {
-             listDeletes(stockvale::openingStockListOptions, openingStockListed,
-                         "SELECT COUNT(*) FROM KF_StartMain")(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_StartStockInList"), driven([](Walker& w) {
-             listDeletes(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
-                         kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_ConsignmentList"), driven([](Walker& w) {
-             listDeletes(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
-                         kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_StockInList"), driven([](Walker& w) {
-             listDeletes(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("Kf_StartInputList"),
+         driven(deletedAndAdded(stockvale::openingStockListOptions, openingStockListed,
+                                "SELECT COUNT(*) FROM KF_StartMain"))},
+        {QStringLiteral("Kf_StartStockInList"),
+         driven(deletedAndAdded(stockvale::openingReceiptListOptions, stockDocumentOf(openingReceiptPolicy, true),
+                                kStockDocuments))},
+        {QStringLiteral("Kf_ConsignmentList"),
+         driven(deletedAndAdded(stockvale::consignmentListOptions, stockDocumentOf(consignmentReceiptPolicy),
+                                kStockDocuments))},
+        {QStringLiteral("Kf_StockInList"),
+         driven(
+             deletedAndAdded(stockvale::stockInListOptions, stockDocumentOf(purchaseReceiptPolicy), kStockDocuments))},
         {QStringLiteral("Kf_ProductInList"),
-         driven(listDeletes(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
-        {QStringLiteral("Kf_OtherInList"), driven([](Walker& w) {
-             listDeletes(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
+         driven(
+             deletedAndAdded(stockvale::productInListOptions, stockDocumentOf(productReceiptPolicy), kStockDocuments))},
+        {QStringLiteral("Kf_OtherInList"),
+         driven(deletedAndAdded(stockvale::otherInListOptions, stockDocumentOf(otherReceiptPolicy), kStockDocuments))},
         {QStringLiteral("Kf_MaterialInList"), driven([](Walker& w) {
              listDeletes(stockvale::mateInListOptions, stockDocumentOf(materialReceiptPolicy), kStockDocuments)(w);
              receiptLineWrittenOff(w);
+             documentFromTheList(w);
          })},
         {QStringLiteral("Kf_MRList"),
-         driven(
-             listDeletes(stockvale::issueRequestListOptions, issueRequestListed, "SELECT COUNT(*) FROM Kf_IssueMain"))},
-        {QStringLiteral("Kf_MaterialOutList"), driven([](Walker& w) {
-             listDeletes(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
+         driven(deletedAndAdded(stockvale::issueRequestListOptions, issueRequestListed,
+                                "SELECT COUNT(*) FROM Kf_IssueMain"))},
+        {QStringLiteral("Kf_MaterialOutList"),
+         driven(deletedAndAdded(stockvale::mateOutListOptions, stockDocumentOf(materialIssuePolicy), kStockDocuments))},
         {QStringLiteral("Kf_SellOutList"),
-         driven(
-             listDeletes(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy), kStockDocuments))},
-        {QStringLiteral("Kf_OtherOutList"), driven([](Walker& w) {
-             listDeletes(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments)(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_DbbList"), driven([](Walker& w) {
-             listDeletes(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain")(w);
-             documentFromTheList(w);
-         })},
-        {QStringLiteral("Kf_PddList"), driven([](Walker& w) {
-             listDeletes(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain")(w);
-             documentFromTheList(w);
-         })},
+         driven(deletedAndAdded(stockvale::sellOutListOptions, stockDocumentOf(finishedGoodsIssuePolicy),
+                                kStockDocuments))},
+        {QStringLiteral("Kf_OtherOutList"),
+         driven(deletedAndAdded(stockvale::otherOutListOptions, stockDocumentOf(otherIssuePolicy), kStockDocuments))},
+        {QStringLiteral("Kf_DbbList"),
+         driven(deletedAndAdded(stockvale::transferListOptions, transferListed, "SELECT COUNT(*) FROM KF_MoveMain"))},
+        {QStringLiteral("Kf_PddList"),
+         driven(deletedAndAdded(stockvale::pddListOptions, countListed, "SELECT COUNT(*) FROM Kf_InventoryMain"))},
         {QStringLiteral("Kf_NowQuan"), driven(currentStockCorrected)},
         {QStringLiteral("Kf_BalanceMateIn"), driven(storedDocument(settlementReceiptPolicy, false, nullptr))},
         {QStringLiteral("Kf_QualityAlart"), writesNothing("the shelf-life alert", kReadTables)},
@@ -3151,32 +3298,26 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("ywgl_B_AreaSet"), driven(card)},
         {QStringLiteral("ywgl_B_TradeSet"), driven(card)},
         {QStringLiteral("ywgl_Cus_Contentment"), driven(surveyWritten)},
-        {QStringLiteral("ywgl_Cus_ContentList"), driven([](Walker& w) {
-             listDeletes(
-                 ordervale::surveyListOptions,
-                 headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
-                           "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
-                 "SELECT COUNT(*) FROM Xs_ContentmentMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("ywgl_Cus_ContentList"),
+         driven(deletedAndAdded(
+             ordervale::surveyListOptions,
+             headerRow("INSERT INTO Xs_ContentmentMain (ContentmentMainID, InquiryCode) VALUES (91, 'DC91')",
+                       "SELECT ContentmentMainID FROM Xs_ContentmentMain"),
+             "SELECT COUNT(*) FROM Xs_ContentmentMain"))},
         {QStringLiteral("ywgl_Cus_ContentCount"), writesNothing("the surveys' statistics", kReadTables)},
         {QStringLiteral("ywgl_Cus_IdeaBack"), driven(documentOf(feedbackWrites))},
-        {QStringLiteral("ywgl_Cus_IdeaBackList"), driven([](Walker& w) {
-             listDeletes(ordervale::feedbackListOptions,
-                         headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
-                                   "SELECT IdeaBackID FROM Xs_IdeaBack"),
-                         "SELECT COUNT(*) FROM Xs_IdeaBack")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("ywgl_Cus_IdeaBackList"),
+         driven(deletedAndAdded(ordervale::feedbackListOptions,
+                                headerRow("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackCode) VALUES (91, 'FK91')",
+                                          "SELECT IdeaBackID FROM Xs_IdeaBack"),
+                                "SELECT COUNT(*) FROM Xs_IdeaBack"))},
         {QStringLiteral("ywgl_sdbilledit"), driven(documentOf(deliveryNoteWrites))},
-        {QStringLiteral("ywgl_sdbilllist"), driven([](Walker& w) {
-             listDeletes(
-                 ordervale::deliveryNoteListOptions,
-                 headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
-                           "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
-                 "SELECT COUNT(*) FROM Xs_ConsignBillMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("ywgl_sdbilllist"),
+         driven(deletedAndAdded(
+             ordervale::deliveryNoteListOptions,
+             headerRow("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode) VALUES (91, 'FH91')",
+                       "SELECT ConsignBillMainID FROM Xs_ConsignBillMain"),
+             "SELECT COUNT(*) FROM Xs_ConsignBillMain"))},
         {QStringLiteral("Xs_Q_QuitWareList"), driven(salesReturnWritten)},
         {QStringLiteral("scgl_scdd"), driven(stepReleased)},
         {QStringLiteral("scgl_scpd"), driven(stepWorked)},
@@ -3185,12 +3326,12 @@ const QHash<QString, Listed>& listed()
              workOrderWindows(nullptr)(w);
          })},
         {QStringLiteral("scgl_wxjh"), driven(outsourcedLineChanged)},
-        {QStringLiteral("scgl_cpbjlb"), driven([](Walker& w) {
-             listDeletes(millvale::inspectionListOptions, inspectionListed, "SELECT COUNT(*) FROM PP_ApplyIOMain")(w);
-             documentFromTheList(w);
-         })},
+        {QStringLiteral("scgl_cpbjlb"),
+         driven(deletedAndAdded(millvale::inspectionListOptions, inspectionListed,
+                                "SELECT COUNT(*) FROM PP_ApplyIOMain"))},
         {QStringLiteral("scgl_scrbcx"),
-         driven(listDeletes(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
+         driven(
+             deletedAndAdded(millvale::recordListOptions, workRecordListed, "SELECT COUNT(*) FROM scgl_WorkRecord"))},
         {QStringLiteral("scgl_scslhz"), writesNothing("a summary of the produced quantities", kReadTables)},
         {QStringLiteral("scgl_jjtchz"), writesNothing("a summary of piece-work pay", kReadTables)},
         {QStringLiteral("OpAcc_BS_Group"), driven(documentOf(groupWrites))},
