@@ -31,8 +31,10 @@ QStringList auditRightsOf(const QStringList& billCodes)
 }   // namespace
 
 // What a transaction that audits, unaudits or writes stock writes to the documents whose mark
-// it sets or empties is markedHeaderWrites() and markedLineWrites() (a document it inserted
-// audited, the settlements', needs no entry); what it writes to other documents is
+// it sets or empties is nothing while they stay audited, but a document it inserted audited (the
+// settlements'), whole: no kind's audit or unaudit writes its own document after the mark (the
+// purchase receipt's payable amount goes in with the mark's own update, which the stock guards
+// hold, and its unaudit empties it after the mark); what it writes to other documents is
 // auditLineWrites().
 const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites()
 {
@@ -56,25 +58,6 @@ const std::vector<std::pair<QString, QStringList>>& auditedLineWrites()
         {QStringLiteral("BalanceDate"), settlementRights()},   {QStringLiteral("BalanceYear"), settlementRights()},
         {QStringLiteral("BalancePeriod"), settlementRights()}, {QStringLiteral("Chhsbz"), settlementRights()},
     };
-    return m;
-}
-
-// No kind's audit or unaudit writes its own document after the mark while it is audited: the
-// purchase receipt's payable amount goes in with the mark's own update (its auditSets), which the
-// stock guards hold, and its unaudit empties it after the mark is emptied; the other steps of the
-// kinds (stock_store.cpp's batches, the notices, requests and work orders they fill, the
-// transfer's and the count's links) write other rows, what they write to other documents' lines
-// being auditLineWrites(). A kind whose audit comes to write its own document names the column
-// here, with its bill code.
-const std::vector<std::pair<QString, QStringList>>& markedHeaderWrites()
-{
-    static const std::vector<std::pair<QString, QStringList>> m {};
-    return m;
-}
-
-const std::vector<std::pair<QString, QStringList>>& markedLineWrites()
-{
-    static const std::vector<std::pair<QString, QStringList>> m {};
     return m;
 }
 
@@ -142,8 +125,6 @@ const QStringList& auditedDocumentGuardStatements()
         QStringLiteral("audited_document_guards"),
         {SqlBinding::caseArms(QStringLiteral("header_writes"), server::lowerCased(auditedHeaderWrites())),
          SqlBinding::caseArms(QStringLiteral("line_writes"), server::lowerCased(auditedLineWrites())),
-         SqlBinding::caseArms(QStringLiteral("own_header_writes"), server::lowerCased(markedHeaderWrites())),
-         SqlBinding::caseArms(QStringLiteral("own_line_writes"), server::lowerCased(markedLineWrites())),
          SqlBinding::caseArms(QStringLiteral("audit_line_writes"), server::lowerCased(auditLineArms())),
          SqlBinding::literals(QStringLiteral("batch_issues"), reachingBills(QStringLiteral("AddupIssueQuan"))),
          SqlBinding::literals(QStringLiteral("issue_receipts"), reachingBills(QStringLiteral("ProductInQuan"))),

@@ -11,9 +11,9 @@
 //     write it (auditedHeaderWrites(), auditedLineWrites()); no line is added to it, nor moved
 //     into or out of it. A transaction that audited, unaudited or wrote stock (the stock guards'
 //     mark, stock_guards.h) writes besides, of the documents whose mark it set or emptied (the
-//     journal of the check at the commit, stock_documents_check.h, names them), the columns their
-//     own audit or unaudit writes (markedHeaderWrites(), markedLineWrites()) and a document it
-//     inserted audited whole, and the columns an audit writes to other documents' lines
+//     journal of the check at the commit, stock_documents_check.h, names them), nothing while
+//     they stay audited (no kind's audit or unaudit writes its own document after the mark) but
+//     a document it inserted audited, whole, and the columns an audit writes to other documents' lines
 //     (auditLineWrites()) only on the lines the documents it marked reach, by no more than they
 //     move;
 //   - the costing's marks change only with costingMarkRights(), in any transaction;
@@ -41,17 +41,6 @@ const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites();
 
 // The same for the columns of its lines.
 const std::vector<std::pair<QString, QStringList>>& auditedLineWrites();
-
-// A column of an audited document's header that its own audit or unaudit writes after the mark
-// while the document is audited, and the bill codes of the kinds whose audit or unaudit writes
-// it: in the transaction that set or emptied its mark a document changes only in these (beside
-// auditedHeaderWrites() with their rights). A document that transaction inserted audited (a
-// settlement's) it writes whole.
-const std::vector<std::pair<QString, QStringList>>& markedHeaderWrites();
-
-// The same for the columns of its lines; no line is added to it, nor moved into or out of it,
-// but where that transaction inserted it audited.
-const std::vector<std::pair<QString, QStringList>>& markedLineWrites();
 
 // A column of the lines of documents of a bill code that an audit or unaudit of another document
 // writes while they stay audited (a batch's source lines, a finished-goods issue a product

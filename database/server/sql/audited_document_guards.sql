@@ -29,10 +29,9 @@ END
 $$;
 
 -- An audited header changes only in the named columns, by an operator whose role holds one of the
--- rights named for each column that changed; in the transaction that set or emptied the
--- document's own mark also in the columns its kind's audit or unaudit writes after the mark
--- (markedHeaderWrites()), and in any column where that transaction inserted it audited (an
--- audit, an unaudit or a writer of stock writes no other document's header). The journal is
+-- rights named for each column that changed, and in any column where the transaction inserted
+-- it audited (no kind's audit or unaudit writes its own header after the mark, and none writes
+-- another document's header). The journal is
 -- read only for a column the first rule refuses. The owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_header_written()
     RETURNS trigger
@@ -69,17 +68,15 @@ BEGIN
                 RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
                     USING ERRCODE = '42501';
             END IF;
-            -- The CASE's first arm only keeps it whole where no kind writes its own header.
-            IF NOT lower(trim(OLD.BillCode)) = ANY (
-                    CASE lower(col) WHEN '' THEN '{}'::text[] {{own_header_writes}} ELSE '{}'::text[] END) THEN
-                IF made IS NULL THEN
-                    made := xt_guard.made_here();
-                END IF;
-                IF OLD.InOutMainID <> ALL (made) THEN
-                    RAISE EXCEPTION 'column % of audited document % changes only as its audit or unaudit writes it', col,
-                        OLD.InOutMainID
-                        USING ERRCODE = '42501';
-                END IF;
+            -- No kind's audit or unaudit writes its own header after the mark: only a document
+            -- the transaction inserted audited changes further.
+            IF made IS NULL THEN
+                made := xt_guard.made_here();
+            END IF;
+            IF OLD.InOutMainID <> ALL (made) THEN
+                RAISE EXCEPTION 'column % of audited document % changes only as its audit or unaudit writes it', col,
+                    OLD.InOutMainID
+                    USING ERRCODE = '42501';
             END IF;
         END IF;
     END LOOP;
@@ -102,9 +99,8 @@ CREATE TRIGGER xt_audited_header
 -- owner's logins. A line is added to an audited document, or moved into or out of one, only where
 -- the transaction inserted that document audited (the settlements' documents). A changed line of
 -- an audited document passes where each column it changed is named, with one of its rights held;
--- in a transaction that audited, unaudited or wrote stock also where that transaction set or
--- emptied the document's own mark and its kind's audit or unaudit writes the column
--- (markedLineWrites()) or the transaction inserted it, and where what an audit writes to the
+-- in a transaction that audited, unaudited or wrote stock also where that transaction inserted
+-- the document audited, and where what an audit writes to the
 -- lines of other documents of the bill code is written, with that audit's right, to lines a
 -- document marked in the transaction reaches, by no more than that document's lines move
 -- (auditLineWrites()): a batch's source lines, whose batch rows (kf_batch) name the batch of a
@@ -335,9 +331,7 @@ BEGIN
             AND marked
             AND CASE bad.bill || ':' || bad.col {{audit_line_writes}} ELSE '{}'::text[] END && held;
         IF bad.own THEN
-            -- The CASE's first arm only keeps it whole where no kind writes its own lines.
-            CONTINUE WHEN bad.bill = ANY (
-                CASE bad.col WHEN '' THEN '{}'::text[] {{own_line_writes}} ELSE '{}'::text[] END);
+            -- Nor its lines: only a document the transaction inserted audited changes further.
             IF fresh IS NULL THEN
                 fresh := xt_guard.made_here();
             END IF;
