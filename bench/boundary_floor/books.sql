@@ -1,4 +1,5 @@
-
+-- The books of the boundary floor bench (run): documents of ten lines, the moves they post,
+-- current stock by material and warehouse, and one operator whose role holds the audit right.
 CREATE TABLE hdr(id bigint PRIMARY KEY, wh text NOT NULL, mark text);
 CREATE TABLE lines(id bigserial PRIMARY KEY, doc bigint NOT NULL, mn text NOT NULL, q float8 NOT NULL);
 CREATE INDEX lines_doc ON lines(doc);

@@ -1,3 +1,7 @@
+-- The least guards of the boundary's kind for the floor bench (run): the audit right asked and the
+-- document noted at the mark, a journal of what each statement on the moves and current stock
+-- changed, and the check at the commit of the moves against the lines and of each position
+-- against its moves. The owner (the bench's server login) owns them; the operator is "clerk".
 CREATE SCHEMA IF NOT EXISTS g;
 CREATE UNLOGGED TABLE g.journal(txid bigint NOT NULL, first boolean NOT NULL, kind "char" NOT NULL, docs bigint[], keys text[], quan float8[]);
 CREATE INDEX journal_txid ON g.journal USING hash (txid);
