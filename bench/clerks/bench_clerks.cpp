@@ -23,6 +23,9 @@
 //    transaction's begin and commit to a recorder, Connection::setStatementObserver; the audits
 //    then taken back) and sent again through plain prepared queries (bench/common/replay.h).
 //    Suite ÷ replay is what the suite spends on the client between its statements.
+// The suite's and the replay's workers keep the freed top of their heap, as the suite's
+// programs do (keepFreedHeapTop()); the plain program's keeps the C library's defaults
+// (GLIBC_TUNABLES=glibc.malloc.top_pad=4194304 gives every side the same).
 // Every run starts from the same books, and the books it leaves (current stock, the moves,
 // batches, the notices' and delivery notes' quantities, the generated documents, the counters'
 // rows) are compared with the first run's: a side that wrote other rows is printed WRONG.
@@ -113,6 +116,7 @@
 #include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/retry.h"
+#include "platform/host/host.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/finished_goods_rows.h"
 #include "tests/support/installation.h"
@@ -656,6 +660,10 @@ int worker(Side side, const QStringList& args)
 {
     // Named by its side, so that a profiler of the whole run tells the sides' workers apart.
     ::prctl(PR_SET_NAME, sideName(side));
+    // The suite's and the replay's workers keep the heap's freed top as the suite's programs
+    // do from their start; the plain program keeps the C library's defaults.
+    if (side != Side::Plain)
+        keepFreedHeapTop();
     const QString dir = args.at(1), name = args.at(2);
     const int first = args.at(4).toInt(), count = args.at(5).toInt();
     Connection c = openClerkConnection(args.at(0), args.at(3), count > 0 ? (first - 1) / count : 0);

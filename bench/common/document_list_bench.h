@@ -13,6 +13,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/list/list_loader.h"
 #include "platform/db/install_settings.h"
+#include "platform/host/host.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -456,6 +457,8 @@ inline int runResidentSide(const std::function<std::unique_ptr<BenchFrame>(std::
             detail::printResidentSide(before, model.rowCount());
             return 0;
         }
+        // The window's program keeps the freed top of its heap from its start, as Deskhall does.
+        keepFreedHeapTop();
         std::unique_ptr<BenchFrame> frame = makeFrame(conn);
         const double before = detail::residentBefore();
         std::unique_ptr<DocumentListWindow> list = open(*frame);

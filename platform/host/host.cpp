@@ -127,6 +127,13 @@ void returnFreedMemory()
 #endif
 }
 
+void keepFreedHeapTop()
+{
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, 4 * 1024 * 1024);
+#endif
+}
+
 bool startProgram(const QString& programName)
 {
     // Only programs of the program folder: a bare file name.

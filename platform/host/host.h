@@ -30,6 +30,17 @@ QString userNameUpper();
 // library keeps no such blocks.
 void returnFreedMemory();
 
+// Keeps the top of the heap that the program frees for its next work instead of
+// handing it back to the system at once. The C library (glibc) gives the system
+// the heap's top back whenever 128 KB of it lie free, and takes it again, a page
+// fault a page, at the next work that needs it: an SQLite statement with a
+// temporary table or a sort frees some hundreds of KB, so each audit of a
+// document paid for them again (a purchase receipt's audit 0.85 ms where 0.50
+// did). Up to 4 MB stay kept; returnFreedMemory() still gives back all of it.
+// Deskhall and Keepdesk, the programs that work on the books, call it first in
+// main(). Nothing where the C library has no such setting.
+void keepFreedHeapTop();
+
 // Holds the "already running" mark of one program for the current user while
 // it lives. The mark is a lock file in the user's runtime folder; a mark left
 // by a program that died is taken over.

@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    qorv::keepFreedHeapTop();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Deskhall"));
     qorv::loadQtTranslations();

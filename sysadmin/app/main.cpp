@@ -4,6 +4,7 @@
 // account set (sysadmin/app/sample_restore.h) and ends.
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/host/host.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/flash_frm.h"
 #include "sysadmin/app/form_user.h"
@@ -60,6 +61,7 @@ QWidget* openMainWindow()
 
 int main(int argc, char* argv[])
 {
+    qorv::keepFreedHeapTop();
     if (argc == 2 && std::strcmp(argv[1], "--restore-sample") == 0) {
         // No window and no display: the terminal's program.
         QCoreApplication app(argc, argv);
