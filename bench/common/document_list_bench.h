@@ -82,13 +82,12 @@ inline double peakMB() { return statusMB("VmHWM:"); }
 
 // Starts the peak of resident memory again from what the process holds now (Linux: "5" written
 // to clear_refs), so that a peak read later is that of what ran since, not of the account set's
-// fill before it. The heap freed before goes back to the system first (glibc), so that a load
-// does not grow into memory the process held already. False where the system does not allow it.
+// fill before it. The heap freed before goes back to the system first (returnFreedMemory()), so
+// that a load does not grow into memory the process held already. False where the system does not
+// allow it.
 inline bool resetPeakMB()
 {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    returnFreedMemory();
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
