@@ -2,6 +2,7 @@
 
 #include "database/server/options_guards.h"
 #include "database/server/older_scheme_functions.h"
+#include "database/server/procedure_functions.h"
 #include "database/server/stock_delete_guards.h"
 
 namespace qorv::server {
@@ -32,8 +33,8 @@ const QStringList& operatorCallableFunctions()
         stockDeleteFunction(),
         companyInfoFunction(),
     };
-    // The older user and group windows' own follow the rights windows'.
-    static const QStringList f = sessionsAndRights + olderSchemeFunctions();
+    // The older user and group windows' own follow the rights windows', then the procedures'.
+    static const QStringList f = sessionsAndRights + olderSchemeFunctions() + procedureFunctionSignatures();
     return f;
 }
 

@@ -7,10 +7,15 @@ static void initServerSql() { Q_INIT_RESOURCE(server_sql); }
 
 namespace qorv::server {
 
-QStringList serverSql(const QString& name, const std::vector<SqlBinding>& bindings)
+void serverSqlResources()
 {
     static const bool registered = (initServerSql(), true);
     Q_UNUSED(registered);
+}
+
+QStringList serverSql(const QString& name, const std::vector<SqlBinding>& bindings)
+{
+    serverSqlResources();
     return sqlStatements(QStringLiteral(":/database/server/") + name + QStringLiteral(".sql"), bindings);
 }
 

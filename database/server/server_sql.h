@@ -18,6 +18,10 @@ namespace qorv::server {
 // Throws std::logic_error where the build holds no such file (or a binding does not fit it).
 QStringList serverSql(const QString& name, const std::vector<SqlBinding>& bindings = {});
 
+// Makes sure the folder's resources are linked in, for a reader of them by their paths
+// (":/database/server/...").
+void serverSqlResources();
+
 // A map of names to function rights, names and rights in lower case as the guards compare them
 // (the rights' codes are case-blind on the server).
 std::vector<std::pair<QString, QStringList>> lowerCased(const std::vector<std::pair<QString, QStringList>>& map);

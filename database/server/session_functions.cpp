@@ -8,6 +8,7 @@
 #include "database/server/older_scheme_functions.h"
 #include "database/server/operator_tables.h"
 #include "database/server/options_guards.h"
+#include "database/server/procedure_functions.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 #include "database/server/stock_documents_check.h"
@@ -65,6 +66,7 @@ const QStringList& serverStatements()
     s << stockGuardStatements();
     s << stockDocumentsCheckStatements();
     s << stockDeleteStatements();
+    s << procedureFunctionStatements();
     s << optionsGuardStatements();
     s << auditedDocumentGuardStatements();
     s << functionWriteGuardStatements();

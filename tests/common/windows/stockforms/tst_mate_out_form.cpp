@@ -101,8 +101,9 @@ class TstMateOutForm : public QObject, public test::StockWindowFixture
         boxes.assiReceipt = 0.02;
         test::addDocument(c, 9001, "1201", "01", {boxes, {"M2", 10, 0, QString(), "B1"}, {"M5", 10}});
         Transaction tx(c);
-        postStockDocument(c, 9001, StockPosting::Audit);
+        // Marked first, as an audit marks: the server's posting takes only an audited document.
         c.exec("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = 9001", {QStringLiteral("仓管.张三")});
+        postStockDocument(c, 9001, StockPosting::Audit);
         c.exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, inprice) "
                "VALUES (9001, 2, '01', 'M2', 'B1', 7)");
         tx.commit();

@@ -1,0 +1,55 @@
+#include "database/server/procedure_functions.h"
+
+#include "database/server/server_sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+#include <map>
+#include <stdexcept>
+
+namespace qorv::server {
+
+QStringList procedureFiles()
+{
+    serverSqlResources();
+    QStringList files;
+    for (const QString& f : QDir(QStringLiteral(":/database/server/procedures"))
+                                .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        files << f.chopped(4);
+    return files;
+}
+
+const ProcedureText& procedureText(const QString& file)
+{
+    serverSqlResources();
+    static QMutex mutex;
+    static std::map<QString, ProcedureText> parsed;
+    const QMutexLocker lock(&mutex);
+    auto it = parsed.find(file);
+    if (it != parsed.end())
+        return it->second;
+    QFile f(QStringLiteral(":/database/server/procedures/") + file + QStringLiteral(".sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::logic_error(QStringLiteral("no procedure %1 in the build").arg(file).toStdString());
+    return parsed.emplace(file, parseProcedureText(file, QString::fromUtf8(f.readAll()))).first->second;
+}
+
+QStringList procedureFunctionStatements()
+{
+    QStringList s;
+    for (const QString& f : procedureFiles())
+        s << procedureFunction(procedureText(f));
+    return s;
+}
+
+QStringList procedureFunctionSignatures()
+{
+    QStringList s;
+    for (const QString& f : procedureFiles())
+        s << procedureSignature(procedureText(f));
+    return s;
+}
+
+}   // namespace qorv::server

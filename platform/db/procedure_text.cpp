@@ -1,0 +1,509 @@
+#include "platform/db/procedure_text.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/record_set.h"
+#include "platform/db/statement_cache.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace qorv {
+
+namespace {
+
+[[noreturn]] void badText(const QString& file, const QString& why)
+{
+    throw std::logic_error(QStringLiteral("procedure %1: %2").arg(file, why).toStdString());
+}
+
+ProcedureStatement parseStatementMarker(const QString& file, const QStringList& words)
+{
+    // words: name [engine] role ... [when|unless value]
+    ProcedureStatement s;
+    int i = 0;
+    if (words.isEmpty())
+        badText(file, QStringLiteral("a statement without a name"));
+    s.name = words.at(i++);
+    const QString engine = words.value(i);
+    if (engine == QLatin1String("sqlite") || engine == QLatin1String("postgresql") || engine == QLatin1String("function")) {
+        s.engine = engine == QLatin1String("sqlite")         ? ProcedureEngine::Sqlite
+            : engine == QLatin1String("postgresql") ? ProcedureEngine::Server
+                                                    : ProcedureEngine::Function;
+        ++i;
+    }
+    if (i >= words.size())
+        badText(file, QStringLiteral("statement %1 has no role").arg(s.name));
+    const QString role = words.at(i++);
+    const auto isCondition = [&](int at) {
+        return at < words.size() && (words.at(at) == QLatin1String("when") || words.at(at) == QLatin1String("unless"));
+    };
+    if (role == QLatin1String("step")) {
+        s.role = ProcedureStatement::Role::Step;
+    } else if (role == QLatin1String("count")) {
+        s.role = ProcedureStatement::Role::Count;
+    } else if (role == QLatin1String("read")) {
+        s.role = ProcedureStatement::Role::Read;
+        while (i < words.size() && !isCondition(i) && words.at(i) != QLatin1String("else"))
+            s.into << words.at(i++);
+        if (s.into.isEmpty())
+            badText(file, QStringLiteral("statement %1 reads into nothing").arg(s.name));
+        if (i < words.size() && words.at(i) == QLatin1String("else")) {
+            if (i + 1 >= words.size())
+                badText(file, QStringLiteral("statement %1: else without a refusal").arg(s.name));
+            s.refusal = words.at(i + 1);
+            i += 2;
+        }
+    } else if (role == QLatin1String("refuse")) {
+        s.role = ProcedureStatement::Role::Refuse;
+        if (i >= words.size())
+            badText(file, QStringLiteral("statement %1 refuses without a refusal").arg(s.name));
+        s.refusal = words.at(i++);
+    } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
+               && words.at(i + 1) == QLatin1String("rows")) {
+        s.role = ProcedureStatement::Role::StopUnlessRows;
+        i += 2;
+    } else {
+        badText(file, QStringLiteral("statement %1: unknown role %2").arg(s.name, role));
+    }
+    if (isCondition(i)) {
+        if (i + 1 >= words.size())
+            badText(file, QStringLiteral("statement %1: a condition without a value").arg(s.name));
+        s.unless = words.at(i) == QLatin1String("unless");
+        s.condition = words.at(i + 1);
+        i += 2;
+    }
+    if (i != words.size())
+        badText(file, QStringLiteral("statement %1: words left over: %2").arg(s.name, words.mid(i).join(u' ')));
+    return s;
+}
+
+bool declares(const ProcedureText& p, const QString& name)
+{
+    for (const ProcedureValue& v : p.parameters)
+        if (v.name == name)
+            return true;
+    for (const ProcedureValue& v : p.variables)
+        if (v.name == name)
+            return true;
+    return false;
+}
+
+}   // namespace
+
+QString withProcedureNames(const QString& text, const std::function<QString(const QString&)>& replace,
+                           QStringList* names)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A quoted text or name, a doubled quote inside it included.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (text.at(j) == c) {
+                    if (j + 1 < n && text.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += text.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char(':')) {
+                out += QStringLiteral("::");
+                i += 2;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('_')))
+                ++j;
+            if (j > i + 1 && text.at(i + 1).isLetter()) {
+                const QString name = text.mid(i + 1, j - i - 1);
+                if (names)
+                    *names << name;
+                out += replace(name);
+                i = j;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+ProcedureText parseProcedureText(const QString& file, const QString& text)
+{
+    ProcedureText p;
+    p.file = file;
+    ProcedureStatement* open = nullptr;
+    QStringList body;
+    const auto close = [&] {
+        if (!open)
+            return;
+        QString t = body.join(QLatin1Char('\n')).trimmed();
+        if (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        if (t.trimmed().isEmpty())
+            badText(file, QStringLiteral("statement %1 is empty").arg(open->name));
+        open->text = t.trimmed();
+        body.clear();
+        open = nullptr;
+    };
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("-- @"))) {
+            close();
+            const QStringList words = trimmed.mid(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QString marker = words.value(0);
+            if (marker == QLatin1String("procedure") && words.size() == 2) {
+                p.function = words.at(1);
+            } else if ((marker == QLatin1String("parameter") || marker == QLatin1String("variable"))
+                       && words.size() == 3) {
+                (marker == QLatin1String("parameter") ? p.parameters : p.variables) << ProcedureValue {words.at(1), words.at(2)};
+            } else if (marker == QLatin1String("statement")) {
+                p.statements << parseStatementMarker(file, words.mid(1));
+                open = &p.statements.last();
+            } else {
+                badText(file, QStringLiteral("unknown marker: %1").arg(trimmed));
+            }
+            continue;
+        }
+        if (trimmed.startsWith(QLatin1String("--")))
+            continue;
+        if (open)
+            body << line;
+        else if (!trimmed.isEmpty())
+            badText(file, QStringLiteral("text outside a statement: %1").arg(trimmed));
+    }
+    close();
+    if (p.function.isEmpty())
+        badText(file, QStringLiteral("no @procedure"));
+    for (const ProcedureStatement& s : p.statements) {
+        QStringList names;
+        withProcedureNames(s.text, [](const QString& n) { return n; }, &names);
+        names << s.into;
+        if (!s.condition.isEmpty() && s.condition != QLatin1String("counted"))
+            names << s.condition;
+        for (const QString& n : names)
+            if (!declares(p, n))
+                badText(file, QStringLiteral("statement %1 names %2, which no marker declares").arg(s.name, n));
+    }
+    return p;
+}
+
+ProcedureRefusal::ProcedureRefusal(const QString& refusal, const QHash<QString, QVariant>& values)
+    : DbError(DbError::Other, QStringLiteral("procedure refusal: ") + refusal, QStringLiteral("QV001")),
+      m_refusal(refusal), m_values(values)
+{ }
+
+namespace {
+
+bool holds(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString)
+        return !v.toString().isEmpty() && v.toString() != QLatin1String("0");
+    return v.toDouble() != 0;
+}
+
+// The values a statement's text names, bound in the order they stand; a boolean as 1 or 0, as
+// the SQLite file's texts compare them.
+struct ClientStatement
+{
+    QString sql;
+    QStringList names;
+};
+
+const ClientStatement& clientStatement(const ProcedureStatement& s)
+{
+    static QMutex mutex;
+    static QHash<const ProcedureStatement*, ClientStatement> made;
+    const QMutexLocker lock(&mutex);
+    auto it = made.find(&s);
+    if (it == made.end()) {
+        ClientStatement c;
+        c.sql = withProcedureNames(s.text, [](const QString&) { return QStringLiteral("?"); }, &c.names);
+        it = made.insert(&s, c);
+    }
+    return it.value();
+}
+
+QVariant bound(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    return v;
+}
+
+QHash<QString, QVariant> rowValues(const Row& r, int columns)
+{
+    QHash<QString, QVariant> values;
+    for (int i = 0; i < columns; ++i)
+        values.insert(r.columnName(i).toLower(), r.value(i));
+    return values;
+}
+
+bool applies(const ProcedureStatement& s, Engine engine)
+{
+    if (s.engine == ProcedureEngine::Both)
+        return true;
+    if (s.engine == ProcedureEngine::Function)
+        return false;
+    return (s.engine == ProcedureEngine::Server) == isServerEngine(engine);
+}
+
+// The refusal a server function raised (SQLSTATE QV001): "qorv-refusal <refusal> <row as JSON>".
+[[noreturn]] void rethrowRaised(const DbError& e)
+{
+    if (e.nativeCode() != QLatin1String("QV001"))
+        throw;
+    static const QRegularExpression raised(QStringLiteral("qorv-refusal (\\S+) (\\{[^\\n]*\\})"));
+    const QRegularExpressionMatch m = raised.match(e.text());
+    if (!m.hasMatch())
+        throw;
+    QHash<QString, QVariant> values;
+    const QJsonObject row = QJsonDocument::fromJson(m.captured(2).toUtf8()).object();
+    for (auto it = row.begin(); it != row.end(); ++it)
+        values.insert(it.key().toLower(), it.value().toVariant());
+    throw ProcedureRefusal(m.captured(1), values);
+}
+
+// Whether the account set holds the procedure's function of this build (its name and
+// argument types), asked once a connection for each function.
+bool heldByServer(Connection& conn, const ProcedureText& p)
+{
+    if (!booksGuardedByServer(conn))
+        return false;
+    static const StatementCache<QString, int> found;
+    int& answer = found.of(conn, p.function, [] { return 0; });
+    if (answer == 0) {
+        answer = conn.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {procedureSignature(p)}).toBool()
+            ? 1
+            : 2;
+    }
+    return answer == 1;
+}
+
+QString serverCall(const ProcedureText& p)
+{
+    QStringList args;
+    for (const ProcedureValue& v : p.parameters)
+        args << QStringLiteral("CAST(? AS %1)").arg(v.type);
+    return QStringLiteral("SELECT ") + p.function + QLatin1Char('(') + args.join(QStringLiteral(", "))
+        + QLatin1Char(')');
+}
+
+QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArguments arguments)
+{
+    QHash<QString, QVariant> values;
+    for (const auto& [name, value] : arguments) {
+        const QString n = QString::fromLatin1(name);
+        if (!declares(p, n))
+            throw std::logic_error(QStringLiteral("procedure %1 takes no %2").arg(p.file, n).toStdString());
+        values.insert(n, value);
+    }
+    return values;
+}
+
+}   // namespace
+
+int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+{
+    QHash<QString, QVariant> values = argumentValues(p, arguments);
+    int answer = 0;
+    for (const ProcedureStatement& s : p.statements) {
+        if (!applies(s, conn.engine()))
+            continue;
+        if (!s.condition.isEmpty()) {
+            const bool held =
+                s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
+            if (held == s.unless)
+                continue;
+        }
+        const ClientStatement& c = clientStatement(s);
+        QVariantList params;
+        params.reserve(c.names.size());
+        for (const QString& n : c.names)
+            params << bound(values.value(n));
+        switch (s.role) {
+        case ProcedureStatement::Role::Step:
+            conn.exec(c.sql, params);
+            break;
+        case ProcedureStatement::Role::Count:
+            answer += conn.exec(c.sql, params);
+            break;
+        case ProcedureStatement::Role::Read: {
+            const RecordSet rs = conn.query(c.sql, params, 1);
+            if (rs.isEmpty() && !s.refusal.isEmpty())
+                throw ProcedureRefusal(s.refusal, {});
+            for (int i = 0; i < s.into.size(); ++i)
+                values.insert(s.into.at(i), rs.isEmpty() ? QVariant() : rs.first().value(i));
+            break;
+        }
+        case ProcedureStatement::Role::Refuse: {
+            const RecordSet rs = conn.query(c.sql, params, 1);
+            if (!rs.isEmpty())
+                throw ProcedureRefusal(s.refusal, rowValues(rs.first(), rs.columnCount()));
+            break;
+        }
+        case ProcedureStatement::Role::StopUnlessRows:
+            if (conn.query(c.sql, params, 1).isEmpty())
+                return 0;
+            break;
+        }
+    }
+    return answer;
+}
+
+int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+{
+    if (!heldByServer(conn, p))
+        return runProcedureStatements(conn, p, arguments);
+    const QHash<QString, QVariant> values = argumentValues(p, arguments);
+    QVariantList params;
+    // A boolean goes as the server's text of it: the driver binds a bool as an integer, which
+    // no cast makes a boolean of.
+    for (const ProcedureValue& v : p.parameters) {
+        const QVariant value = values.value(v.name);
+        params << (value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? QStringLiteral("true")
+                                                                               : QStringLiteral("false"))
+                                                     : value);
+    }
+    static const StatementCache<QString, QString> calls;
+    const QString& sql = calls.of(conn, p.function, [&] { return serverCall(p); });
+    try {
+        return conn.scalar(sql, params).toInt();
+    } catch (const DbError& e) {
+        rethrowRaised(e);
+    }
+    return 0;
+}
+
+namespace {
+
+QString serverNames(const QString& text)
+{
+    return withProcedureNames(text, [](const QString& name) { return QStringLiteral("p_") + name; });
+}
+
+// A statement the body runs for its effect alone: a SELECT becomes PERFORM.
+QString performed(const QString& text)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString t = text;
+    return t.replace(select, QStringLiteral("PERFORM"));
+}
+
+QString indented(const QString& text, const QString& by)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        l = by + l;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString refusalRaise(const QString& refusal, const QString& row)
+{
+    return QStringLiteral("RAISE EXCEPTION USING ERRCODE = 'QV001', MESSAGE = 'qorv-refusal %1 ' || %2;")
+        .arg(refusal, row);
+}
+
+QString statementBody(const ProcedureStatement& s)
+{
+    const QString text = serverNames(s.text);
+    switch (s.role) {
+    case ProcedureStatement::Role::Step:
+        return performed(text) + QLatin1Char(';');
+    case ProcedureStatement::Role::Count:
+        return text + QStringLiteral(";\nGET DIAGNOSTICS v_rows = ROW_COUNT;\nv_answer := v_answer + v_rows;");
+    case ProcedureStatement::Role::Read: {
+        QStringList into;
+        for (const QString& v : s.into)
+            into << QStringLiteral("p_") + v;
+        QString t = QStringLiteral("SELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM (\n")
+            + indented(text, QStringLiteral("    ")) + QStringLiteral("\n) q;");
+        if (!s.refusal.isEmpty())
+            t += QStringLiteral("\nIF NOT FOUND THEN\n    ") + refusalRaise(s.refusal, QStringLiteral("'{}'"))
+                + QStringLiteral("\nEND IF;");
+        return t;
+    }
+    case ProcedureStatement::Role::Refuse:
+        return QStringLiteral("FOR v_row IN\n") + indented(text, QStringLiteral("    ")) + QStringLiteral("\nLOOP\n    ")
+            + refusalRaise(s.refusal, QStringLiteral("row_to_json(v_row)::text")) + QStringLiteral("\nEND LOOP;");
+    case ProcedureStatement::Role::StopUnlessRows:
+        return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+    }
+    return {};
+}
+
+QString conditionTest(const ProcedureText& p, const ProcedureStatement& s)
+{
+    if (s.condition == QLatin1String("counted"))
+        return s.unless ? QStringLiteral("v_answer = 0") : QStringLiteral("v_answer <> 0");
+    QString type;
+    for (const ProcedureValue& v : p.parameters + p.variables)
+        if (v.name == s.condition)
+            type = v.type;
+    const QString name = QStringLiteral("p_") + s.condition;
+    QString held;
+    if (type == QLatin1String("boolean"))
+        held = QStringLiteral("coalesce(%1, false)").arg(name);
+    else if (type == QLatin1String("text"))
+        held = QStringLiteral("coalesce(%1 NOT IN ('', '0'), false)").arg(name);
+    else
+        held = QStringLiteral("coalesce(%1 <> 0, false)").arg(name);
+    return s.unless ? QStringLiteral("NOT ") + held : held;
+}
+
+}   // namespace
+
+QString procedureFunction(const ProcedureText& p)
+{
+    QStringList args;
+    for (const ProcedureValue& v : p.parameters)
+        args << QStringLiteral("p_%1 %2").arg(v.name, v.type);
+    QString body = QStringLiteral("DECLARE\n    v_answer integer := 0;\n    v_rows integer;\n    v_row record;\n");
+    for (const ProcedureValue& v : p.variables)
+        body += QStringLiteral("    p_%1 %2;\n").arg(v.name, v.type);
+    body += QStringLiteral("BEGIN\n");
+    for (const ProcedureStatement& s : p.statements) {
+        if (s.engine == ProcedureEngine::Sqlite)
+            continue;
+        QString t = statementBody(s);
+        if (!s.condition.isEmpty())
+            t = QStringLiteral("IF ") + conditionTest(p, s) + QStringLiteral(" THEN\n") + indented(t, QStringLiteral("    "))
+                + QStringLiteral("\nEND IF;");
+        body += QStringLiteral("    -- ") + s.name + QLatin1Char('\n') + indented(t, QStringLiteral("    "))
+            + QLatin1Char('\n');
+    }
+    body += QStringLiteral("    RETURN v_answer;\nEND\n");
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1(%2)\n    RETURNS integer\n    LANGUAGE plpgsql\n"
+                          "    SECURITY DEFINER\n    SET search_path = public, pg_temp\nAS $body$\n%3$body$")
+        .arg(p.function, args.join(QStringLiteral(", ")), body);
+}
+
+QString procedureSignature(const ProcedureText& p)
+{
+    QStringList types;
+    for (const ProcedureValue& v : p.parameters)
+        types << v.type;
+    return p.function + QLatin1Char('(') + types.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+}   // namespace qorv
