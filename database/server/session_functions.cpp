@@ -22,7 +22,6 @@
 #include "platform/db/sql_resource.h"
 #include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
-#include "platform/db/quoting.h"
 
 #include <QHash>
 
@@ -41,12 +40,13 @@ const QString kTable = QStringLiteral("Xt_LoginSession");
 // operator, as the programs did before each operator had a login of his own.
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
-// Every statement that makes the server's functions, in order: the retired ones dropped, the
-// session functions, the
-// guards (the options' and the check of stock against the documents after the stock guards,
-// whose schema and mark they use), the table grants of an operator's login (made from the map of rights to tables), the
-// grants of an operator's login and the login an operator's own login gives an operator he adds,
-// and the grants of the functions an operator's login may run to the logins bound before. The
+// Every statement that makes the server's functions, in order: the mark on the functions the
+// account set holds, the session functions, the guards (the options' and the check of stock
+// against the documents after the stock guards, whose schema and mark they use), the table
+// grants of an operator's login (made from the map of rights to tables), the grants of an
+// operator's login and the login an operator's own login gives an operator he adds, the grants
+// of the functions an operator's login may run to the logins bound before, and last the drop of
+// the functions still marked, those this build did not make (sql/unmade_functions.sql). The
 // installation's owner of its roles and its system database are bound in: made once for each
 // installation (its prefix).
 const QStringList& serverStatements()
@@ -58,7 +58,8 @@ const QStringList& serverStatements()
         return it.value();
     const QString callable = operatorCallableFunctions().join(QLatin1Char(';'));
     const QString owner = roleOwnerName(settings);
-    QStringList s {QStringLiteral("DROP FUNCTION IF EXISTS ") + retiredServerFunctions().join(QStringLiteral(", "))};
+    const QStringList unmade = server::serverSql(QStringLiteral("unmade_functions"));
+    QStringList s {unmade.first()};
     s << server::serverSql(QStringLiteral("session_functions"));
     s << ledgerGuardStatements();
     s << olderSchemeStatements();
@@ -78,6 +79,7 @@ const QStringList& serverStatements()
     s << server::serverSql(QStringLiteral("session_grants"),
                            {SqlBinding::literal(QStringLiteral("callable"), callable),
                             SqlBinding::literal(QStringLiteral("owner"), owner)});
+    s << unmade.last();
     return made.insert(settings.databasePrefix, s).value();
 }
 
@@ -94,29 +96,17 @@ QString functionsVersion()
     return made.insert(prefix, QStringLiteral("qorv-functions:") + statementsDigest(serverStatements())).value();
 }
 
-// Installed: the account set holds this build's version, every function an operator's login
-// runs exists (none was dropped since) and no retired one does (none was made again); as an
-// expression of a select list whose one parameter is functionsVersion().
+// Installed: the account set holds this build's version and every function an operator's login
+// runs exists (none was dropped since); as an expression of a select list whose one parameter is
+// functionsVersion(). A function an earlier build made and this one does not is not asked
+// after: a build that no longer makes one has other statements, so another version, and its
+// install drops it.
 const QString& installedCondition()
 {
     static const QString condition = [] {
         QString q = QStringLiteral("coalesce(obj_description(to_regclass('xt_operatorlogin'), 'pg_class') = ?");
         for (const QString& f : operatorCallableFunctions())
             q += QStringLiteral(" AND to_regprocedure('%1') IS NOT NULL").arg(f);
-        // Read from the catalogue: a name of a schema the caller may not use (xt_guard) is refused
-        // by to_regprocedure(), not answered.
-        QStringList names, signatures;
-        for (const QString& f : retiredServerFunctions()) {
-            const QString qualified = f.contains(QLatin1Char('.')) ? f : QStringLiteral("public.") + f;
-            names << quoteLiteral(qualified.section(QLatin1Char('.'), 1).section(QLatin1Char('('), 0, 0));
-            signatures << quoteLiteral(qualified);
-        }
-        if (!names.isEmpty())
-            q +=
-                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                               "WHERE p.proname IN (%1) AND n.nspname || '.' || p.proname || '(' || "
-                               "oidvectortypes(p.proargtypes) || ')' IN (%2))")
-                    .arg(names.join(QStringLiteral(", ")), signatures.join(QStringLiteral(", ")));
         return q + QStringLiteral(", false)");
     }();
     return condition;
@@ -161,18 +151,6 @@ void install(Connection& conn, bool again = false)
 }
 
 }   // namespace
-
-const QStringList& retiredServerFunctions()
-{
-    static const QStringList f {
-        // The operators' save before it took the verifier of an added operator's password;
-        // operators' logins executed it.
-        QStringLiteral("xt_save_operator(boolean, text, text, text, text, text)"),
-        // The stock guards' test of the transaction's mark, before the triggers read it themselves.
-        QStringLiteral("xt_guard.stock_write_marked()"),
-    };
-    return f;
-}
 
 Table loginSessionTable()
 {

@@ -5,7 +5,10 @@
 // ledger_guards.h, older_scheme_functions.h), installed together by a login of the owner's.
 // Their version is the digest of every statement as installed, kept as the comment of the
 // bond's table (Xt_OperatorLogin): a build whose statements differ in anything makes them again
-// at the next login of the owner's, and a connection asks once whether they are there.
+// at the next login of the owner's, and drops there every function of the suite's kind the
+// account set holds that its statements did not make (sql/unmade_functions.sql), so that none
+// an operator's login was once granted stays callable; a connection asks once whether they are
+// there.
 
 #include <QStringList>
 
@@ -25,12 +28,6 @@ Table loginSessionTable();
 // functions where the account set lacks them (or holds another build's) and the login may make
 // them. Throws DbError.
 void ensureLoginSessionTable(Connection& conn);
-
-// The functions earlier builds made in an account set that this build no longer makes (their
-// signatures, as a DROP names them). Where one exists the account set counts as not holding
-// this build's functions: the owner's next login drops it with the install, so that none an
-// operator's login was once granted stays callable.
-const QStringList& retiredServerFunctions();
 
 // Whether this connection found or made the table and, on a server, its functions already.
 bool sessionsKnownReady(Connection& conn);

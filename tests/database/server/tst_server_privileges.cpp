@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/quoting.h"
+#include "platform/db/transaction.h"
 #include "tests/support/older_lookup_login.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_server.h"
@@ -239,20 +240,36 @@ class TstServerPrivileges : public QObject
         return placeholders(db);
     }
 
-    // The retired functions (of the account sets and of the owner's schema) that exist in any
-    // database of the installation, named with their database.
+    // The retired functions of the owner's schema that exist in any database of the installation,
+    // named with their database.
     QStringList retiredFound()
     {
-        QStringList retired = server::retiredServerFunctions();
-        for (const QString& f : retiredRoleFunctions())
-            retired << quoteIdentifier(roleOwnerName(inst_->settings())) + QLatin1Char('.') + f;
         QStringList found;
         inEachDatabase([&](const QString& db, Connection& in) {
-            for (const QString& f : retired)
-                if (in.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {f}).toBool())
-                    found << databasePlaceholder(db) + QLatin1Char(' ') + f;
+            for (const QString& f : retiredRoleFunctions()) {
+                const QString qualified = quoteIdentifier(roleOwnerName(inst_->settings())) + QLatin1Char('.') + f;
+                if (in.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {qualified}).toBool())
+                    found << databasePlaceholder(db) + QLatin1Char(' ') + qualified;
+            }
         });
         return found;
+    }
+
+    // The functions of the suite's kind a database holds, as the install finds them: in public
+    // those whose name begins with xt_, in xt_guard all; each with its owner where it is not
+    // the database's.
+    static QStringList suiteFunctions(Connection& in)
+    {
+        QStringList f;
+        for (const Row& r : in.query(QStringLiteral(
+                 "SELECT n.nspname || '.' || p.proname || '(' || oidvectortypes(p.proargtypes) || ')' || "
+                 "CASE WHEN p.proowner = d.datdba THEN '' ELSE ' of ' || pg_get_userbyid(p.proowner) END "
+                 "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                 "JOIN pg_database d ON d.datname = current_database() "
+                 "WHERE n.nspname = 'xt_guard' OR (n.nspname = 'public' AND p.proname LIKE 'xt\\_%')")))
+            f << r.string(0);
+        f.sort();
+        return f;
     }
 
     // `look` on a superuser's connection to each database of the installation and the server's
@@ -599,33 +616,102 @@ private slots:
     }
 
     // No database of the installation holds a function an earlier build made and this one no
-    // longer makes.
+    // longer makes: of the owner's schema none it names as retired, of the account sets' kind
+    // none but those a new account set of this build holds (the test's, made in initTestCase()).
     void noRetiredFunctionIsLeft()
     {
         const QStringList found = retiredFound();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        Connection admin = inst_->openAsAdmin(db_);
+        const QStringList made = suiteFunctions(admin);
+        QVERIFY(made.contains(QStringLiteral("public.xt_open_login_session(text, text, text, text)")));
+        QVERIFY(made.contains(QStringLiteral("xt_guard.stock_written()")));
+        QStringList sets, differing;
+        inEachDatabase([&](const QString& db, Connection& in) {
+            if (!in.scalar(QStringLiteral("SELECT to_regclass('xt_operatorlogin') IS NOT NULL")).toBool())
+                return;
+            sets << databasePlaceholder(db);
+            if (suiteFunctions(in) != made)
+                differing << databasePlaceholder(db);
+        });
+        QVERIFY(sets.contains(QStringLiteral("<account set>")));
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
     }
 
-    // An account set that still holds an earlier build's functions, an operator's login granted
-    // them, loses them at the owner's next login, though its functions are of this build.
-    void retiredFunctionsGoAtTheOwnersLogin()
+    // What an earlier build made in an account set and this one does not (a function, another
+    // argument list of one it makes, a trigger's function with its trigger), an operator's login
+    // granted it, goes at the owner's next login with the install, in a transaction of its own
+    // or inside the upgrade's; every function of this build stays, with its grants, and so do
+    // the functions of other kinds: a name that begins with "xt" but not "xt_", and one of
+    // another owner.
+    void unmadeFunctionsGoAtTheOwnersLogin_data()
     {
-        {
-            Connection admin = inst_->openAsAdmin(db_);
-            for (const QString& f : server::retiredServerFunctions()) {
-                admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer LANGUAGE sql SECURITY DEFINER "
-                                          "SET search_path = pg_catalog, pg_temp AS 'SELECT 1'")
-                               .arg(f));
-                admin.exec(
-                    QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f, quoteIdentifier(logins_.first().role)));
-            }
-        }
-        QCOMPARE(retiredFound().size(), server::retiredServerFunctions().size());
+        QTest::addColumn<bool>("insideUpgrade");
+        QTest::newRow("in a transaction of its own") << false;
+        QTest::newRow("inside the upgrade's transaction") << true;
+    }
+    void unmadeFunctionsGoAtTheOwnersLogin()
+    {
+        QFETCH(bool, insideUpgrade);
+        const QString role = logins_.value(QStringLiteral("operator whose role holds functions")).role;
+        const QString body =
+            QStringLiteral(" LANGUAGE sql SECURITY DEFINER SET search_path = public, pg_temp AS 'SELECT 1'");
+        const QString triggers = QStringLiteral(
+            "SELECT string_agg(tgname, ' ' ORDER BY tgname) FROM pg_trigger WHERE tgrelid = 'gy_department'::regclass");
+        Connection su = Connection::openPostgres(test::superuserParams(physical_));
         Connection admin = inst_->openAsAdmin(db_);
+        const QStringList made = suiteFunctions(admin);
+        const QString tableTriggers = admin.scalar(triggers).toString();
+        // As an earlier build left them, each granted to the operator's login.
+        const QStringList unmade {QStringLiteral("xt_save_operator(boolean, text, text, text, text, text)"),
+                                  QStringLiteral("xt_guard.stock_write_marked()"),
+                                  QStringLiteral("xt_guard.department_written()")};
+        admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer%2").arg(unmade[0], body));
+        admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer%2").arg(unmade[1], body));
+        admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+                                  "SET search_path = public, pg_temp AS $$ BEGIN RETURN NEW; END $$")
+                       .arg(unmade[2]));
+        admin.exec(QStringLiteral("CREATE TRIGGER xt_department_written BEFORE UPDATE ON Gy_Department "
+                                  "FOR EACH ROW EXECUTE FUNCTION %1")
+                       .arg(unmade[2]));
+        for (const QString& f : unmade)
+            admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f, quoteIdentifier(role)));
+        // Not of the suite's kind.
+        const QStringList kept {QStringLiteral("xtkept()"), QStringLiteral("xt_of_another()")};
+        admin.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer%2").arg(kept[0], body));
+        su.exec(QStringLiteral("CREATE FUNCTION %1 RETURNS integer%2").arg(kept[1], body));
+        admin.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'"));
         QVERIFY(!server::serverSessionsInstalled(admin));
-        server::ensureLoginSessionTable(admin);
+
+        if (insideUpgrade) {
+            Transaction tx(admin);
+            server::ensureLoginSessionTable(admin);
+            tx.commit();
+        } else {
+            server::ensureLoginSessionTable(admin);
+        }
+
         QVERIFY(server::serverSessionsInstalled(admin));
-        QCOMPARE(retiredFound(), QStringList());
+        const auto exists = [&](const QString& f) {
+            return su.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {f}).toBool();
+        };
+        for (const QString& f : unmade)
+            QVERIFY2(!exists(f), qPrintable(f));
+        for (const QString& f : kept)
+            QVERIFY2(exists(f), qPrintable(f));
+        QStringList expected = made;
+        expected << QStringLiteral("public.xt_of_another() of ") + su.scalar("SELECT current_user").toString();
+        expected.sort();
+        QCOMPARE(suiteFunctions(admin), expected);
+        QCOMPARE(admin.scalar(triggers).toString(), tableTriggers);
+        QStringList ungranted;
+        for (const QString& f : server::operatorCallableFunctions())
+            if (!su.scalar(QStringLiteral("SELECT has_function_privilege(?, ?, 'EXECUTE')"), {role, f}).toBool())
+                ungranted << f;
+        QVERIFY2(ungranted.isEmpty(), qPrintable(ungranted.join(QLatin1Char(' '))));
+        QVERIFY(inst_->operatorLogsIn(db_, QStringLiteral("701"), kPassword));
+        for (const QString& f : kept)
+            su.exec(QStringLiteral("DROP FUNCTION %1").arg(f));
     }
 };
 
