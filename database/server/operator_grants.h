@@ -15,7 +15,8 @@
 //     tables hold back what nobody needs (the operators' password hashes);
 //   - INSERT, UPDATE and DELETE on a table only where the table serves a
 //     function his role has (functionTables(), operator_tables.h) or where no
-//     function of the map names it; never on the rights' own tables (operators, roles,
+//     function of the map names it; UPDATE of named columns alone where his role's
+//     functions have only a column entry of the table; never on the rights' own tables (operators, roles,
 //     rights, groups, warehouse rights, sessions, the bond of login to
 //     operator): those are written only through the server's functions
 //     (sql/session_functions.sql), which check the caller's right to the rights window;

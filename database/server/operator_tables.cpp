@@ -22,6 +22,18 @@ const QStringList& unreadColumns()
     return c;
 }
 
+TableEntry tableEntry(const QString& entry)
+{
+    const qsizetype open = entry.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {entry.trimmed(), {}};
+    TableEntry e {entry.left(open).trimmed(), {}};
+    const QString inside = entry.mid(open + 1).section(QLatin1Char(')'), 0, 0);
+    for (const QString& c : inside.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        e.columns << c.trimmed();
+    return e;
+}
+
 namespace {
 
 // The table names of `names`, one a word.
@@ -32,7 +44,8 @@ QStringList spaced(const char* names) { return QString::fromLatin1(names).split(
 const std::vector<FunctionTables>& functionTables()
 {
     // Each row: a function key and every table its windows write, or lock as
-    // they read, but those the guarded list names (written as it says, the
+    // they read (a column entry where they only update those columns of a table
+    // other functions' windows write whole), but those the guarded list names (written as it says, the
     // periods Gy_kjrlb, which every stock document locks as it saves, among
     // them) and the rights' tables; a table serving several functions stands in
     // each of their rows. The check beside the tests follows the includes from
@@ -117,6 +130,13 @@ const std::vector<FunctionTables>& functionTables()
               QStringLiteral("Kf_BalanceSub"), QStringLiteral("Kf_BalanceInvoiceLine"),
               QStringLiteral("Kf_BalanceRelation")}},
             {"scgl_scdd", {QStringLiteral("scgl_bmgdb")}},
+            // The work order's process steps: the plan's release sets a step's state and its
+            // sequencing window (排序) the production sequence; the workshop's keys set the state,
+            // the start and the finish, and its 恢复 of a step not started clears the sequence
+            // with the release (production_schedule.cpp). The work order's own windows, which add,
+            // change and delete steps, hold the table whole.
+            {"scgl_scdd", {QStringLiteral("YW_printGDsubGX(wcFlag, scjhsx)")}},
+            {"scgl_scpd", {QStringLiteral("YW_printGDsubGX(wcFlag, kgDate, kgr, wcsl, wcDate, wcr, scjhsx)")}},
             {"Kf_Consignment", {QStringLiteral("KF_StartMain")}},
             {"Kf_StartChalk", {QStringLiteral("KF_StartMain")}},
             {"Kf_StartFinish", {QStringLiteral("KF_StartMain")}},
@@ -257,8 +277,8 @@ const std::vector<FunctionTables>& functionTables()
         {"scgl_cpbjdlr", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
         {"scgl_cpbjlb", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
         {"scgl_jjtchz", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
-        {"scgl_scdd", spaced("Gy_Material Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
-        {"scgl_scpd", spaced("Gy_Material Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
+        {"scgl_scdd", spaced("Gy_Material Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
+        {"scgl_scpd", spaced("Gy_Material Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scrbcx", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scrblr", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scslhz", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
@@ -306,13 +326,26 @@ QString operatorTablesGrantFunction()
             out << n.toLower();
         return out;
     };
-    // The map as two lists of one row each (function key, table), both in lower case.
+    // The map's whole tables as two lists of one row each (function key, table), and its column
+    // entries as three (function key, table, column), all in lower case.
     QStringList keys;
     QStringList tables;
+    QStringList columnKeys;
+    QStringList columnTables;
+    QStringList columns;
     for (const FunctionTables& row : functionTables())
-        for (const QString& table : row.tables) {
-            keys << QString::fromLatin1(row.functionKey).toLower();
-            tables << table.toLower();
+        for (const QString& entry : row.tables) {
+            const QString key = QString::fromLatin1(row.functionKey).toLower();
+            const TableEntry e = tableEntry(entry);
+            if (e.columns.isEmpty()) {
+                keys << key;
+                tables << e.table.toLower();
+            }
+            for (const QString& column : e.columns) {
+                columnKeys << key;
+                columnTables << e.table.toLower();
+                columns << column.toLower();
+            }
         }
     // The tables the guarded list names, written as its entries say and not by the map's rule.
     QStringList guardedNames;
@@ -329,6 +362,9 @@ QString operatorTablesGrantFunction()
         server::serverSql(QStringLiteral("operator_tables_grant"),
                           {SqlBinding::literals(QStringLiteral("map_keys"), keys),
                            SqlBinding::literals(QStringLiteral("map_tables"), tables),
+                           SqlBinding::literals(QStringLiteral("map_column_keys"), columnKeys),
+                           SqlBinding::literals(QStringLiteral("map_column_tables"), columnTables),
+                           SqlBinding::literals(QStringLiteral("map_columns"), columns),
                            SqlBinding::literals(QStringLiteral("guarded_names"), lower(guardedNames)),
                            SqlBinding::literals(QStringLiteral("guarded_tables"), guardedTables),
                            SqlBinding::literals(QStringLiteral("guarded_writes"), guardedWrites),

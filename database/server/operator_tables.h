@@ -12,12 +12,24 @@
 namespace qorv::server {
 
 // One row of the map of rights to tables: a function key of the tree
-// (Sys_RoleFunction.FunctionCode) and the tables its windows write.
+// (Sys_RoleFunction.FunctionCode) and the tables its windows write. An entry is a table's name
+// (INSERT, UPDATE and DELETE of the table), or a table's name with columns in parentheses,
+// "YW_printGDsubGX(wcFlag, scjhsx)" (UPDATE of those columns alone), for a window that writes
+// only a few columns of a table other functions' windows write whole.
 struct FunctionTables
 {
     const char* functionKey;
     QStringList tables;
 };
+
+// An entry of a row, taken apart: the table and, for a column entry, its columns (empty for the
+// whole table).
+struct TableEntry
+{
+    QString table;
+    QStringList columns;
+};
+TableEntry tableEntry(const QString& entry);
 
 // The map, in one place. A table one of its rows names may be written only by
 // an operator whose role has a function whose row names it; a table no row

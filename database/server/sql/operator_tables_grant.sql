@@ -3,9 +3,12 @@
 -- view but the unread ones; on the rights' tables SELECT of their columns but the hidden ones;
 -- INSERT, UPDATE and DELETE on a table a row of the map of rights names for a function of his
 -- role (the map bound as two lists of lower-case texts, key and table), and on no other: a
--- table no row names he only reads; then the tables the guarded list names, written as its
--- entries say and not by the map's rule, and the sequences as xt_grant_ledger_guards() leaves
--- them (ledger_guards.h).
+-- table no row names he only reads; UPDATE of the columns a column entry of such a row names
+-- (bound as three lists, key, table and column), those of every such entry of a table together,
+-- where no function of his role gives him the table whole (a column grant beside the table's
+-- would name only what the table's grant holds already); then the tables the guarded list
+-- names, written as its entries say and not by the map's rule, and the sequences as
+-- xt_grant_ledger_guards() leaves them (ledger_guards.h).
 CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text)
     RETURNS void
     LANGUAGE plpgsql
@@ -49,6 +52,30 @@ BEGIN
     IF writes IS NOT NULL THEN
         EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role);
     END IF;
+    FOR t IN
+        SELECT s.relname, string_agg(format('%I', s.attname), ', ' ORDER BY s.attnum) AS cols
+        FROM (
+            SELECT DISTINCT c.relname, a.attname, a.attnum
+            FROM unnest(ARRAY[{{map_column_keys}}]::text[], ARRAY[{{map_column_tables}}]::text[],
+                ARRAY[{{map_columns}}]::text[]) AS m (fn, tbl, col)
+            JOIN pg_class c ON lower(c.relname) = m.tbl
+                AND c.relnamespace = 'public'::regnamespace
+                AND c.relkind IN ('r', 'p')
+            JOIN pg_attribute a ON a.attrelid = c.oid
+                AND a.attnum > 0
+                AND NOT a.attisdropped
+                AND lower(a.attname) = m.col
+            WHERE m.fn = ANY (keys)
+            AND m.tbl <> ALL (granted)
+            AND m.tbl <> ALL (guarded)
+            AND m.tbl <> ALL (ARRAY[{{unread_tables}}]::text[])
+            AND m.tbl <> ALL (ARRAY[{{rights_tables}}]::text[])
+        ) s
+        GROUP BY s.relname
+        ORDER BY s.relname
+    LOOP
+        EXECUTE format('GRANT UPDATE (%s) ON TABLE %I TO %I', t.cols, t.relname, p_role);
+    END LOOP;
     FOR t IN
         SELECT c.oid, c.relname, g.privs
         FROM unnest(ARRAY[{{guarded_tables}}]::text[], ARRAY[{{guarded_writes}}]::text[]) AS g (tbl, privs)

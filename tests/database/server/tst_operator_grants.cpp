@@ -92,6 +92,16 @@ QSet<QString> templateTables()
     return tables;
 }
 
+// Whether the template's table `table` has the column `column` (any case).
+bool templateHasColumn(const QString& table, const QString& column)
+{
+    for (const account::TemplateModule& m : account::templateModules())
+        for (const Table& t : m.tables ? m.tables() : QVector<Table>())
+            if (t.name().compare(table, Qt::CaseInsensitive) == 0)
+                return t.findColumn(column) != nullptr;
+    return false;
+}
+
 // Whether `header` is a library's root: it includes every window of the library to hand each its
 // key, so it and its sources are no part of one function's windows.
 bool libraryRoot(const QString& header)
@@ -183,7 +193,7 @@ QSet<QString> rowOf(const QString& key)
     for (const server::FunctionTables& r : server::functionTables())
         if (QString::fromLatin1(r.functionKey).compare(key, Qt::CaseInsensitive) == 0)
             for (const QString& t : r.tables)
-                tables.insert(t.toLower());
+                tables.insert(server::tableEntry(t).table.toLower());
     return tables;
 }
 
@@ -192,7 +202,7 @@ QSet<QString> coveredTables()
     QSet<QString> covered;
     for (const server::FunctionTables& r : server::functionTables())
         for (const QString& t : r.tables)
-            covered.insert(t.toLower());
+            covered.insert(server::tableEntry(t).table.toLower());
     return covered;
 }
 
@@ -393,9 +403,9 @@ class TstOperatorGrants : public QObject
     }
 
 private slots:
-    // The map names keys of the function tree and tables of the template, and none the guarded
-    // list names: the grants give those as its entries say, and a row of the map would only
-    // seem to give them to that function's roles.
+    // The map names keys of the function tree and tables of the template (a column entry columns
+    // of its table), and none the guarded list names: the grants give those as its entries say,
+    // and a row of the map would only seem to give them to that function's roles.
     void mapNamesKeysAndTablesThatExist()
     {
         QSet<QString> keys;
@@ -405,10 +415,15 @@ private slots:
         const QSet<QString> guarded = guardedTables();
         for (const server::FunctionTables& r : server::functionTables()) {
             QVERIFY2(keys.contains(QString::fromLatin1(r.functionKey).toLower()), r.functionKey);
-            for (const QString& t : r.tables) {
-                QVERIFY2(tables.contains(t.toLower()), qPrintable(t));
+            for (const QString& entry : r.tables) {
+                const server::TableEntry e = server::tableEntry(entry);
+                const QString t = e.table;
+                QVERIFY2(tables.contains(t.toLower()), qPrintable(entry));
                 QVERIFY2(!guarded.contains(t.toLower()),
                          qPrintable(QStringLiteral("%1: %2 is written by the guarded list").arg(r.functionKey, t)));
+                QVERIFY2(entry.contains(QLatin1Char('(')) != e.columns.isEmpty(), qPrintable(entry));
+                for (const QString& c : e.columns)
+                    QVERIFY2(templateHasColumn(t, c), qPrintable(QStringLiteral("%1: %2").arg(r.functionKey, entry)));
             }
         }
         for (const QString& t : server::rightsTables())
@@ -477,7 +492,7 @@ private slots:
         QHash<QString, QSet<QString>> inMap;
         for (const server::FunctionTables& r : server::functionTables())
             for (const QString& t : r.tables)
-                inMap[t.toLower()].insert(QString::fromLatin1(r.functionKey).toLower());
+                inMap[server::tableEntry(t).table.toLower()].insert(QString::fromLatin1(r.functionKey).toLower());
         QStringList differ;
         QSet<QString> tables(inGuide.keyBegin(), inGuide.keyEnd());
         tables.unite(QSet<QString>(inMap.keyBegin(), inMap.keyEnd()));

@@ -367,6 +367,19 @@ class TstServerPrivileges : public QObject
         if (object.startsWith(QLatin1String("column "))) {
             const QString column = object.mid(7);
             const QString table = column.section(QLatin1Char('.'), 0, 0);
+            if (f.privilege == QLatin1String("UPDATE")) {
+                // A column entry of a row of the map whose function his role holds; the guarded
+                // list's column grants are its own entries'.
+                for (const server::FunctionTables& row : server::functionTables())
+                    for (const QString& entry : row.tables) {
+                        const server::TableEntry e = server::tableEntry(entry);
+                        if (e.table.compare(table, Qt::CaseInsensitive) == 0
+                            && inList(e.columns, column.section(QLatin1Char('.'), 1))
+                            && login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
+                            return true;
+                    }
+                return false;
+            }
             return f.privilege == QLatin1String("SELECT") && inList(server::rightsTables(), table)
                 && !inList(server::unreadTables(), table)
                 && !inList(server::unreadColumns(), column.section(QLatin1Char('.'), 1));
@@ -426,8 +439,8 @@ private slots:
         server::ensureLoginSessionTable(admin);
         server::grantAccountSetLists(admin);
         // Two operators as the rights console makes them: one whose role holds functions of the
-        // map, of the warehouse window's rights dialogs and of a rights window, one whose role
-        // holds none.
+        // map (the workshop's with columns of a table alone), of the warehouse window's rights
+        // dialogs and of a rights window, one whose role holds none.
         test::Installation::addRole(admin, QStringLiteral("71"), QStringLiteral("会计"));
         test::Installation::addRole(admin, QStringLiteral("72"), QStringLiteral("访客"));
         test::Installation::addOperator(admin, QStringLiteral("701"), QStringLiteral("甲"), kPassword,
@@ -435,7 +448,8 @@ private slots:
         test::Installation::addOperator(admin, QStringLiteral("702"), QStringLiteral("乙"), kPassword,
                                         QStringLiteral("72"));
         QSet<QString> keys;
-        for (const char* key : {"Gy_Department", "Kf_PDD", "Kf_MonthCheck", "Gy_Warehouse_Power", "OpAcc_BS_Role"}) {
+        for (const char* key :
+             {"Gy_Department", "Kf_PDD", "Kf_MonthCheck", "Gy_Warehouse_Power", "OpAcc_BS_Role", "scgl_scpd"}) {
             test::Installation::grantRight(admin, QStringLiteral("71"), QString::fromLatin1(key));
             keys.insert(QString::fromLatin1(key).toLower());
         }
