@@ -60,11 +60,11 @@ struct ProcedureStatement
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
-    QStringList into;     // Read: the values its columns go into
-    QString refusal;      // Refuse, and Read's "else"
-    QString condition;    // a value or "counted"; empty: always
-    bool unless = false;  // the statement runs where the condition does not hold
-    QString text;         // as written, with ":name" for parameters and variables
+    QStringList into;      // Read: the values its columns go into
+    QString refusal;       // Refuse, and Read's "else"
+    QString condition;     // a value or "counted"; empty: always
+    bool unless = false;   // the statement runs where the condition does not hold
+    QString text;          // as written, with ":name" for parameters and variables
 };
 
 struct ProcedureValue

@@ -1,0 +1,216 @@
+// A procedure written once as statement texts: a file that does not follow its form fails at
+// once, a ":name" is a value only outside quotes and casts, and on PostgreSQL the function made
+// from the text answers, refuses and writes exactly as the client running the same statements.
+#include "platform/db/engine_sql.h"
+#include "platform/db/procedure_text.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/scratch_db.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace qorv;
+
+namespace {
+
+// Every role and condition of the form, on a table of positions: the document's quantity is
+// added to its position, refused where it holds a negative line, stopped where it has none.
+const QString procedureFile = QStringLiteral(R"(-- a test procedure
+-- @procedure xt_test_add
+-- @parameter doc bigint
+-- @parameter twice boolean
+-- @variable code text
+-- @variable total double precision
+
+-- @statement header read code else missing
+SELECT code
+FROM t_doc
+WHERE id = :doc;
+
+-- @statement lines stop unless rows
+SELECT 1
+FROM t_line
+WHERE doc = :doc;
+
+-- @statement negative refuse negative
+SELECT line AS line, quan AS quan, 'it''s :doc' AS said
+FROM t_line
+WHERE doc = :doc
+AND quan < 0
+ORDER BY line
+LIMIT 1;
+
+-- The engines spell the sum apart (a cast only PostgreSQL's text holds).
+-- @statement sum postgresql read total
+SELECT SUM(quan)::double precision
+FROM t_line
+WHERE doc = :doc;
+
+-- @statement sum sqlite read total
+SELECT SUM(quan)
+FROM t_line
+WHERE doc = :doc;
+
+-- @statement add count
+UPDATE t_stock
+SET held = held + :total
+WHERE code = :code;
+
+-- @statement new count unless counted
+INSERT INTO t_stock (code, held)
+VALUES (:code, :total);
+
+-- @statement again step when twice
+UPDATE t_stock
+SET held = held + :total
+WHERE code = :code;
+
+-- A check only the server's function makes: its caller hands no document 99.
+-- @statement only function refuse forbidden
+SELECT 1
+WHERE :doc = 99;
+)");
+
+}   // namespace
+
+class TstProcedureText : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ScratchServer> server_;
+    QString db_ = QStringLiteral("proc");
+
+    void fill(Connection& c)
+    {
+        for (const char* t : {"t_doc", "t_line", "t_stock"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        c.exec(QStringLiteral("INSERT INTO t_doc (id, code) VALUES (1, 'A'), (2, 'B'), (3, 'C'), (4, 'D'), (99, 'E')"));
+        c.exec(QStringLiteral("INSERT INTO t_line (doc, line, quan) VALUES (1, 1, 2), (1, 2, 3), (2, 1, 5), "
+                              "(3, 1, 1), (3, 2, -4), (3, 3, -1), (99, 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO t_stock (code, held) VALUES ('A', 10)"));
+    }
+
+    QString stock(Connection& c)
+    {
+        QStringList rows;
+        for (const Row& r : c.query(QStringLiteral("SELECT code, held FROM t_stock ORDER BY code")))
+            rows << r.string(0) + QLatin1Char('=') + QString::number(r.toDouble(1));
+        return rows.join(QLatin1Char(' '));
+    }
+
+    // The answer or the refusal of one run, and the positions afterwards (the run's
+    // transaction rolled back where it was refused).
+    QString outcome(Connection& c, const ProcedureText& p, qint64 doc, bool twice, bool asFunction)
+    {
+        QString said;
+        try {
+            Transaction tx(c);
+            const int n = asFunction ? runProcedure(c, p, {{"doc", doc}, {"twice", twice}})
+                                     : runProcedureStatements(c, p, {{"doc", doc}, {"twice", twice}});
+            tx.commit();
+            said = QString::number(n);
+        } catch (const ProcedureRefusal& r) {
+            said = r.refusal() + QLatin1Char(' ') + r.value(QStringLiteral("line")).toString() + QLatin1Char(' ')
+                + r.value(QStringLiteral("QUAN")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("said")).toString();
+        }
+        return said.trimmed() + QStringLiteral(" | ") + stock(c);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server_ = std::make_unique<test::ScratchServer>();
+        server_->createDatabase(db_);
+        Connection c = server_->open(db_);
+        c.exec(QStringLiteral("CREATE TABLE t_doc (id BIGINT PRIMARY KEY, code VARCHAR(20))"));
+        c.exec(QStringLiteral("CREATE TABLE t_line (doc BIGINT, line INT, quan DOUBLE PRECISION)"));
+        c.exec(QStringLiteral("CREATE TABLE t_stock (code VARCHAR(20) PRIMARY KEY, held DOUBLE PRECISION)"));
+    }
+    void cleanupTestCase() { server_.reset(); }
+
+    void formRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString head = QStringLiteral("-- @procedure xt_p\n-- @parameter a bigint\n");
+        QTest::newRow("no procedure") << QStringLiteral("-- @statement s step\nSELECT 1;");
+        QTest::newRow("unknown marker") << head + QStringLiteral("-- @statment s step\nSELECT 1;");
+        QTest::newRow("no role") << head + QStringLiteral("-- @statement s\nSELECT 1;");
+        QTest::newRow("unknown role") << head + QStringLiteral("-- @statement s run\nSELECT 1;");
+        QTest::newRow("undeclared name") << head + QStringLiteral("-- @statement s step\nSELECT :b;");
+        QTest::newRow("undeclared condition") << head + QStringLiteral("-- @statement s step when b\nSELECT 1;");
+        QTest::newRow("read into nothing") << head + QStringLiteral("-- @statement s read\nSELECT 1;");
+        QTest::newRow("words left over") << head + QStringLiteral("-- @statement s step when a now\nSELECT 1;");
+        QTest::newRow("empty statement") << head + QStringLiteral("-- @statement s step\n;");
+        QTest::newRow("text outside a statement") << head + QStringLiteral("SELECT 1;");
+    }
+    void formRefusedAtOnce()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, parseProcedureText(QStringLiteral("t"), text));
+    }
+
+    void namesOutsideQuotesAndCasts()
+    {
+        QStringList names;
+        const QString out = withProcedureNames(
+            QStringLiteral("SELECT :a::text, ':b', \":c\", 'x'':d', :e_1 FROM t WHERE x = :a"),
+            [](const QString& n) { return QStringLiteral("p_") + n; }, &names);
+        QCOMPARE(out, QStringLiteral("SELECT p_a::text, ':b', \":c\", 'x'':d', p_e_1 FROM t WHERE x = p_a"));
+        QCOMPARE(names, (QStringList {"a", "e_1", "a"}));
+    }
+
+    // The client's run of the statements, by document: the sum added to a position it has, a
+    // new position where it has none (and the condition on the parameter), stopped without
+    // lines, refused with the first negative line's values, and refused where no header is.
+    void clientRunsTheStatements_data()
+    {
+        QTest::addColumn<qint64>("doc");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("adds to its position") << qint64(1) << false << QStringLiteral("1 | A=15");
+        QTest::newRow("twice") << qint64(1) << true << QStringLiteral("1 | A=20");
+        QTest::newRow("a new position") << qint64(2) << false << QStringLiteral("1 | A=10 B=5");
+        QTest::newRow("refused by a line") << qint64(3) << false << QStringLiteral("negative 2 -4 it's :doc | A=10");
+        QTest::newRow("no lines") << qint64(4) << false << QStringLiteral("0 | A=10");
+        QTest::newRow("no header") << qint64(5) << false << QStringLiteral("missing | A=10");
+        // The function's own check is no statement of the client's.
+        QTest::newRow("the function's check") << qint64(99) << false << QStringLiteral("1 | A=10 E=1");
+    }
+    void clientRunsTheStatements()
+    {
+        QFETCH(qint64, doc);
+        QFETCH(bool, twice);
+        QFETCH(QString, expected);
+        const ProcedureText p = parseProcedureText(QStringLiteral("t"), procedureFile);
+        Connection c = server_->open(db_);
+        fill(c);
+        QCOMPARE(outcome(c, p, doc, twice, false), expected);
+    }
+
+    // PostgreSQL: the function made from the text does what the client's statements do, row for
+    // row, and refuses with the same refusal and values; its own check refuses besides.
+    void functionDoesWhatTheStatementsDo()
+    {
+        Connection c = server_->open(db_);
+        if (!isServerEngine(c.engine()))
+            QSKIP("the function is the server's");
+        static const ProcedureText p = parseProcedureText(QStringLiteral("t"), procedureFile);
+        c.exec(procedureFunction(p));
+        for (const auto& [doc, twice] : {std::pair {1, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}}) {
+            fill(c);
+            const QString client = outcome(c, p, doc, twice, false);
+            fill(c);
+            const QString function = outcome(c, p, doc, twice, true);
+            QCOMPARE(function, client);
+        }
+        fill(c);
+        QCOMPARE(outcome(c, p, 99, false, true), QStringLiteral("forbidden | A=10"));
+        // The function's signature is what the client looks for and a grant names.
+        QCOMPARE(procedureSignature(p), QStringLiteral("xt_test_add(bigint, boolean)"));
+        QVERIFY(c.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {procedureSignature(p)}).toBool());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstProcedureText)
+#include "tst_procedure_text.moc"
