@@ -112,7 +112,8 @@ class TstProcedureText : public QObject
             said = QString::number(n);
         } catch (const ProcedureRefusal& r) {
             said = r.refusal() + QLatin1Char(' ') + r.value(QStringLiteral("line")).toString() + QLatin1Char(' ')
-                + r.value(QStringLiteral("QUAN")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("said")).toString();
+                + r.value(QStringLiteral("QUAN")).toString() + QLatin1Char(' ')
+                + r.value(QStringLiteral("said")).toString();
         }
         return said.trimmed() + QStringLiteral(" | ") + stock(c);
     }
@@ -197,7 +198,8 @@ private slots:
             QSKIP("the function is the server's");
         static const ProcedureText p = parseProcedureText(QStringLiteral("t"), procedureFile);
         c.exec(procedureFunction(p));
-        for (const auto& [doc, twice] : {std::pair {1, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}}) {
+        for (const auto& [doc, twice] :
+             {std::pair {1, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}}) {
             fill(c);
             const QString client = outcome(c, p, doc, twice, false);
             fill(c);

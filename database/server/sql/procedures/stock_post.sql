@@ -9,11 +9,10 @@
 -- the owner's function xt_post_stock, made from this file. Its answer is the number of positions
 -- the document moved. A second posting of one document fails on the moves' key.
 --
--- The caller that has just read the header in its transaction under the warehouse's posting
--- lock (the audit's mark: PostgreSQL; SQLite's write transaction holds the whole database) hands
--- its warehouse and project with `given` set; else the header is read here, taking the lock.
--- `known` is set where the caller read the warehouse's flag under that lock too (`frozen`); else
--- the flag is read here.
+-- SQLite: the caller that has just read the header in its write transaction (the audit's mark)
+-- hands its warehouse and project with `given` set, and with `known` the warehouse's flag it read
+-- with it (`frozen`); else they are read here. PostgreSQL reads both itself, under the warehouse's
+-- posting lock: the function takes nothing its caller says of the document for granted.
 
 -- @procedure xt_post_stock
 -- @parameter id bigint
@@ -24,8 +23,8 @@
 -- @parameter frozen boolean
 
 -- The header's warehouse and project, taking the warehouse's posting lock (shared: a count's
--- activation and a month-end close take it alone), unless the caller read them so.
--- @statement header postgresql read wh prj else missing unless given
+-- activation and a month-end close take it alone).
+-- @statement header postgresql read wh prj else missing
 SELECT TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, ''))
 FROM Gy_InOutMain
 WHERE InOutMainID = :id
@@ -49,11 +48,17 @@ SELECT 1
 WHERE :wh = '';
 
 -- A warehouse being counted takes no posting until its count is posted, undone or deleted.
--- @statement frozenflag refuse frozen when frozen
+-- @statement frozenflag sqlite refuse frozen when frozen
 SELECT 1;
 
 -- The flag read after the posting lock was taken sees every activation committed before it.
--- @statement frozen refuse frozen unless known
+-- @statement frozen postgresql refuse frozen
+SELECT 1
+FROM Gy_Warehouse
+WHERE WhCode = :wh
+AND FreezeFlag <> 0;
+
+-- @statement frozen sqlite refuse frozen unless known
 SELECT 1
 FROM Gy_Warehouse
 WHERE WhCode = :wh

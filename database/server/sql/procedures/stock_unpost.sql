@@ -10,8 +10,9 @@
 -- kept by batch (a batch never holds less than nothing). The first position (in the locking
 -- order) left below zero refuses it with its material, batch and what it held before: the
 -- goods the document brought in have left the warehouse since.
--- `known` is set where the caller's mark took the warehouse's posting lock and read its flag
--- (`frozen`) in its transaction; else the flag is read here after the lock.
+-- SQLite: `known` is set where the caller's mark read the warehouse's flag (`frozen`) in its
+-- write transaction; else the flag is read here. PostgreSQL takes the warehouse's posting lock and
+-- reads the flag itself.
 
 -- @procedure xt_unpost_stock
 -- @parameter id bigint
@@ -42,12 +43,12 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id
 AND TRIM(COALESCE(KFChecker, '')) <> '';
 
--- @statement frozenflag refuse frozen when frozen
+-- @statement frozenflag sqlite refuse frozen when frozen
 SELECT 1;
 
 -- The warehouse's flag is read after its posting lock was taken (shared), so a count's
 -- activation, which takes the lock alone before it sets the flag, is seen.
--- @statement lock postgresql step unless known
+-- @statement lock postgresql step
 SELECT pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(m.WhCode, ''))), 0))
 FROM (
     SELECT WhCode
@@ -56,7 +57,18 @@ FROM (
     LIMIT 1
 ) m;
 
--- @statement frozen refuse frozen unless known
+-- @statement frozen postgresql refuse frozen
+SELECT 1
+FROM Gy_Warehouse w
+WHERE w.WhCode = (
+    SELECT m.WhCode
+    FROM Kf_NowQuanMove m
+    WHERE m.InOutMainID = :id
+    LIMIT 1
+)
+AND w.FreezeFlag <> 0;
+
+-- @statement frozen sqlite refuse frozen unless known
 SELECT 1
 FROM Gy_Warehouse w
 WHERE w.WhCode = (

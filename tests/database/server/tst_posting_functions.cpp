@@ -1,0 +1,121 @@
+// The stock posting's functions on the server (PostgreSQL), called as an operator's own login
+// calls them by hand: they post only a document marked audited and take back only one whose
+// mark is empty, and they read the document's warehouse, project and the warehouse's count flag
+// themselves, whatever their caller hands them.
+#include "common/documents/stock/stock_audit.h"
+#include "database/account/operator_roles.h"
+#include "database/server/session_functions.h"
+#include "platform/db/connection.h"
+#include "platform/db/held_login.h"
+#include "platform/db/transaction.h"
+#include "tests/support/installation.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+const char kPassword[] = "clerk-pw";
+
+}   // namespace
+
+class TstPostingFunctions : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    Connection clerk()
+    {
+        return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db_),
+                                account::operatorRoleName(db_, QStringLiteral("K01")),
+                                ownLoginPassword(QLatin1String(kPassword)), InstallSettings::current());
+    }
+
+    // The positions the document posted, "warehouse|project|quantity", and current stock of M1.
+    QString posted(qint64 id)
+    {
+        QStringList rows;
+        for (const Row& r : conn_->query(
+                 "SELECT WhCode, PrjCode, Quan FROM Kf_NowQuanMove WHERE InOutMainID = ? ORDER BY MNumber", {id}))
+            rows << r.string(0) + QLatin1Char('|') + r.string(1) + QLatin1Char('|') + QString::number(r.toDouble(2));
+        return rows.join(QLatin1Char(' ')) + QStringLiteral(" / ")
+            + QString::number(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1'")
+                                  .toDouble());
+    }
+
+    // Runs `sql` in a transaction of its own on `c`: "ok", or the error's SQLSTATE and, for a
+    // refusal of the procedure, its name.
+    static QString run(Connection& c, const QString& sql)
+    {
+        try {
+            Transaction tx(c);
+            c.scalar(sql);
+            tx.commit();
+            return QStringLiteral("ok");
+        } catch (const DbError& e) {
+            const QString refusal = e.text().section(QStringLiteral("qorv-refusal "), 1).section(QLatin1Char(' '), 0, 0);
+            return (e.nativeCode() + QLatin1Char(' ') + refusal).trimmed();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        test::openStockAccountSet(QStringLiteral("DBPOSTFN"), inst_, db_, conn_);
+        if (!inst_->isPostgres())
+            QSKIP("the server's functions: PostgreSQL");
+        test::addWarehouse(*conn_, "W1");
+        test::addMaterial(*conn_, QStringLiteral("M1"));
+        test::Installation::addRole(*conn_, QStringLiteral("CK"), QStringLiteral("库管"));
+        test::Installation::grantRight(*conn_, QStringLiteral("CK"), QStringLiteral("Kf_StockIn_check"));
+        Connection admin = inst_->openAsAdmin(db_);
+        server::ensureLoginSessionTable(admin);
+        test::Installation::addOperator(*conn_, QStringLiteral("K01"), QStringLiteral("K01"), QLatin1String(kPassword),
+                                        QStringLiteral("CK"));
+        account::makeOperatorRole(admin, QStringLiteral("K01"), QLatin1String(kPassword));
+        test::Installation::regrantRole(admin, QStringLiteral("CK"));
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+
+    // A clerk's own login, by hand: an unaudited document is not posted, an audited one not taken
+    // back, and a second posting fails; the books stay as they were.
+    void clerkPostsNothingWithoutAnAudit()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 5}});
+        test::addDocument(*conn_, 2, "1201", "W1", {{"M1", 7}});
+        QVERIFY(postStockAudit(*conn_, test::auditOf(2)) == StockAuditResult::Done);
+        Connection c = clerk();
+        QCOMPARE(run(c, "SELECT xt_post_stock(1, true, 'W1', '', true, false)"), QStringLiteral("QV001 unmarked"));
+        QCOMPARE(posted(1), QStringLiteral(" / 7"));
+        QCOMPARE(run(c, "SELECT xt_unpost_stock(2, 0, true, false)"), QStringLiteral("QV001 marked"));
+        QVERIFY(run(c, "SELECT xt_post_stock(2, false, '', '', false, false)") != QLatin1String("ok"));
+        QCOMPARE(posted(2), QStringLiteral("W1||7 / 7"));
+    }
+
+    // What the caller says of the document is no word of the function's: it posts into the
+    // header's warehouse and project and reads the warehouse's count flag itself.
+    void functionReadsTheDocumentItself()
+    {
+        test::addDocument(*conn_, 3, "1201", "W1", {{"M1", 2}});
+        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = 'K01' WHERE InOutMainID = 3");
+        conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'");
+        QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, false)"), QStringLiteral("QV001 frozen"));
+        conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = 'W1'");
+        QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, true)"), QStringLiteral("ok"));
+        QCOMPARE(posted(3), QStringLiteral("W1||2 / 9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPostingFunctions)
+#include "tst_posting_functions.moc"
