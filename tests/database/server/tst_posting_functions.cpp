@@ -46,8 +46,8 @@ class TstPostingFunctions : public QObject
                  "SELECT WhCode, PrjCode, Quan FROM Kf_NowQuanMove WHERE InOutMainID = ? ORDER BY MNumber", {id}))
             rows << r.string(0) + QLatin1Char('|') + r.string(1) + QLatin1Char('|') + QString::number(r.toDouble(2));
         return rows.join(QLatin1Char(' ')) + QStringLiteral(" / ")
-            + QString::number(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1'")
-                                  .toDouble());
+            + QString::number(
+                   conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1'").toDouble());
     }
 
     // Runs `sql` in a transaction of its own on `c`: "ok", or the error's SQLSTATE and, for a
@@ -60,7 +60,8 @@ class TstPostingFunctions : public QObject
             tx.commit();
             return QStringLiteral("ok");
         } catch (const DbError& e) {
-            const QString refusal = e.text().section(QStringLiteral("qorv-refusal "), 1).section(QLatin1Char(' '), 0, 0);
+            const QString refusal =
+                e.text().section(QStringLiteral("qorv-refusal "), 1).section(QLatin1Char(' '), 0, 0);
             return (e.nativeCode() + QLatin1Char(' ') + refusal).trimmed();
         }
     }

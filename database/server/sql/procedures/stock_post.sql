@@ -9,10 +9,10 @@
 -- the owner's function xt_post_stock, made from this file. Its answer is the number of positions
 -- the document moved. A second posting of one document fails on the moves' key.
 --
--- SQLite: the caller that has just read the header in its write transaction (the audit's mark)
--- hands its warehouse and project with `given` set, and with `known` the warehouse's flag it read
--- with it (`frozen`); else they are read here. PostgreSQL reads both itself, under the warehouse's
--- posting lock: the function takes nothing its caller says of the document for granted.
+-- The caller that has just read the header in its transaction under the warehouse's posting lock
+-- (the audit's mark: PostgreSQL; SQLite's write transaction holds the whole database) hands its
+-- warehouse and project with `given` set, and with `known` the warehouse's flag it read with them
+-- (`frozen`); else they are read here, the lock taken first.
 
 -- @procedure xt_post_stock
 -- @parameter id bigint
@@ -22,9 +22,14 @@
 -- @parameter known boolean
 -- @parameter frozen boolean
 
+-- The function's caller is an operator's login: what it says of the document is no word of the
+-- function's, which reads the header and the warehouse's flag itself.
+-- @statement distrust function read given known frozen
+SELECT false, false, false;
+
 -- The header's warehouse and project, taking the warehouse's posting lock (shared: a count's
 -- activation and a month-end close take it alone).
--- @statement header postgresql read wh prj else missing
+-- @statement header postgresql read wh prj else missing unless given
 SELECT TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, ''))
 FROM Gy_InOutMain
 WHERE InOutMainID = :id
@@ -48,17 +53,11 @@ SELECT 1
 WHERE :wh = '';
 
 -- A warehouse being counted takes no posting until its count is posted, undone or deleted.
--- @statement frozenflag sqlite refuse frozen when frozen
+-- @statement frozenflag refuse frozen when frozen
 SELECT 1;
 
 -- The flag read after the posting lock was taken sees every activation committed before it.
--- @statement frozen postgresql refuse frozen
-SELECT 1
-FROM Gy_Warehouse
-WHERE WhCode = :wh
-AND FreezeFlag <> 0;
-
--- @statement frozen sqlite refuse frozen unless known
+-- @statement frozen refuse frozen unless known
 SELECT 1
 FROM Gy_Warehouse
 WHERE WhCode = :wh

@@ -10,15 +10,20 @@
 -- kept by batch (a batch never holds less than nothing). The first position (in the locking
 -- order) left below zero refuses it with its material, batch and what it held before: the
 -- goods the document brought in have left the warehouse since.
--- SQLite: `known` is set where the caller's mark read the warehouse's flag (`frozen`) in its
--- write transaction; else the flag is read here. PostgreSQL takes the warehouse's posting lock and
--- reads the flag itself.
+-- `known` is set where the caller's mark read the warehouse's flag (`frozen`) in its transaction
+-- under the warehouse's posting lock (PostgreSQL; SQLite's write transaction holds the whole
+-- database); else the lock is taken and the flag read here.
 
 -- @procedure xt_unpost_stock
 -- @parameter id bigint
 -- @parameter negative integer
 -- @parameter known boolean
 -- @parameter frozen boolean
+
+-- The function's caller is an operator's login: what it says it read of the warehouse is no
+-- word of the function's, which takes the lock and reads the flag itself.
+-- @statement distrust function read known frozen
+SELECT false, false;
 
 -- The posted moves are locked first, so a second unaudit of the document waits here and then
 -- finds them gone.
@@ -43,12 +48,12 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id
 AND TRIM(COALESCE(KFChecker, '')) <> '';
 
--- @statement frozenflag sqlite refuse frozen when frozen
+-- @statement frozenflag refuse frozen when frozen
 SELECT 1;
 
 -- The warehouse's flag is read after its posting lock was taken (shared), so a count's
 -- activation, which takes the lock alone before it sets the flag, is seen.
--- @statement lock postgresql step
+-- @statement lock postgresql step unless known
 SELECT pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(m.WhCode, ''))), 0))
 FROM (
     SELECT WhCode
@@ -57,18 +62,7 @@ FROM (
     LIMIT 1
 ) m;
 
--- @statement frozen postgresql refuse frozen
-SELECT 1
-FROM Gy_Warehouse w
-WHERE w.WhCode = (
-    SELECT m.WhCode
-    FROM Kf_NowQuanMove m
-    WHERE m.InOutMainID = :id
-    LIMIT 1
-)
-AND w.FreezeFlag <> 0;
-
--- @statement frozen sqlite refuse frozen unless known
+-- @statement frozen refuse frozen unless known
 SELECT 1
 FROM Gy_Warehouse w
 WHERE w.WhCode = (
