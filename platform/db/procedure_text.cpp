@@ -171,8 +171,10 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
             if (marker == QLatin1String("procedure") && words.size() == 2) {
                 p.function = words.at(1);
             } else if ((marker == QLatin1String("parameter") || marker == QLatin1String("variable"))
-                       && words.size() == 3) {
-                (marker == QLatin1String("parameter") ? p.parameters : p.variables) << ProcedureValue {words.at(1), words.at(2)};
+                       && words.size() >= 3) {
+                // The type is the rest of the line: "double precision" is two words.
+                (marker == QLatin1String("parameter") ? p.parameters : p.variables)
+                    << ProcedureValue {words.at(1), words.mid(2).join(QLatin1Char(' '))};
             } else if (marker == QLatin1String("statement")) {
                 p.statements << parseStatementMarker(file, words.mid(1));
                 open = &p.statements.last();
