@@ -173,6 +173,7 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
                 p.function = words.at(1);
             } else if ((marker == QLatin1String("parameter") || marker == QLatin1String("variable"))
                        && words.size() >= 3) {
+                // The type is the rest of the line: "double precision" is two words.
                 (marker == QLatin1String("parameter") ? p.parameters : p.variables)
                     << ProcedureValue {words.at(1), words.mid(2).join(QLatin1Char(' '))};
             } else if (marker == QLatin1String("statement")) {

@@ -15,6 +15,7 @@
 //   -- @procedure xt_post_stock              the server function's name
 //   -- @parameter id bigint                  an argument, in the function's order, and its type
 //   -- @variable wh text                     a value a statement reads for later ones
+//                                            (a type is the rest of its line: double precision)
 //   -- @statement <name> [sqlite|postgresql|function] <role> [when <value> | unless <value>]
 //   <the statement, to the next marker; a ";" ending it is dropped>
 //

@@ -1,101 +1,54 @@
 #include "common/documents/stock/current_stock.h"
 #include "database/procedures/audit_mark.h"
 
-#include "common/documents/accountset/operator_rights.h"
-#include "database/procedures/stock_writer.h"
+#include "database/server/procedure_functions.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
-#include "platform/db/engine_sql.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/retry.h"
-
-#include <QDateTime>
-
-#include <cmath>
-#include <optional>
 
 namespace qorv {
 
 namespace {
 
-bool sameQuantity(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
-
-// The time a correction made now counts at. A correction counts in the calendar period its
-// time falls in, as the close's ledger and the balance reports read it. When the warehouse has
-// closed that period (the period closed, or the warehouse closed inside the open period, its
-// EndDealFlagWh set), the close's ledger of it is written already: counted there, the
-// correction would change a closed month and part the next month's opening from it. It then
-// counts at the start of the first later period the warehouse has open, as a document after a
-// close must be dated there. Nothing (the server's time) when the period of now is open for the
-// warehouse, no later period is, or the calendar begins after now. Run under the warehouse's
-// share lock, so that a close of the warehouse is either committed or not begun.
-std::optional<QVariant> countingTime(Connection& conn, bool warehouseClosed)
+// A refusal of the correction's procedure as the correction's answer: every one writes nothing.
+CorrectionResult refused(const ProcedureRefusal& r)
 {
-    const int now = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(KjYear * 100 + Period), 0) FROM Gy_kjrlb "
-                                               "WHERE qsrq <= ")
-                                + conn.sqlNow())
-                        .toInt();
-    if (now == 0)
-        return std::nullopt;
-    const int firstOpen =
-        conn.scalar(QStringLiteral("SELECT MIN(KjYear * 100 + Period) FROM Gy_kjrlb WHERE Kfjzbz = 0")).toInt();
-    const RecordSet periods =
-        conn.query(QStringLiteral("SELECT KjYear * 100 + Period AS k, Kfjzbz, qsrq "
-                                  "FROM Gy_kjrlb WHERE KjYear * 100 + Period >= ? ORDER BY KjYear, Period"),
-                   {now});
-    for (const Row& p : periods) {
-        const int key = p.toInt("k");
-        const bool closed = p.toBool("Kfjzbz") || (warehouseClosed && key == firstOpen);
-        if (!closed)
-            return key == now ? std::nullopt : std::optional<QVariant>(QDateTime(p.date("qsrq"), QTime(0, 0)));
-    }
-    return std::nullopt;
+    const QString why = r.refusal();
+    if (why == QLatin1String("notmanager"))
+        return CorrectionResult::NotManager;
+    if (why == QLatin1String("missing"))
+        return CorrectionResult::Missing;
+    if (why == QLatin1String("changed"))
+        return CorrectionResult::Changed;
+    if (why == QLatin1String("unchanged"))
+        return CorrectionResult::Unchanged;
+    if (why == QLatin1String("unfit"))
+        throw SumOutOfRangeError();
+    throw;
 }
 
 }   // namespace
 
 CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
 {
+    // The rules, the locks and the trail are the procedure's (sql/procedures/stock_correction.sql):
+    // on a server the owner's function, which checks the operator's login itself.
+    static const ProcedureText& correction = server::procedureText(QStringLiteral("stock_correction"));
     return withRetry(conn, [&] {
-        Transaction tx(conn);
-        if (IsManager(conn, c.operatorCode) != 1)
-            return CorrectionResult::NotManager;
-        // The warehouse's row first, under the share lock a document save takes: a month-end
-        // close or a rebuild of current stock (which lock it for update) and the correction run
-        // one after the other, so a close's ledger counts the correction or comes before it.
-        const RecordSet position =
-            conn.query(QStringLiteral("SELECT WhCode FROM Kf_NowQuan WHERE NowQuanID = ?"), {c.nowQuanId});
-        if (position.isEmpty())
-            return CorrectionResult::Missing;
-        const QString whCode = position.first().string("WhCode").trimmed();
-        const RecordSet warehouse = conn.query(
-            QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?") + readLockClause(conn), {whCode});
-        const RecordSet row = conn.lockForUpdate(
-            QStringLiteral("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
-                           "FROM Kf_NowQuan WHERE NowQuanID = ?"),
-            {c.nowQuanId});
-        if (row.isEmpty())
-            return CorrectionResult::Missing;
-        const Row& r = row.first();
-        if (r.string("WhCode").trimmed() != whCode)
-            return CorrectionResult::Changed;
-        const double held = r.toDouble("EndQuan");
-        if (!sameQuantity(held, c.shown))
-            return CorrectionResult::Changed;
-        if (sameQuantity(held, c.quantity))
-            return CorrectionResult::Unchanged;
-        claimStockWrite(conn, StockWriter::Correction);
-        conn.exec(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"), {c.quantity, c.nowQuanId});
-        const std::optional<QVariant> counts =
-            countingTime(conn, !warehouse.isEmpty() && warehouse.first().toInt("EndDealFlagWh") != 0);
-        conn.exec(QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-                                 "AssiUnitCode, OldQuan, NewQuan, Quan, Operator, AdjustTime) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ")
-                      + (counts ? QStringLiteral("?") : conn.sqlNow()) + QStringLiteral(")"),
-                  QVariantList {r.string("MNumber"), r.string("WhCode"), r.string("MArea"), r.string("BatchNum"),
-                                r.string("PrjCode"), r.string("GradeCode"), r.string("AssiUnitCode"), held, c.quantity,
-                                c.quantity - held, c.operatorName.trimmed()}
-                      + (counts ? QVariantList {*counts} : QVariantList()));
-        tx.commit();
-        return CorrectionResult::Written;
+        try {
+            Transaction tx(conn);
+            runProcedure(conn, correction,
+                         {{"id", c.nowQuanId},
+                          {"shown", c.shown},
+                          {"quantity", c.quantity},
+                          {"operatorcode", c.operatorCode.trimmed()},
+                          {"operatorname", c.operatorName.trimmed()}});
+            tx.commit();
+            return CorrectionResult::Written;
+        } catch (const ProcedureRefusal& r) {
+            return refused(r);
+        }
     });
 }
 

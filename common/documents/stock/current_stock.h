@@ -43,7 +43,11 @@ enum class CorrectionResult {
 // which the stock rebuild adds to the postings so that a rebuild keeps the correction, and the
 // time it counts at (AdjustTime): now, or the start of the first later period the warehouse has
 // open when it has closed the period of now, so that no closed month changes after its close.
-// Throws DbError on database errors.
+// Written once for both engines (database/server/sql/procedures/stock_correction.sql); on a server
+// the owner's function, which refuses (42501) a login that is not the account set's
+// administrator itself and names the login's operator in the trail. Throws DbError on database
+// errors, and where a quantity, or the difference, is not finite or does not fit a float column
+// (nothing written).
 CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& correction);
 
 // The over-stock basis of the judgement.

@@ -17,7 +17,7 @@
 -- @procedure xt_post_stock
 -- @parameter id bigint
 -- @parameter given boolean
--- @parameter wh text
+-- @parameter wh citext
 -- @parameter prj text
 -- @parameter known boolean
 -- @parameter frozen boolean

@@ -16,6 +16,7 @@
 // login. The server's delete of those rows asks what the window whose delete it is asks: its
 // right, and for a document of the kind's own windows one of his warehouses.
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -33,12 +34,14 @@
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/server/operator_grants.h"
+#include "database/server/procedure_functions.h"
 #include "database/server/stock_guards.h"
 #include "database/account/operator_roles.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/db_error.h"
 #include "platform/db/held_login.h"
+#include "platform/db/procedure_text.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -999,6 +1002,84 @@ private slots:
         QCOMPARE(books() != before, allowed);
         if (allowed && rebuild)   // the posted move of the audited receipt is what stock holds
             QCOMPARE(value(kStockOfM1), 3.0);
+    }
+
+    // The correction through the server's function as any client of his login may call it, its
+    // figures as texts the server reads: the administrator's login writes it, its trail naming
+    // him as his session does whatever name the call passes; another login is refused whatever
+    // operator it names, and a figure that is not finite or does not fit a float column (or a
+    // difference that does not) is refused. A refusal leaves the books as they were.
+    void correctedThroughTheFunction_data()
+    {
+        QTest::addColumn<QString>("manager");    // the operator carrying the manager flag
+        QTest::addColumn<QString>("named");      // the operator the call names
+        QTest::addColumn<double>("held");        // what the position holds before
+        QTest::addColumn<QString>("quantity");   // the new quantity
+        QTest::addColumn<QString>("answer");     // "written", the procedure's refusal or a SQLSTATE
+        const auto row = [](const char* name, const char* manager, const char* named, double held, const char* quantity,
+                            const char* answer) {
+            QTest::newRow(name) << QString::fromLatin1(manager) << QString::fromLatin1(named) << held
+                                << QString::fromLatin1(quantity) << QString::fromLatin1(answer);
+        };
+        row("the administrator", "001", "001", 10, "8", "written");
+        row("1e300 fits its column", "001", "001", 10, "1e300", "written");
+        row("the quantity it holds", "001", "001", 10, "10", "unchanged");
+        row("not the administrator", "", "001", 10, "8", "notmanager");
+        row("naming the administrator", "002", "002", 10, "8", "42501");
+        // Refused before the position is read, not answered as unchanged.
+        row("naming the administrator, the quantity it holds", "002", "002", 10, "10", "42501");
+        row("NaN", "001", "001", 10, "NaN", "unfit");
+        row("infinity", "001", "001", 10, "Infinity", "unfit");
+        row("minus infinity", "001", "001", 10, "-Infinity", "unfit");
+        row("a difference beyond the range", "001", "001", -1e308, "1e308", "unfit");
+        row("1e400, beyond the type", "001", "001", 10, "1e400", "22003");
+    }
+    void correctedThroughTheFunction()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QString, manager);
+        QFETCH(QString, named);
+        QFETCH(double, held);
+        QFETCH(QString, quantity);
+        QFETCH(QString, answer);
+        if (conn->scalar("SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = '002'").toInt() == 0)
+            Installation::addOperator(*conn, QStringLiteral("002"), QStringLiteral("王五"), QStringLiteral("pw"),
+                                      QStringLiteral("01"), false);
+        const auto noManager = qScopeGuard([&] { conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0"); });
+        conn->exec("UPDATE Gy_Czygl SET ManagerFlag = CASE WHEN czybm = ? THEN 1 ELSE 0 END", {manager});
+        conn->exec("UPDATE Kf_NowQuan SET EndQuan = ?", {held});
+        const qint64 id = conn->scalar("SELECT NowQuanID FROM Kf_NowQuan").toLongLong();
+        const QString before = books();
+        Connection own = ownLogin();
+        QString got = QStringLiteral("written");
+        try {
+            Transaction tx(own);
+            runProcedure(own, server::procedureText(QStringLiteral("stock_correction")),
+                         {{"id", id},
+                          {"shown", held},
+                          {"quantity", quantity},
+                          {"operatorcode", named},
+                          {"operatorname", QStringLiteral("冒名.李四")}});
+            tx.commit();
+        } catch (const ProcedureRefusal& r) {
+            got = r.refusal();
+        } catch (const DbError& e) {
+            got = e.nativeCode();
+        }
+        QCOMPARE(got, answer);
+        if (answer != QLatin1String("written")) {
+            QCOMPARE(books(), before);
+            return;
+        }
+        const double to = quantity.toDouble();
+        QCOMPARE(value("SELECT EndQuan FROM Kf_NowQuan"), to);
+        const RecordSet trail = conn->query("SELECT OldQuan, NewQuan, Quan, Operator FROM Kf_NowQuanAdjust");
+        QCOMPARE(trail.count(), 1);
+        QCOMPARE(trail.first().toDouble(0), held);
+        QCOMPARE(trail.first().toDouble(1), to);
+        QCOMPARE(trail.first().toDouble(2), to - held);
+        QCOMPARE(trail.first().string(3), QStringLiteral("仓管.张三"));
     }
 
     // Audited through the window as his own login, then unaudited through it (the count: its
