@@ -30,10 +30,11 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         badText(file, QStringLiteral("a statement without a name"));
     s.name = words.at(i++);
     const QString engine = words.value(i);
-    if (engine == QLatin1String("sqlite") || engine == QLatin1String("postgresql") || engine == QLatin1String("function")) {
-        s.engine = engine == QLatin1String("sqlite")         ? ProcedureEngine::Sqlite
-            : engine == QLatin1String("postgresql") ? ProcedureEngine::Server
-                                                    : ProcedureEngine::Function;
+    if (engine == QLatin1String("sqlite") || engine == QLatin1String("postgresql")
+        || engine == QLatin1String("function")) {
+        s.engine = engine == QLatin1String("sqlite") ? ProcedureEngine::Sqlite
+            : engine == QLatin1String("postgresql")  ? ProcedureEngine::Server
+                                                     : ProcedureEngine::Function;
         ++i;
     }
     if (i >= words.size())
@@ -64,8 +65,9 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
             badText(file, QStringLiteral("statement %1 refuses without a refusal").arg(s.name));
         s.refusal = words.at(i++);
     } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
-               && words.at(i + 1) == QLatin1String("rows")) {
-        s.role = ProcedureStatement::Role::StopUnlessRows;
+               && (words.at(i + 1) == QLatin1String("rows") || words.at(i + 1) == QLatin1String("written"))) {
+        s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
+                                                          : ProcedureStatement::Role::StopUnlessWritten;
         i += 2;
     } else {
         badText(file, QStringLiteral("statement %1: unknown role %2").arg(s.name, role));
@@ -172,7 +174,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
                 p.function = words.at(1);
             } else if ((marker == QLatin1String("parameter") || marker == QLatin1String("variable"))
                        && words.size() == 3) {
-                (marker == QLatin1String("parameter") ? p.parameters : p.variables) << ProcedureValue {words.at(1), words.at(2)};
+                (marker == QLatin1String("parameter") ? p.parameters : p.variables)
+                    << ProcedureValue {words.at(1), words.at(2)};
             } else if (marker == QLatin1String("statement")) {
                 p.statements << parseStatementMarker(file, words.mid(1));
                 open = &p.statements.last();
@@ -193,7 +196,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
         badText(file, QStringLiteral("no @procedure"));
     for (const ProcedureStatement& s : p.statements) {
         QStringList names;
-        withProcedureNames(s.text, [](const QString& n) { return n; }, &names);
+        withProcedureNames(
+            s.text, [](const QString& n) { return n; }, &names);
         names << s.into;
         if (!s.condition.isEmpty() && s.condition != QLatin1String("counted"))
             names << s.condition;
@@ -238,7 +242,8 @@ const ClientStatement& clientStatement(const ProcedureStatement& s)
     auto it = made.find(&s);
     if (it == made.end()) {
         ClientStatement c;
-        c.sql = withProcedureNames(s.text, [](const QString&) { return QStringLiteral("?"); }, &c.names);
+        c.sql = withProcedureNames(
+            s.text, [](const QString&) { return QStringLiteral("?"); }, &c.names);
         it = made.insert(&s, c);
     }
     return it.value();
@@ -331,8 +336,7 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
         if (!applies(s, conn.engine()))
             continue;
         if (!s.condition.isEmpty()) {
-            const bool held =
-                s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
+            const bool held = s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
             if (held == s.unless)
                 continue;
         }
@@ -342,12 +346,8 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
         for (const QString& n : c.names)
             params << bound(values.value(n));
         switch (s.role) {
-        case ProcedureStatement::Role::Step:
-            conn.exec(c.sql, params);
-            break;
-        case ProcedureStatement::Role::Count:
-            answer += conn.exec(c.sql, params);
-            break;
+        case ProcedureStatement::Role::Step: conn.exec(c.sql, params); break;
+        case ProcedureStatement::Role::Count: answer += conn.exec(c.sql, params); break;
         case ProcedureStatement::Role::Read: {
             const RecordSet rs = conn.query(c.sql, params, 1);
             if (rs.isEmpty() && !s.refusal.isEmpty())
@@ -366,6 +366,10 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
             if (conn.query(c.sql, params, 1).isEmpty())
                 return 0;
             break;
+        case ProcedureStatement::Role::StopUnlessWritten:
+            if (conn.exec(c.sql, params) == 0)
+                return 0;
+            break;
         }
     }
     return answer;
@@ -381,9 +385,9 @@ int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments ar
     // no cast makes a boolean of.
     for (const ProcedureValue& v : p.parameters) {
         const QVariant value = values.value(v.name);
-        params << (value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? QStringLiteral("true")
-                                                                               : QStringLiteral("false"))
-                                                     : value);
+        params << (value.typeId() == QMetaType::Bool
+                       ? QVariant(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                       : value);
     }
     static const StatementCache<QString, QString> calls;
     const QString& sql = calls.of(conn, p.function, [&] { return serverCall(p); });
@@ -428,8 +432,7 @@ QString statementBody(const ProcedureStatement& s)
 {
     const QString text = serverNames(s.text);
     switch (s.role) {
-    case ProcedureStatement::Role::Step:
-        return performed(text) + QLatin1Char(';');
+    case ProcedureStatement::Role::Step: return performed(text) + QLatin1Char(';');
     case ProcedureStatement::Role::Count:
         return text + QStringLiteral(";\nGET DIAGNOSTICS v_rows = ROW_COUNT;\nv_answer := v_answer + v_rows;");
     case ProcedureStatement::Role::Read: {
@@ -444,10 +447,13 @@ QString statementBody(const ProcedureStatement& s)
         return t;
     }
     case ProcedureStatement::Role::Refuse:
-        return QStringLiteral("FOR v_row IN\n") + indented(text, QStringLiteral("    ")) + QStringLiteral("\nLOOP\n    ")
-            + refusalRaise(s.refusal, QStringLiteral("row_to_json(v_row)::text")) + QStringLiteral("\nEND LOOP;");
+        return QStringLiteral("FOR v_row IN\n") + indented(text, QStringLiteral("    "))
+            + QStringLiteral("\nLOOP\n    ") + refusalRaise(s.refusal, QStringLiteral("row_to_json(v_row)::text"))
+            + QStringLiteral("\nEND LOOP;");
     case ProcedureStatement::Role::StopUnlessRows:
         return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+    case ProcedureStatement::Role::StopUnlessWritten:
+        return text + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
     }
     return {};
 }
@@ -487,8 +493,8 @@ QString procedureFunction(const ProcedureText& p)
             continue;
         QString t = statementBody(s);
         if (!s.condition.isEmpty())
-            t = QStringLiteral("IF ") + conditionTest(p, s) + QStringLiteral(" THEN\n") + indented(t, QStringLiteral("    "))
-                + QStringLiteral("\nEND IF;");
+            t = QStringLiteral("IF ") + conditionTest(p, s) + QStringLiteral(" THEN\n")
+                + indented(t, QStringLiteral("    ")) + QStringLiteral("\nEND IF;");
         body += QStringLiteral("    -- ") + s.name + QLatin1Char('\n') + indented(t, QStringLiteral("    "))
             + QLatin1Char('\n');
     }
