@@ -1,11 +1,10 @@
 #include "database/procedures/opening_stock_procedures.h"
-#include "database/procedures/stock_posting.h"
-#include "database/procedures/stock_writer.h"
+#include "database/server/procedure_functions.h"
 
 #include "platform/compat/numbers.h"
-#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
+#include "platform/db/transaction.h"
 
 namespace qorv {
 
@@ -13,66 +12,15 @@ namespace {
 
 [[noreturn]] void refuse(const QString& text) { throw DbError(DbError::Other, text); }
 
-// The opening stock lines summed by stock position (codes trimmed, the empty text for none), as
-// new positions of current stock; carryStatement adds them to the positions it holds already.
-const QString carryIntoEmpty = QStringLiteral(
-    "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
-    "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-    "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
-    "SUM(COALESCE(s.Quan, 0)), SUM(COALESCE(s.AssiQuan, 0)) "
-    "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
-    "WHERE h.WhCode IS NOT NULL "
-    "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-    "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, ''))");
-// A sum beyond the quantity columns' range is Null (fittingSum()), which their NOT NULL refuses.
-const QString carryStatement =
-    QStringLiteral(
-        "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
-        "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-        "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
-        "%1, %2 "
-        "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
-        "WHERE h.WhCode IS NOT NULL "
-        "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-        "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')) "
-        "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-        "DO UPDATE SET EndQuan = %3, AssiQuan = %4")
-        .arg(fittingSum(QStringLiteral("SUM(COALESCE(s.Quan, 0))")),
-             fittingSum(QStringLiteral("SUM(COALESCE(s.AssiQuan, 0))")),
-             fittingSum(QStringLiteral("Kf_NowQuan.EndQuan + excluded.EndQuan")),
-             fittingSum(QStringLiteral("Kf_NowQuan.AssiQuan + excluded.AssiQuan")));
-
-const char* const carriedMark = "SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'";
-
 }   // namespace
 
 int carryOpeningStock(Connection& conn)
 {
+    // The posting locks of every warehouse, the mark and the carry: the procedure's file (on
+    // PostgreSQL the owner's function, which asks the operator's right and reads the mark itself).
+    static const ProcedureText& carry = server::procedureText(QStringLiteral("stock_carry_opening"));
     Transaction tx(conn);
-    // Current stock held still while the opening stock goes in: every warehouse's posting lock
-    // (PostgreSQL; SQLite's write lock holds it already), first of the transaction's locks as
-    // the one order of locks asks, so the postings under way end first and those after it wait
-    // for its end; the rebuild and a count's undo or correction wait as well, for the warehouse
-    // rows the end of the initialisation holds.
-    lockEveryWarehouseAgainstPostings(conn);
-    // The mark next: of two transactions the second waits for the first's row lock and then
-    // finds it set (PostgreSQL), or runs after its commit (SQLite's write lock).
-    int marked = conn.exec(
-        QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE %1 AND COALESCE(ItemValue, '') <> '1'")
-            .arg(QLatin1String(carriedMark)));
-    if (marked == 0) {
-        if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_AccInformation WHERE %1").arg(QLatin1String(carriedMark)), {},
-                        1)
-                 .isEmpty())
-            return 0;
-        // An account set made before the mark existed: the row is added as set.
-        conn.exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
-                                 "VALUES ('KF', 'KFStartIntoQuan', '1', 0)"));
-    }
-    // Into an empty table the lines go as new positions, else added to those there are.
-    claimStockWrite(conn, StockWriter::Opening);
-    const bool empty = conn.query(QStringLiteral("SELECT 1 FROM Kf_NowQuan LIMIT 1")).isEmpty();
-    const int positions = conn.exec(empty ? carryIntoEmpty : carryStatement);
+    const int positions = runProcedure(conn, carry, {});
     tx.commit();
     return positions;
 }

@@ -19,7 +19,7 @@ namespace qorv {
 namespace {
 
 // Whether `e` is the engine refusing a quantity out of range: PostgreSQL's numeric overflow, or
-// the Null a sum beyond the range became (fittingSum()) meeting the NOT NULL column.
+// the Null a sum beyond the range became meeting the NOT NULL column.
 bool overflowed(const DbError& e) { return isOutOfRange(e) || isNullRefused(e); }
 
 // The key of a warehouse's posting lock, computed by the server from the code in `operand` (a

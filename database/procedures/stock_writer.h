@@ -4,11 +4,14 @@
 // document's audit or unaudit: on a server, whose triggers let an operator's own login write
 // those tables only in a transaction the server marked (database/server/stock_guards.h), the
 // transaction asks for its mark first; the server checks the operator's right for the writer
-// and refuses (SQLSTATE 42501) without it. The owner's logins and SQLite need none.
+// and refuses (SQLSTATE 42501) without it. The owner's logins and SQLite need none. The
+// rebuild and the opening stock's carry are procedures whose server functions ask for the mark
+// themselves, by the same names (database/server/sql/procedures/stock_rebuild.sql,
+// stock_carry_opening.sql).
 //
 //   Transaction tx(conn);
-//   claimStockWrite(conn, StockWriter::Rebuild);   // before the first write of stock
-//   conn.exec("DELETE FROM Kf_NowQuan WHERE WhCode = ?", {wh});
+//   claimStockWrite(conn, StockWriter::CountUndo);   // before the first write of stock
+//   deleteStockRows(conn, StockRows::DocumentMoves, id);
 
 namespace qorv {
 

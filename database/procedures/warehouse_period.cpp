@@ -1,15 +1,12 @@
 #include "database/procedures/warehouse_period.h"
 
-#include "database/procedures/stock_posting.h"
-#include "database/procedures/stock_writer.h"
-#include "database/procedures/stock_deletes.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 namespace qorv {
 
 namespace {
-
-const QString positionColumns = QStringLiteral("MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
 
 // The four arguments of the closing procedures: operator name, year, period, warehouse.
 struct ClosingArgs
@@ -39,7 +36,7 @@ QVariantList onWarehouseMonth(Connection& conn, const QVariantList& args, const 
 
 // The opening stock's lines (s) with their headers (h), counted once the end of the
 // initialisation carried them into current stock (the KFStartIntoQuan option): they have no
-// movement rows of their own.
+// movement rows of their own (the rebuild, sql/procedures/stock_rebuild.sql, counts them so).
 const QString openingStockSource =
     QStringLiteral(" FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
                    "WHERE h.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
@@ -104,45 +101,13 @@ void dropWarehouseLedger(Connection& conn, int year, int period, const QString& 
               {year, period, whCode.trimmed()});
 }
 
-QString rebuildStockStatement(const QString& filter)
-{
-    // The opening stock went into current stock once, when the initialisation ended (marked by
-    // the KFStartIntoQuan option), and has no movement rows: it is counted from its own lines,
-    // positions as the carry made them.
-    const QString opening =
-        QStringLiteral(" UNION ALL SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), "
-                       "TRIM(COALESCE(s.BatchNum, '')), TRIM(COALESCE(h.PrjCode, '')), "
-                       "TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
-                       "COALESCE(s.Quan, 0), COALESCE(s.AssiQuan, 0)")
-        + openingStockSource;
-    // Sums that cancel out leave a rounding residue in floating point: a position whose sums
-    // are within a millionth of a unit of zero holds nothing.
-    return QStringLiteral("INSERT INTO Kf_NowQuan (") + positionColumns + QStringLiteral(", EndQuan, AssiQuan) SELECT ")
-        + positionColumns + QStringLiteral(", SUM(Quan), SUM(AssiQuan) FROM (SELECT ") + positionColumns
-        + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanMove") + filter + QStringLiteral(" UNION ALL SELECT ")
-        + positionColumns + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanAdjust") + filter + opening
-        + (filter.isEmpty() ? QString() : QStringLiteral(" AND TRIM(h.WhCode) = ?")) + QStringLiteral(") s GROUP BY ")
-        + positionColumns + QStringLiteral(" HAVING ABS(SUM(Quan)) > 0.000001 OR ABS(SUM(AssiQuan)) > 0.000001");
-}
-
 int rebuildCurrentStock(Connection& conn, const QString& whCode)
 {
+    // The locks, the delete and the rebuild of the warehouse's stock: the procedure's file (on
+    // PostgreSQL the owner's function, which asks the operator's right itself).
+    static const ProcedureText& rebuild = server::procedureText(QStringLiteral("stock_rebuild"));
     Transaction tx(conn);
-    const QString wh = whCode.trimmed();
-    const QString filter = wh.isEmpty() ? QString() : QStringLiteral(" WHERE WhCode = ?");
-    const QVariantList ofWarehouse = wh.isEmpty() ? QVariantList() : QVariantList {wh};
-    // Every posting into the warehouses waits until the rebuild is done: the posting locks
-    // (PostgreSQL), then the warehouse rows, in code order, as a month close takes them.
-    if (wh.isEmpty())
-        lockEveryWarehouseAgainstPostings(conn);
-    else
-        lockWarehouseAgainstPostings(conn, wh);
-    claimStockWrite(conn, StockWriter::Rebuild);
-    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse") + filter + QStringLiteral(" ORDER BY WhCode"),
-                       ofWarehouse);
-    const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList {wh, wh, wh};
-    deleteStockRows(conn, StockRows::WarehouseStock, wh);
-    const int positions = conn.exec(rebuildStockStatement(filter), params);
+    const int positions = runProcedure(conn, rebuild, {{"wh", whCode.trimmed()}});
     tx.commit();
     return positions;
 }

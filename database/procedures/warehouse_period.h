@@ -22,6 +22,8 @@
 // corrections (Kf_NowQuanAdjust), summed by stock position; positions that hold nothing go.
 // The rebuild locks the warehouses against postings first (the posting lock and the
 // warehouse rows), so a document audited meanwhile waits and then posts onto the rebuilt rows.
+// It is the procedure database/server/sql/procedures/stock_rebuild.sql: on a server the owner's
+// function, which asks the operator's right (整理现存量's or the month-end close's) itself.
 #include "database/procedures/procedure_function.h"
 
 #include <QString>
@@ -38,10 +40,6 @@ void dropWarehouseLedger(Connection& conn, int year, int period, const QString& 
 
 // The number of positions current stock holds afterwards in the rebuilt warehouses.
 int rebuildCurrentStock(Connection& conn, const QString& whCode = QString());
-
-// The rebuild's one grouped statement (no locks, no delete) into Kf_NowQuan, with `filter`
-// (" WHERE WhCode = ?" or empty) on the sources: what the benchmark measures.
-QString rebuildStockStatement(const QString& filter);
 
 ProcedureFunction checkProcedure;
 ProcedureFunction mateCheckProcedure;

@@ -8,11 +8,6 @@
 
 namespace qorv {
 
-QString fittingSum(const QString& sum)
-{
-    return QStringLiteral("CASE WHEN ABS(%1) <= 1.7976931348623157e308 THEN %1 END").arg(sum);
-}
-
 bool fitsFloatColumn(double value) { return std::fabs(value) <= std::numeric_limits<double>::max(); }
 
 bool fitFloatColumns(std::initializer_list<double> values)

@@ -9,8 +9,9 @@
 //               {amount, workOrder}, line);
 //
 // A statement that cannot return what it wrote (an upsert into NOT NULL columns) writes each sum
-// through fittingSum(), whose Null the column refuses. A sum computed here before it is written is
-// tested with requireFitting().
+// as "CASE WHEN ABS(sum) <= 1.7976931348623157e308 THEN sum END" (the procedures' files), whose
+// Null the column refuses. A sum computed here before it is written is tested with
+// requireFitting().
 #pragma once
 
 #include "platform/db/db_error.h"
@@ -23,9 +24,6 @@
 namespace qorv {
 
 class Connection;
-
-// `sum` where it is finite and fits a float column; else Null.
-QString fittingSum(const QString& sum);
 
 // Whether `value` is finite and fits a float column.
 bool fitsFloatColumn(double value);

@@ -65,8 +65,9 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
             badText(file, QStringLiteral("statement %1 refuses without a refusal").arg(s.name));
         s.refusal = words.at(i++);
     } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
-               && words.at(i + 1) == QLatin1String("rows")) {
-        s.role = ProcedureStatement::Role::StopUnlessRows;
+               && (words.at(i + 1) == QLatin1String("rows") || words.at(i + 1) == QLatin1String("written"))) {
+        s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
+                                                          : ProcedureStatement::Role::StopUnlessWritten;
         i += 2;
     } else {
         badText(file, QStringLiteral("statement %1: unknown role %2").arg(s.name, role));
@@ -348,6 +349,10 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
         switch (s.role) {
         case ProcedureStatement::Role::Step: conn.exec(c.sql, params); break;
         case ProcedureStatement::Role::Count: answer += conn.exec(c.sql, params); break;
+        case ProcedureStatement::Role::StopUnlessWritten:
+            if (conn.exec(c.sql, params) == 0)
+                return 0;
+            break;
         case ProcedureStatement::Role::Read: {
             const RecordSet rs = conn.query(c.sql, params, 1);
             if (rs.isEmpty() && !s.refusal.isEmpty())
@@ -448,6 +453,8 @@ QString statementBody(const ProcedureStatement& s)
             + QStringLiteral("\nEND LOOP;");
     case ProcedureStatement::Role::StopUnlessRows:
         return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+    case ProcedureStatement::Role::StopUnlessWritten:
+        return text + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
     }
     return {};
 }

@@ -26,7 +26,9 @@
 //                          no row: refusal <r>, or the values Null;
 //   refuse <r>             a row it returns refuses the procedure with refusal <r> and the
 //                          row's values;
-//   stop unless rows       ends the procedure, answering 0, where it returns no row.
+//   stop unless rows       ends the procedure, answering 0, where it returns no row;
+//   stop unless written    runs a write (an INSERT, UPDATE or DELETE) and ends the procedure,
+//                          answering 0, where it wrote no row.
 // A condition tests a parameter or variable (true: neither Null, 0, false nor empty) or
 // "counted" (the answer so far is not 0); the statement runs only where it holds.
 //
@@ -57,7 +59,7 @@ enum class ProcedureEngine { Both, Sqlite, Server, Function };
 
 struct ProcedureStatement
 {
-    enum class Role { Step, Count, Read, Refuse, StopUnlessRows };
+    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten };
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
@@ -92,8 +94,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text);
 // server's spelling stands in the body as written, its ":name" the argument or variable p_name: a
 // step and a count as they are (a SELECT as PERFORM), the count's rows added to the answer; a read
 // as SELECT * INTO of it; a refusal as a loop over its rows raising SQLSTATE QV001 with the
-// refusal and the row as JSON; a stop where it returns no row as PERFORM and RETURN 0. A
-// condition is an IF around the statement.
+// refusal and the row as JSON; a stop where it returns no row as PERFORM and RETURN 0, a stop
+// where it writes no row as the write and RETURN 0. A condition is an IF around the statement.
 QString procedureFunction(const ProcedureText& procedure);
 // Its signature as a GRANT or to_regprocedure() names it: "xt_post_stock(bigint, boolean, ...)".
 QString procedureSignature(const ProcedureText& procedure);

@@ -38,6 +38,14 @@ BEGIN
         RAISE EXCEPTION 'operator % may not set the option %', trim(who), item
             USING ERRCODE = '42501';
     END IF;
+    -- The opening stock's carried mark is set once in the life of the account set: an operator
+    -- only marks it carried (the carry, xt_carry_opening_stock), never back, so that the carry
+    -- never finds it open a second time.
+    IF item = 'kf/kfstartintoquan' AND coalesce(NEW.ItemValue, '') <> '1'
+        AND (TG_OP = 'INSERT' OR NEW.ItemValue IS DISTINCT FROM OLD.ItemValue) THEN
+        RAISE EXCEPTION 'operator % may only mark the opening stock carried', trim(who)
+            USING ERRCODE = '42501';
+    END IF;
     RETURN NEW;
 END
 $$;

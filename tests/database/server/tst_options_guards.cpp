@@ -109,6 +109,9 @@ private slots:
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'");
         row("mark the opening stock carried without its right", "002",
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFStartIntoQuan'");
+        row("set the opening stock's carried mark back with its right", "001",
+            "DO $$ BEGIN UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFStartIntoQuan'; "
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE ItemCode = 'KFStartIntoQuan'; END $$");
         row("set an item no window sets", "001",
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'Cg_StartAccount'");
         row("set the number formats", "001", "UPDATE Gy_AccInformation SET ItemValue = '9' WHERE SystemCode = 'Cwzz'");

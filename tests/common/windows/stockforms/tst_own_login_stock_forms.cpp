@@ -1082,6 +1082,94 @@ private slots:
         QCOMPARE(trail.first().string(3), QStringLiteral("仓管.张三"));
     }
 
+    // The owner's functions of the rebuild and of the opening stock's carry, called by his own
+    // login as psql calls them: each asks the right itself. With a right its writer's list names
+    // it does its work; without, it is refused (42501) and the books stay as they were. The carry
+    // carries once: called again, and after he tried to set its mark back, it carries nothing.
+    void stockFunctionsAsOwnLogin_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("allowed");
+        const char* const rebuild = "SELECT xt_rebuild_stock('01')";
+        const char* const carry = "SELECT xt_carry_opening_stock()";
+        const struct
+        {
+            const char* name;
+            const char* call;
+            const char* right;
+            bool allowed;
+        } rows[] = {
+            {"rebuild with 整理现存量's right", rebuild, "Kf_RepariNowQuan", true},
+            {"rebuild with the month-end close's right", rebuild, "Kf_MonthCheck", true},
+            {"rebuild of every warehouse", "SELECT xt_rebuild_stock(' ')", "Kf_RepariNowQuan", true},
+            {"rebuild with the carry's right only", rebuild, "Kf_StartFinish", false},
+            {"carry with 初始化完成's right", carry, "Kf_StartFinish", true},
+            {"carry with the warehouse parameters' right", carry, "Kf_SysDefine", true},
+            {"carry with the rebuild's right only", carry, "Kf_RepariNowQuan", false},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.name) << QString::fromLatin1(r.call) << QString::fromLatin1(r.right) << r.allowed;
+    }
+    void stockFunctionsAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QString, call);
+        QFETCH(QString, right);
+        QFETCH(bool, allowed);
+        const char* const kMark =
+            "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'";
+        addStockBooks();
+        conn->exec("DELETE FROM Kf_StartSub");
+        conn->exec("DELETE FROM KF_StartMain");
+        conn->exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        conn->exec("INSERT INTO KF_StartMain (StartMainId, BillCode, BillNum, WhCode) VALUES (1, '1213', 'Q1', '01')");
+        conn->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 5)");
+        roleHolds({right});
+        const bool carry = call.contains(QLatin1String("carry"));
+        const double held = value(kStockOfM1);
+        const QString before = books();
+        // The function's answer, or the SQLSTATE of its refusal.
+        const auto called = [&](const QString& sql) {
+            Connection own = ownLogin();
+            try {
+                Transaction tx(own);
+                const QString answer = own.scalar(sql).toString();
+                tx.commit();
+                return answer;
+            } catch (const DbError& e) {
+                return e.nativeCode();
+            }
+        };
+        if (!allowed) {
+            QCOMPARE(called(call), QStringLiteral("42501"));
+            QCOMPARE(books(), before);
+            QCOMPARE(conn->scalar(kMark).toString().trimmed(), QStringLiteral("0"));
+        } else if (!carry) {
+            QVERIFY(called(call).toInt() > 0);
+            // The posted move of the audited receipt is what stock holds: the opening line is
+            // not carried.
+            QCOMPARE(value(kStockOfM1), 3.0);
+        } else {
+            QCOMPARE(called(call), QStringLiteral("1"));
+            QCOMPARE(value(kStockOfM1), held + 5);
+            QCOMPARE(conn->scalar(kMark).toString().trimmed(), QStringLiteral("1"));
+            const QString carried = books();
+            QCOMPARE(called(call), QStringLiteral("0"));
+            QCOMPARE(refusalOf(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                                              "AND ItemCode = 'KFStartIntoQuan'")),
+                     QStringLiteral("42501"));
+            QCOMPARE(called(call), QStringLiteral("0"));
+            QCOMPARE(books(), carried);
+        }
+        conn->exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        conn->exec("DELETE FROM Kf_StartSub");
+        conn->exec("DELETE FROM KF_StartMain");
+    }
+
     // Audited through the window as his own login, then unaudited through it (the count: its
     // posting undone): the stock and the documents as before the audit (the transfer's and the
     // count's documents deleted with the right of the window that made them).
