@@ -18,7 +18,12 @@
 //     move;
 //   - the costing's marks change only with costingMarkRights(), in any transaction;
 //   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or
-//     an audited one deleted, only with transferAuditRights().
+//     an audited one deleted, only with transferAuditRights();
+//   - every other kind of document with an audit mark, as auditedDocuments() lists them, by one
+//     generated set of triggers: its header changes while it is audited only in the columns
+//     other windows write (each with their rights), its mark only with the rights that audit or
+//     unaudit it, and its lines only by its unaudit (no line added, removed or changed but in
+//     the columns other windows write); an audited one is not deleted.
 //
 // The owner's logins (the suite's login, the administrator's) pass. The statements are made
 // after the stock guards, with the session functions, and versioned with them; SQLite has none
@@ -63,5 +68,35 @@ const QStringList& costingMarkRights();
 
 // The rights that audit and unaudit a transfer.
 const QStringList& transferAuditRights();
+
+// How a mark reads blank (not audited): a text empty, spaces only or Null, as audit_mark.h
+// reads every operator's name; a flag 0 or Null.
+enum class MarkReading { Text, Flag };
+
+// A kind of document kept in tables of its own whose audit mark the generated guards hold: its
+// header table and key, where the header table keeps several kinds the column and value of this
+// one (trimmed), its mark columns (audited while any is not blank), its lines' tables and their
+// column of the header's key, the rights that audit and unaudit it, and the columns of its
+// header and of its lines other windows write while it stays audited, with the rights of those
+// windows. A column not listed changes only by the unaudit.
+struct AuditedDocument
+{
+    QString name;
+    QString header;
+    QString key;
+    std::pair<QString, QString> of;
+    QStringList marks;
+    MarkReading reading = MarkReading::Text;
+    QStringList lines;
+    QString lineKey;
+    QStringList rights;
+    std::vector<std::pair<QString, QStringList>> headerWrites;
+    std::vector<std::pair<QString, QStringList>> lineWrites;
+};
+
+// Every kind of document the generated guards hold, in the order of their header tables (the
+// stock documents and the transfer, guarded above with the check at the commit, are not among
+// them).
+const std::vector<AuditedDocument>& auditedDocuments();
 
 }   // namespace qorv::server

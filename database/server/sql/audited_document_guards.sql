@@ -7,7 +7,9 @@
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and
 -- auditedLineWrites(), those an audit writes to documents it does not mark auditLineWrites()'s
 -- (its bill code and column); the costing's marks and the transfer's audit mark take the rights
--- of costingMarkRights() and transferAuditRights().
+-- of costingMarkRights() and transferAuditRights(). The other kinds of audited documents
+-- (auditedDocuments()) are held by the generic functions at the end, whose triggers
+-- audited_kind_header.sql and audited_kind_lines.sql make for each table of the list.
 
 -- The documents the current transaction inserted audited (the settlements' documents): the stock
 -- guards' notes of a mark set by an insert (stock_changes 'd', its quantity 1). Read only where a
@@ -470,7 +472,235 @@ BEGIN
 END
 $$;
 
+-- The other kinds of audited documents (auditedDocuments()): each header table's trigger and its
+-- lines' tables' triggers hand the functions below the kinds of the table as a JSON array (the
+-- trigger's argument, made with the statements and versioned with them), each kind with its
+-- name, the column and value that tell it apart where the table keeps several ("of", or null),
+-- its mark columns ("marks"), whether they are flags ("flag": blank is 0 or Null; else a text,
+-- blank when empty, spaces or Null), the rights that audit and unaudit it ("rights") and the
+-- columns of its header ("writes") and lines ("lines") other windows write while it stays
+-- audited, each with the rights of those windows. Names and rights are in lower case.
+
+-- The kind of the document `doc` (its header row) among `kinds`; null where none is its.
+CREATE OR REPLACE FUNCTION xt_guard.kind_of(p_kinds jsonb, p_doc jsonb)
+    RETURNS jsonb
+    LANGUAGE sql
+    IMMUTABLE
+AS $$
+    SELECT k.value
+    FROM jsonb_array_elements(p_kinds) k
+    WHERE jsonb_typeof(k.value -> 'of') <> 'array'
+        OR trim(coalesce(p_doc ->> (k.value -> 'of' ->> 0), '')) = k.value -> 'of' ->> 1
+    LIMIT 1
+$$;
+
+-- The marks of `doc` as its kind reads them, in the kind's order: '' for a blank one, else the
+-- trimmed text (a flag's value); none for no document.
+CREATE OR REPLACE FUNCTION xt_guard.kind_marks(p_kind jsonb, p_doc jsonb)
+    RETURNS text[]
+    LANGUAGE sql
+    IMMUTABLE
+AS $$
+    SELECT coalesce(array_agg(
+            CASE
+                WHEN NOT (p_kind -> 'flag')::boolean THEN trim(coalesce(p_doc ->> m.value, ''))
+                WHEN coalesce(p_doc ->> m.value, '0') IN ('0', 'false', '') THEN ''
+                ELSE p_doc ->> m.value
+            END
+            ORDER BY m.ordinality), '{}')
+    FROM jsonb_array_elements_text(p_kind -> 'marks') WITH ORDINALITY m
+    WHERE p_doc IS NOT NULL
+$$;
+
+-- Whether `doc` is audited as its kind reads its marks: one of them is not blank.
+CREATE OR REPLACE FUNCTION xt_guard.kind_audited(p_kind jsonb, p_doc jsonb)
+    RETURNS boolean
+    LANGUAGE sql
+    IMMUTABLE
+AS $$
+    SELECT array_to_string(xt_guard.kind_marks(p_kind, p_doc), '') <> ''
+$$;
+
+-- The texts of a JSON array (rights), none for null.
+CREATE OR REPLACE FUNCTION xt_guard.json_texts(p_array jsonb)
+    RETURNS text[]
+    LANGUAGE sql
+    IMMUTABLE
+AS $$
+    SELECT coalesce(array_agg(t.value), '{}')
+    FROM jsonb_array_elements_text(coalesce(p_array, '[]')) t
+$$;
+
+-- An audited document's header: its mark set, emptied or changed, and an audited one inserted or
+-- deleted, only by an operator whose role holds a right that audits or unaudits its kind; while
+-- it stays audited no column but those other windows write changes, each only with one of their
+-- rights (the audit's and the unaudit's own update, which changes the mark, writes what it
+-- writes beside it). An audited document is deleted by no operator: its unaudit comes first.
+-- The owner's logins pass.
+CREATE OR REPLACE FUNCTION xt_guard.audited_kind_header()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    was jsonb;
+    now jsonb;
+    kind jsonb;
+    before text[];
+    after text[];
+    who varchar;
+    held text[];
+    col text;
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        was := to_jsonb(OLD);
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        now := to_jsonb(NEW);
+    END IF;
+    kind := xt_guard.kind_of(TG_ARGV[0]::jsonb, coalesce(was, now));
+    before := xt_guard.kind_marks(kind, was);
+    after := xt_guard.kind_marks(kind, now);
+    IF kind IS NULL
+        OR NOT (xt_guard.kind_audited(kind, was) OR xt_guard.kind_audited(kind, now))
+    THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    who := xt_guard.checked_operator(false);
+    IF who IS NULL THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RAISE EXCEPTION 'audited % % is deleted only after its unaudit', kind ->> 'name', was ->> (kind ->> 'key')
+            USING ERRCODE = '42501';
+    END IF;
+    held := xt_guard.rights_held(who);
+    IF before IS DISTINCT FROM after AND NOT (xt_guard.json_texts(kind -> 'rights') && held) THEN
+        RAISE EXCEPTION 'operator % may not audit or unaudit % %', trim(who), kind ->> 'name',
+            coalesce(was, now) ->> (kind ->> 'key')
+            USING ERRCODE = '42501';
+    END IF;
+    IF TG_OP = 'UPDATE' AND xt_guard.kind_audited(kind, was) AND xt_guard.kind_audited(kind, now) THEN
+        FOR col IN
+            SELECT n.key
+            FROM jsonb_each(now) n
+            WHERE n.value IS DISTINCT FROM was -> n.key
+                AND n.key <> ALL (xt_guard.json_texts(kind -> 'marks'))
+        LOOP
+            IF NOT (xt_guard.json_texts(kind -> 'writes' -> col) && held) THEN
+                RAISE EXCEPTION 'column % of audited % % changes only by its unaudit', col, kind ->> 'name',
+                    was ->> (kind ->> 'key')
+                    USING ERRCODE = '42501';
+            END IF;
+        END LOOP;
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+-- The lines of the kinds of one header table, after a statement that inserted, changed or
+-- deleted them (TG_ARGV: the lines' table, the header table, the header's key, the lines' column
+-- of it, the kinds): no line is added to an audited document or taken from it, nor moved into or
+-- out of one, and its lines change only in the columns other windows write, each only with one
+-- of their rights: the statement's old and new lines of each audited document, without those
+-- columns, are the same rows. The headers of the statement's lines are read once; the owner's
+-- logins pass.
+CREATE OR REPLACE FUNCTION xt_guard.audited_kind_lines()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    touched text;
+    who varchar;
+    held text[];
+    bad record;
+    same boolean;
+BEGIN
+    touched := CASE TG_OP
+        WHEN 'INSERT' THEN format('SELECT l.%I AS doc FROM made l', TG_ARGV[3])
+        WHEN 'DELETE' THEN format('SELECT l.%I AS doc FROM gone l', TG_ARGV[3])
+        ELSE format('SELECT l.%1$I AS doc FROM made l UNION SELECT l.%1$I FROM gone l', TG_ARGV[3])
+    END;
+    FOR bad IN EXECUTE format(
+        'SELECT h.%1$I AS doc, k.kind
+        FROM (%2$s) t
+        JOIN %3$I h ON h.%1$I = t.doc
+        CROSS JOIN LATERAL (
+            SELECT xt_guard.kind_of($1, to_jsonb(h)) AS kind
+        ) k
+        WHERE k.kind IS NOT NULL
+            AND xt_guard.kind_audited(k.kind, to_jsonb(h))',
+        TG_ARGV[2], touched, TG_ARGV[1])
+        USING TG_ARGV[4]::jsonb
+    LOOP
+        IF who IS NULL THEN
+            who := xt_guard.checked_operator(false);
+            IF who IS NULL THEN
+                RETURN NULL;
+            END IF;
+            held := xt_guard.rights_held(who);
+        END IF;
+        IF TG_OP = 'INSERT' THEN
+            RAISE EXCEPTION 'lines are added to audited % % only after its unaudit', bad.kind ->> 'name', bad.doc
+                USING ERRCODE = '42501';
+        ELSIF TG_OP = 'DELETE' THEN
+            RAISE EXCEPTION 'lines are taken from audited % % only after its unaudit', bad.kind ->> 'name', bad.doc
+                USING ERRCODE = '42501';
+        END IF;
+        EXECUTE format(
+            'SELECT (
+                SELECT array_agg((to_jsonb(l) - $1)::text ORDER BY (to_jsonb(l) - $1)::text)
+                FROM gone l
+                WHERE l.%1$I = $2
+            ) IS NOT DISTINCT FROM (
+                SELECT array_agg((to_jsonb(l) - $1)::text ORDER BY (to_jsonb(l) - $1)::text)
+                FROM made l
+                WHERE l.%1$I = $2
+            )',
+            TG_ARGV[3])
+            INTO STRICT same
+            USING ARRAY(
+                SELECT w.key
+                FROM jsonb_each(bad.kind -> 'lines') w
+                WHERE xt_guard.json_texts(w.value) && held
+            ), bad.doc;
+        IF NOT same THEN
+            RAISE EXCEPTION 'the lines of audited % % change only by its unaudit', bad.kind ->> 'name', bad.doc
+                USING ERRCODE = '42501';
+        END IF;
+    END LOOP;
+    RETURN NULL;
+END
+$$;
+
+-- The kinds' triggers of an earlier build go; each table of this build's list gets its own again.
+DO $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT g.tgname, g.tgrelid::regclass AS tab
+        FROM pg_trigger g
+        WHERE g.tgname LIKE 'xt\_audited\_kind%'
+            AND NOT g.tgisinternal
+    LOOP
+        EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.tab);
+    END LOOP;
+END
+$$;
+
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
     xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
-    xt_guard.costing_mark_written(), xt_guard.transfer_mark_written() FROM PUBLIC;
+    xt_guard.costing_mark_written(), xt_guard.transfer_mark_written(), xt_guard.kind_of(jsonb, jsonb),
+    xt_guard.kind_marks(jsonb, jsonb), xt_guard.kind_audited(jsonb, jsonb), xt_guard.json_texts(jsonb),
+    xt_guard.audited_kind_header(), xt_guard.audited_kind_lines() FROM PUBLIC;

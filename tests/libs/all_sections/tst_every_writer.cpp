@@ -1437,7 +1437,11 @@ void surveyWritten(Walker& w)
 void outsourcingOrderWritten(Walker& w)
 {
     w.suite.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('GD92', '画册', '张三')");
-    documentWritten(w, outsourcingWrites());
+    // The order's window saves, changes and deletes it; its audit and unaudit are 外协查询's keys
+    // (their rights, which the server asks for the mark, under that function), driven in its row.
+    DocumentWrites d = outsourcingWrites();
+    d.audit = d.unaudit = {};
+    documentWritten(w, d);
     w.suite.exec("DELETE FROM YW_printGD");
 }
 

@@ -153,15 +153,28 @@ private slots:
         QTest::newRow("neither: the state") << neither << update("wcFlag = 3") << true;
         QTest::newRow("plan: the step locked as it is read")
             << plan << QStringLiteral("SELECT gdid FROM YW_printGDsubGX WHERE gdid = 91 FOR UPDATE") << false;
-        QTest::newRow("plan and the work order: the quantity") << planAndWorkOrder << update("jgsl = 1") << false;
-        QTest::newRow("plan and the work order: a step added") << planAndWorkOrder << insert << false;
-        QTest::newRow("plan and the work order: a step deleted") << planAndWorkOrder << remove << false;
+        // The work order's own windows write its steps whole, but only while it is not audited:
+        // an audited work order's steps change only by its unaudit, whoever asks.
+        const QString unaudited = QStringLiteral("UPDATE YW_printGD SET Checker = '' WHERE scdh = 'GD91';");
+        QTest::newRow("plan and the work order: the quantity")
+            << planAndWorkOrder << unaudited + update("jgsl = 1") << false;
+        QTest::newRow("plan and the work order: a step added") << planAndWorkOrder << unaudited + insert << false;
+        QTest::newRow("plan and the work order: a step deleted") << planAndWorkOrder << unaudited + remove << false;
+        QTest::newRow("plan and the work order, audited: the quantity")
+            << planAndWorkOrder << update("jgsl = 1") << true;
+        QTest::newRow("plan and the work order, audited: a step added") << planAndWorkOrder << insert << true;
+        QTest::newRow("plan and the work order, audited: a step deleted") << planAndWorkOrder << remove << true;
     }
     void otherWritesOfTheStepsRefused()
     {
         QFETCH(QStringList, keys);
         QFETCH(QString, sql);
         QFETCH(bool, refused);
+        // A statement before the probe's ";" is the owner's, putting the work order into its state.
+        if (sql.contains(QLatin1Char(';'))) {
+            conn->exec(sql.section(QLatin1Char(';'), 0, 0));
+            sql = sql.section(QLatin1Char(';'), 1);
+        }
         roleHolds({QStringLiteral("scgl_scdd"), QStringLiteral("scgl_scpd")});
         roleHolds(keys);
         Connection own = ownLogin();
