@@ -137,14 +137,15 @@ const std::vector<AuditedDocument>& auditedDocuments()
         const QStringList notices = keys({"Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check", "Cg_xllb", "Cg_thlr",
                                           "Cg_thlr_edit", "Cg_thlr_check", "Cg_thlb", "Cg_slmxb", "Cg_sltjb"});
         // The notices' lists' 处理: an audited notice amended in what its audit did not take (its
-        // lines' materials, batches and quantities, its warehouse, its kind and its sources stay;
-        // notice_store.cpp).
+        // lines' materials, batches and quantities, its kind and its sources stay; notice_store.cpp).
+        // Its warehouse box stays open there, so the warehouse is the handling's to change.
         const QStringList handling = keys({"Cg_xllb", "Cg_thlb"});
         std::vector<std::pair<QString, QStringList>> handledHeader;
-        for (const char* c : {"PurReciptDate",  "SupplierCode",    "PurTypeCode",     "DeptCode",      "PersonCode",
-                              "InOutClassCode", "TransferWayCode", "TranCompanyCode", "CompactMainID", "CompactNum",
-                              "ProjectCode",    "Remark",          "KjYear",          "Period",        "Maker",
-                              "ReturnReason",   "ConsignDate",     "UnloadPlace",     "CarNumber",     "NotCheck"})
+        for (const char* c :
+             {"PurReciptDate",   "SupplierCode",    "PurTypeCode",   "DeptCode",     "PersonCode",  "InOutClassCode",
+              "TransferWayCode", "TranCompanyCode", "CompactMainID", "CompactNum",   "ProjectCode", "Remark",
+              "KjYear",          "Period",          "Maker",         "ReturnReason", "ConsignDate", "UnloadPlace",
+              "CarNumber",       "NotCheck",        "WhCode"})
             handledHeader.emplace_back(QString::fromLatin1(c), handling);
         std::vector<std::pair<QString, QStringList>> noticeLines {
             {QStringLiteral("SaveQuan"), purchaseReceipts}, {QStringLiteral("FactReceiptQuan"), purchaseReceipts}};

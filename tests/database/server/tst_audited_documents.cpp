@@ -194,12 +194,12 @@ private slots:
             "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, WhCode) VALUES (1, '1104', 'W1');"
             "INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity) VALUES (1, 1, 'M1', 5)",
             "UPDATE Cg_PurReciptSub SET Quantity = 50 WHERE PurReciptMainID = 1",
-            "UPDATE Cg_PurReciptMain SET WhCode = 'W2' WHERE PurReciptMainID = 1");
+            "UPDATE Cg_PurReciptMain SET OrderFormNum = 'X' WHERE PurReciptMainID = 1");
         row("return notice",
             "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, WhCode) VALUES (1, '1105', 'W1');"
             "INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity) VALUES (1, 1, 'M1', 5)",
             "UPDATE Cg_PurReciptSub SET Quantity = 50 WHERE PurReciptMainID = 1",
-            "UPDATE Cg_PurReciptMain SET WhCode = 'W2' WHERE PurReciptMainID = 1");
+            "UPDATE Cg_PurReciptMain SET OrderFormNum = 'X' WHERE PurReciptMainID = 1");
         row("purchase order",
             "INSERT INTO Cg_OrderFormMain (OrderFormMainID, Remark) VALUES (1, '');"
             "INSERT INTO Cg_OrderFormSub (OrderFormMainID, OrderFormSubID, MNumber, Quantity) VALUES (1, 1, 'M1', 5)",
@@ -292,6 +292,25 @@ private slots:
             passes(QStringLiteral("002"), changes.at(i));
         QCOMPARE(stored(d), QString());
         clear();
+    }
+
+    // The notice lists' 处理 amends an audited notice, its warehouse box among what stays open:
+    // the warehouse moves with the handling's right and not without it.
+    void handlingMovesTheWarehouse()
+    {
+        if (!suite_)
+            QSKIP("an operator's own server login: PostgreSQL");
+        const server::AuditedDocument& d = kindNamed(QStringLiteral("receipt notice"));
+        suite_->exec("DELETE FROM Cg_PurReciptSub");
+        suite_->exec("DELETE FROM Cg_PurReciptMain");
+        suite_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, WhCode) VALUES (1, '1104', 'W1')");
+        suite_->exec(markWritten(d, auditor_));
+        const QString moved = QStringLiteral("UPDATE Cg_PurReciptMain SET WhCode = 'W2' WHERE PurReciptMainID = 1");
+        refused(QStringLiteral("002"), d, moved);
+        passes(QStringLiteral("001"), moved);
+        QCOMPARE(suite_->scalar("SELECT WhCode FROM Cg_PurReciptMain").toString().trimmed(), QStringLiteral("W2"));
+        suite_->exec(markWritten(d, QString()));
+        suite_->exec("DELETE FROM Cg_PurReciptMain");
     }
 };
 
