@@ -223,7 +223,7 @@ bool holds(const QVariant& v)
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     if (v.typeId() == QMetaType::QString)
-        return !v.toString().isEmpty() && v.toString() != QLatin1String("0");
+        return !v.toString().isEmpty();
     return v.toDouble() != 0;
 }
 
@@ -471,8 +471,9 @@ QString conditionTest(const ProcedureText& p, const ProcedureStatement& s)
     QString held;
     if (type == QLatin1String("boolean"))
         held = QStringLiteral("coalesce(%1, false)").arg(name);
-    else if (type == QLatin1String("text"))
-        held = QStringLiteral("coalesce(%1 NOT IN ('', '0'), false)").arg(name);
+    else if (type == QLatin1String("text") || type == QLatin1String("citext")
+             || type.startsWith(QLatin1String("varchar")) || type.startsWith(QLatin1String("character")))
+        held = QStringLiteral("coalesce(%1 <> '', false)").arg(name);
     else
         held = QStringLiteral("coalesce(%1 <> 0, false)").arg(name);
     return s.unless ? QStringLiteral("NOT ") + held : held;

@@ -29,7 +29,7 @@
 //   stop unless rows       ends the procedure, answering 0, where it returns no row;
 //   stop unless written    runs a write (an INSERT, UPDATE or DELETE) and ends the procedure,
 //                          answering 0, where it wrote no row.
-// A condition tests a parameter or variable (true: neither Null, 0, false nor empty) or
+// A condition tests a parameter or variable (true: neither Null, 0, false nor an empty text) or
 // "counted" (the answer so far is not 0); the statement runs only where it holds.
 //
 // A refusal throws ProcedureRefusal, the same on both engines (the server function raises it

@@ -48,9 +48,9 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id
 AND TRIM(COALESCE(KFChecker, '')) = '';
 
--- @statement nowarehouse refuse nowarehouse
-SELECT 1
-WHERE :wh = '';
+-- A document without a warehouse posts nowhere.
+-- @statement nowarehouse refuse nowarehouse unless wh
+SELECT 1;
 
 -- A warehouse being counted takes no posting until its count is posted, undone or deleted.
 -- @statement frozenflag refuse frozen when frozen
