@@ -1,6 +1,7 @@
 // A procedure written once as statement texts: a file that does not follow its form fails at
 // once, a ":name" is a value only outside quotes and casts, and on PostgreSQL the function made
-// from the text answers, refuses and writes exactly as the client running the same statements.
+// from the text answers, refuses and writes exactly as the client running the same statements;
+// a stop ends a procedure and runs nothing after it.
 #include "platform/db/engine_sql.h"
 #include "platform/db/procedure_text.h"
 #include "platform/db/transaction.h"
@@ -72,6 +73,20 @@ SELECT 1
 WHERE :doc = 99;
 )");
 
+// A stop where a write wrote no row: marks the row `k` once (its v from 0 to 1), then notes the
+// call in the log; a stop ends the procedure answering 0 and runs none of the statements after it.
+const char* const kOnce = R"(-- @procedure qt_mark_once
+-- @parameter k integer
+-- @statement mark stop unless written
+UPDATE stops
+SET v = 1
+WHERE k = :k
+AND v = 0;
+-- @statement note count
+INSERT INTO stops_log (k)
+VALUES (:k);
+)";
+
 }   // namespace
 
 class TstProcedureText : public QObject
@@ -80,6 +95,7 @@ class TstProcedureText : public QObject
 
     std::unique_ptr<test::ScratchServer> server_;
     QString db_ = QStringLiteral("proc");
+    ProcedureText once_;
 
     void fill(Connection& c)
     {
@@ -127,6 +143,12 @@ private slots:
         c.exec(QStringLiteral("CREATE TABLE t_doc (id BIGINT PRIMARY KEY, code VARCHAR(20))"));
         c.exec(QStringLiteral("CREATE TABLE t_line (doc BIGINT, line INT, quan DOUBLE PRECISION)"));
         c.exec(QStringLiteral("CREATE TABLE t_stock (code VARCHAR(20) PRIMARY KEY, held DOUBLE PRECISION)"));
+        c.exec(QStringLiteral("CREATE TABLE stops (k INTEGER PRIMARY KEY, v INTEGER NOT NULL)"));
+        c.exec(QStringLiteral("CREATE TABLE stops_log (k INTEGER NOT NULL)"));
+        once_ = parseProcedureText(QStringLiteral("once"), QString::fromLatin1(kOnce));
+        QCOMPARE(once_.statements.first().role, ProcedureStatement::Role::StopUnlessWritten);
+        if (isServerEngine(c.engine()))
+            c.exec(procedureFunction(once_));
     }
     void cleanupTestCase() { server_.reset(); }
 
@@ -247,6 +269,39 @@ private slots:
         // The function's signature is what the client looks for and a grant names.
         QCOMPARE(procedureSignature(p), QStringLiteral("xt_test_add(bigint, boolean)"));
         QVERIFY(c.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {procedureSignature(p)}).toBool());
+    }
+
+    void stopUnlessWritten_data()
+    {
+        QTest::addColumn<int>("held");   // the row's v before, -1: no row
+        QTest::addColumn<bool>("fromClient");
+        QTest::addColumn<int>("answer");
+        for (const bool client : {true, false}) {
+            const QString by = client ? QStringLiteral("from the client") : QStringLiteral("by the server");
+            QTest::newRow(qPrintable(QStringLiteral("a row written goes on, ") + by)) << 0 << client << 1;
+            QTest::newRow(qPrintable(QStringLiteral("written before: stops, ") + by)) << 1 << client << 0;
+            QTest::newRow(qPrintable(QStringLiteral("no row: stops, ") + by)) << -1 << client << 0;
+        }
+    }
+    void stopUnlessWritten()
+    {
+        QFETCH(int, held);
+        QFETCH(bool, fromClient);
+        QFETCH(int, answer);
+        Connection c = server_->open(db_);
+        if (!fromClient && !isServerEngine(c.engine()))
+            QSKIP("the server's function: PostgreSQL");
+        c.exec(QStringLiteral("DELETE FROM stops"));
+        c.exec(QStringLiteral("DELETE FROM stops_log"));
+        if (held >= 0)
+            c.exec(QStringLiteral("INSERT INTO stops (k, v) VALUES (1, ?)"), {held});
+        Transaction tx(c);
+        const int got = fromClient ? runProcedureStatements(c, once_, {{"k", 1}}) : runProcedure(c, once_, {{"k", 1}});
+        tx.commit();
+        QCOMPARE(got, answer);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stops_log")).toInt(), answer);
+        if (held >= 0)
+            QCOMPARE(c.scalar(QStringLiteral("SELECT v FROM stops")).toInt(), 1);
     }
 };
 
