@@ -32,7 +32,7 @@ qint64 deleteStockRows(Connection& conn, StockRows rows, const QVariant& key)
 {
     const QString code = key.toString();
     if (deletedByServer(conn)) {
-        static const char* const kinds[] = {"document", "lines", "moves", "stock", "warehouse"};
+        static const char* const kinds[] = {"document", "lines", "warehouse"};
         return conn.scalar(QStringLiteral("SELECT xt_delete_stock_rows(?, ?)"), {QLatin1String(kinds[int(rows)]), code})
             .toLongLong();
     }
@@ -43,12 +43,6 @@ qint64 deleteStockRows(Connection& conn, StockRows rows, const QVariant& key)
     }
     case StockRows::DocumentLines:
         return conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {key});
-    case StockRows::DocumentMoves:
-        return conn.exec(QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?"), {key});
-    case StockRows::WarehouseStock:
-        if (code.trimmed().isEmpty())
-            return conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan"));
-        return conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan WHERE WhCode = ?"), {code});
     case StockRows::Warehouse: return conn.exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = ?"), {code});
     }
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one way the programs delete rows of the books' stock tables: a stock document or its
-// lines, the posted moves of a document, current stock of a warehouse, a warehouse. On a server
+// lines, a warehouse (current stock and its moves only the procedures write). On a server
 // an operator's own login holds no DELETE on those tables (so that his login cannot lock them
 // against every other workstation); the server's function deletes them as its owner, after the
 // checks the programs make (database/server/stock_delete_guards.h). On SQLite the same call is
@@ -23,11 +23,9 @@ namespace qorv {
 class Connection;
 
 enum class StockRows {
-    Document,         // the document's lines, then its header (key: InOutMainID)
-    DocumentLines,    // the document's lines alone, as a save rewrites them (key: InOutMainID)
-    DocumentMoves,    // what the document posted into stock (Kf_NowQuanMove; key: InOutMainID)
-    WarehouseStock,   // current stock of a warehouse, of every warehouse for an empty key (WhCode)
-    Warehouse,        // a warehouse's row (key: WhCode)
+    Document,        // the document's lines, then its header (key: InOutMainID)
+    DocumentLines,   // the document's lines alone, as a save rewrites them (key: InOutMainID)
+    Warehouse,       // a warehouse's row (key: WhCode)
 };
 
 // The number of rows deleted.

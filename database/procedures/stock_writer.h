@@ -1,17 +1,18 @@
 #pragma once
 
 // A writer of current stock (Kf_NowQuan, Kf_NowQuanMove, Kf_NowQuanAdjust) outside a stock
-// document's audit or unaudit: on a server, whose triggers let an operator's own login write
-// those tables only in a transaction the server marked (database/server/stock_guards.h), the
-// transaction asks for its mark first; the server checks the operator's right for the writer
-// and refuses (SQLSTATE 42501) without it. The owner's logins and SQLite need none. The
-// rebuild and the opening stock's carry are procedures whose server functions ask for the mark
-// themselves, by the same names (database/server/sql/procedures/stock_rebuild.sql,
-// stock_carry_opening.sql).
+// document's audit or unaudit. On a server an operator's own login only reads those tables: the
+// owner's functions write them (the procedures), and a writer whose transaction also writes the
+// documents' rows asks for the transaction's mark first, which the documents' guards ask
+// (database/server/stock_guards.h); the server checks the operator's right for the writer and
+// refuses (SQLSTATE 42501) without it. The owner's logins and SQLite need none. The rebuild,
+// the opening stock's carry and the correction are procedures whose server functions ask for
+// the mark themselves, by the same names (database/server/sql/procedures/).
 //
 //   Transaction tx(conn);
-//   claimStockWrite(conn, StockWriter::CountUndo);   // before the first write of stock
-//   deleteStockRows(conn, StockRows::DocumentMoves, id);
+//   claimStockWrite(conn, StockWriter::CountUndo);   // before the documents are taken back
+//   postStockDocument(conn, id, StockPosting::Unaudit);
+//   deleteStockRows(conn, StockRows::Document, id);
 
 namespace qorv {
 

@@ -11,7 +11,7 @@
 //     write it (auditedHeaderWrites(), auditedLineWrites()); no line is added to it, nor moved
 //     into or out of it. A transaction that audited, unaudited or wrote stock (the stock guards'
 //     mark, stock_guards.h) writes besides, of the documents whose mark it set or emptied (the
-//     journal of the check at the commit, stock_documents_check.h, names them), nothing while
+//     mark trigger's notes name them, xt_guard.marked_here() of stock_guards.sql), nothing while
 //     they stay audited (no kind's audit or unaudit writes its own document after the mark) but
 //     a document it inserted audited, whole, and the columns an audit writes to other documents' lines
 //     (auditLineWrites()) only on the lines the documents it marked reach, by no more than they

@@ -11,13 +11,13 @@ namespace qorv::server {
 namespace {
 
 // The guarded stock tables that hold current stock and what it is rebuilt from, as one object
-// of the list: each `prefix` + its name in lower case + `suffix`, " | " between them.
-QByteArray currentStockObjects(const QString& prefix, const QString& suffix)
+// of the list: each `prefix` + its name in lower case, " | " between them.
+QByteArray currentStockObjects(const QString& prefix)
 {
     QStringList objects;
     for (const GuardedStockTable& t : guardedStockTables())
-        if (t.journal)
-            objects << prefix + t.name.toLower() + suffix;
+        if (t.stockPositions)
+            objects << prefix + t.name.toLower();
     return objects.join(QStringLiteral(" | ")).toUtf8();
 }
 
@@ -25,9 +25,7 @@ QByteArray currentStockObjects(const QString& prefix, const QString& suffix)
 
 const std::vector<GuardedPrivilege>& guardedWrites()
 {
-    static const QByteArray stockTables = currentStockObjects(QStringLiteral("<account set> table "), QString());
-    static const QByteArray stockColumns =
-        currentStockObjects(QStringLiteral("<account set> column "), QStringLiteral(".*"));
+    static const QByteArray stockTables = currentStockObjects(QStringLiteral("<account set> table "));
     // clang-format off
     static const std::vector<GuardedPrivilege> list {
         // The logins themselves.
@@ -62,12 +60,14 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         // The books' shared tables, written on the server only as the programs write them. A table
         // named here gets the writes its entries say and no other, whatever the map
         // (operatorTableWrites()).
-        // Their UPDATE is a grant of every column but the identity key and their deletes go
-        // through the owner's function xt_delete_stock_rows (stock_delete_guards.h): without a
-        // table-wide UPDATE, DELETE or TRUNCATE the server lets a login lock them in no mode
-        // above ROW EXCLUSIVE, which blocks no save.
-        {kOperators, stockTables.constData(), "INSERT", "statement triggers (stock_guards.h): a statement that changes rows passes only in a transaction an audit mark or a writer of current stock with its right (xt_stock_writer) marked"},
-        {kOperators, stockColumns.constData(), "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
+        // Current stock, its posted moves and its corrections are written only by the owner's
+        // functions (the procedures, docs/server-logins.md, and xt_delete_stock_rows of
+        // stock_delete_guards.h), which compute them from the documents: an operator's login reads
+        // them. The documents' and warehouses' UPDATE is a grant of every column but the identity
+        // key and their deletes go through xt_delete_stock_rows: without a table-wide UPDATE,
+        // DELETE or TRUNCATE the server lets a login lock them in no mode above ROW EXCLUSIVE,
+        // which blocks no save.
+        {kOperators, stockTables.constData(), "SELECT", "read only: written by the owner's functions an audit, an unaudit and every other writer of stock call (xt_post_stock, xt_unpost_stock, xt_rebuild_stock, xt_carry_opening_stock, xt_correct_stock), each asking its caller's right and computing from the documents"},
         {kOperators, "<account set> table gy_inoutmain", "INSERT", "row triggers (stock_guards.h): the audit mark KFChecker goes from blank (empty, spaces, Null) to set or from set to exactly '' only for a role holding a right that audits the bill code, and changes no other way; an audited row's kind and amount stay; an audited row changes outside a marked transaction only in the columns of auditedHeaderWrites() with their rights, its costing marks only for the owner's logins (audited_document_guards.h); an unaudited row is inserted or changed outside one only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},
         {kOperators, "<account set> column gy_inoutmain.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
         {kOperators, "<account set> table gy_inoutsub", "INSERT", "the lines the stock windows write; their delete through xt_delete_stock_rows, which keeps an audited document's lines outside a marked transaction; statement triggers (audited_document_guards.h): outside one no line is added to an audited document and its lines change only in the columns of auditedLineWrites() with their rights, and an unaudited document's lines are written only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},

@@ -11,7 +11,6 @@
 #include "database/server/procedure_functions.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
-#include "database/server/stock_documents_check.h"
 #include "database/server/stock_guards.h"
 #include "database/system/system_database.h"
 #include "platform/admin/login_roles.h"
@@ -41,8 +40,8 @@ const QString kTable = QStringLiteral("Xt_LoginSession");
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
 // Every statement that makes the server's functions, in order: the mark on the functions the
-// account set holds, the session functions, the guards (the options' and the check of stock
-// against the documents after the stock guards, whose schema and mark they use), the table
+// account set holds, the session functions, the guards (the options' and the documents' after
+// the stock guards, whose schema and mark they use), the table
 // grants of an operator's login (made from the map of rights to tables), the grants of an
 // operator's login and the login an operator's own login gives an operator he adds, the grants
 // of the functions an operator's login may run to the logins bound before, and last the drop of
@@ -65,7 +64,6 @@ const QStringList& serverStatements()
     s << olderSchemeStatements();
     s << operatorTablesGrantFunction();
     s << stockGuardStatements();
-    s << stockDocumentsCheckStatements();
     s << stockDeleteStatements();
     s << procedureFunctionStatements();
     s << optionsGuardStatements();

@@ -56,29 +56,19 @@ const std::vector<std::pair<QString, QStringList>>& stockWriterRights()
 const std::vector<GuardedStockTable>& guardedStockTables()
 {
     static const std::vector<GuardedStockTable> tables {
-        {QStringLiteral("Gy_InOutMain"), 0},       {QStringLiteral("Gy_InOutSub"), 0},
-        {QStringLiteral("Kf_NowQuan"), 's'},       {QStringLiteral("Kf_NowQuanMove"), 'm'},
-        {QStringLiteral("Kf_NowQuanAdjust"), 'a'}, {QStringLiteral("Gy_Warehouse"), 0},
+        {QStringLiteral("Gy_InOutMain"), false},    {QStringLiteral("Gy_InOutSub"), false},
+        {QStringLiteral("Kf_NowQuan"), true},       {QStringLiteral("Kf_NowQuanMove"), true},
+        {QStringLiteral("Kf_NowQuanAdjust"), true}, {QStringLiteral("Gy_Warehouse"), false},
     };
     return tables;
 }
 
 const QStringList& stockGuardStatements()
 {
-    static const QStringList statements = [] {
-        QStringList names, kinds;
-        for (const GuardedStockTable& t : guardedStockTables())
-            if (t.journal) {
-                names << t.name;
-                kinds << QString(QLatin1Char(t.journal));
-            }
-        return server::serverSql(
-            QStringLiteral("stock_guards"),
-            {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
-             SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights())),
-             SqlBinding::literals(QStringLiteral("stock_tables"), names),
-             SqlBinding::literals(QStringLiteral("journal_kinds"), kinds)});
-    }();
+    static const QStringList statements = server::serverSql(
+        QStringLiteral("stock_guards"),
+        {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
+         SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights()))});
     return statements;
 }
 

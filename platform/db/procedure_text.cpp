@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qorv {
@@ -69,6 +70,8 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
                                                           : ProcedureStatement::Role::StopUnlessWritten;
         i += 2;
+    } else if (role == QLatin1String("rows")) {
+        s.role = ProcedureStatement::Role::Rows;
     } else {
         badText(file, QStringLiteral("statement %1: unknown role %2").arg(s.name, role));
     }
@@ -172,10 +175,13 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
             const QString marker = words.value(0);
             if (marker == QLatin1String("procedure") && words.size() == 2) {
                 p.function = words.at(1);
-            } else if ((marker == QLatin1String("parameter") || marker == QLatin1String("variable"))
+            } else if ((marker == QLatin1String("parameter") || marker == QLatin1String("variable")
+                        || marker == QLatin1String("column"))
                        && words.size() >= 3) {
                 // The type is the rest of the line: "double precision" is two words.
-                (marker == QLatin1String("parameter") ? p.parameters : p.variables)
+                (marker == QLatin1String("parameter")      ? p.parameters
+                     : marker == QLatin1String("variable") ? p.variables
+                                                           : p.columns)
                     << ProcedureValue {words.at(1), words.mid(2).join(QLatin1Char(' '))};
             } else if (marker == QLatin1String("statement")) {
                 p.statements << parseStatementMarker(file, words.mid(1));
@@ -196,6 +202,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
     if (p.function.isEmpty())
         badText(file, QStringLiteral("no @procedure"));
     for (const ProcedureStatement& s : p.statements) {
+        if (s.role == ProcedureStatement::Role::Rows && p.columns.isEmpty())
+            badText(file, QStringLiteral("statement %1 answers rows, and no @column says which").arg(s.name));
         QStringList names;
         withProcedureNames(
             s.text, [](const QString& n) { return n; }, &names);
@@ -206,6 +214,10 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
             if (!declares(p, n))
                 badText(file, QStringLiteral("statement %1 names %2, which no marker declares").arg(s.name, n));
     }
+    if (!p.columns.isEmpty() && std::none_of(p.statements.begin(), p.statements.end(), [](const ProcedureStatement& s) {
+            return s.role == ProcedureStatement::Role::Rows;
+        }))
+        badText(file, QStringLiteral("@column, and no statement answers rows"));
     return p;
 }
 
@@ -311,8 +323,13 @@ QString serverCall(const ProcedureText& p)
     QStringList args;
     for (const ProcedureValue& v : p.parameters)
         args << QStringLiteral("CAST(? AS %1)").arg(v.type);
-    return QStringLiteral("SELECT ") + p.function + QLatin1Char('(') + args.join(QStringLiteral(", "))
-        + QLatin1Char(')');
+    const QString call = p.function + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (p.columns.isEmpty())
+        return QStringLiteral("SELECT ") + call;
+    QStringList columns;
+    for (const ProcedureValue& c : p.columns)
+        columns << QStringLiteral("c_%1 AS %1").arg(c.name);
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + call;
 }
 
 QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArguments arguments)
@@ -327,9 +344,9 @@ QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArgumen
     return values;
 }
 
-}   // namespace
-
-int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+// The client's run of the statements: the number answered, and a procedure of rows' rows into
+// `rows`.
+int clientRun(Connection& conn, const ProcedureText& p, ProcedureArguments arguments, RecordSet* rows)
 {
     QHash<QString, QVariant> values = argumentValues(p, arguments);
     int answer = 0;
@@ -371,25 +388,50 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
             if (conn.query(c.sql, params, 1).isEmpty())
                 return 0;
             break;
+        case ProcedureStatement::Role::Rows:
+            if (rows)
+                *rows = conn.query(c.sql, params);
+            break;
         }
     }
     return answer;
 }
 
-int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+}   // namespace
+
+int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
 {
-    if (!heldByServer(conn, p))
-        return runProcedureStatements(conn, p, arguments);
+    if (!p.columns.isEmpty())
+        throw std::logic_error(QStringLiteral("procedure %1 answers rows: queryProcedure()").arg(p.file).toStdString());
+    return clientRun(conn, p, arguments, nullptr);
+}
+
+namespace {
+
+// The arguments of the server function's call, in its order. A boolean goes as the server's
+// text of it: the driver binds a bool as an integer, which no cast makes a boolean of.
+QVariantList callParameters(const ProcedureText& p, ProcedureArguments arguments)
+{
     const QHash<QString, QVariant> values = argumentValues(p, arguments);
     QVariantList params;
-    // A boolean goes as the server's text of it: the driver binds a bool as an integer, which
-    // no cast makes a boolean of.
     for (const ProcedureValue& v : p.parameters) {
         const QVariant value = values.value(v.name);
         params << (value.typeId() == QMetaType::Bool
                        ? QVariant(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
                        : value);
     }
+    return params;
+}
+
+}   // namespace
+
+int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+{
+    if (!p.columns.isEmpty())
+        throw std::logic_error(QStringLiteral("procedure %1 answers rows: queryProcedure()").arg(p.file).toStdString());
+    if (!heldByServer(conn, p))
+        return runProcedureStatements(conn, p, arguments);
+    const QVariantList params = callParameters(p, arguments);
     static const StatementCache<QString, QString> calls;
     const QString& sql = calls.of(conn, p.function, [&] { return serverCall(p); });
     try {
@@ -398,6 +440,27 @@ int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments ar
         rethrowRaised(e);
     }
     return 0;
+}
+
+RecordSet queryProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+{
+    if (p.columns.isEmpty())
+        throw std::logic_error(
+            QStringLiteral("procedure %1 answers a number: runProcedure()").arg(p.file).toStdString());
+    if (!heldByServer(conn, p)) {
+        RecordSet rows;
+        clientRun(conn, p, arguments, &rows);
+        return rows;
+    }
+    const QVariantList params = callParameters(p, arguments);
+    static const StatementCache<QString, QString> calls;
+    const QString& sql = calls.of(conn, p.function, [&] { return serverCall(p); });
+    try {
+        return conn.query(sql, params);
+    } catch (const DbError& e) {
+        rethrowRaised(e);
+    }
+    return {};
 }
 
 namespace {
@@ -429,9 +492,11 @@ QString refusalRaise(const QString& refusal, const QString& row)
         .arg(refusal, row);
 }
 
-QString statementBody(const ProcedureStatement& s)
+QString statementBody(const ProcedureText& p, const ProcedureStatement& s)
 {
     const QString text = serverNames(s.text);
+    // A procedure of rows returns nothing more where it stops.
+    const QString stop = p.columns.isEmpty() ? QStringLiteral("RETURN 0;") : QStringLiteral("RETURN;");
     switch (s.role) {
     case ProcedureStatement::Role::Step: return performed(text) + QLatin1Char(';');
     case ProcedureStatement::Role::Count:
@@ -452,9 +517,10 @@ QString statementBody(const ProcedureStatement& s)
             + QStringLiteral("\nLOOP\n    ") + refusalRaise(s.refusal, QStringLiteral("row_to_json(v_row)::text"))
             + QStringLiteral("\nEND LOOP;");
     case ProcedureStatement::Role::StopUnlessRows:
-        return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+        return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    ") + stop + QStringLiteral("\nEND IF;");
     case ProcedureStatement::Role::StopUnlessWritten:
-        return text + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+        return text + QStringLiteral(";\nIF NOT FOUND THEN\n    ") + stop + QStringLiteral("\nEND IF;");
+    case ProcedureStatement::Role::Rows: return QStringLiteral("RETURN QUERY\n") + text + QLatin1Char(';');
     }
     return {};
 }
@@ -493,17 +559,26 @@ QString procedureFunction(const ProcedureText& p)
     for (const ProcedureStatement& s : p.statements) {
         if (s.engine == ProcedureEngine::Sqlite)
             continue;
-        QString t = statementBody(s);
+        QString t = statementBody(p, s);
         if (!s.condition.isEmpty())
             t = QStringLiteral("IF ") + conditionTest(p, s) + QStringLiteral(" THEN\n")
                 + indented(t, QStringLiteral("    ")) + QStringLiteral("\nEND IF;");
         body += QStringLiteral("    -- ") + s.name + QLatin1Char('\n') + indented(t, QStringLiteral("    "))
             + QLatin1Char('\n');
     }
-    body += QStringLiteral("    RETURN v_answer;\nEND\n");
-    return QStringLiteral("CREATE OR REPLACE FUNCTION %1(%2)\n    RETURNS integer\n    LANGUAGE plpgsql\n"
+    QString returns = QStringLiteral("integer");
+    if (p.columns.isEmpty()) {
+        body += QStringLiteral("    RETURN v_answer;\nEND\n");
+    } else {
+        QStringList columns;
+        for (const ProcedureValue& c : p.columns)
+            columns << QStringLiteral("c_%1 %2").arg(c.name, c.type);
+        returns = QStringLiteral("TABLE (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+        body += QStringLiteral("    RETURN;\nEND\n");
+    }
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1(%2)\n    RETURNS %4\n    LANGUAGE plpgsql\n"
                           "    SECURITY DEFINER\n    SET search_path = public, pg_temp\nAS $body$\n%3$body$")
-        .arg(p.function, args.join(QStringLiteral(", ")), body);
+        .arg(p.function, args.join(QStringLiteral(", ")), body, returns);
 }
 
 QString procedureSignature(const ProcedureText& p)

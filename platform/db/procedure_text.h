@@ -16,6 +16,8 @@
 //   -- @parameter id bigint                  an argument, in the function's order, and its type
 //   -- @variable wh text                     a value a statement reads for later ones
 //                                            (a type is the rest of its line: double precision)
+//   -- @column mnumber text                  a column of the rows the procedure answers, in
+//                                            their order (a procedure of rows, queryProcedure())
 //   -- @statement <name> [sqlite|postgresql|function] <role> [when <value> | unless <value>]
 //   <the statement, to the next marker; a ";" ending it is dropped>
 //
@@ -28,7 +30,12 @@
 //                          row's values;
 //   stop unless rows       ends the procedure, answering 0, where it returns no row;
 //   stop unless written    runs a write (an INSERT, UPDATE or DELETE) and ends the procedure,
-//                          answering 0, where it wrote no row.
+//                          answering 0, where it wrote no row;
+//   rows                   its rows are the procedure's answer, in a procedure that declares
+//                          @column: its select list the columns in their order, each named
+//                          as its marker (AS where needed: the client's rows keep the
+//                          statement's names) and of its type exactly (as the server's
+//                          function returns them); the last to run holds.
 // A condition tests a parameter or variable (true: neither Null, 0, false nor an empty text) or
 // "counted" (the answer so far is not 0); the statement runs only where it holds.
 //
@@ -37,6 +44,7 @@
 // engine's, as it would be outside a procedure.
 
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 #include <QHash>
 #include <QString>
@@ -59,7 +67,7 @@ enum class ProcedureEngine { Both, Sqlite, Server, Function };
 
 struct ProcedureStatement
 {
-    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten };
+    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten, Rows };
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
@@ -82,6 +90,7 @@ struct ProcedureText
     QString function;   // the server function
     QVector<ProcedureValue> parameters;
     QVector<ProcedureValue> variables;
+    QVector<ProcedureValue> columns;   // of the rows it answers; none: it answers a number
     QVector<ProcedureStatement> statements;
 };
 
@@ -90,7 +99,9 @@ struct ProcedureText
 ProcedureText parseProcedureText(const QString& file, const QString& text);
 
 // The server function of a procedure: CREATE OR REPLACE FUNCTION of PL/pgSQL, SECURITY DEFINER
-// with the search path public, pg_temp, returning the answer as an integer. Each statement of the
+// with the search path public, pg_temp, returning the answer as an integer, or for a procedure
+// of rows as a table of its columns (each named c_<column>, so that no name of its statements
+// means one of them; a "rows" statement is RETURN QUERY of it). Each statement of the
 // server's spelling stands in the body as written, its ":name" the argument or variable p_name: a
 // step and a count as they are (a SELECT as PERFORM), the count's rows added to the answer; a read
 // as SELECT * INTO of it; a refusal as a loop over its rows raising SQLSTATE QV001 with the
@@ -128,5 +139,9 @@ int runProcedure(Connection& conn, const ProcedureText& procedure, ProcedureArgu
 
 // The same, always from the client (the statements of the connection's engine).
 int runProcedureStatements(Connection& conn, const ProcedureText& procedure, ProcedureArguments arguments);
+
+// A procedure of rows run as runProcedure() runs one: its answer, the rows of its last "rows"
+// statement (none where it stopped), their columns named as its @column markers.
+RecordSet queryProcedure(Connection& conn, const ProcedureText& procedure, ProcedureArguments arguments);
 
 }   // namespace qorv

@@ -1,9 +1,12 @@
 #include "common/documents/stock/stock_cover.h"
 
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
-#include "platform/db/statement_cache.h"
+#include "platform/db/procedure_text.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 #include <algorithm>
@@ -71,28 +74,20 @@ std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const Q
             materialsAsked << (lowered[i] = lowerCode(lines.at(i).material));
     std::sort(materialsAsked.begin(), materialsAsked.end());
     materialsAsked.erase(std::unique(materialsAsked.begin(), materialsAsked.end()), materialsAsked.end());
-    const int materials = int(materialsAsked.size());
-    if (materials == 0)
+    if (materialsAsked.isEmpty())
         return std::nullopt;
-    QVariantList params;
-    params.reserve(materials + 1);
-    params << warehouse;
-    for (const QString& m : std::as_const(materialsAsked))
-        params << m;
-    // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), so the
-    // columns as stored find the rows through the warehouse's index, and their own order is
-    // the order of their lower-case forms, in which every posting locks. The rows come back
-    // with their position and stock as locked: what they hold cannot change before the posting.
-    const auto text = [](int count) {
-        return QStringLiteral("SELECT MNumber, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
-                              "FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
-                              "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
-            .arg(QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
-    };
-    // A thread's documents lock a few numbers of materials over and over: each text made once.
-    static const StatementCache<StatementShape, QString> texts;
-    const RecordSet rows = conn.lockForUpdate(
-        texts.of(conn, {QStringLiteral("Kf_NowQuan"), materials}, [&] { return text(materials); }), params);
+    // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), and the rows'
+    // own order is the order of their lower-case forms, in which every posting locks. The rows
+    // come back with their position and stock as locked (on a server by the owner's function:
+    // an operator's login only reads current stock): what they hold cannot change before the
+    // posting.
+    static const ProcedureText& locked = server::procedureText(QStringLiteral("stock_locked_positions"));
+    const RecordSet rows = queryProcedure(
+        conn, locked,
+        {{"wh", warehouse},
+         {"materials",
+          QString::fromUtf8(
+              QJsonDocument(QJsonArray::fromStringList(materialsAsked)).toJson(QJsonDocument::Compact))}});
     // The rows by their material's lower-case code, each material's in the order they came.
     struct RowOf
     {

@@ -1,8 +1,8 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
 -- check of the caller, xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and
--- xt_guard.holds_right(), they use) and the check at the commit (whose journal names the
--- documents a transaction marked, xt_guard.marked_here()), and versioned with the session
+-- xt_guard.holds_right(), they use, and the mark trigger's notes that name the documents a
+-- transaction marked, xt_guard.marked_here()), and versioned with the session
 -- functions. The columns the programs write while a document stays audited, and the rights of
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and
 -- auditedLineWrites(), those an audit writes to documents it does not mark auditLineWrites()'s
@@ -11,9 +11,11 @@
 -- (auditedDocuments()) are held by the generic functions at the end, whose triggers
 -- audited_kind_header.sql and audited_kind_lines.sql make for each table of the list.
 
--- The documents the current transaction inserted audited (the settlements' documents): the stock
--- guards' notes of a mark set by an insert (stock_changes 'd', its quantity 1). Read only where a
--- write to a document the transaction marked is not one its audit or unaudit makes.
+-- The documents the current transaction inserted audited (the settlements' documents) and has
+-- not posted yet: the stock guards' notes of a mark set by an insert (stock_changes 'd', its
+-- quantity 1) of a document without posted moves. Once posted, such a document is held as every
+-- audited one, so that its lines stay what its posting summed. Read only where a write to a
+-- document the transaction marked is not one its audit or unaudit makes.
 CREATE OR REPLACE FUNCTION xt_guard.made_here()
     RETURNS bigint[]
     LANGUAGE plpgsql
@@ -26,6 +28,11 @@ BEGIN
         WHERE c.txid = txid_current()
             AND c.kind = 'd'
             AND c.quan[1] = 1
+            AND NOT EXISTS (
+                SELECT 1
+                FROM Kf_NowQuanMove m
+                WHERE m.InOutMainID = c.docs[1]
+            )
     );
 END
 $$;
@@ -33,7 +40,7 @@ $$;
 -- An audited header changes only in the named columns, by an operator whose role holds one of the
 -- rights named for each column that changed, and in any column where the transaction inserted
 -- it audited (no kind's audit or unaudit writes its own header after the mark, and none writes
--- another document's header). The journal is
+-- another document's header). The notes are
 -- read only for a column the first rule refuses. The owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_header_written()
     RETURNS trigger
@@ -111,7 +118,7 @@ CREATE TRIGGER xt_audited_header
 -- lines' material), by at most what those receipts' lines of that material receive. Each bound
 -- holds for the statement, as the programs write each charge in one statement (a few hundred
 -- lines a round of them). One statement trigger a kind of write, reading the headers of the lines
--- it wrote and the journal once and its transition tables in one statement; the lines the marked
+-- it wrote and the notes once and its transition tables in one statement; the lines the marked
 -- documents reach are read with it, grouped, where it changed such a column.
 CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written()
     RETURNS trigger

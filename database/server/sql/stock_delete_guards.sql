@@ -86,20 +86,6 @@ AS $$
                 GET DIAGNOSTICS m = ROW_COUNT;
                 n := n + m;
             END IF;
-        -- The posted moves and current stock: their statement triggers (stock_guards.sql) ask for
-        -- the transaction's mark of the session's login, which a function run as the owner leaves
-        -- as it is.
-        ELSIF p_what = 'moves' THEN
-            DELETE FROM public.Kf_NowQuanMove
-            WHERE InOutMainID = p_key::bigint;
-            GET DIAGNOSTICS n = ROW_COUNT;
-        ELSIF p_what = 'stock' AND trim(coalesce(p_key, '')) = '' THEN
-            DELETE FROM public.Kf_NowQuan;
-            GET DIAGNOSTICS n = ROW_COUNT;
-        ELSIF p_what = 'stock' THEN
-            DELETE FROM public.Kf_NowQuan
-            WHERE lower(WhCode::text) = lower(p_key);
-            GET DIAGNOSTICS n = ROW_COUNT;
         ELSIF p_what = 'warehouse' THEN
             IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{warehouse_right}}]) THEN
                 RAISE EXCEPTION 'operator % may not delete warehouses', trim(who)

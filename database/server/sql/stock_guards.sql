@@ -1,8 +1,6 @@
 -- The guards of the books' stock tables for the operators' own logins (stock_guards.h), made with
 -- the session functions and versioned with them. The audit and writer rights are the
--- CASE arms of stockAuditRights() and stockWriterRights(); the tables of current stock and what
--- it is rebuilt from, with the letter their rows take in the commit's journal, are those of
--- guardedStockTables() that hold one.
+-- CASE arms of stockAuditRights() and stockWriterRights().
 --
 -- The mark of a transaction that may write stock: a setting of that transaction alone,
 -- xt_guard.mark, holding the digest of its id under a key only the guards' functions read
@@ -396,8 +394,7 @@ AS $$
                 END IF;
             END IF;
             PERFORM xt_guard.mark_stock_write();
-            -- The document the commit's check of current stock compares with
-            -- (stock_documents_check.sql); one inserted audited noted with 1, which the audited
+            -- The document noted; one inserted audited noted with 1, which the audited
             -- document's guards let that transaction write whole (made_here()).
             PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
                 NULL, CASE WHEN TG_OP = 'INSERT' THEN 1 END);
@@ -436,188 +433,103 @@ FOR EACH ROW
 WHEN (trim(coalesce(OLD.KFChecker, '')) <> '')
 EXECUTE FUNCTION xt_guard.stock_mark_written();
 
--- Current stock, its moves and its corrections, one statement trigger an event on each, whose
--- argument is the letter the table's rows take in the journal of the check at the commit
--- (stock_documents_check.sql). A statement passes in a marked transaction, which it journals:
--- one row a statement and a side, the rows' stock positions (their seven key columns as one
--- text, chr(1) between them), their quantities (added, or taken off where the statement took
--- them away) and for a move its document, read from the transition table once. An owner's
--- login passes unjournalled, but where the session asked for its postings to be checked too
--- (qorv.stock_check 'all'); any other login's statement that changed rows is refused. A
--- statement that changed no row passes first, at the cost of one probe of its transition table:
--- an upsert starts both its insert's and its update's trigger, and one of them has often changed
--- none. Then the journal is asked, in one statement: a note of a document's mark or of a writer
--- is written only with the mark (or for an owner's login under qorv.stock_check 'all', who is
--- journalled either way), so it answers for the mark, and a journal not empty is one whose check
--- is queued; the journal's first row of a transaction (first) queues the check, once, at the
--- commit. Without a note the mark itself is asked (an operator's stock writes all fall in marked
--- transactions, and the owner's logins, whom the next question passes, find no mark at the cost
--- of one read).
-CREATE OR REPLACE FUNCTION xt_guard.stock_written()
+-- The documents whose audit mark the transaction set or emptied ('d', the mark's trigger below)
+-- and the writers of stock it claimed with their right ('w', xt_stock_writer()), which the
+-- guards of the documents' headers and lines ask (xt_guard.marked_here(),
+-- audited_document_guards.sql): one row a note, the transaction's own, which a rollback takes
+-- and the transaction's commit deletes (xt_guard.notes_forgotten()). Unlogged: a crash loses
+-- only notes of transactions it ended. The columns past `docs` and `writer` were those of an
+-- earlier build's journal of stock rows, left empty.
+CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_changes (
+    txid bigint NOT NULL,
+    first boolean NOT NULL,
+    kind "char" NOT NULL,
+    docs bigint[],
+    keys text[],
+    quan double precision[],
+    assi double precision[],
+    writer text
+);
+
+-- A hash of the transaction's id: every workstation's transactions write the notes at once, and
+-- a b-tree of ids that only grow takes them all on its last page.
+CREATE INDEX IF NOT EXISTS stock_changes_txid ON xt_guard.stock_changes USING hash (txid);
+
+-- A note of the current transaction, the first of it marked so that its commit forgets them.
+-- Run only by the guards' functions, as the account set's owner.
+CREATE OR REPLACE FUNCTION xt_guard.note_stock(p_kind "char", p_doc bigint, p_writer text, p_set double precision)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+    DECLARE
+        t bigint := txid_current();
+    BEGIN
+        INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, writer, quan)
+        VALUES (
+            t,
+            NOT EXISTS (
+                SELECT 1
+                FROM xt_guard.stock_changes c
+                WHERE c.txid = t
+            ),
+            p_kind,
+            ARRAY[p_doc],
+            p_writer,
+            ARRAY[p_set]
+        );
+    END
+$$;
+
+-- What the notes say of the current transaction to the guards of the documents' headers and
+-- lines (audited_document_guards.sql, function_write_guards.sql): the documents whose audit mark
+-- it set or emptied, and whether it holds a note of such a mark or of a writer of stock (a
+-- rolled back savepoint takes both). One read by the notes' index; the guards ask it once a
+-- statement, and only of a write they would refuse without it.
+CREATE OR REPLACE FUNCTION xt_guard.marked_here(OUT marked_docs bigint[], OUT marked boolean)
+LANGUAGE plpgsql
+STABLE
+AS $$
+    BEGIN
+        SELECT coalesce(array_agg(c.docs[1]) FILTER (WHERE c.kind = 'd'), '{}'),
+            count(*) > 0
+        INTO marked_docs, marked
+        FROM xt_guard.stock_changes c
+        WHERE c.txid = txid_current()
+            AND c.kind IN ('d', 'w');
+    END
+$$;
+
+-- The transaction's notes forgotten at its commit, once: queued by its first note.
+CREATE OR REPLACE FUNCTION xt_guard.notes_forgotten()
 RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = public, pg_temp
 AS $$
-    DECLARE
-        kind "char" := TG_ARGV[0];
-        t bigint := txid_current();
-        noted boolean;
-        journalled boolean;
     BEGIN
-        -- Each transition table asked in a statement of its own: an insert's trigger has no
-        -- `gone`, a delete's no `made` (an update's hold as many rows).
-        IF TG_OP = 'DELETE' THEN
-            IF NOT EXISTS (
-                SELECT 1
-                FROM gone
-            ) THEN
-                RETURN NULL;
-            END IF;
-        ELSIF NOT EXISTS (
-            SELECT 1
-            FROM made
-        ) THEN
-            RETURN NULL;
-        END IF;
-        SELECT EXISTS (
-                SELECT 1
-                FROM xt_guard.stock_changes c
-                WHERE c.txid = t
-                    AND c.kind IN ('d', 'w')
-            ),
-            EXISTS (
-                SELECT 1
-                FROM xt_guard.stock_changes c
-                WHERE c.txid = t
-            )
-        INTO noted, journalled;
-        IF NOT noted AND NOT xt_guard.stock_marked() THEN
-            IF coalesce((
-                SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
-                FROM pg_database d
-                WHERE d.datname = current_database()
-            ), false) THEN
-                IF coalesce(current_setting('qorv.stock_check', true), '') <> 'all' THEN
-                    RETURN NULL;
-                END IF;
-            ELSE
-                RAISE EXCEPTION '% is written only by an audit, an unaudit or a stock writer', TG_TABLE_NAME
-                    USING ERRCODE = '42501';
-            END IF;
-        END IF;
-        IF kind NOT IN ('s', 'm', 'a') THEN
-            RAISE EXCEPTION 'no journal of stock rows of kind % (table %)', kind, TG_TABLE_NAME
-                USING ERRCODE = '22023';
-        END IF;
-        -- What the rows an insert or update left added, what an update or delete took away
-        -- taken off: for an update two rows of the journal, the new rows and the old.
-        IF TG_OP <> 'DELETE' THEN
-            IF kind = 's' THEN
-                INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
-                SELECT t,
-                    NOT journalled,
-                    kind,
-                    NULL,
-                    array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
-                    array_agg(r.EndQuan),
-                    array_agg(r.AssiQuan)
-                FROM made r
-                HAVING count(*) > 0;
-            ELSIF kind = 'm' THEN
-                INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
-                SELECT t,
-                    NOT journalled,
-                    kind,
-                    array_agg(r.InOutMainID),
-                    array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
-                    array_agg(r.Quan),
-                    array_agg(r.AssiQuan)
-                FROM made r
-                HAVING count(*) > 0;
-            ELSIF kind = 'a' THEN
-                INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
-                SELECT t,
-                    NOT journalled,
-                    kind,
-                    NULL,
-                    array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
-                    array_agg(coalesce(r.Quan, 0)),
-                    array_agg(0::float8)
-                FROM made r
-                HAVING count(*) > 0;
-            END IF;
-            -- An update's old rows are not the transaction's first where its new rows were.
-            journalled := journalled OR FOUND;
-        END IF;
-        IF TG_OP <> 'INSERT' THEN
-            IF kind = 's' THEN
-                INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
-                SELECT t,
-                    NOT journalled,
-                    kind,
-                    NULL,
-                    array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
-                    array_agg(-r.EndQuan),
-                    array_agg(-r.AssiQuan)
-                FROM gone r
-                HAVING count(*) > 0;
-            ELSIF kind = 'm' THEN
-                INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
-                SELECT t,
-                    NOT journalled,
-                    kind,
-                    array_agg(r.InOutMainID),
-                    array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
-                    array_agg(-r.Quan),
-                    array_agg(-r.AssiQuan)
-                FROM gone r
-                HAVING count(*) > 0;
-            ELSIF kind = 'a' THEN
-                INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, keys, quan, assi)
-                SELECT t,
-                    NOT journalled,
-                    kind,
-                    NULL,
-                    array_agg(concat_ws(chr(1), r.MNumber, r.WhCode, r.MArea, r.BatchNum, r.PrjCode, r.GradeCode, r.AssiUnitCode)),
-                    array_agg(-coalesce(r.Quan, 0)),
-                    array_agg(0::float8)
-                FROM gone r
-                HAVING count(*) > 0;
-            END IF;
-        END IF;
+        DELETE FROM xt_guard.stock_changes
+        WHERE txid = NEW.txid;
         RETURN NULL;
     END
 $$;
 
--- The same three statement triggers on each table, the letter of its rows their argument.
-DO $$
-    DECLARE
-        t text;
-        k text;
-    BEGIN
-        FOR t, k IN
-            SELECT lower(n.name), n.kind
-            FROM unnest(ARRAY[{{stock_tables}}]::text[], ARRAY[{{journal_kinds}}]::text[]) AS n (name, kind)
-        LOOP
-            EXECUTE format('DROP TRIGGER IF EXISTS xt_stock_insert ON %I', t);
-            EXECUTE format('CREATE TRIGGER xt_stock_insert AFTER INSERT ON %I REFERENCING NEW TABLE AS made '
-                'FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_written(%L)', t, k);
-            EXECUTE format('DROP TRIGGER IF EXISTS xt_stock_update ON %I', t);
-            EXECUTE format('CREATE TRIGGER xt_stock_update AFTER UPDATE ON %I REFERENCING OLD TABLE AS gone '
-                'NEW TABLE AS made FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_written(%L)', t, k);
-            EXECUTE format('DROP TRIGGER IF EXISTS xt_stock_delete ON %I', t);
-            EXECUTE format('CREATE TRIGGER xt_stock_delete AFTER DELETE ON %I REFERENCING OLD TABLE AS gone '
-                'FOR EACH STATEMENT EXECUTE FUNCTION xt_guard.stock_written(%L)', t, k);
-        END LOOP;
-    END
-$$;
+DROP TRIGGER IF EXISTS xt_notes_forgotten ON xt_guard.stock_changes;
 
--- Earlier builds' functions of those triggers, one a side, whose journal another trigger of
--- each statement took.
-DROP FUNCTION IF EXISTS xt_guard.stock_made();
+CREATE CONSTRAINT TRIGGER xt_notes_forgotten
+AFTER INSERT ON xt_guard.stock_changes
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW
+WHEN (NEW.first)
+EXECUTE FUNCTION xt_guard.notes_forgotten();
 
-DROP FUNCTION IF EXISTS xt_guard.stock_gone();
+-- Earlier builds journalled every statement on current stock, its moves and its corrections
+-- (statement triggers on those tables) and compared the journal with the documents at the
+-- commit. Current stock is now written only by the owner's functions (the procedures), which an
+-- operator's login calls and whose tables it may only read: the journal's rows of stock and the
+-- triggers go (their functions with the functions this build does not make,
+-- unmade_functions.sql), and what an earlier build left in the journal with them.
+DELETE FROM xt_guard.stock_changes
+WHERE kind NOT IN ('d', 'w');
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
 -- right and marks the transaction.

@@ -577,13 +577,14 @@ private slots:
 
     // The guarded stock tables are one list (guardedStockTables()): every table of the account
     // set that holds a stock position (its seven key columns) is one of its tables of current
-    // stock and carries the stock guards' statement triggers, and no login of an operator may
-    // delete, truncate or update a whole table of the list, whatever his role. A table of stock
-    // positions added to the template without its entry, or an entry whose guards went, fails.
+    // stock, which an operator's login only reads (no INSERT, UPDATE of any column, DELETE or
+    // TRUNCATE), and no login of an operator may delete, truncate or update a whole table of the
+    // list, whatever his role. A table of stock positions added to the template without its
+    // entry, or an entry an operator's login may write, fails.
     void stockTablesAreTheGuardedList()
     {
         Connection admin = inst_->openAsAdmin(db_);
-        QStringList positions, triggered, listed;
+        QStringList positions, listed;
         for (const Row& r : admin.query(QStringLiteral(
                  "SELECT c.table_name FROM information_schema.columns c JOIN information_schema.tables t "
                  "ON t.table_schema = c.table_schema AND t.table_name = c.table_name WHERE c.table_schema = 'public' "
@@ -591,25 +592,32 @@ private slots:
                  "IN ('mnumber', 'whcode', 'marea', 'batchnum', 'prjcode', 'gradecode', 'assiunitcode') "
                  "GROUP BY c.table_name HAVING COUNT(DISTINCT lower(c.column_name)) = 7 ORDER BY 1")))
             positions << r.string(0).toLower();
-        for (const Row& r :
-             admin.query(QStringLiteral("SELECT c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                        "WHERE t.tgname IN ('xt_stock_insert', 'xt_stock_update', 'xt_stock_delete') "
-                                        "GROUP BY c.relname HAVING COUNT(*) = 3 ORDER BY 1")))
-            triggered << r.string(0);
         for (const server::GuardedStockTable& t : server::guardedStockTables())
-            if (t.journal)
+            if (t.stockPositions)
                 listed << t.name.toLower();
         listed.sort();
         QCOMPARE(positions.join(QLatin1Char(' ')), listed.join(QLatin1Char(' ')));
-        QCOMPARE(triggered.join(QLatin1Char(' ')), listed.join(QLatin1Char(' ')));
         const QString role = logins_.value(QStringLiteral("operator whose role holds functions")).role;
-        for (const server::GuardedStockTable& t : server::guardedStockTables())
+        for (const server::GuardedStockTable& t : server::guardedStockTables()) {
             for (const char* privilege : {"DELETE", "TRUNCATE", "UPDATE"})
                 QVERIFY2(!admin
                               .scalar(QStringLiteral("SELECT has_table_privilege(?, ?, ?)"),
                                       {role, t.name.toLower(), QLatin1String(privilege)})
                               .toBool(),
                          qPrintable(t.name + QLatin1Char(' ') + QLatin1String(privilege)));
+            if (!t.stockPositions)
+                continue;
+            for (const char* privilege : {"INSERT", "UPDATE"})
+                QVERIFY2(!admin
+                              .scalar(QStringLiteral("SELECT has_any_column_privilege(?, ?, ?)"),
+                                      {role, t.name.toLower(), QLatin1String(privilege)})
+                              .toBool(),
+                         qPrintable(t.name + QLatin1Char(' ') + QLatin1String(privilege)));
+            QVERIFY2(
+                admin.scalar(QStringLiteral("SELECT has_table_privilege(?, ?, 'SELECT')"), {role, t.name.toLower()})
+                    .toBool(),
+                qPrintable(t.name + QStringLiteral(" SELECT")));
+        }
     }
 
     // Every function of the installation's databases that runs as its owner fixes its search path,
@@ -639,7 +647,7 @@ private slots:
         Connection admin = inst_->openAsAdmin(db_);
         const QStringList made = suiteFunctions(admin);
         QVERIFY(made.contains(QStringLiteral("public.xt_open_login_session(text, text, text, text)")));
-        QVERIFY(made.contains(QStringLiteral("xt_guard.stock_written()")));
+        QVERIFY(made.contains(QStringLiteral("xt_guard.stock_mark_written()")));
         QStringList sets, differing;
         inEachDatabase([&](const QString& db, Connection& in) {
             if (!in.scalar(QStringLiteral("SELECT to_regclass('xt_operatorlogin') IS NOT NULL")).toBool())

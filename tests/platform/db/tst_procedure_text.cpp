@@ -73,6 +73,24 @@ SELECT 1
 WHERE :doc = 99;
 )");
 
+// A procedure of rows: the positions at or above a level, once the document is there; none where
+// it is not (a stop of a procedure of rows answers no row).
+const char* const kHeld = R"(-- @procedure qt_held
+-- @parameter doc bigint
+-- @parameter least double precision
+-- @column code text
+-- @column held double precision
+-- @statement there stop unless rows
+SELECT 1
+FROM t_doc
+WHERE id = :doc;
+-- @statement positions rows
+SELECT CAST(code AS text) AS code, held
+FROM t_stock
+WHERE held >= :least
+ORDER BY code;
+)";
+
 // A stop where a write wrote no row: marks the row `k` once (its v from 0 to 1), then notes the
 // call in the log; a stop ends the procedure answering 0 and runs none of the statements after it.
 const char* const kOnce = R"(-- @procedure qt_mark_once
@@ -166,6 +184,9 @@ private slots:
         QTest::newRow("words left over") << head + QStringLiteral("-- @statement s step when a now\nSELECT 1;");
         QTest::newRow("empty statement") << head + QStringLiteral("-- @statement s step\n;");
         QTest::newRow("text outside a statement") << head + QStringLiteral("SELECT 1;");
+        QTest::newRow("rows without a column") << head + QStringLiteral("-- @statement s rows\nSELECT 1;");
+        QTest::newRow("a column without rows")
+            << head + QStringLiteral("-- @column c text\n-- @statement s step\nSELECT 1;");
     }
     void formRefusedAtOnce()
     {
@@ -269,6 +290,37 @@ private slots:
         // The function's signature is what the client looks for and a grant names.
         QCOMPARE(procedureSignature(p), QStringLiteral("xt_test_add(bigint, boolean)"));
         QVERIFY(c.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {procedureSignature(p)}).toBool());
+    }
+
+    // A procedure of rows answers the same rows from the client and as the server's function,
+    // its columns named as its markers say; a number's calls refuse it, and its call a number's.
+    void rowsAnswered()
+    {
+        Connection c = server_->open(db_);
+        const ProcedureText p = parseProcedureText(QStringLiteral("held"), QString::fromLatin1(kHeld));
+        QCOMPARE(p.columns.size(), 2);
+        const bool server = isServerEngine(c.engine());
+        if (server)
+            c.exec(procedureFunction(p));
+        fill(c);
+        c.exec(QStringLiteral("INSERT INTO t_stock (code, held) VALUES ('B', 3), ('C', 30)"));
+        const auto answered = [&](qint64 doc, double least) {
+            Transaction tx(c);
+            const RecordSet rows = queryProcedure(c, p, {{"doc", doc}, {"least", least}});
+            tx.commit();
+            QStringList said;
+            for (const Row& r : rows)
+                said << r.string(QStringLiteral("code")) + QLatin1Char('=') + QString::number(r.toDouble("held"));
+            return said.join(QLatin1Char(' '));
+        };
+        QCOMPARE(answered(1, 5), QStringLiteral("A=10 C=30"));
+        QCOMPARE(answered(1, 100), QString());
+        QCOMPARE(answered(77, 0), QString());   // no such document: stopped
+        if (server)
+            QVERIFY(
+                c.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {procedureSignature(p)}).toBool());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, runProcedure(c, p, {{"doc", 1}, {"least", 0}}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, queryProcedure(c, once_, {{"k", 1}}));
     }
 
     void stopUnlessWritten_data()

@@ -363,10 +363,8 @@ private slots:
         QTest::newRow("audited document's lines deleted outside a mark")
             << all << "SELECT xt_delete_stock_rows('lines', '2')";
         QTest::newRow("lines deleted") << all << "DELETE FROM Gy_InOutSub WHERE InOutMainID = 1";
-        QTest::newRow("stock cleared through the function outside a mark")
-            << all << "SELECT xt_delete_stock_rows('stock', '01')";
-        QTest::newRow("posted moves deleted through the function outside a mark")
-            << all << "SELECT xt_delete_stock_rows('moves', '2')";
+        QTest::newRow("stock rebuilt through the function without its right")
+            << otherOut << "SELECT xt_rebuild_stock('01')";
         QTest::newRow("warehouse deleted") << all << "DELETE FROM Gy_Warehouse WHERE WhCode = '02'";
         QTest::newRow("stock truncated") << all << "TRUNCATE Kf_NowQuan";
         QTest::newRow("the mark's table written")
@@ -586,11 +584,12 @@ private slots:
 
     // Statements of one transaction of his own login, each as psql sends it, or "post <id>" /
     // "unpost <id>" for the programs' posting of a document he marked: with every right of the
-    // audits and the writers, current stock moves at the commit only as the documents marked
-    // in it say (receipt 4 of M1, issue 5 of one of M1, red receipt 6 of minus 2, audited 2
-    // posted with 3; 10 of M1 in warehouse 01). A refusal names the stock position or the
-    // document and leaves the books as they were; the programs' own writes commit.
-    void figuresCheckedAtCommit_data()
+    // audits and the writers, current stock moves only as the documents marked in it say
+    // (receipt 4 of M1, issue 5 of one of M1, red receipt 6 of minus 2, audited 2 posted with 3;
+    // 10 of M1 in warehouse 01): he may not write the stock tables, and the posting's functions
+    // post only what the documents hold. A refusal leaves the books as they were; the programs'
+    // own writes commit.
+    void figuresOnlyFromTheDocuments_data()
     {
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("refusal");   // a part of the server's text; empty: committed
@@ -617,7 +616,7 @@ private slots:
         const auto committed = [](const char* name, const QStringList& statements, double stock) {
             QTest::newRow(name) << statements << QString() << stock;
         };
-        const char* const key = "material M1 in warehouse 01";
+        const char* const key = "permission denied for table kf_nowquan";
         const QString anyFigure = QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = 999999 WHERE WhCode = '01'");
         refused("any figure between a mark and its unaudit", {marked(4, "x"), anyFigure, marked(4, "")}, key);
         for (const char* writer : {"rebuild", "opening", "count"})
@@ -627,11 +626,12 @@ private slots:
                 {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), marked(4, "x"),
                  QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), anyFigure},
                 key);
-        refused("a move forged with its figure", {marked(4, "x"), moved(4, 40), stockBy(40)}, "document 4");
-        refused("a move of a document not marked", audit(4) + QStringList {moved(1, 4), stockBy(4)}, "document 1");
+        const char* const moves = "permission denied for table kf_nowquanmove";
+        refused("a move forged with its figure", {marked(4, "x"), moved(4, 40), stockBy(40)}, moves);
+        refused("a move of a document not marked", audit(4) + QStringList {moved(1, 4), stockBy(4)}, moves);
         refused("another document's posting taken off",
-                audit(4) + QStringList {QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')"), stockBy(-3)},
-                "document 2");
+                audit(4) + QStringList {QStringLiteral("SELECT xt_unpost_stock(2, 0, false, false)")},
+                "qorv-refusal marked");
         refused("a line changed between the mark and the commit",
                 audit(4)
                     + QStringList {QStringLiteral("UPDATE Gy_InOutSub SET FactReceiptQuan = 40 WHERE InOutMainID = 4")},
@@ -647,19 +647,19 @@ private slots:
         refused("a figure beside two documents of one key", audit(4) + audit(5) + QStringList {stockBy(1)}, key);
         refused("a red document's figure reversed", audit(6) + QStringList {stockBy(4)}, key);
         refused("an unaudit taking off more than its posting",
-                {marked(2, ""), stockBy(-30), QStringLiteral("SELECT xt_delete_stock_rows('moves', '2')")}, key);
+                {marked(2, ""), QStringLiteral("SELECT xt_unpost_stock(2, 0, false, false)"), stockBy(-27)}, key);
         refused("a correction forged beside an audit",
                 audit(4)
                     + QStringList {QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, "
                                                   "PrjCode, GradeCode, AssiUnitCode, OldQuan, NewQuan, Quan, Operator) "
                                                   "VALUES ('M1', '01', '', '', '', '', '', 14, 54, 40, 'x')"),
                                    stockBy(40)},
-                "administrator");
+                "permission denied for table kf_nowquanadjust");
         committed("two documents of one key", audit(4) + audit(5), 13);
         committed("a red document", audit(6), 8);
         committed("an unaudit", {marked(2, ""), QStringLiteral("unpost 2")}, 7);
     }
-    void figuresCheckedAtCommit()
+    void figuresOnlyFromTheDocuments()
     {
         if (!inst->isPostgres())
             QSKIP("an operator's own server login: PostgreSQL");
@@ -690,7 +690,10 @@ private slots:
             }
             tx.commit();
         } catch (const DbError& e) {
-            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+            // Refused for the table's privilege or by a guard (42501), or by the posting's
+            // function (its refusal's state).
+            QVERIFY2(e.nativeCode() == QLatin1String("42501") || e.nativeCode() == QLatin1String("QV001"),
+                     qPrintable(e.nativeCode() + QLatin1Char(' ') + e.text()));
             refused = e.text();
         }
         if (refusal.isEmpty()) {
@@ -838,15 +841,12 @@ private slots:
         QTest::newRow("unaudit, then the posting taken back")
             << otherIn
             << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "PERFORM xt_delete_stock_rows('moves', '2'); "
-               "UPDATE Kf_NowQuan SET EndQuan = EndQuan - 3 WHERE WhCode = '01'; END $$";
+               "PERFORM xt_unpost_stock(2, 0, false, false); END $$";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
         QTest::newRow("rebuild with its right")
-            << QStringList {QStringLiteral("Kf_RepariNowQuan")}
-            << "DO $$ BEGIN PERFORM xt_stock_writer('rebuild'); PERFORM xt_delete_stock_rows('stock', '01'); "
-               "INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 3); END $$";
+            << QStringList {QStringLiteral("Kf_RepariNowQuan")} << "SELECT xt_rebuild_stock('01')";
         QTest::newRow("an unaudited document deleted with its window's right")
             << QStringList {QStringLiteral("Kf_OtherIn_edit")} << "SELECT xt_delete_stock_rows('document', '1')";
         QTest::newRow("a saved document's lines rewritten with its window's right")

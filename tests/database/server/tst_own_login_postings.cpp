@@ -1,11 +1,9 @@
-// The check at the commit of current stock against the documents (PostgreSQL), as the
-// operators' own logins post: several clerks' processes audit and unaudit receipts and issues
-// of a few materials at once, each as his own login, while another clerk's process is killed
-// (SIGKILL) inside an audit. Every posting commits or rolls back whole, the check refuses none
-// of the programs' postings, current stock ends as the audited documents post it, and the
-// check's journal keeps nothing of a finished transaction.
-#include "database/server/stock_documents_check.h"
-
+// The operators' own logins posting through the owner's functions (PostgreSQL): several clerks'
+// processes audit and unaudit receipts and issues of a few materials at once, each as his own
+// login, while another clerk's process is killed (SIGKILL) inside an audit. Every posting
+// commits or rolls back whole, none of the programs' postings is refused, current stock ends as
+// the audited documents post it, and the guards' notes of the marks keep nothing of a finished
+// transaction.
 #include "common/documents/stock/stock_audit.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
@@ -37,7 +35,7 @@ Connection ownLogin(const QString& db, const QString& code)
 
 // "--clerk <database> <code> <seed> <rounds> <documents>": audits or unaudits documents picked
 // at random as his own login, each audit tried once; prints how often each outcome came. A
-// refusal of the server (the check's among them) is an error that ends the worker with 1.
+// refusal of the server is an error that ends the worker with 1.
 int clerk(const QStringList& args)
 {
     Connection c = ownLogin(args.at(0), args.at(1));
@@ -46,7 +44,7 @@ int clerk(const QStringList& args)
 }
 
 // "--hold <database> <code> <id>": audits the document as his own login and stops inside the
-// transaction, after the posting and before the commit's check, until he is killed.
+// transaction, after the posting and before the commit, until he is killed.
 int holder(const QStringList& args)
 {
     Connection c = ownLogin(args.at(0), args.at(1));
@@ -58,7 +56,7 @@ int holder(const QStringList& args)
 
 }   // namespace
 
-class TstStockDocumentsCheck : public QObject
+class TstOwnLoginPostings : public QObject
 {
     Q_OBJECT
 
@@ -91,7 +89,7 @@ class TstStockDocumentsCheck : public QObject
 private slots:
     void initTestCase()
     {
-        test::openStockAccountSet(QStringLiteral("DBSTOCKCHECK"), inst_, db_, conn_);
+        test::openStockAccountSet(QStringLiteral("DBOWNPOSTS"), inst_, db_, conn_);
         if (!inst_->isPostgres())
             QSKIP("the operators' own server logins: PostgreSQL");
         test::addWarehouse(*conn_, "W1");
@@ -157,9 +155,9 @@ int main(int argc, char** argv)
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
         return *code;
-    TstStockDocumentsCheck tc;
+    TstOwnLoginPostings tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
 }
 
-#include "tst_stock_documents_check.moc"
+#include "tst_own_login_postings.moc"
