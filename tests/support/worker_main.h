@@ -227,4 +227,107 @@ inline bool killWhenHolding(const QStringList& arguments)
                           __LINE__);
 }
 
+// Races with workstations killed at random moments. The worker says "racing" on its standard
+// output once its loop starts and "round" after each round (sayRacing(), sayRound()), then
+// prints what it has to report.
+inline void sayRacing()
+{
+    std::printf("racing\n");
+    std::fflush(stdout);
+}
+inline void sayRound()
+{
+    std::printf("round\n");
+    std::fflush(stdout);
+}
+
+// The test: starts a copy of this program for each list of arguments, all at once. Worker i is
+// killed (SIGKILL) once the test has read `killAfter[i]` of its rounds (negative: never), which
+// lands the kill wherever the worker is by then: between two transactions, inside one, waiting
+// for a lock or in the commit; it is then started again with `restarted(i)`, not to be killed
+// again. Waits up to `ms` for all of them to end. `outputs` gets what the last copy of each
+// printed besides "racing" and "round", in the order of `arguments`; `kills` how many copies
+// died by a kill. False, with the running test failed, unless every copy that was not killed
+// ended normally with exit code 0 (its standard error is the message).
+inline bool runWorkersKilling(const QList<QStringList>& arguments, const QVector<int>& killAfter,
+                              const std::function<QStringList(int)>& restarted, int ms, QList<QByteArray>& outputs,
+                              int& kills)
+{
+    struct Copy
+    {
+        std::unique_ptr<QProcess> process;
+        QByteArray output;
+        int rounds = 0;
+        bool racing = false;
+        int killAfter = -1;
+    };
+    const auto start = [](const QStringList& args) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(), args);
+        return p;
+    };
+    std::vector<Copy> copies;
+    for (int i = 0; i < arguments.size(); ++i) {
+        Copy c;
+        c.process = start(arguments.at(i));
+        c.killAfter = killAfter.value(i, -1);
+        copies.push_back(std::move(c));
+    }
+    for (Copy& c : copies)
+        if (!QTest::qVerify(c.process->waitForStarted(), "waitForStarted()", "", __FILE__, __LINE__))
+            return false;
+    kills = 0;
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        bool running = false;
+        for (int i = 0; i < int(copies.size()); ++i) {
+            Copy& c = copies[size_t(i)];
+            c.output += c.process->readAllStandardOutput();
+            c.racing = c.racing || c.output.contains("racing\n");
+            c.rounds = int(c.output.count("round\n"));
+            if (c.killAfter >= 0 && c.racing && c.rounds >= c.killAfter && c.process->state() != QProcess::NotRunning) {
+                c.process->kill();
+                if (!QTest::qVerify(c.process->waitForFinished(60000), "waitForFinished(60000)", "", __FILE__,
+                                    __LINE__))
+                    return false;
+                c.killAfter = -1;
+                if (c.process->exitStatus() == QProcess::CrashExit) {   // else it had ended by itself
+                    ++kills;
+                    c.process = start(restarted(i));
+                    c.output.clear();
+                    c.rounds = 0;
+                    c.racing = false;
+                    if (!QTest::qVerify(c.process->waitForStarted(), "waitForStarted()", "", __FILE__, __LINE__))
+                        return false;
+                }
+            }
+            running = running || c.process->state() != QProcess::NotRunning;
+        }
+        if (!running)
+            break;
+        if (deadline.hasExpired()) {
+            for (Copy& c : copies)
+                c.process->kill();
+            for (Copy& c : copies)
+                c.process->waitForFinished(60000);
+            return QTest::qVerify(false, "deadline", "the workers did not end: a hang", __FILE__, __LINE__);
+        }
+        QTest::qWait(1);
+    }
+    outputs.clear();
+    for (Copy& c : copies) {
+        c.output += c.process->readAllStandardOutput();
+        if (!QTest::qVerify(c.process->exitStatus() == QProcess::NormalExit && c.process->exitCode() == 0,
+                            "exitStatus() == QProcess::NormalExit && exitCode() == 0",
+                            c.process->readAllStandardError().constData(), __FILE__, __LINE__))
+            return false;
+        QByteArray said;
+        for (const QByteArray& line : c.output.split('\n'))
+            if (line != "racing" && line != "round" && !line.isEmpty())
+                said += line + '\n';
+        outputs << said;
+    }
+    return true;
+}
+
 }   // namespace qorv::test

@@ -1,10 +1,16 @@
 // The stock posting engine (KF_SP_EndQuanNew) and the audit path of stock documents: what a
 // document adds to and takes off current stock, a document posted once however often it is
-// audited, several processes auditing at once, and a process killed in the middle of an audit.
+// audited, several processes auditing at once, a process killed in the middle of an audit, and
+// many clerks auditing and unauditing on one stock position while some of them are killed.
+#include "common/documents/stock/other_stock.h"
 #include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_store.h"
+#include "database/account/operator_roles.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
+#include "database/server/session_functions.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_login.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -12,9 +18,12 @@
 
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -50,6 +59,69 @@ int holder(const QStringList& args)
     return 3;
 }
 
+// The clerks of the killed race: operators K01, K02 ... of role CK, which audits the other
+// receipt and the other issue; on PostgreSQL each has his own server login with this password.
+const char kClerkPassword[] = "clerk-pw";
+QString clerkCode(int i) { return QStringLiteral("K%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
+
+// A clerk's workstation on the account set `db`: his own server login where there is one
+// (PostgreSQL), else the suite's connection to the embedded file.
+Connection clerkLogin(const QString& db, const QString& code)
+{
+    const InstallSettings settings = InstallSettings::current();
+    if (settings.engine != Engine::PostgreSql)
+        return openSuite(db);
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), account::operatorRoleName(db, code),
+                            ownLoginPassword(QLatin1String(kClerkPassword)), settings);
+}
+
+// The documents of the killed race all move one position (M1 in W1, no area or batch): the odd
+// ones are other receipts, the even ones other issues. Stock may not go below zero, so an
+// issue's audit meets the stock cover's refusal and a receipt's unaudit the shortfall's.
+StockContext raceContext()
+{
+    StockContext ctx;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Allow = 0;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    return ctx;
+}
+const StockPolicy& raceKind(qint64 id) { return id % 2 == 1 ? otherReceiptPolicy() : otherIssuePolicy(); }
+
+// "--clerk <database> <code> <seed> <rounds> <documents>": audits or unaudits documents 1 to
+// <documents> picked at random through the store, as the windows do, saying each round; then
+// prints how many were done, found done already by another clerk, and refused for stock.
+// Any other outcome is an error that ends the worker with 1.
+int clerk(const QStringList& args)
+{
+    Connection c = clerkLogin(args.at(0), args.at(1));
+    QRandomGenerator random(args.at(2).toUInt());
+    const int rounds = args.at(3).toInt(), documents = args.at(4).toInt();
+    const StockContext ctx = raceContext();
+    int done = 0, already = 0, overStock = 0;
+    test::sayRacing();
+    for (int i = 0; i < rounds; ++i) {
+        const qint64 id = 1 + random.bounded(documents);
+        const bool audit = random.bounded(2) == 0;
+        const StockOutcome r =
+            audit ? auditStockDocument(c, raceKind(id), id, ctx) : unauditStockDocument(c, raceKind(id), id, ctx);
+        if (r.ok())
+            ++done;
+        else if (r.kind == StockOutcome::Already)
+            ++already;
+        else if (r.kind == StockOutcome::Refused && r.why == StockRefusalReason::OverStock)
+            ++overStock;
+        else {
+            std::fprintf(stderr, "%s of document %lld: %s (outcome %d, reason %d)\n", audit ? "audit" : "unaudit",
+                         static_cast<long long>(id), qPrintable(r.message), int(r.kind), int(r.why));
+            return 1;
+        }
+        test::sayRound();
+    }
+    std::printf("%d %d %d\n", done, already, overStock);
+    return 0;
+}
+
 using Position = QString;   // the stock key in lower case, joined
 
 Position positionOf(const QStringList& parts)
@@ -69,6 +141,10 @@ class TstStockPosting : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
     std::unique_ptr<Connection> conn_;
+    // The killed race's account set, its clerks' logins and, on a server, the server's guards of
+    // the books' stock tables as the operators' own logins meet them.
+    QString clerksDb_;
+    std::unique_ptr<Connection> clerks_;
 
     double stock(const QString& material, const QString& area = QString(), const QString& batch = QString(),
                  const QString& project = QString())
@@ -86,19 +162,18 @@ class TstStockPosting : public QObject
 
     // Current stock equals the sum of the lines of the audited documents, position by
     // position, and a document has posting rows exactly while it is audited.
-    void verifyStockMatchesAuditedDocuments()
+    void verifyStockMatchesAuditedDocuments(Connection& c)
     {
         QMap<Position, double> expected, found;
-        const RecordSet lines = conn_->query(
+        const RecordSet lines = c.query(
             "SELECT s.MNumber, h.WhCode, s.MArea, s.BatchNum, h.PrjCode, s.GradeCode, s.AssiUnitCode, "
             "s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
             "WHERE h.KFChecker <> ''");
         for (const Row& r : lines)
             expected[positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
                                  r.string(6)})] += r.toDouble("FactReceiptQuan") - r.toDouble("FactIssueQuan");
-        const RecordSet rows =
-            conn_->query("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-                         "EndQuan FROM Kf_NowQuan");
+        const RecordSet rows = c.query("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                                       "EndQuan FROM Kf_NowQuan");
         for (const Row& r : rows) {
             const Position p =
                 positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5), r.string(6)});
@@ -113,11 +188,58 @@ class TstStockPosting : public QObject
                                     .arg(expected.value(it.key()))));
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(found.contains(it.key()) || it.value() == 0, qPrintable("no stock row for " + it.key()));
-        QCOMPARE(conn_
-                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain h WHERE (h.KFChecker <> '') <> "
-                              "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain h WHERE (h.KFChecker <> '') <> "
+                          "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
                      .toInt(),
                  0);
+    }
+
+    static int mostClerks() { return std::max(32, test::moreRaceProcesses(32)); }
+
+    // The server's connections of the first `clerks` clerks' own logins (none on SQLite).
+    int clerkBackends(int clerks)
+    {
+        if (!inst_->isPostgres())
+            return 0;
+        QStringList logins;
+        for (int i = 0; i < clerks; ++i)
+            logins << account::operatorRoleOf(*clerks_, clerkCode(i)).toLower();
+        int found = 0;
+        for (const Row& r : clerks_->query("SELECT usename FROM pg_stat_activity WHERE datname = current_database()"))
+            found += logins.contains(r.string(0).toLower());
+        return found;
+    }
+
+    // Each document's moves against its lines: an audited one has moves that sum to what its
+    // lines receive less what they issue, an unaudited one has none. The documents that differ.
+    QStringList documentsWithWrongMoves()
+    {
+        QStringList wrong;
+        for (const Row& r : clerks_->query(
+                 "SELECT h.InOutMainID, CASE WHEN h.KFChecker <> '' THEN 1 ELSE 0 END AS Audited, "
+                 "(SELECT SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)) FROM Gy_InOutSub s "
+                 "WHERE s.InOutMainID = h.InOutMainID) AS Lines, "
+                 "(SELECT COUNT(*) FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID) AS Moves, "
+                 "(SELECT COALESCE(SUM(m.Quan), 0) FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID) "
+                 "AS Moved FROM Gy_InOutMain h ORDER BY 1")) {
+            const bool audited = r.toInt("Audited") == 1;
+            const double lines = r.toDouble("Lines"), moved = r.toDouble("Moved");
+            const int moves = r.toInt("Moves");
+            if (audited ? moves == 0 || moved != lines : moves != 0)
+                wrong << QStringLiteral("document %1 (%2): lines %3, %4 moves of %5")
+                             .arg(r.string(0), audited ? QStringLiteral("audited") : QStringLiteral("unaudited"))
+                             .arg(lines)
+                             .arg(moves)
+                             .arg(moved);
+        }
+        const int orphans =
+            clerks_
+                ->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove m WHERE NOT EXISTS (SELECT 1 FROM Gy_InOutMain h "
+                         "WHERE h.InOutMainID = m.InOutMainID)")
+                .toInt();
+        if (orphans != 0)
+            wrong << QStringLiteral("%1 moves of no document").arg(orphans);
+        return wrong;
     }
 
 private slots:
@@ -129,9 +251,33 @@ private slots:
         test::addWarehouse(*conn_, "W2");
         for (int i = 1; i <= 20; ++i)
             test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+        // The killed race's account set, one warehouse and one material. Its clerks hold the other
+        // receipt's and issue's windows, their entry and their audit, as the windows' clerks hold
+        // them; on PostgreSQL each gets his own server login with the grants of his role, and this
+        // account set the server's guards, kept off the other tests' one, whose postings of
+        // documents not marked audited the guards refuse.
+        clerksDb_ = inst_->createAccountSet(QStringLiteral("DBCLERKS"));
+        clerks_ = std::make_unique<Connection>(inst_->openAsSuite(clerksDb_));
+        test::addWarehouse(*clerks_, "W1");
+        test::addMaterial(*clerks_, "M1");
+        test::Installation::addRole(*clerks_, QStringLiteral("CK"), QStringLiteral("库管"));
+        for (const char* right : {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut",
+                                  "Kf_OtherOut_edit", "Kf_OtherOut_check"})
+            test::Installation::grantRight(*clerks_, QStringLiteral("CK"), QLatin1String(right));
+        Connection admin = inst_->openAsAdmin(clerksDb_);
+        if (inst_->isPostgres())
+            server::ensureLoginSessionTable(admin);
+        for (int i = 0; i < mostClerks(); ++i) {
+            test::Installation::addOperator(*clerks_, clerkCode(i), clerkCode(i), QLatin1String(kClerkPassword),
+                                            QStringLiteral("CK"));
+            if (inst_->isPostgres())
+                account::makeOperatorRole(admin, clerkCode(i), QLatin1String(kClerkPassword));
+        }
+        test::Installation::regrantRole(admin, QStringLiteral("CK"));
     }
     void cleanupTestCase()
     {
+        clerks_.reset();
         conn_.reset();
         inst_.reset();
     }
@@ -390,7 +536,7 @@ private slots:
         QVERIFY(!counts.isEmpty());
         QVERIFY(counts.at(0) > 0);
         QCOMPARE(counts.at(3), 0);
-        verifyStockMatchesAuditedDocuments();
+        verifyStockMatchesAuditedDocuments(*conn_);
     }
 
     // A workstation killed while its audit transaction is open leaves the document unaudited
@@ -425,7 +571,76 @@ private slots:
         QCOMPARE(stock("M2"), 2.0);
         QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(checker(1), QString());
-        verifyStockMatchesAuditedDocuments();
+        verifyStockMatchesAuditedDocuments(*conn_);
+    }
+
+    // Clerks audit and unaudit, each in a loop, receipts and issues that all move one stock
+    // position, stock not allowed below zero; on PostgreSQL each works as his own server login.
+    // Every clerk is killed (SIGKILL) once, after a random number of his rounds, wherever he is
+    // then (between two transactions, inside one, waiting for the position's lock, in the
+    // commit), and starts again to run all his rounds. Once all have stopped: current stock is
+    // what the audited documents' lines receive less what they issue and not below zero, each
+    // audited document has its moves as its lines say and no other document has any, no clerk
+    // met anything but the refusals of stock, and the server keeps no connection of theirs.
+    void clerksKilledAtRandom_data()
+    {
+        QTest::addColumn<int>("clerks");
+        QTest::newRow("8 clerks") << 8;
+        QTest::newRow("32 clerks") << 32;
+        if (const int more = test::moreRaceProcesses(32))
+            QTest::newRow(qPrintable(QStringLiteral("%1 clerks").arg(more))) << more;
+    }
+    void clerksKilledAtRandom()
+    {
+        QFETCH(int, clerks);
+        const int documents = 24, rounds = test::raceRounds(300);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("the race's seed: %u", seed);
+        QRandomGenerator random(seed);
+        test::emptyStockDocuments(*clerks_);
+        for (qint64 id = 1; id <= documents; ++id) {
+            const double quantity = 1 + random.bounded(9);
+            test::addDocument(*clerks_, id, raceKind(id).billCode, "W1",
+                              {id % 2 == 1 ? DocLine("M1", quantity) : DocLine("M1", 0, quantity)});
+        }
+        const auto clerkArgs = [&](int i, quint32 clerkSeed) {
+            return QStringList {"--clerk",
+                                clerksDb_,
+                                clerkCode(i),
+                                QString::number(clerkSeed),
+                                QString::number(rounds),
+                                QString::number(documents)};
+        };
+        QList<QStringList> workers;
+        QVector<int> killAfter;
+        for (int i = 0; i < clerks; ++i) {
+            workers << clerkArgs(i, seed + quint32(i));
+            killAfter << int(random.bounded(rounds * 3 / 4));
+        }
+        QList<QByteArray> outputs;
+        int kills = 0;
+        if (!test::runWorkersKilling(
+                workers, killAfter, [&](int i) { return clerkArgs(i, seed + quint32(clerks + i)); }, 600000, outputs,
+                kills))
+            return;
+        QVERIFY2(kills > 0, "no clerk was killed before he ended");
+        const QVector<int> counts = test::summedCounts(outputs, 3);
+        QVERIFY(!counts.isEmpty());
+        qInfo("%d killed; done %d, done already by another %d, refused for stock %d", kills, counts.at(0), counts.at(1),
+              counts.at(2));
+        QVERIFY(counts.at(0) > 0);
+
+        verifyStockMatchesAuditedDocuments(*clerks_);
+        const QStringList wrong = documentsWithWrongMoves();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QVERIFY(clerks_->scalar("SELECT COALESCE(MIN(EndQuan), 0) FROM Kf_NowQuan").toDouble() >= 0);
+        // A killed clerk's connection ends with him: the server reads the closed socket. (The
+        // count sees a clerk's connection while it is open.)
+        if (inst_->isPostgres()) {
+            Connection first = clerkLogin(clerksDb_, clerkCode(0));
+            QCOMPARE(clerkBackends(1), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(clerkBackends(clerks), 0, 60000);
     }
 };
 
@@ -435,6 +650,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--auditor", auditor))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--clerk", clerk))
         return *code;
     TstStockPosting tc;
     QTEST_SET_MAIN_SOURCE_PATH
