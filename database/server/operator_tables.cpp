@@ -97,8 +97,6 @@ const std::vector<FunctionTables>& functionTables()
             {"Kf_DBD", {QStringLiteral("KF_MoveSub"), QStringLiteral("KF_MoveMain")}},
             {"Kf_OtherIn", {QStringLiteral("KF_MoveMain")}},
             {"Kf_OtherOut", {QStringLiteral("KF_MoveMain")}},
-            {"Kf_MonthCheck", {QStringLiteral("KF_MateLedger")}},
-            {"Kf_RepariNowQuan", {QStringLiteral("KF_MateLedger")}},
             {"CWGL_yjkh", {QStringLiteral("yw_yjkhbz")}},
             {"CWGL_ywyyjkh", {QStringLiteral("yw_yjkhbz")}},
             {"ywgl_Cus_Contentment",

@@ -41,6 +41,9 @@ const std::vector<std::pair<QString, QStringList>>& stockWriterRights()
     static const std::vector<std::pair<QString, QStringList>> m {
         // 整理现存量, and the month-end close's windows that run it.
         {QStringLiteral("rebuild"), {QStringLiteral("Kf_RepariNowQuan"), QStringLiteral("Kf_MonthCheck")}},
+        // The month-end close and its reopening: the warehouse's and the period's flags and the
+        // warehouse's material ledger.
+        {QStringLiteral("month"), {QStringLiteral("Kf_MonthCheck")}},
         // The opening stock carried into current stock at the initialisation's end, which the
         // confirmation of the warehouse parameters gives too.
         {QStringLiteral("opening"),

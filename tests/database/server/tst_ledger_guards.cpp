@@ -195,6 +195,17 @@ private slots:
         row("lock the periods", "001", "LOCK TABLE Gy_kjrlb IN SHARE MODE");
         row("lock the periods exclusively", "002", "LOCK TABLE Gy_kjrlb IN ACCESS EXCLUSIVE MODE");
         row("drop the periods' guard", "001", "ALTER TABLE Gy_kjrlb DISABLE TRIGGER xt_guard_periods");
+        // The warehouses' material ledgers: only the month-end close's functions write them.
+        row("write a month's ledger by hand with the close's right", "001",
+            "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
+            "VALUES (2026, 1, 'W1', 'M1', 0, 1000, 0)");
+        row("delete a month's ledger by hand with the close's right", "001", "DELETE FROM KF_MateLedger");
+        row("write a month's ledger through the function without the right", "002",
+            "SELECT xt_write_month_ledger(2026, 1, 'W1')");
+        row("close a month through the function without the right", "002",
+            "SELECT xt_close_stock_month(2026, 1, 'W1')");
+        row("reopen a month through the function without the right", "002",
+            "SELECT xt_reopen_stock_month(2026, 1, 'W1')");
         // The usage log.
         row("rewrite his own log row", "001", "UPDATE System_Log SET WorkList = 'rewritten' WHERE userid = '001'");
         row("rewrite another's log row", "001", "UPDATE System_Log SET userid = '001' WHERE userid = '002'");
