@@ -170,13 +170,13 @@ MoneyEntryOptions supplierPaymentOptions()
 namespace {
 
 // The purchase receipt as the settlement's window unaudits it: a receipt settled against
-// invoices is refused first, before its closing, costing and posting are looked at.
+// invoices is refused in the store's words of a settled document.
 const StockPolicy& financeReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = purchaseReceiptPolicy();
-        k.settled = SettledStops::ChangeAndUnaudit;
-        k.settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
+        k.unauditRefusalTexts.insert(QStringLiteral("settled"),
+                                     {StockRefusalReason::Settled, QStringLiteral("该单据已结算,不能修改或删除!")});
         return k;
     }();
     return p;

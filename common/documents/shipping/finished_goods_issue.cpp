@@ -241,15 +241,8 @@ const StockPolicy& finishedGoodsIssuePolicy()
         // keep it audited: taking the issue back would leave their receipt counted against
         // lines that issued nothing. Inside the unaudit the issue's header is held, which every
         // receipt's audit locks first, so no receipt counts against it meanwhile.
-        k.unauditGuard = [](Connection& c, qint64 id) {
-            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? "
-                                           "AND COALESCE(ProductInQuan, 0) <> 0"),
-                            {id})
-                        .toInt()
-                    > 0
-                ? issueReceivedBackText
-                : QString();
-        };
+        k.unauditRefusalTexts.insert(QStringLiteral("received_back"),
+                                     {StockRefusalReason::KindGuard, issueReceivedBackText});
         k.beforeSave = [](Connection& c, qint64, const StockDocument& d) { noteStillOpen(c, d); };
         k.auditColumns = QStringLiteral("Consignbillid");
         k.auditLineColumns = joinedSaleRateColumns;

@@ -100,7 +100,6 @@ StockPolicy receiptKind(bool marksInvoice)
     k.takes.positionChecks = false;
     k.takes.warehouseClosing = WarehouseClosing::StockOnly;
     k.takes.closedMonth = ClosedMonthCheck::Never;
-    k.takes.unauditStateGuards = false;
     k.takes.words.prefix = LinePrefix::Entry;
     k.takes.words.overflow = QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!");
     if (marksInvoice)

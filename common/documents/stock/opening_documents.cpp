@@ -239,9 +239,9 @@ const StockPolicy& openingReceiptPolicy()
         k.posting = AuditPosting::MarkOnly;
         k.takes.closedMonth = ClosedMonthCheck::Never;
         k.period = BookingPeriod::Opening;
-        // Its unaudit only takes the auditor off: a settlement stops it, nothing else does.
-        k.settled = SettledStops::ChangeAndUnaudit;
-        k.takes.unauditStateGuards = false;
+        // Its unaudit only takes the auditor off: a settlement stops it, nothing else does (the
+        // unaudit's refusals of its bill code).
+        k.settled = SettledStops::Change;
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
         // Its save checks no repeated material and no expiry date before the document's.
         k.takes.oneLinePerMaterial = false;
@@ -262,7 +262,7 @@ const StockPolicy& consignmentReceiptPolicy()
         StockPolicy k = stockKind(QStringLiteral("1220"), StockFamily::Receipt, BatchRule::ByBatch);
         k.defaultOperType = QStringLiteral("代储入库");
         k.columns = StockColumns::wideGrid();
-        k.settled = SettledStops::ChangeAndUnaudit;
+        k.settled = SettledStops::Change;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         // A modified receipt whose notice box is empty keeps its notice.

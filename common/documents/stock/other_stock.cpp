@@ -47,13 +47,6 @@ QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId)
     return {};
 }
 
-QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId)
-{
-    if (partnerAudited(conn, issueId, "OutMainId", "InMainId") == true)
-        return QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!");
-    return {};
-}
-
 namespace {
 
 // A kind of the store by its bill code and direction, kept by batch; its auxiliary cells by their
@@ -75,7 +68,7 @@ const StockPolicy& otherReceiptPolicy()
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
         k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
-        k.settled = SettledStops::ChangeAndUnaudit;
+        k.settled = SettledStops::Change;
         k.operBillNum = OperBillNumWhenEmpty::StoredKept;
         // A transfer's receipt waits for its issue.
         k.onAudit = [](Connection& c, const AuditedDocument& d, const StockContext&) -> QStringList {
@@ -99,7 +92,9 @@ const StockPolicy& otherIssuePolicy()
         StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
         // A transfer's issue is not taken back while its receipt holds the goods.
-        k.unauditGuard = transferIssueUnauditRefusal;
+        k.unauditRefusalTexts.insert(
+            QStringLiteral("transfer_received"),
+            {StockRefusalReason::KindGuard, QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!")});
         k.lockFirst = [](Connection& c, qint64 id, StockPosting direction) {
             if (direction == StockPosting::Unaudit)
                 lockTransferOf(c, id, "OutMainId");

@@ -19,10 +19,10 @@ class Connection;
 const StockPolicy& otherReceiptPolicy();   // 1203 其它入库单
 const StockPolicy& otherIssuePolicy();     // 1206 其它出库单
 
-// The order of a transfer's goods as its receipt's audit and its issue's unaudit keep it: the
-// refusal, empty when it may (and for a document no transfer made); the transfer's other
-// document's row is read locked (inside the caller's transaction).
+// The order of a transfer's goods as its receipt's audit keeps it: the refusal, empty when it may
+// (and for a document no transfer made); the transfer's issue's row is read locked (inside the
+// caller's transaction). (Its issue's unaudit keeps it by the unaudit's refusals,
+// unauditRefusalTexts.)
 QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId);
-QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId);
 
 }   // namespace qorv

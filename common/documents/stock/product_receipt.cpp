@@ -283,8 +283,9 @@ const StockPolicy& productReceiptPolicy()
         k.batchRows = BatchRowValues::Chroma;
         k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
         k.defaultOperType = QStringLiteral("产品入库");
-        k.settled = SettledStops::ChangeAndUnaudit;
-        k.settledUnauditText = QStringLiteral("该单据已结算,不能弃审!");
+        k.settled = SettledStops::Change;
+        k.unauditRefusalTexts.insert(QStringLiteral("settled"),
+                                     {StockRefusalReason::Settled, QStringLiteral("该单据已结算,不能弃审!")});
         k.auxiliaryCells = AuxiliaryCells::Stored;
         // A red receipt takes its products back out of stock, of their work orders while
         // batches are kept; the quantity cell "007" said.

@@ -227,30 +227,6 @@ void giveBackSaved(Connection& conn, NoticeLines& notice, qint64 id)
             notice.spread(l.material, NoticeLines::Saved, -purchaseQuantity(l), false);
 }
 
-// ----- guards ------------------------------------------------------------------------------
-
-// Settled against invoices or written off, or paid or closed in the supplier settlement. A
-// written-off line counts as settled until its write-off is cancelled.
-std::optional<QString> settlementRefusal(Connection& conn, qint64 id, const Row& h)
-{
-    if (stockDocumentSettled(conn, id))
-        return QStringLiteral("该单据已结算,不允许弃审!");
-    // A null column fails its own comparison.
-    const auto num = [&](const char* c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
-    const auto paid = num("jieqing"), unpaid = num("bfjq"), closed = num("ifJZ"), amount = num("allMoney");
-    const QString message = QStringLiteral("该单据已经供应商结算,不允许弃审!");
-    if (closed && *closed == 1)
-        return message;
-    if (paid && unpaid && closed && *paid > 0 && *unpaid == 0 && *closed == 0)
-        return message;
-    if (paid && unpaid && closed && amount && *paid > 0 && *unpaid < *amount && *closed == 0)
-        return message;
-    return std::nullopt;
-}
-
-const QString headerState =
-    QStringLiteral("SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
-
 // ----- reading -----------------------------------------------------------------------------
 
 // The notice view's columns a receipt's lines take from it, in the order they are selected
@@ -481,18 +457,6 @@ void takeFromNotice(Connection& conn, qint64 id, const StockDocument& doc)
     notice.flush();
 }
 
-// The receipt's own guard of the unaudit, asked after the store's: made by another function;
-// settled or paid.
-QString receiptUnauditGuard(Connection& conn, qint64 id)
-{
-    const RecordSet h = conn.query(headerState, {id});
-    if (h.isEmpty())
-        return QString();
-    if (h.first().string("DcFlag").trimmed() == QLatin1String("1"))
-        return QStringLiteral("系统生成单据,不能修改或删除!");
-    return settlementRefusal(conn, id, h.first()).value_or(QString());
-}
-
 // A receipt deleted or written over gives its stored quantities back to its notice's SaveQuan.
 void giveBackStored(Connection& conn, qint64 id)
 {
@@ -579,8 +543,16 @@ const StockPolicy& purchaseReceiptPolicy()
         k.auditSets = payableAmount;
         k.onAudit = receiveIntoNotice;
         k.onUnaudit = takeBackFromNotice;
-        k.unauditGuard = receiptUnauditGuard;
-        k.unauditGuardTurn = KindGuardTurn::AfterStore;
+        // Settled against invoices or written off (a written-off line counts as settled until its
+        // write-off is cancelled), paid or closed in the supplier settlement, made by another
+        // function: the unaudit's own words of the receipt.
+        k.unauditRefusalTexts = {
+            {QStringLiteral("settled"), {StockRefusalReason::KindGuard, QStringLiteral("该单据已结算,不允许弃审!")}},
+            {QStringLiteral("paid"),
+             {StockRefusalReason::KindGuard, QStringLiteral("该单据已经供应商结算,不允许弃审!")}},
+            {QStringLiteral("generated"),
+             {StockRefusalReason::KindGuard, QStringLiteral("系统生成单据,不能修改或删除!")}},
+        };
         // Settled (a run may take it unaudited) or written off: its lines stay as settled.
         k.settled = SettledStops::Change;
         k.saveFailedText = saveFailed;

@@ -861,7 +861,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
                 : std::optional<StockOutcome>(stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         warehouse = stored->string("WhCode").trimmed();
-        if (auto why = unauditRefusalOf(c, kind, id, *stored))
+        if (auto why = unauditRefusalOf(c, kind, id))
             return stockRefusal(why->reason, why->text, OutcomeIcon::Information);
         return std::nullopt;
     };

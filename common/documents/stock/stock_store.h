@@ -283,10 +283,6 @@ struct StockStoreRules
     // The save's test of the warehouse's period end (warehouseClosedRefusal).
     WarehouseClosing warehouseClosing = WarehouseClosing::StockAndCosting;
     ClosedMonthCheck closedMonth = ClosedMonthCheck::WhilePosting;
-    // The unaudit is refused for a document closed with its period (CheckFlag, "该单据已结帐,不能弃审!")
-    // or audited or posted by material costing (ChhsChecker, ChalkitupMan). Off: only the
-    // kind's guard and the settlement stop it.
-    bool unauditStateGuards = true;
     StockLineWords words;
 };
 
@@ -294,18 +290,20 @@ struct StockStoreRules
 // written off). The guards read it on the header they hold locked (the unaudit after its update
 // holds the header's row), and every settlement writer and the write-off lock that header before
 // they write, so of a settlement and a change or unaudit at the same moment one waits for the
-// other and sees what it did.
+// other and sees what it did. (Whether it stops the unaudit is the bill code's, as every
+// refusal of the unaudit: unauditRefusalTexts.)
 enum class SettledStops {
     Nothing,
     // A change or delete, audited or not ("该单据已结算,不能修改或删除!").
     Change,
-    // A change or delete, and the unaudit (settledUnauditText).
-    ChangeAndUnaudit,
 };
 
-// When the kind's own unaudit guard (unauditGuard) is asked: before the store's guards, or after
-// them.
-enum class KindGuardTurn { BeforeStore, AfterStore };
+// How the unaudit says one of its refusals: the reason and the window's message.
+struct UnauditRefusalText
+{
+    StockRefusalReason reason = StockRefusalReason::KindGuard;
+    QString text;
+};
 
 // What the save does with a line's auxiliary cells (the unit, the rate's numerator and
 // denominator, the auxiliary quantity).
@@ -391,9 +389,14 @@ struct StockPolicy
     // or deleted here ("该单据由其它业务生成,不能修改或删除!").
     QStringList generatedOperTypes;
     SettledStops settled = SettledStops::Nothing;
-    // The words of the refusal of a settled document's unaudit (its change is refused in the
-    // same words for every kind: "该单据已结算,不能修改或删除!").
-    QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
+    // The words of the unaudit's refusals, by their names in the procedure that finds them by the
+    // document's bill code (database/server/sql/procedures/stock_unaudit_refusal.sql; the server's
+    // guards ask it too), where the kind says them otherwise than the store:
+    // "settled" "该单据已结算,不能修改或删除!" (reason Settled), "closed" "该单据已结帐,不能弃审!",
+    // "costed" "该单据在物料核算系统已经审核,不能修改或删除!", "posted"
+    // "该单据在物料核算系统已经记帐,不能修改或删除!"; a kind's own ("paid", "generated",
+    // "received_back", "transfer_received") have its words alone.
+    QHash<QString, UnauditRefusalText> unauditRefusalTexts;
     // The store's own rules the kind takes.
     StockStoreRules takes;
     BookingPeriod period = BookingPeriod::OfDate;
@@ -405,7 +408,6 @@ struct StockPolicy
     AuditPosting posting = AuditPosting::Stock;
     AuditCover auditCover = AuditCover::AllLines;
     BatchRowValues batchRows = BatchRowValues::Position;
-    KindGuardTurn unauditGuardTurn = KindGuardTurn::BeforeStore;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
@@ -464,9 +466,6 @@ struct StockPolicy
     std::function<std::optional<StockOutcome>(Connection&, const StockDocument&, int line, const StockContext&)>
         checkLine;
     std::function<StockOutcome(Connection&, const StockDocument&, const StockContext&)> warnings;
-    // The kind's own guard of the unaudit, asked in its turn (unauditGuardTurn: the refusal
-    // text, empty when it may); asked again inside the unaudit's transaction.
-    std::function<QString(Connection&, qint64 id)> unauditGuard;
     // Own header columns (StockHeader::extra) a modified document keeps when their value is Null.
     QStringList keptWhenNull;
     // The kind's message for a save that failed; empty: the store's.
@@ -675,9 +674,10 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
 // month refuses it (and the unaudit) only as the kind's `takes.closedMonth` says.
 StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
-// The unaudit: refused while settled, and while closed, costed or posted for a kind that takes
-// those guards; otherwise takes all of the audit back (refused when that would take stock below
-// what the options allow).
+// The unaudit: refused where the procedure of the unaudit's refusals finds a refusal for the
+// document's bill code (settled, paid, closed, costed, posted ...: unauditRefusalTexts), asked
+// before the transaction and again inside it; otherwise takes all of the audit back (refused
+// when that would take stock below what the options allow).
 StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The guard as the windows ask it before they act: may the stored document change or be

@@ -6,8 +6,11 @@
 #include "common/documents/stock/stock_store_parts.h"
 
 #include "common/documents/docstate/document_state.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/account/settlement_terms.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 
 namespace qorv {
 
@@ -50,36 +53,41 @@ std::optional<Why> changeRefusalOf(Connection& conn, const StockPolicy& kind, qi
     return std::nullopt;
 }
 
-std::optional<Why> kindUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
+// The store's words of the unaudit's refusals, where the kind has none of its own; a refusal
+// neither has (one the windows' unaudit does not ask: the month's) is the failed unaudit.
+Why unauditRefusalWords(const StockPolicy& kind, const QString& refusal)
 {
-    if (kind.unauditGuard)
-        if (const QString why = kind.unauditGuard(conn, id); !why.isEmpty())
-            return Why {StockRefusalReason::KindGuard, why};
-    return std::nullopt;
+    if (const auto it = kind.unauditRefusalTexts.constFind(refusal); it != kind.unauditRefusalTexts.cend())
+        return Why {it->reason, it->text};
+    static const QHash<QString, Why> store {
+        {QStringLiteral("settled"), {StockRefusalReason::Settled, QStringLiteral("该单据已结算,不能修改或删除!")}},
+        {QStringLiteral("closed"), {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")}},
+        {QStringLiteral("costed"),
+         {StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")}},
+        {QStringLiteral("posted"),
+         {StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")}},
+    };
+    return store.value(refusal, Why {StockRefusalReason::Failed, documentUnauditFailedText});
 }
 
 }   // namespace
 
 namespace stock_store_parts {
 
-std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id, const Row& h)
+std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id)
 {
-    const bool guardLast = kind.unauditGuardTurn == KindGuardTurn::AfterStore;
-    if (kind.unauditGuardTurn == KindGuardTurn::BeforeStore)
-        if (auto why = kindUnauditRefusal(conn, kind, id))
-            return why;
-    if (kind.settled == SettledStops::ChangeAndUnaudit && stockDocumentSettled(conn, id))
-        return Why {StockRefusalReason::Settled, kind.settledUnauditText};
-    if (!kind.takes.unauditStateGuards)
-        return guardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
-    if (flagSet(h, "CheckFlag"))
-        return Why {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
-    if (filled(h, "ChhsChecker"))
-        return Why {StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")};
-    if (filled(h, "ChalkitupMan"))
-        return Why {StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
-    if (guardLast)
-        return kindUnauditRefusal(conn, kind, id);
+    // Which refusals a bill code takes, and in which order, is the procedure's, which the
+    // server's guards of the mark and of a delete ask as well; inside a transaction the receipt
+    // of a transfer's issue is read under its lock. The closed month is asked by the posting's
+    // run, with the audit's check; a red copy of a charge-only settlement is refused as any
+    // other document.
+    static const ProcedureText& refusals = server::procedureText(QStringLiteral("stock_unaudit_refusal"));
+    try {
+        runProcedure(conn, refusals,
+                     {{"id", id}, {"lockpartner", conn.inTransaction()}, {"month", false}, {"redcopies", false}});
+    } catch (const ProcedureRefusal& r) {
+        return unauditRefusalWords(kind, r.refusal());
+    }
     return std::nullopt;
 }
 

@@ -35,8 +35,8 @@ struct Why
     QString text;
 };
 
-// The unaudit's guards of the stored header `h` of document `id`, in the kind's turn.
-std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id, const Row& h);
+// The unaudit's refusal of stored document `id` of the kind, in the kind's words, or none.
+std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id);
 // A guard's refusal of a stored document shown as it is now.
 StockOutcome overtakenBy(const Why& why);
 // The stored header of the kind, locked when `lock` (a missing one or one of another kind: none).

@@ -779,7 +779,6 @@ StockPolicy generatedKind(const StockPolicy& base, const char* operType)
     StockPolicy k = base;
     k.generatedOperTypes.clear();
     k.onAudit = nullptr;
-    k.unauditGuard = nullptr;
     k.lockFirst = nullptr;   // the transfer's own transaction holds its row already
     k.defaultOperType = QString::fromUtf8(operType);
     k.takes.oneLinePerMaterial = false;

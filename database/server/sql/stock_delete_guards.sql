@@ -20,7 +20,6 @@ AS $$
         audited boolean;
         bill text;
         wh text;
-        why text;
         n bigint := 0;
         m bigint;
     BEGIN
@@ -71,11 +70,13 @@ AS $$
             -- An audited document that goes takes its audit with it: it goes only where its
             -- unaudit would (read before its lines go, which some refusals read).
             IF p_what = 'document' AND coalesce(audited, false) AND who IS NOT NULL THEN
-                why := xt_guard.unaudit_refusal(id);
-                IF why IS NOT NULL THEN
-                    RAISE EXCEPTION 'audited document % does not go: %', id, why
-                        USING ERRCODE = '42501';
-                END IF;
+                BEGIN
+                    PERFORM public.xt_unaudit_refusal(id, false, true, true);
+                EXCEPTION
+                    WHEN SQLSTATE 'QV001' THEN
+                        RAISE EXCEPTION 'audited document % does not go: %', id, split_part(SQLERRM, ' ', 2)
+                            USING ERRCODE = '42501';
+                END;
             END IF;
             DELETE FROM public.Gy_InOutSub
             WHERE InOutMainID = id;

@@ -183,159 +183,6 @@ AS $$
     END
 $$;
 
--- Why the unaudit of stock document p_id is refused, as the programs' unaudit refuses it before
--- it empties the mark (the store's guards and the kinds' own, common/documents/stock/), or NULL
--- where it may be unaudited. By the bill code:
---   - closed with its period (CheckFlag), audited or posted by the material costing (ChhsChecker,
---     ChalkitupMan): every kind but the opening and material receipts (1211, 1212), whose unaudit
---     only takes the auditor off;
---   - made by another function (DcFlag '1', a material issue's direct purchase), paid in part or
---     in full or closed by hand in the supplier settlement (jieqing, bfjq, ifJZ, allMoney; a Null
---     fails its own comparison): a purchase receipt (1201);
---   - settled (a settlement's relation names it, or a line of it is written off): the purchase,
---     product, other, opening and consignment receipts (1201, 1202, 1203, 1211, 1220);
---   - products received back against it (a line's ProductInQuan): a finished goods issue (1205);
---   - the receipt of its transfer audited: a transfer's issue (1206);
---   - of a closed month, while an audit posts stock (the option KF_Check): its period closed
---     (kfjzbz), or, once the initialisation is finished, its warehouse closed (EndDealFlagWh) in
---     the first open period, which the month-end close works on. Every kind that posts (not 1211,
---     1212).
--- A red copy that a charge-only settlement wrote (named by the relation's FYFPInOutMainID) holds
--- its source's columns and is taken back with its settlement bill, whose delete empties its mark
--- first: it passes.
--- Each state is read as its writers leave it: the header's row is the unaudit's (locked by its
--- update), which the settlements, the payments and a product receipt's audit lock before they
--- write, and a transfer's receipt is audited only after its issue's row is locked; the calendar
--- and the warehouse's flag are read after the warehouse's posting lock is taken (as the postings
--- take it, postingLockKey() of database/procedures/stock_posting.cpp), which a month-end close
--- holds exclusively from before its checks. One statement for the header and what names it, a
--- second and third only where the option posts.
-CREATE OR REPLACE FUNCTION xt_guard.unaudit_refusal(p_id bigint)
-RETURNS text
-LANGUAGE plpgsql
-SET search_path = public, pg_temp
-AS $$
-    DECLARE
-        why text;
-        posts boolean;
-        red boolean;
-        wh text;
-        y integer;
-        p integer;
-    BEGIN
-        SELECT CASE
-                WHEN b.code NOT IN ('1211', '1212') AND coalesce(h.CheckFlag, 0) <> 0 THEN 'closed with its period'
-                WHEN b.code NOT IN ('1211', '1212') AND trim(coalesce(h.ChhsChecker, '')) <> '' THEN
-                    'audited by the material costing'
-                WHEN b.code NOT IN ('1211', '1212') AND trim(coalesce(h.ChalkitupMan, '')) <> '' THEN
-                    'posted by the material costing'
-                WHEN b.code = '1201' AND trim(coalesce(h.DcFlag, '')) = '1' THEN 'made by another function'
-                WHEN b.code = '1201'
-                    AND (h.ifJZ = 1
-                        OR (h.jieqing > 0 AND h.bfjq = 0 AND h.ifJZ = 0)
-                        OR (h.jieqing > 0 AND h.bfjq < h.allMoney AND h.ifJZ = 0)) THEN 'paid in the supplier settlement'
-                WHEN b.code IN ('1201', '1202', '1203', '1211', '1220')
-                    AND (EXISTS (
-                            SELECT 1
-                            FROM Kf_BalanceRelation r
-                            WHERE r.InOutMainID = p_id
-                        )
-                        OR EXISTS (
-                            SELECT 1
-                            FROM Gy_InOutSub s
-                            WHERE s.InOutMainID = p_id
-                                AND s.BalanceDate IS NOT NULL
-                                AND s.BalanceQuan IS NULL
-                        )) THEN 'settled'
-                WHEN b.code = '1205'
-                    AND EXISTS (
-                        SELECT 1
-                        FROM Gy_InOutSub s
-                        WHERE s.InOutMainID = p_id
-                            AND coalesce(s.ProductInQuan, 0) <> 0
-                    ) THEN 'received back by a product receipt'
-                WHEN b.code = '1206'
-                    AND EXISTS (
-                        SELECT 1
-                        FROM KF_MoveMain t
-                        JOIN Gy_InOutMain r ON r.InOutMainID = t.InMainId
-                        WHERE t.OutMainId = p_id
-                            AND t.OutMainId <> 0
-                            AND trim(coalesce(r.KFChecker, '')) <> ''
-                    ) THEN 'the receipt of its transfer audited'
-            END,
-            b.code NOT IN ('1211', '1212')
-                AND EXISTS (
-                    SELECT 1
-                    FROM Gy_AccInformation o
-                    WHERE o.SystemCode = 'kf'
-                        AND trim(o.ItemCode) = 'KF_Check'
-                ),
-            coalesce(h.RedBlueFlag, 0) = 1,
-            trim(coalesce(h.WhCode, '')),
-            coalesce(h.kjYear, 0),
-            coalesce(h.Period, 0)
-        INTO why, posts, red, wh, y, p
-        FROM Gy_InOutMain h
-        CROSS JOIN LATERAL (
-            SELECT trim(coalesce(h.BillCode, '')) AS code
-        ) b
-        WHERE h.InOutMainID = p_id;
-        IF why IS NULL AND posts THEN
-            PERFORM pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || lower(wh), 0));
-            SELECT CASE
-                    WHEN coalesce((
-                            SELECT k.kfjzbz
-                            FROM Gy_kjrlb k
-                            WHERE k.KjYear = y
-                                AND k.Period = p
-                        ), 0) <> 0 THEN 'of a closed month'
-                    WHEN coalesce((
-                            SELECT w.EndDealFlagWh
-                            FROM Gy_Warehouse w
-                            WHERE w.WhCode = wh::citext
-                        ), 0) = 0 THEN NULL
-                    ELSE (
-                        SELECT CASE
-                                WHEN i.done IS NULL THEN 'of a month the initialisation option does not tell'
-                                WHEN i.done
-                                    AND EXISTS (
-                                        SELECT 1
-                                        FROM (
-                                            SELECT k.KjYear, k.Period
-                                            FROM Gy_kjrlb k
-                                            WHERE k.kfjzbz = 0
-                                            ORDER BY k.KjYear, k.Period
-                                            LIMIT 1
-                                        ) f
-                                        WHERE f.KjYear = y
-                                            AND f.Period = p
-                                    ) THEN 'of a month its warehouse closed'
-                            END
-                        FROM (
-                            SELECT xt_guard.option_truth((
-                                    SELECT o.ItemValue
-                                    FROM Gy_AccInformation o
-                                    WHERE o.SystemCode = 'KF'
-                                        AND o.ItemCode = 'KFInit'
-                                    LIMIT 1
-                                )) AS done
-                        ) i
-                    )
-                END
-            INTO why;
-        END IF;
-        IF why IS NOT NULL AND red AND EXISTS (
-                SELECT 1
-                FROM Kf_BalanceRelation r
-                WHERE r.FYFPInOutMainID = p_id
-            ) THEN
-            RETURN NULL;
-        END IF;
-        RETURN why;
-    END
-$$;
-
 -- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
 -- emptied to exactly '' where it was set, by an operator whose role holds a right that audits
 -- the bill code; no other change of it (a blank mark written another way, a name changed), and
@@ -354,7 +201,6 @@ AS $$
         now text;
         bill text;
         keys text[];
-        why text;
     BEGIN
         who := xt_guard.checked_operator(false);
         IF who IS NOT NULL THEN
@@ -385,13 +231,17 @@ AS $$
                 RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill)
                     USING ERRCODE = '42501';
             END IF;
-            -- The unaudit, refused where the programs' unaudit refuses it.
+            -- The unaudit, refused where the programs' unaudit refuses it, the month where the
+            -- audit posts and a charge-only settlement's red copy passing
+            -- (procedures/stock_unaudit_refusal.sql).
             IF TG_OP = 'UPDATE' AND now = '' THEN
-                why := xt_guard.unaudit_refusal(OLD.InOutMainID);
-                IF why IS NOT NULL THEN
-                    RAISE EXCEPTION 'document % is not unaudited: %', OLD.InOutMainID, why
-                        USING ERRCODE = '42501';
-                END IF;
+                BEGIN
+                    PERFORM public.xt_unaudit_refusal(OLD.InOutMainID, false, true, true);
+                EXCEPTION
+                    WHEN SQLSTATE 'QV001' THEN
+                        RAISE EXCEPTION 'document % is not unaudited: %', OLD.InOutMainID, split_part(SQLERRM, ' ', 2)
+                            USING ERRCODE = '42501';
+                END;
             END IF;
             PERFORM xt_guard.mark_stock_write();
             -- The document noted; one inserted audited noted with 1, which the audited
