@@ -64,6 +64,11 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         if (i >= words.size())
             badText(file, QStringLiteral("statement %1 refuses without a refusal").arg(s.name));
         s.refusal = words.at(i++);
+    } else if (role == QLatin1String("call")) {
+        s.role = ProcedureStatement::Role::Call;
+        if (i >= words.size() || isCondition(i))
+            badText(file, QStringLiteral("statement %1 calls no procedure").arg(s.name));
+        s.procedure = words.at(i++);
     } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
                && (words.at(i + 1) == QLatin1String("rows") || words.at(i + 1) == QLatin1String("written"))) {
         s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
@@ -146,7 +151,7 @@ QString withProcedureNames(const QString& text, const std::function<QString(cons
     return out;
 }
 
-ProcedureText parseProcedureText(const QString& file, const QString& text)
+ProcedureText parseProcedureText(const QString& file, const QString& text, const ProcedureLookup& lookup)
 {
     ProcedureText p;
     p.file = file;
@@ -158,8 +163,13 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
         QString t = body.join(QLatin1Char('\n')).trimmed();
         if (t.endsWith(QLatin1Char(';')))
             t.chop(1);
-        if (t.trimmed().isEmpty())
+        // A call's statement is the called procedure's: it has no text of its own.
+        if (open->role == ProcedureStatement::Role::Call) {
+            if (!t.trimmed().isEmpty())
+                badText(file, QStringLiteral("statement %1 calls a procedure and has a text").arg(open->name));
+        } else if (t.trimmed().isEmpty()) {
             badText(file, QStringLiteral("statement %1 is empty").arg(open->name));
+        }
         open->text = t.trimmed();
         body.clear();
         open = nullptr;
@@ -195,11 +205,19 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
     close();
     if (p.function.isEmpty())
         badText(file, QStringLiteral("no @procedure"));
-    for (const ProcedureStatement& s : p.statements) {
+    for (ProcedureStatement& s : p.statements) {
         QStringList names;
         withProcedureNames(
             s.text, [](const QString& n) { return n; }, &names);
         names << s.into;
+        if (s.role == ProcedureStatement::Role::Call) {
+            if (!lookup)
+                badText(file, QStringLiteral("statement %1 calls %2, and no lookup finds it").arg(s.name, s.procedure));
+            s.called = std::make_shared<const ProcedureText>(lookup(s.procedure));
+            // The called procedure's parameters are passed by their names.
+            for (const ProcedureValue& v : s.called->parameters)
+                names << v.name;
+        }
         if (!s.condition.isEmpty() && s.condition != QLatin1String("counted"))
             names << s.condition;
         for (const QString& n : names)
@@ -329,9 +347,10 @@ QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArgumen
 
 }   // namespace
 
-int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+namespace {
+
+int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVariant> values)
 {
-    QHash<QString, QVariant> values = argumentValues(p, arguments);
     int answer = 0;
     for (const ProcedureStatement& s : p.statements) {
         if (!applies(s, conn.engine()))
@@ -340,6 +359,13 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
             const bool held = s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
             if (held == s.unless)
                 continue;
+        }
+        if (s.role == ProcedureStatement::Role::Call) {
+            QHash<QString, QVariant> passed;
+            for (const ProcedureValue& v : s.called->parameters)
+                passed.insert(v.name, values.value(v.name));
+            answer += runStatements(conn, *s.called, passed);
+            continue;
         }
         const ClientStatement& c = clientStatement(s);
         QVariantList params;
@@ -371,9 +397,17 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
             if (conn.query(c.sql, params, 1).isEmpty())
                 return 0;
             break;
+        case ProcedureStatement::Role::Call: break;
         }
     }
     return answer;
+}
+
+}   // namespace
+
+int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+{
+    return runStatements(conn, p, argumentValues(p, arguments));
 }
 
 int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
@@ -455,6 +489,13 @@ QString statementBody(const ProcedureStatement& s)
         return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
     case ProcedureStatement::Role::StopUnlessWritten:
         return text + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+    case ProcedureStatement::Role::Call: {
+        QStringList args;
+        for (const ProcedureValue& v : s.called->parameters)
+            args << QStringLiteral("p_") + v.name;
+        return QStringLiteral("v_answer := v_answer + %1(%2);")
+            .arg(s.called->function, args.join(QStringLiteral(", ")));
+    }
     }
     return {};
 }
