@@ -25,6 +25,16 @@ int carryOpeningStock(Connection& conn)
     return positions;
 }
 
+int endInitialisation(Connection& conn, bool openingClosed)
+{
+    static const ProcedureText& end = server::procedureText(QStringLiteral("stock_finish_initialisation"));
+    // In the caller's transaction itself, not a savepoint of it: the warehouses' flags guard
+    // (ledger_guards.sql) lets them go to 0 in the transaction whose top level wrote KFInit.
+    if (!conn.inTransaction())
+        throw DbError(DbError::Other, QStringLiteral("The end of the initialisation needs an open transaction."));
+    return runProcedure(conn, end, {{"closed", openingClosed}});
+}
+
 bool initialisationFinishedLocked(Connection& conn)
 {
     const RecordSet rs = conn.query(

@@ -14,16 +14,18 @@ const std::vector<std::pair<QString, QStringList>>& optionRights()
                                  "kf_hlflag", "kf_check"})
             rights.emplace_back(QStringLiteral("kf/") + QLatin1String(item),
                                 QStringList {QStringLiteral("Kf_SysDefine")});
-        // The end of the initialisation, by that window's confirmation or by 初始化完成, and the
-        // opening stock's carry into current stock that ends it.
-        const QStringList finish {QStringLiteral("Kf_SysDefine"), QStringLiteral("Kf_StartFinish")};
-        rights.emplace_back(QStringLiteral("kf/kfinit"), finish);
-        rights.emplace_back(QStringLiteral("kf/kfstartintoquan"), finish);
+        // The initialisation's flags are no window's: ownedOptions().
         // The work-order selection's display option, the shell's dialog behind its right.
         rights.emplace_back(QStringLiteral("cwzz/cwglifkp"), QStringList {QStringLiteral("CWGL_kpglqx")});
         return rights;
     }();
     return m;
+}
+
+const QStringList& ownedOptions()
+{
+    static const QStringList items {QStringLiteral("kf/kfinit"), QStringLiteral("kf/kfstartintoquan")};
+    return items;
 }
 
 QStringList openingLineRights()
@@ -42,6 +44,7 @@ const QStringList& optionsGuardStatements()
     static const QStringList statements =
         server::serverSql(QStringLiteral("options_guards"),
                           {SqlBinding::caseArms(QStringLiteral("option_rights"), server::lowerCased(optionRights())),
+                           SqlBinding::literals(QStringLiteral("owned_options"), ownedOptions()),
                            SqlBinding::literals(QStringLiteral("opening_rights"), openingLineRights())});
     return statements;
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRecursiveMutex>
+#include <QSet>
 
 #include <map>
 #include <stdexcept>
@@ -24,8 +26,10 @@ QStringList procedureFiles()
 const ProcedureText& procedureText(const QString& file)
 {
     serverSqlResources();
-    static QMutex mutex;
+    // Recursive: a procedure that calls another parses that one first, in the same thread.
+    static QRecursiveMutex mutex;
     static std::map<QString, ProcedureText> parsed;
+    static QSet<QString> parsing;
     const QMutexLocker lock(&mutex);
     auto it = parsed.find(file);
     if (it != parsed.end())
@@ -33,7 +37,17 @@ const ProcedureText& procedureText(const QString& file)
     QFile f(QStringLiteral(":/database/server/procedures/") + file + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::logic_error(QStringLiteral("no procedure %1 in the build").arg(file).toStdString());
-    return parsed.emplace(file, parseProcedureText(file, QString::fromUtf8(f.readAll()))).first->second;
+    if (parsing.contains(file))
+        throw std::logic_error(QStringLiteral("procedure %1 calls itself").arg(file).toStdString());
+    parsing.insert(file);
+    struct Done
+    {
+        QString file;
+        ~Done() { parsing.remove(file); }
+    } done {file};
+    ProcedureText p = parseProcedureText(file, QString::fromUtf8(f.readAll()),
+                                         [](const QString& called) { return procedureText(called); });
+    return parsed.emplace(file, std::move(p)).first->second;
 }
 
 QStringList procedureFunctionStatements()

@@ -65,6 +65,11 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         if (i >= words.size())
             badText(file, QStringLiteral("statement %1 refuses without a refusal").arg(s.name));
         s.refusal = words.at(i++);
+    } else if (role == QLatin1String("call")) {
+        s.role = ProcedureStatement::Role::Call;
+        if (i >= words.size() || isCondition(i))
+            badText(file, QStringLiteral("statement %1 calls no procedure").arg(s.name));
+        s.procedure = words.at(i++);
     } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
                && (words.at(i + 1) == QLatin1String("rows") || words.at(i + 1) == QLatin1String("written"))) {
         s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
@@ -149,7 +154,7 @@ QString withProcedureNames(const QString& text, const std::function<QString(cons
     return out;
 }
 
-ProcedureText parseProcedureText(const QString& file, const QString& text)
+ProcedureText parseProcedureText(const QString& file, const QString& text, const ProcedureLookup& lookup)
 {
     ProcedureText p;
     p.file = file;
@@ -161,8 +166,13 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
         QString t = body.join(QLatin1Char('\n')).trimmed();
         if (t.endsWith(QLatin1Char(';')))
             t.chop(1);
-        if (t.trimmed().isEmpty())
+        // A call's statement is the called procedure's: it has no text of its own.
+        if (open->role == ProcedureStatement::Role::Call) {
+            if (!t.trimmed().isEmpty())
+                badText(file, QStringLiteral("statement %1 calls a procedure and has a text").arg(open->name));
+        } else if (t.trimmed().isEmpty()) {
             badText(file, QStringLiteral("statement %1 is empty").arg(open->name));
+        }
         open->text = t.trimmed();
         body.clear();
         open = nullptr;
@@ -201,13 +211,21 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
     close();
     if (p.function.isEmpty())
         badText(file, QStringLiteral("no @procedure"));
-    for (const ProcedureStatement& s : p.statements) {
+    for (ProcedureStatement& s : p.statements) {
         if (s.role == ProcedureStatement::Role::Rows && p.columns.isEmpty())
             badText(file, QStringLiteral("statement %1 answers rows, and no @column says which").arg(s.name));
         QStringList names;
         withProcedureNames(
             s.text, [](const QString& n) { return n; }, &names);
         names << s.into;
+        if (s.role == ProcedureStatement::Role::Call) {
+            if (!lookup)
+                badText(file, QStringLiteral("statement %1 calls %2, and no lookup finds it").arg(s.name, s.procedure));
+            s.called = std::make_shared<const ProcedureText>(lookup(s.procedure));
+            // The called procedure's parameters are passed by their names.
+            for (const ProcedureValue& v : s.called->parameters)
+                names << v.name;
+        }
         if (!s.condition.isEmpty() && s.condition != QLatin1String("counted"))
             names << s.condition;
         for (const QString& n : names)
@@ -344,11 +362,10 @@ QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArgumen
     return values;
 }
 
-// The client's run of the statements: the number answered, and a procedure of rows' rows into
-// `rows`.
-int clientRun(Connection& conn, const ProcedureText& p, ProcedureArguments arguments, RecordSet* rows)
+// The client's run of the statements with the values of the parameters: the number answered,
+// and a procedure of rows' rows into `rows`.
+int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVariant> values, RecordSet* rows)
 {
-    QHash<QString, QVariant> values = argumentValues(p, arguments);
     int answer = 0;
     for (const ProcedureStatement& s : p.statements) {
         if (!applies(s, conn.engine()))
@@ -357,6 +374,13 @@ int clientRun(Connection& conn, const ProcedureText& p, ProcedureArguments argum
             const bool held = s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
             if (held == s.unless)
                 continue;
+        }
+        if (s.role == ProcedureStatement::Role::Call) {
+            QHash<QString, QVariant> passed;
+            for (const ProcedureValue& v : s.called->parameters)
+                passed.insert(v.name, values.value(v.name));
+            answer += runStatements(conn, *s.called, passed, nullptr);
+            continue;
         }
         const ClientStatement& c = clientStatement(s);
         QVariantList params;
@@ -392,6 +416,7 @@ int clientRun(Connection& conn, const ProcedureText& p, ProcedureArguments argum
             if (rows)
                 *rows = conn.query(c.sql, params);
             break;
+        case ProcedureStatement::Role::Call: break;
         }
     }
     return answer;
@@ -403,7 +428,7 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
 {
     if (!p.columns.isEmpty())
         throw std::logic_error(QStringLiteral("procedure %1 answers rows: queryProcedure()").arg(p.file).toStdString());
-    return clientRun(conn, p, arguments, nullptr);
+    return runStatements(conn, p, argumentValues(p, arguments), nullptr);
 }
 
 namespace {
@@ -449,7 +474,7 @@ RecordSet queryProcedure(Connection& conn, const ProcedureText& p, ProcedureArgu
             QStringLiteral("procedure %1 answers a number: runProcedure()").arg(p.file).toStdString());
     if (!heldByServer(conn, p)) {
         RecordSet rows;
-        clientRun(conn, p, arguments, &rows);
+        runStatements(conn, p, argumentValues(p, arguments), &rows);
         return rows;
     }
     const QVariantList params = callParameters(p, arguments);
@@ -521,6 +546,13 @@ QString statementBody(const ProcedureText& p, const ProcedureStatement& s)
     case ProcedureStatement::Role::StopUnlessWritten:
         return text + QStringLiteral(";\nIF NOT FOUND THEN\n    ") + stop + QStringLiteral("\nEND IF;");
     case ProcedureStatement::Role::Rows: return QStringLiteral("RETURN QUERY\n") + text + QLatin1Char(';');
+    case ProcedureStatement::Role::Call: {
+        QStringList args;
+        for (const ProcedureValue& v : s.called->parameters)
+            args << QStringLiteral("p_") + v.name;
+        return QStringLiteral("v_answer := v_answer + %1(%2);")
+            .arg(s.called->function, args.join(QStringLiteral(", ")));
+    }
     }
     return {};
 }

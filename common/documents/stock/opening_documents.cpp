@@ -14,6 +14,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/retry.h"
 
 #include <QHash>
@@ -154,6 +155,9 @@ OwnDocumentSteps openingStockSteps(const QString& warehouse)
         if (const QString why = openingEntryRefusal(c, warehouse); !why.isEmpty())
             throw StockRefusal {stockRefusal(why)};
     };
+    // Once the initialisation is finished nothing of the document is written (on a server the
+    // header's and the lines' guards refuse it besides): the window's text before any write.
+    s.beforeWritten = [](Connection& c, OwnDocument&) { refuseOnceInitialised(c); };
     s.beforeLinesRemoved = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0"), {id});
     };
@@ -186,40 +190,30 @@ InitialisationOutcome outcome(InitialisationOutcome::Kind kind, const QString& m
     return r;
 }
 
-// The end of the initialisation in one transaction, `before` the writes of the caller (the
-// parameters) once the locked option says the initialisation is open; refused while a
-// warehouse's opening period is open when `requireClosed`.
+// The end of the initialisation in one transaction: `before` the writes of the caller (the
+// parameters), then the procedure, which refuses once the initialisation is finished and, when
+// `requireClosed`, while a warehouse's opening period is open; a refusal takes `before`'s writes
+// back with the rest.
 InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString& doneText,
                              const std::function<void(Connection&)>& before)
 {
     try {
         return withRetry(conn, [&]() -> InitialisationOutcome {
             Transaction tx(conn);
-            // The carry's posting locks before the option's row and the warehouses' rows: the
-            // first locks of every transaction that writes stock (the one order of locks).
+            // The posting locks before the caller's writes: the first locks of every transaction
+            // that writes stock (the one order of locks); the procedure takes them again.
             lockEveryWarehouseAgainstPostings(conn);
-            const QString option = QStringLiteral("SystemCode = 'KF' AND ItemCode = 'KFInit'");
-            const RecordSet locked =
-                conn.lockForUpdate(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ") + option);
-            if (IsStockInitDone(conn))
-                return outcome(InitialisationOutcome::Already, initialisationFinishedText);
-            if (requireClosed
-                && !conn.query(QStringLiteral("SELECT 1 FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {}, 1).isEmpty())
-                return outcome(InitialisationOutcome::Refused,
-                               QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
             if (before)
                 before(conn);
-            if (locked.isEmpty())
-                conn.exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
-                                         "VALUES ('KF', 'KFInit', '1', 0)"));
-            else
-                conn.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ") + option);
-            conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0"));
             InitialisationOutcome r = outcome(InitialisationOutcome::Done, doneText);
-            r.positions = carryOpeningStock(conn);
+            r.positions = endInitialisation(conn, requireClosed);
             tx.commit();
             return r;
         });
+    } catch (const ProcedureRefusal& refused) {
+        if (refused.refusal() == initialisationEndedRefusal)
+            return outcome(InitialisationOutcome::Already, initialisationFinishedText);
+        return outcome(InitialisationOutcome::Refused, QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
     } catch (const DbError&) {
         return outcome(InitialisationOutcome::Failed, failedText);
     }

@@ -13,10 +13,11 @@
 // batch rows in kf_batch (isqc 0).
 //
 // The end of the initialisation (the finishing dialog and the warehouse parameters) is one
-// transaction: it locks the KFInit option, and only when the initialisation is not finished yet
-// sets it, puts every warehouse's closing flag back to open and carries the opening stock into
-// current stock (KF_SP_StartIntoQuan, which itself runs once in an account set's life). Run again
-// (a second workstation, after a crash) it changes nothing.
+// transaction, the procedure endInitialisation() (opening_stock_procedures.h; on a server the
+// owner's function) after the parameters' writes: it locks the KFInit option, and only when the
+// initialisation is not finished yet sets it, puts every warehouse's closing flag back to open
+// and carries the opening stock into current stock (KF_SP_StartIntoQuan, which itself runs once
+// in an account set's life). Run again (a second workstation, after a crash) it changes nothing.
 //
 //   qorv::StockDocument opening;  opening.header.warehouse = "01";  opening.lines = ...;
 //   qorv::StockOutcome r = qorv::saveOpeningStock(conn, opening, ctx, login.LoginDate);

@@ -6,6 +6,8 @@
 -- An option row (Gy_AccInformation) is set only by an operator whose role holds the right of a
 -- window that sets that item (the CASE arms of optionRights(), "system/item" in lower case):
 -- only its value changes, nothing is deleted, and an item no window sets is the owner's alone.
+-- The initialisation's flags (ownedOptions()) are judged by xt_option_owned below alone: only the
+-- owner's functions write them, whoever calls those.
 CREATE OR REPLACE FUNCTION xt_guard.option_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -34,16 +36,39 @@ BEGIN
             USING ERRCODE = '42501';
     END IF;
     item := lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text));
+    IF item = ANY (ARRAY[{{owned_options}}]::text[]) THEN
+        RETURN NEW;
+    END IF;
     IF NOT xt_guard.holds_right(who, CASE item {{option_rights}} ELSE '{}'::text[] END) THEN
         RAISE EXCEPTION 'operator % may not set the option %', trim(who), item
             USING ERRCODE = '42501';
     END IF;
-    -- The opening stock's carried mark is set once in the life of the account set: an operator
-    -- only marks it carried (the carry, xt_carry_opening_stock), never back, so that the carry
-    -- never finds it open a second time.
-    IF item = 'kf/kfstartintoquan' AND coalesce(NEW.ItemValue, '') <> '1'
-        AND (TG_OP = 'INSERT' OR NEW.ItemValue IS DISTINCT FROM OLD.ItemValue) THEN
-        RAISE EXCEPTION 'operator % may only mark the opening stock carried', trim(who)
+    RETURN NEW;
+END
+$$;
+
+-- The initialisation's flags, KFInit and the opening stock's carried mark KFStartIntoQuan
+-- (ownedOptions()), are written only by the owner's functions: the end of the initialisation
+-- (xt_finish_initialisation) and the carry it calls (xt_carry_opening_stock), each of which asks
+-- its caller's right and sets its flag one way, to 1. This function is no SECURITY DEFINER, so it
+-- runs as the statement's user: the functions' owner inside those functions, the login itself
+-- anywhere else. An operator's login is refused (42501) whatever his rights, by SQL or through
+-- a function of his own; so the end runs once and the opening stock is carried once. The
+-- owner's logins pass, as every guard lets them.
+CREATE OR REPLACE FUNCTION xt_guard.option_owned()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF NOT EXISTS (
+        SELECT 1
+        FROM pg_database d
+        WHERE d.datname = current_database()
+        AND pg_has_role(current_user, d.datdba, 'MEMBER')
+    ) THEN
+        RAISE EXCEPTION 'only the owner''s functions write the option %/%', trim(NEW.SystemCode::text),
+            trim(NEW.ItemCode::text)
             USING ERRCODE = '42501';
     END IF;
     RETURN NEW;
@@ -54,10 +79,23 @@ DO $$
 BEGIN
     IF to_regclass('gy_accinformation') IS NOT NULL THEN
         DROP TRIGGER IF EXISTS xt_option_written ON Gy_AccInformation;
+        DROP TRIGGER IF EXISTS xt_option_owned ON Gy_AccInformation;
+        DROP TRIGGER IF EXISTS xt_option_owned_new ON Gy_AccInformation;
         CREATE TRIGGER xt_option_written
             BEFORE INSERT OR UPDATE OR DELETE ON Gy_AccInformation
             FOR EACH ROW
             EXECUTE FUNCTION xt_guard.option_written();
+        CREATE TRIGGER xt_option_owned
+            BEFORE UPDATE ON Gy_AccInformation
+            FOR EACH ROW
+            WHEN (lower(trim(OLD.SystemCode::text)) || '/' || lower(trim(OLD.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[])
+                OR lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[]))
+            EXECUTE FUNCTION xt_guard.option_owned();
+        CREATE TRIGGER xt_option_owned_new
+            BEFORE INSERT ON Gy_AccInformation
+            FOR EACH ROW
+            WHEN (lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[]))
+            EXECUTE FUNCTION xt_guard.option_owned();
     END IF;
 END
 $$;
@@ -65,7 +103,14 @@ $$;
 -- An opening stock line (Kf_StartSub) is added, deleted or written in any column but its issued
 -- quantity only with a right of the opening stock's documents (the rights whose row of the map
 -- names their header): a row trigger on inserts, deletes and updates of those columns, so that
--- the issues' writes of the issued quantity alone never fire it. The owner's logins pass.
+-- the issues' writes of the issued quantity alone never fire it. And only while the
+-- initialisation is open: what the end of the initialisation carries into current stock is what
+-- the lines hold for good, which the rebuild counts them by. The same holds for an opening
+-- document's header (KF_StartMain), whose rows the same rights' grants write. The option is read
+-- under a share lock, as the opening entry reads it, so that a write meeting the end of the
+-- initialisation waits for it and then finds it finished (or the end waits and carries the
+-- line); finished is what the end reads so (anything but blank, 0 or False). The owner's logins
+-- pass.
 CREATE OR REPLACE FUNCTION xt_guard.opening_line_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -74,11 +119,24 @@ CREATE OR REPLACE FUNCTION xt_guard.opening_line_written()
 AS $$
 DECLARE
     who varchar;
+    init text;
 BEGIN
     who := xt_guard.checked_operator(false);
     IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{opening_rights}}]::text[]) THEN
         RAISE EXCEPTION 'operator % may not write the opening stock''s lines', trim(who)
             USING ERRCODE = '42501';
+    END IF;
+    IF who IS NOT NULL THEN
+        SELECT trim(coalesce(ItemValue::text, ''))
+        INTO init
+        FROM Gy_AccInformation
+        WHERE SystemCode = 'KF'
+        AND ItemCode = 'KFInit'
+        FOR SHARE;
+        IF coalesce(init, '') NOT IN ('', '0') AND lower(init) <> 'false' THEN
+            RAISE EXCEPTION 'the initialisation is finished: operator % may not write the opening stock', trim(who)
+                USING ERRCODE = '42501';
+        END IF;
     END IF;
     IF TG_OP = 'DELETE' THEN
         RETURN OLD;
@@ -122,7 +180,8 @@ BEGIN
 END
 $$;
 
--- The row trigger's columns are the table's as the install finds them, but the issued quantity.
+-- The row trigger's columns are the table's as the install finds them, but the issued quantity;
+-- the header's trigger takes every write.
 DO $$
 DECLARE
     cols text;
@@ -149,6 +208,13 @@ BEGIN
             REFERENCING OLD TABLE AS gone NEW TABLE AS made
             FOR EACH STATEMENT
             EXECUTE FUNCTION xt_guard.opening_issue_moved();
+    END IF;
+    IF to_regclass('kf_startmain') IS NOT NULL THEN
+        DROP TRIGGER IF EXISTS xt_opening_document_written ON KF_StartMain;
+        CREATE TRIGGER xt_opening_document_written
+            BEFORE INSERT OR UPDATE OR DELETE ON KF_StartMain
+            FOR EACH ROW
+            EXECUTE FUNCTION xt_guard.opening_line_written();
     END IF;
 END
 $$;
@@ -205,7 +271,8 @@ END
 $$;
 
 -- The triggers run their functions whoever writes; nobody calls them otherwise.
-REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.opening_line_written(), xt_guard.opening_issue_moved()
+REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.option_owned(), xt_guard.opening_line_written(),
+    xt_guard.opening_issue_moved()
     FROM PUBLIC;
 
 -- The logins bound before these guards lose what an older build's grants gave them on these

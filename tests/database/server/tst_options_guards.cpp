@@ -10,7 +10,7 @@
 #include "database/server/session_functions.h"
 #include "common/documents/stock/opening_documents.h"
 #include "database/account/login_session.h"
-#include "database/procedures/opening_stock_procedures.h"
+#include "database/procedures/warehouse_period.h"
 #include "database/server/operator_grants.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -57,6 +57,77 @@ class TstOptionsGuards : public QObject, public test::GuardedAccountSet
         return suite_->scalar(QStringLiteral("SELECT IssueQuan FROM Kf_StartSub WHERE StartMainId = 1")).toDouble();
     }
 
+    double stockOfM1()
+    {
+        return suite_
+            ->scalar(QStringLiteral("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W1' "
+                                    "AND MNumber = 'M1'"))
+            .toDouble();
+    }
+
+    // What the end of the initialisation and its carry decide besides the guarded tables: the
+    // opening documents, the warehouses' closing flags and current stock.
+    QString initialisedBooks()
+    {
+        QStringList parts {guardedState()};
+        for (const char* sql :
+             {"SELECT string_agg(concat_ws('|', StartMainId, BillCode, WhCode), ';' ORDER BY StartMainId) "
+              "FROM KF_StartMain",
+              "SELECT string_agg(concat_ws('|', WhCode, EndDealFlagWh), ';' ORDER BY WhCode) FROM Gy_Warehouse",
+              "SELECT string_agg(concat_ws('|', WhCode, MNumber, BatchNum, EndQuan), ';' "
+              "ORDER BY WhCode, MNumber, BatchNum) FROM Kf_NowQuan"})
+            parts << suite_->scalar(QString::fromLatin1(sql)).toString();
+        return parts.join(QLatin1Char('\n'));
+    }
+
+    // The issue's batches move the opening line's issued quantity in the audit's marked
+    // transaction, and back in the unaudit's; the same charge outside a mark is refused.
+    void issueMovesTheOpeningLine()
+    {
+        Connection clerk = asClerk(QStringLiteral("001"));
+        const QList<BatchCharge> charge {{QStringLiteral("M1"), QStringLiteral("B1"), 3}};
+        {
+            Transaction tx(clerk);
+            QVERIFY_THROWS_EXCEPTION(DbError, ChargeBatchSources(clerk, QStringLiteral("W1"), charge, 0));
+        }
+        QCOMPARE(issued(), 0.0);
+        for (const int direction : {0, 1}) {
+            Transaction tx(clerk);
+            clerk.exec(direction == 0 ? QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '库管.张三' "
+                                                       "WHERE InOutMainID = 7")
+                                      : QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 7"));
+            ChargeBatchSources(clerk, QStringLiteral("W1"), charge, direction);
+            tx.commit();
+            QCOMPARE(issued(), direction == 0 ? 3.0 : 0.0);
+        }
+    }
+
+    bool ended_ = false;
+
+    // The initialisation ended once, by the warehouse parameters' window as 001, over an opening
+    // line of 17 and a current stock holding only what the documents posted (the owner's rebuild
+    // without the carried mark): it holds 17 of M1 afterwards.
+    void endTheInitialisationOnce()
+    {
+        if (ended_)
+            return;
+        ended_ = true;
+        suite_->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                                    "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')"));
+        suite_->exec(QStringLiteral("UPDATE Kf_StartSub SET Quan = 17 WHERE StartMainId = 1"));
+        {
+            Transaction tx(*suite_);
+            rebuildCurrentStock(*suite_, QStringLiteral("W1"));
+            tx.commit();
+        }
+        QCOMPARE(stockOfM1(), 0.0);
+        Connection keeper = asClerk(QStringLiteral("001"));
+        const InitialisationOutcome r = confirmWarehouseParameters(keeper, loadWarehouseParameters(keeper));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.positions, 1);
+        QCOMPARE(stockOfM1(), 17.0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -64,11 +135,11 @@ private slots:
             return;   // the rest is the server's
         openGuardedSet(QStringLiteral("DBOPTIONS"));
         Connection& c = *suite_;
-        // 001 (role 01) holds the windows that set the options, the opening stock's and the
-        // issue's audit; 002 (role 02) none of them.
+        // 001 (role 01) holds the windows that set the options, the opening stock's, the
+        // issue's audit and the rebuild of current stock; 002 (role 02) none of them.
         test::addTwoOperators(c);
         for (const char* key : {"Kf_SysDefine", "Kf_StartFinish", "Kf_StartChalk", "Kf_StartInput", "CWGL_kpglqx",
-                                "Kf_MaterialOut_check"})
+                                "Kf_MaterialOut_check", "Kf_RepariNowQuan"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         test::Installation::grantRight(c, QStringLiteral("02"), QStringLiteral("Gy_Material"));
         test::addWarehouse(c, QStringLiteral("W1"));
@@ -112,6 +183,15 @@ private slots:
         row("set the opening stock's carried mark back with its right", "001",
             "DO $$ BEGIN UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFStartIntoQuan'; "
             "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE ItemCode = 'KFStartIntoQuan'; END $$");
+        // The initialisation's flags are the owner's functions' alone, whatever the login holds.
+        row("end the initialisation with its rights", "001",
+            "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'");
+        row("mark the opening stock carried with the carry's rights", "001",
+            "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFStartIntoQuan'");
+        row("write the initialisation's flag as it stands", "001",
+            "UPDATE Gy_AccInformation SET ItemValue = ItemValue WHERE ItemCode = 'KFInit'");
+        row("add the initialisation's flag anew", "001",
+            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('kf', 'kfinit ', '1', 0)");
         row("set an item no window sets", "001",
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'Cg_StartAccount'");
         row("set the number formats", "001", "UPDATE Gy_AccInformation SET ItemValue = '9' WHERE SystemCode = 'Cwzz'");
@@ -154,29 +234,15 @@ private slots:
         QCOMPARE(guardedState(), before);
     }
 
-    // The issue's batches move the opening line's issued quantity in the audit's marked
-    // transaction, and back in the unaudit's; the same charge outside a mark is refused.
+    // The issue's batches move the opening line's issued quantity in its audit (and back in its
+    // unaudit), and only there; the opening stock's own window writes its lines with its right
+    // while the initialisation is open.
     void issueMovesTheOpeningLineInItsAudit()
     {
         if (!inst_)
             QSKIP("the server's grants: PostgreSQL only");
+        issueMovesTheOpeningLine();
         Connection clerk = asClerk(QStringLiteral("001"));
-        const QList<BatchCharge> charge {{QStringLiteral("M1"), QStringLiteral("B1"), 3}};
-        {
-            Transaction tx(clerk);
-            QVERIFY_THROWS_EXCEPTION(DbError, ChargeBatchSources(clerk, QStringLiteral("W1"), charge, 0));
-        }
-        QCOMPARE(issued(), 0.0);
-        for (const int direction : {0, 1}) {
-            Transaction tx(clerk);
-            clerk.exec(direction == 0 ? QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '库管.张三' "
-                                                       "WHERE InOutMainID = 7")
-                                      : QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 7"));
-            ChargeBatchSources(clerk, QStringLiteral("W1"), charge, direction);
-            tx.commit();
-            QCOMPARE(issued(), direction == 0 ? 3.0 : 0.0);
-        }
-        // The opening stock's own window writes its lines with its right.
         clerk.exec(QStringLiteral("UPDATE Kf_StartSub SET Quan = 12 WHERE StartMainId = 1"));
         QCOMPARE(suite_->scalar(QStringLiteral("SELECT Quan FROM Kf_StartSub WHERE StartMainId = 1")).toDouble(), 12.0);
     }
@@ -195,20 +261,14 @@ private slots:
         shell::setLedgerCardOption(keeper, true);
         QCOMPARE(option("Cwzz", "cwglifkp"), QStringLiteral("1"));
 
-        // 系统帐套参数设置's confirmation, as its statements write the switches and end the
-        // initialisation, and the opening stock's carry, which marks it carried (the server
-        // holds current stock to the carried lines in the transaction that marks them).
-        {
-            Transaction tx(keeper);
-            for (const QString& code : warehouseParameterCodes())
-                keeper.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' "
-                                           "AND ItemCode = ?"),
-                            {code == QLatin1String("KF_Area") ? QStringLiteral("1") : QStringLiteral("0"), code});
-            keeper.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' "
-                                       "AND ItemCode = 'KFInit'"));
-            QCOMPARE(carryOpeningStock(keeper), 1);
-            tx.commit();
-        }
+        // 系统帐套参数设置's confirmation: its statements write the switches, the owner's function
+        // ends the initialisation and carries the opening stock, which marks it carried (the
+        // server holds current stock to the carried lines in the transaction that marks them).
+        QVector<int> switches(warehouseParameterCodes().size(), 0);
+        switches[0] = 1;
+        const InitialisationOutcome confirmed = confirmWarehouseParameters(keeper, switches);
+        QVERIFY2(confirmed.ok(), qPrintable(confirmed.message));
+        QCOMPARE(confirmed.positions, 1);
         QCOMPARE(option("KF", "KF_Check"), QStringLiteral("0"));
         QCOMPARE(option("KF", "KF_Area"), QStringLiteral("1"));
         QCOMPARE(option("KF", "KFInit"), QStringLiteral("1"));
@@ -232,6 +292,81 @@ private slots:
         QCOMPARE(r.string(2).trimmed(), QStringLiteral("乙厂系统"));
         QCOMPARE(r.toInt(3), 3);
         QCOMPARE(r.string(4), QStringLiteral("0304"));
+    }
+
+    // Once the initialisation is ended, with 17 of M1 carried, each attempt of an operator whose
+    // role holds every right of the initialisation's windows, as his own login with an SQL
+    // client, changes nothing: the initialisation's flags do not go back (so 初始化完成 neither
+    // runs nor carries a second time: 17, not 34), a second end is refused as finished (the
+    // procedure's refusal, QV001), the carry carries nothing, the opening documents and lines
+    // are neither added nor changed nor deleted, and the rebuild counts the opening line as it
+    // was carried.
+    void afterTheInitialisationNothingMoves_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("said");   // the SQLSTATE of the refusal, or the answer
+        const auto row = [](const char* name, const char* sql, const char* said) {
+            QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromLatin1(said);
+        };
+        row("open the initialisation again",
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'", "42501");
+        row("set the carried mark back",
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'",
+            "42501");
+        row("both back, then 初始化完成 again",
+            "DO $$ BEGIN UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'; "
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'; "
+            "PERFORM xt_finish_initialisation(true); END $$",
+            "42501");
+        row("the carried mark deleted, then the carry",
+            "DO $$ BEGIN DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'; "
+            "PERFORM xt_carry_opening_stock(); END $$",
+            "42501");
+        row("the end a second time", "SELECT xt_finish_initialisation(false)", "QV001");
+        row("初始化完成 a second time", "SELECT xt_finish_initialisation(true)", "QV001");
+        row("the carry a second time", "SELECT xt_carry_opening_stock()", "0");
+        row("the rebuild of the warehouse", "SELECT xt_rebuild_stock('W1')", "1");
+        row("add an opening line",
+            "INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 2, 'M1', 112)", "42501");
+        row("add an opening document",
+            "DO $$ BEGIN INSERT INTO KF_StartMain (StartMainId, BillCode, WhCode) VALUES (2, '1213', 'W1'); "
+            "INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (2, 1, 'M1', 112); END $$",
+            "42501");
+        row("raise an opening line", "UPDATE Kf_StartSub SET Quan = Quan + 112", "42501");
+        row("delete the opening lines", "DELETE FROM Kf_StartSub", "42501");
+        row("move the opening document to another warehouse", "UPDATE KF_StartMain SET WhCode = 'W2'", "42501");
+        row("delete the opening document", "DELETE FROM KF_StartMain", "42501");
+    }
+    void afterTheInitialisationNothingMoves()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QString, sql);
+        QFETCH(QString, said);
+        endTheInitialisationOnce();
+        const QString before = initialisedBooks();
+        Connection keeper = asClerk(QStringLiteral("001"));
+        QString answer;
+        try {
+            Transaction tx(keeper);
+            answer = keeper.scalar(sql).toString();
+            tx.commit();
+        } catch (const DbError& e) {
+            answer = e.nativeCode();
+        }
+        QCOMPARE(answer, said);
+        QCOMPARE(initialisedBooks(), before);
+        QCOMPARE(stockOfM1(), 17.0);
+    }
+
+    // An issue's audit still moves the issued quantity of an opening line once the
+    // initialisation is ended, as it did before.
+    void issueMovesTheOpeningLineOnceEnded()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        endTheInitialisationOnce();
+        issueMovesTheOpeningLine();
     }
 
     // An account set whose operators hold what an older build granted (the company data and the

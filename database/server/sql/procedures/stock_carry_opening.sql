@@ -6,10 +6,16 @@
 -- (another workstation's, a run after a crash) finds it set and carries nothing; a transaction
 -- that dies before its commit leaves neither mark nor stock.
 --
+-- It carries only once the initialisation is finished (KFInit set: the end of the initialisation,
+-- stock_finish_initialisation.sql, calls it in the transaction that sets it), since the opening
+-- lines change only while it is open: what it carries is what they hold for good, the sum the
+-- rebuild counts them by. Called while the initialisation is open it carries nothing.
+--
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_carry_opening_stock, made from this file; it takes no argument, so
--- whether it carries is the mark's alone, read by the function itself. Its answer is the number
--- of stock positions written, 0 where the opening stock was carried before.
+-- whether it carries is the option's and the mark's alone, read by the function itself. Its answer
+-- is the number of stock positions written, 0 where the opening stock was carried before or the
+-- initialisation is open.
 
 -- @procedure xt_carry_opening_stock
 -- @variable fresh integer
@@ -21,6 +27,15 @@
 -- lock is taken.
 -- @statement right function step
 SELECT xt_stock_writer('opening');
+
+-- Nothing to carry while the initialisation is open (KFInit blank, 0 or False, or no row).
+-- @statement finished stop unless rows
+SELECT 1
+FROM Gy_AccInformation
+WHERE SystemCode = 'KF'
+AND ItemCode = 'KFInit'
+AND TRIM(COALESCE(ItemValue, '')) NOT IN ('', '0')
+AND LOWER(TRIM(ItemValue)) <> 'false';
 
 -- Current stock held still while the opening stock goes in: every warehouse's posting lock,
 -- taken alone, first of the transaction's locks as the one order of locks asks (trimmed, each

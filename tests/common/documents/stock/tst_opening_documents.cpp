@@ -112,19 +112,6 @@ int finishHolder(const QStringList& args)
     return 3;
 }
 
-// "--carry <database>": carries the opening stock into current stock and prints the positions
-// written, or "failed".
-int carrier(const QStringList& args)
-{
-    Connection c = openSuite(args.at(0));
-    try {
-        std::printf("%d\n", carryOpeningStock(c));
-    } catch (const DbError&) {
-        std::printf("failed\n");
-    }
-    return 0;
-}
-
 // "--audit <database> <id>": audits the consignment receipt once and prints its outcome.
 int auditor(const QStringList& args) { return test::auditOnce(consignmentReceiptPolicy(), context(), args); }
 
@@ -453,6 +440,11 @@ private slots:
         StockDocument late = document("W1", {line("M1", 1)});
         QCOMPARE(saveOpeningStock(*conn_, late, context(), loginDate).message, warehouseOpeningClosedText);
 
+        // The carry alone carries nothing while the initialisation is open: the opening lines
+        // may change until its end, which carries them.
+        QCOMPARE(carryOpeningStock(*conn_), 0);
+        QCOMPARE(value("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'KFStartIntoQuan'").toString(), "0");
+
         InitialisationOutcome f = finishStockInitialisation(*conn_);
         QCOMPARE(f.kind, InitialisationOutcome::Refused);
         QCOMPARE(f.message, QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
@@ -765,10 +757,11 @@ private slots:
         QCOMPARE(stock("W1", "M3", "B1"), 4.0);
     }
 
-    // The carry of the opening stock (KF_SP_StartIntoQuan) meets an audit that posted into the
-    // position it carries, not yet committed: it waits for the audit's end (PostgreSQL: the
-    // warehouse's posting lock; SQLite: the write lock), then adds the opening stock to what
-    // the audit left, rather than finding current stock empty and failing on the audit's row.
+    // The end of the initialisation, whose carry of the opening stock (KF_SP_StartIntoQuan) meets
+    // an audit that posted into the position it carries, not yet committed: it waits for the
+    // audit's end (PostgreSQL: the warehouse's posting lock; SQLite: the write lock), then adds
+    // the opening stock to what the audit left, rather than finding current stock empty and
+    // failing on the audit's row.
     void carryWaitsForThePostings()
     {
         const qint64 receipt = savedConsignment(consignment(0, {line("M1", 4)}));
@@ -778,12 +771,13 @@ private slots:
         Transaction held(other);
         QVERIFY(auditStockDocument(other, consignmentReceiptPolicy(), receipt, context()).ok());
         QProcess worker;
-        worker.start(QCoreApplication::applicationFilePath(), {"--carry", db_});
+        worker.start(QCoreApplication::applicationFilePath(), {"--confirm", db_});
         QVERIFY(worker.waitForStarted());
         QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
         held.commit();
         QVERIFY(test::waitUntilEnded(worker));
-        QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("1"));
+        QCOMPARE(worker.readAllStandardOutput().trimmed(),
+                 QByteArray::number(int(InitialisationOutcome::Done)) + QByteArray(" 1"));
         QCOMPARE(stock("W1", "M1"), 9.0);
     }
 
@@ -832,8 +826,6 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--confirm", confirmer))
         return *code;
     if (const auto code = test::runAsWorker(app, "--finish-hold", finishHolder))
-        return *code;
-    if (const auto code = test::runAsWorker(app, "--carry", carrier))
         return *code;
     if (const auto code = test::runAsWorker(app, "--audit", auditor))
         return *code;

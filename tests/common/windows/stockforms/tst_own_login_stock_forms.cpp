@@ -1082,34 +1082,44 @@ private slots:
         QCOMPARE(trail.first().string(3), QStringLiteral("仓管.张三"));
     }
 
-    // The owner's functions of the rebuild and of the opening stock's carry, called by his own
-    // login as psql calls them: each asks the right itself. With a right its writer's list names
-    // it does its work; without, it is refused (42501) and the books stay as they were. The carry
-    // carries once: called again, and after he tried to set its mark back, it carries nothing.
+    // The owner's functions of the rebuild, of the opening stock's carry and of the end of the
+    // initialisation, called by his own login as psql calls them: each asks the right itself.
+    // With a right its list names it does its work; without, it is refused (42501) and the books
+    // stay as they were. The carry carries only in the end of the initialisation, which the
+    // window's right ends (初始化完成 asking the opening close, the warehouse parameters not),
+    // once: called again, and after he tried to set the initialisation's flags back, neither the
+    // end nor the carry changes anything.
     void stockFunctionsAsOwnLogin_data()
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("right");
-        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("answer");   // the SQLSTATE of a refusal, or what it did
         const char* const rebuild = "SELECT xt_rebuild_stock('01')";
         const char* const carry = "SELECT xt_carry_opening_stock()";
+        const char* const finish = "SELECT xt_finish_initialisation(true)";
+        const char* const confirm = "SELECT xt_finish_initialisation(false)";
         const struct
         {
             const char* name;
             const char* call;
             const char* right;
-            bool allowed;
+            const char* answer;
         } rows[] = {
-            {"rebuild with 整理现存量's right", rebuild, "Kf_RepariNowQuan", true},
-            {"rebuild with the month-end close's right", rebuild, "Kf_MonthCheck", true},
-            {"rebuild of every warehouse", "SELECT xt_rebuild_stock(' ')", "Kf_RepariNowQuan", true},
-            {"rebuild with the carry's right only", rebuild, "Kf_StartFinish", false},
-            {"carry with 初始化完成's right", carry, "Kf_StartFinish", true},
-            {"carry with the warehouse parameters' right", carry, "Kf_SysDefine", true},
-            {"carry with the rebuild's right only", carry, "Kf_RepariNowQuan", false},
+            {"rebuild with 整理现存量's right", rebuild, "Kf_RepariNowQuan", "rebuilt"},
+            {"rebuild with the month-end close's right", rebuild, "Kf_MonthCheck", "rebuilt"},
+            {"rebuild of every warehouse", "SELECT xt_rebuild_stock(' ')", "Kf_RepariNowQuan", "rebuilt"},
+            {"rebuild with the carry's right only", rebuild, "Kf_StartFinish", "42501"},
+            {"carry while the initialisation is open", carry, "Kf_StartFinish", "0"},
+            {"carry with the rebuild's right only", carry, "Kf_RepariNowQuan", "42501"},
+            {"end with 初始化完成's right", finish, "Kf_StartFinish", "1"},
+            {"end with the warehouse parameters' right", confirm, "Kf_SysDefine", "1"},
+            {"end without the opening close by 初始化完成's right", confirm, "Kf_StartFinish", "42501"},
+            {"end with the opening close by the parameters' right", finish, "Kf_SysDefine", "42501"},
+            {"end with the opening close's right only", confirm, "Kf_StartChalk", "42501"},
         };
         for (const auto& r : rows)
-            QTest::newRow(r.name) << QString::fromLatin1(r.call) << QString::fromLatin1(r.right) << r.allowed;
+            QTest::newRow(r.name) << QString::fromLatin1(r.call) << QString::fromLatin1(r.right)
+                                  << QString::fromLatin1(r.answer);
     }
     void stockFunctionsAsOwnLogin()
     {
@@ -1117,18 +1127,21 @@ private slots:
             QSKIP("an operator's own server login: PostgreSQL");
         QFETCH(QString, call);
         QFETCH(QString, right);
-        QFETCH(bool, allowed);
+        QFETCH(QString, answer);
         const char* const kMark =
             "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'";
+        const char* const kInit =
+            "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'";
         addStockBooks();
         conn->exec("DELETE FROM Kf_StartSub");
         conn->exec("DELETE FROM KF_StartMain");
-        conn->exec(
-            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                   "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
         conn->exec("INSERT INTO KF_StartMain (StartMainId, BillCode, BillNum, WhCode) VALUES (1, '1213', 'Q1', '01')");
         conn->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 5)");
+        // Every warehouse's opening period closed, as 初始化完成 asks.
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
         roleHolds({right});
-        const bool carry = call.contains(QLatin1String("carry"));
         const double held = value(kStockOfM1);
         const QString before = books();
         // The function's answer, or the SQLSTATE of its refusal.
@@ -1136,18 +1149,19 @@ private slots:
             Connection own = ownLogin();
             try {
                 Transaction tx(own);
-                const QString answer = own.scalar(sql).toString();
+                const QString said = own.scalar(sql).toString();
                 tx.commit();
-                return answer;
+                return said;
             } catch (const DbError& e) {
                 return e.nativeCode();
             }
         };
-        if (!allowed) {
-            QCOMPARE(called(call), QStringLiteral("42501"));
+        if (answer == QLatin1String("42501") || answer == QLatin1String("0")) {
+            QCOMPARE(called(call), answer);
             QCOMPARE(books(), before);
             QCOMPARE(conn->scalar(kMark).toString().trimmed(), QStringLiteral("0"));
-        } else if (!carry) {
+            QCOMPARE(conn->scalar(kInit).toString().trimmed(), QStringLiteral("0"));
+        } else if (answer == QLatin1String("rebuilt")) {
             QVERIFY(called(call).toInt() > 0);
             // The posted move of the audited receipt is what stock holds: the opening line is
             // not carried.
@@ -1156,16 +1170,24 @@ private slots:
             QCOMPARE(called(call), QStringLiteral("1"));
             QCOMPARE(value(kStockOfM1), held + 5);
             QCOMPARE(conn->scalar(kMark).toString().trimmed(), QStringLiteral("1"));
-            const QString carried = books();
-            QCOMPARE(called(call), QStringLiteral("0"));
-            QCOMPARE(refusalOf(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
-                                              "AND ItemCode = 'KFStartIntoQuan'")),
-                     QStringLiteral("42501"));
-            QCOMPARE(called(call), QStringLiteral("0"));
-            QCOMPARE(books(), carried);
+            QCOMPARE(conn->scalar(kInit).toString().trimmed(), QStringLiteral("1"));
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh <> 0"), 0.0);
+            const QString ended = books();
+            // A second end is refused as finished; the carry carries nothing; neither flag goes
+            // back, by itself or before an end.
+            QCOMPARE(called(call), QStringLiteral("QV001"));
+            QCOMPARE(called(QStringLiteral("SELECT xt_carry_opening_stock()")), QStringLiteral("0"));
+            for (const char* item : {"KFStartIntoQuan", "KFInit"})
+                QCOMPARE(
+                    refusalOf(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                                             "AND ItemCode = '%1'")
+                                  .arg(QLatin1String(item))),
+                    QStringLiteral("42501"));
+            QCOMPARE(books(), ended);
         }
-        conn->exec(
-            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
+                   "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
         conn->exec("DELETE FROM Kf_StartSub");
         conn->exec("DELETE FROM KF_StartMain");
     }
