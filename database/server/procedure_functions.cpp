@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRecursiveMutex>
 
 #include <map>
 #include <stdexcept>
@@ -24,7 +25,8 @@ QStringList procedureFiles()
 const ProcedureText& procedureText(const QString& file)
 {
     serverSqlResources();
-    static QMutex mutex;
+    // Recursive: a procedure that calls another parses its callee on the way.
+    static QRecursiveMutex mutex;
     static std::map<QString, ProcedureText> parsed;
     const QMutexLocker lock(&mutex);
     auto it = parsed.find(file);
@@ -33,7 +35,10 @@ const ProcedureText& procedureText(const QString& file)
     QFile f(QStringLiteral(":/database/server/procedures/") + file + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::logic_error(QStringLiteral("no procedure %1 in the build").arg(file).toStdString());
-    return parsed.emplace(file, parseProcedureText(file, QString::fromUtf8(f.readAll()))).first->second;
+    ProcedureText p =
+        parseProcedureText(file, QString::fromUtf8(f.readAll()),
+                           [](const QString& callee) -> const ProcedureText& { return procedureText(callee); });
+    return parsed.emplace(file, std::move(p)).first->second;
 }
 
 QStringList procedureFunctionStatements()

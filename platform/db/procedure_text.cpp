@@ -64,6 +64,11 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         if (i >= words.size())
             badText(file, QStringLiteral("statement %1 refuses without a refusal").arg(s.name));
         s.refusal = words.at(i++);
+    } else if (role == QLatin1String("call")) {
+        s.role = ProcedureStatement::Role::Call;
+        if (i >= words.size() || isCondition(i))
+            badText(file, QStringLiteral("statement %1 calls no procedure").arg(s.name));
+        s.callee = words.at(i++);
     } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
                && (words.at(i + 1) == QLatin1String("rows") || words.at(i + 1) == QLatin1String("written"))) {
         s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
@@ -93,6 +98,47 @@ bool declares(const ProcedureText& p, const QString& name)
         if (v.name == name)
             return true;
     return false;
+}
+
+// A call's arguments: its text split at the commas outside quotes, each trimmed.
+QStringList callArguments(const QString& text)
+{
+    QStringList out;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char(',') && !quoted) {
+            out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    out << current.trimmed();
+    return out;
+}
+
+// A literal argument's value on the client; an invalid QVariant where the text is none.
+QVariant literalValue(const QString& text)
+{
+    const QString t = text.toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("false"))
+        return t == QLatin1String("true");
+    if (t == QLatin1String("null"))
+        return QVariant(QMetaType(QMetaType::QString));
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+bool isValueName(const QString& argument)
+{
+    static const QRegularExpression name(QStringLiteral("^:[A-Za-z][A-Za-z0-9_]*$"));
+    return name.match(argument).hasMatch();
 }
 
 }   // namespace
@@ -146,7 +192,7 @@ QString withProcedureNames(const QString& text, const std::function<QString(cons
     return out;
 }
 
-ProcedureText parseProcedureText(const QString& file, const QString& text)
+ProcedureText parseProcedureText(const QString& file, const QString& text, const ProcedureLookup& lookup)
 {
     ProcedureText p;
     p.file = file;
@@ -205,6 +251,23 @@ ProcedureText parseProcedureText(const QString& file, const QString& text)
         for (const QString& n : names)
             if (!declares(p, n))
                 badText(file, QStringLiteral("statement %1 names %2, which no marker declares").arg(s.name, n));
+    }
+    for (ProcedureStatement& s : p.statements) {
+        if (s.role != ProcedureStatement::Role::Call)
+            continue;
+        if (!lookup)
+            badText(file, QStringLiteral("statement %1 calls %2 without a lookup of procedures").arg(s.name, s.callee));
+        s.called = &lookup(s.callee);
+        s.arguments = callArguments(s.text);
+        if (s.arguments.size() != s.called->parameters.size())
+            badText(file,
+                    QStringLiteral("statement %1 hands %2 %3 arguments, not %4")
+                        .arg(s.name, s.callee)
+                        .arg(s.arguments.size())
+                        .arg(s.called->parameters.size()));
+        for (const QString& a : std::as_const(s.arguments))
+            if (!isValueName(a) && !literalValue(a).isValid())
+                badText(file, QStringLiteral("statement %1: argument %2 is no value").arg(s.name, a));
     }
     return p;
 }
@@ -329,9 +392,10 @@ QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArgumen
 
 }   // namespace
 
-int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+namespace {
+
+int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVariant> values)
 {
-    QHash<QString, QVariant> values = argumentValues(p, arguments);
     int answer = 0;
     for (const ProcedureStatement& s : p.statements) {
         if (!applies(s, conn.engine()))
@@ -340,6 +404,17 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
             const bool held = s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
             if (held == s.unless)
                 continue;
+        }
+        if (s.role == ProcedureStatement::Role::Call) {
+            // The callee's statements inline, its parameters the arguments' values.
+            QHash<QString, QVariant> handed;
+            for (int i = 0; i < s.arguments.size(); ++i) {
+                const QString& a = s.arguments.at(i);
+                handed.insert(s.called->parameters.at(i).name,
+                              isValueName(a) ? values.value(a.mid(1)) : literalValue(a));
+            }
+            answer += runStatements(conn, *s.called, std::move(handed));
+            continue;
         }
         const ClientStatement& c = clientStatement(s);
         QVariantList params;
@@ -371,9 +446,17 @@ int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureAr
             if (conn.query(c.sql, params, 1).isEmpty())
                 return 0;
             break;
+        case ProcedureStatement::Role::Call: break;   // above
         }
     }
     return answer;
+}
+
+}   // namespace
+
+int runProcedureStatements(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
+{
+    return runStatements(conn, p, argumentValues(p, arguments));
 }
 
 int runProcedure(Connection& conn, const ProcedureText& p, ProcedureArguments arguments)
@@ -440,8 +523,14 @@ QString statementBody(const ProcedureStatement& s)
         QStringList into;
         for (const QString& v : s.into)
             into << QStringLiteral("p_") + v;
-        QString t = QStringLiteral("SELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM (\n")
-            + indented(text, QStringLiteral("    ")) + QStringLiteral("\n) q;");
+        // A write's RETURNING is read through a WITH: no subquery of FROM may write.
+        static const QRegularExpression write(QStringLiteral("^\\s*(UPDATE|INSERT|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QString t = write.match(text).hasMatch()
+            ? QStringLiteral("WITH q AS (\n") + indented(text, QStringLiteral("    "))
+                + QStringLiteral("\n)\nSELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM q;")
+            : QStringLiteral("SELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM (\n")
+                + indented(text, QStringLiteral("    ")) + QStringLiteral("\n) q;");
         if (!s.refusal.isEmpty())
             t += QStringLiteral("\nIF NOT FOUND THEN\n    ") + refusalRaise(s.refusal, QStringLiteral("'{}'"))
                 + QStringLiteral("\nEND IF;");
@@ -455,6 +544,14 @@ QString statementBody(const ProcedureStatement& s)
         return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
     case ProcedureStatement::Role::StopUnlessWritten:
         return text + QStringLiteral(";\nIF NOT FOUND THEN\n    RETURN 0;\nEND IF;");
+    case ProcedureStatement::Role::Call: {
+        QStringList args;
+        for (int i = 0; i < s.arguments.size(); ++i)
+            args << QStringLiteral("CAST(%1 AS %2)")
+                        .arg(serverNames(s.arguments.at(i)), s.called->parameters.at(i).type);
+        return QStringLiteral("v_rows := ") + s.called->function + QLatin1Char('(') + args.join(QStringLiteral(", "))
+            + QStringLiteral(");\nv_answer := v_answer + coalesce(v_rows, 0);");
+    }
     }
     return {};
 }

@@ -28,7 +28,14 @@
 //                          row's values;
 //   stop unless rows       ends the procedure, answering 0, where it returns no row;
 //   stop unless written    runs a write (an INSERT, UPDATE or DELETE) and ends the procedure,
-//                          answering 0, where it wrote no row.
+//                          answering 0, where it wrote no row;
+//   call <file>            runs the procedure of file <file> (its statement text the callee's
+//                          arguments in its parameters' order, each a ":name" or a literal:
+//                          true, false, null, a whole number or a quoted text) and adds its
+//                          answer to the answer: the client runs its statements inline, the
+//                          server's function calls the callee's function. A refusal of the
+//                          callee refuses the caller.
+// A read may be a write with RETURNING (an UPDATE ... RETURNING): the row it wrote is read.
 // A condition tests a parameter or variable (true: neither Null, 0, false nor an empty text) or
 // "counted" (the answer so far is not 0); the statement runs only where it holds.
 //
@@ -57,9 +64,11 @@ class Connection;
 // hands it that the function, running as its owner, must make itself.
 enum class ProcedureEngine { Both, Sqlite, Server, Function };
 
+struct ProcedureText;
+
 struct ProcedureStatement
 {
-    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten };
+    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten, Call };
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
@@ -68,6 +77,11 @@ struct ProcedureStatement
     QString condition;     // a value or "counted"; empty: always
     bool unless = false;   // the statement runs where the condition does not hold
     QString text;          // as written, with ":name" for parameters and variables
+    // Call: the callee's file, its arguments (a ":name" or a literal each, in its parameters'
+    // order) and the callee as parsed.
+    QString callee;
+    QStringList arguments;
+    const ProcedureText* called = nullptr;
 };
 
 struct ProcedureValue
@@ -85,9 +99,13 @@ struct ProcedureText
     QVector<ProcedureStatement> statements;
 };
 
+// The procedure of another file, for a call (database/server's procedureText()).
+using ProcedureLookup = std::function<const ProcedureText&(const QString& file)>;
+
 // Parses a procedure file's text. Throws std::logic_error where it does not follow the form
-// above (a marker it does not know, a statement without a role, a value no marker declares).
-ProcedureText parseProcedureText(const QString& file, const QString& text);
+// above (a marker it does not know, a statement without a role, a value no marker declares, a
+// call without `lookup` or with arguments the callee does not take).
+ProcedureText parseProcedureText(const QString& file, const QString& text, const ProcedureLookup& lookup = {});
 
 // The server function of a procedure: CREATE OR REPLACE FUNCTION of PL/pgSQL, SECURITY DEFINER
 // with the search path public, pg_temp, returning the answer as an integer. Each statement of the
@@ -95,7 +113,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text);
 // step and a count as they are (a SELECT as PERFORM), the count's rows added to the answer; a read
 // as SELECT * INTO of it; a refusal as a loop over its rows raising SQLSTATE QV001 with the
 // refusal and the row as JSON; a stop where it returns no row as PERFORM and RETURN 0, a stop
-// where it writes no row as the write and RETURN 0. A condition is an IF around the statement.
+// where it writes no row as the write and RETURN 0; a call as the callee's function called with
+// the arguments cast to its parameters' types. A condition is an IF around the statement.
 QString procedureFunction(const ProcedureText& procedure);
 // Its signature as a GRANT or to_regprocedure() names it: "xt_post_stock(bigint, boolean, ...)".
 QString procedureSignature(const ProcedureText& procedure);

@@ -116,6 +116,33 @@ private slots:
         QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, true)"), QStringLiteral("ok"));
         QCOMPARE(posted(3), QStringLiteral("W1||2 / 9"));
     }
+
+    // The audit's and the unaudit's functions called by the clerk's own login: the audit posts the
+    // document once and a second is refused as audited, as is a second posting; the unaudit takes
+    // it back. No refusal changes the books.
+    void auditAndUnauditThroughTheFunctions()
+    {
+        test::addDocument(*conn_, 4, "1201", "W1", {{"M1", 3}});
+        Connection c = clerk();
+        const QString unposted = posted(4);
+        const double held = unposted.section(QStringLiteral(" / "), 1).toDouble();
+        const QString audited = QStringLiteral("W1||3 / ") + QString::number(held + 3);
+        const auto mark = [&] {
+            return conn_->scalar("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = 4")
+                .toString();
+        };
+        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 1)"), QStringLiteral("ok"));
+        QCOMPARE(posted(4), audited);
+        QCOMPARE(mark(), QStringLiteral("K01"));
+        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 1)"), QStringLiteral("QV001 audited"));
+        QCOMPARE(run(c, "SELECT xt_post_stock(4, false, '', '', false, false)"), QStringLiteral("23505"));
+        QCOMPARE(posted(4), audited);
+        QCOMPARE(run(c, "SELECT xt_unaudit_stock(4, 1, 0)"), QStringLiteral("ok"));
+        QCOMPARE(posted(4), unposted);
+        QCOMPARE(mark(), QString());
+        QCOMPARE(run(c, "SELECT xt_unaudit_stock(4, 1, 0)"), QStringLiteral("QV001 notaudited"));
+        QCOMPARE(run(c, "SELECT xt_audit_stock(40, 'K01', 1)"), QStringLiteral("QV001 nodocument"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPostingFunctions)

@@ -1,7 +1,7 @@
 // A procedure written once as statement texts: a file that does not follow its form fails at
 // once, a ":name" is a value only outside quotes and casts, and on PostgreSQL the function made
 // from the text answers, refuses and writes exactly as the client running the same statements;
-// a stop ends a procedure and runs nothing after it.
+// a stop ends a procedure and runs nothing after it; a call runs another procedure's.
 #include "platform/db/engine_sql.h"
 #include "platform/db/procedure_text.h"
 #include "platform/db/transaction.h"
@@ -87,6 +87,23 @@ INSERT INTO stops_log (k)
 VALUES (:k);
 )";
 
+// A call of the procedure above, and a read of a write's RETURNING: the callee's answer added to
+// the caller's, a stop ending only the callee, then the row the bump wrote noted in the log.
+const char* const kCaller = R"(-- @procedure qt_call_once
+-- @parameter k integer
+-- @variable n integer
+-- @statement mark call once
+:k;
+-- @statement bump read n
+UPDATE stops
+SET v = v + 10
+WHERE k = :k
+RETURNING v;
+-- @statement note count
+INSERT INTO stops_log (k)
+VALUES (:n);
+)";
+
 }   // namespace
 
 class TstProcedureText : public QObject
@@ -96,6 +113,7 @@ class TstProcedureText : public QObject
     std::unique_ptr<test::ScratchServer> server_;
     QString db_ = QStringLiteral("proc");
     ProcedureText once_;
+    ProcedureText caller_;
 
     void fill(Connection& c)
     {
@@ -147,8 +165,16 @@ private slots:
         c.exec(QStringLiteral("CREATE TABLE stops_log (k INTEGER NOT NULL)"));
         once_ = parseProcedureText(QStringLiteral("once"), QString::fromLatin1(kOnce));
         QCOMPARE(once_.statements.first().role, ProcedureStatement::Role::StopUnlessWritten);
-        if (isServerEngine(c.engine()))
+        caller_ = parseProcedureText(QStringLiteral("caller"), QString::fromLatin1(kCaller),
+                                     [this](const QString& file) -> const ProcedureText& {
+                                         if (file != QLatin1String("once"))
+                                             throw std::logic_error("no such procedure");
+                                         return once_;
+                                     });
+        if (isServerEngine(c.engine())) {
             c.exec(procedureFunction(once_));
+            c.exec(procedureFunction(caller_));
+        }
     }
     void cleanupTestCase() { server_.reset(); }
 
@@ -166,11 +192,23 @@ private slots:
         QTest::newRow("words left over") << head + QStringLiteral("-- @statement s step when a now\nSELECT 1;");
         QTest::newRow("empty statement") << head + QStringLiteral("-- @statement s step\n;");
         QTest::newRow("text outside a statement") << head + QStringLiteral("SELECT 1;");
+        QTest::newRow("a call of nothing") << head + QStringLiteral("-- @statement s call\n:a;");
+        QTest::newRow("a call of no such file") << head + QStringLiteral("-- @statement s call none\n:a;");
+        QTest::newRow("a call short of arguments") << head + QStringLiteral("-- @statement s call once\n:a, 2;");
+        QTest::newRow("a call with no value") << head + QStringLiteral("-- @statement s call once\na + 1;");
+        QTest::newRow("a call with an undeclared one") << head + QStringLiteral("-- @statement s call once\n:b;");
     }
     void formRefusedAtOnce()
     {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, parseProcedureText(QStringLiteral("t"), text));
+        const ProcedureText callee = parseProcedureText(
+            QStringLiteral("once"), QStringLiteral("-- @procedure xt_once\n-- @parameter k integer\n"));
+        const ProcedureLookup lookup = [&](const QString& file) -> const ProcedureText& {
+            if (file != QLatin1String("once"))
+                throw std::logic_error("no such procedure");
+            return callee;
+        };
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, parseProcedureText(QStringLiteral("t"), text, lookup));
     }
 
     // A value's type is the rest of its marker line, so that a type of several words reaches
@@ -302,6 +340,46 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stops_log")).toInt(), answer);
         if (held >= 0)
             QCOMPARE(c.scalar(QStringLiteral("SELECT v FROM stops")).toInt(), 1);
+    }
+
+    // A call runs the callee (inline from the client, its function on the server) and goes on
+    // after the callee's stop; the read of an update's RETURNING takes the row it wrote. Client and
+    // server answer and write alike.
+    void callsAndReadsAWrite_data()
+    {
+        QTest::addColumn<int>("held");   // the row's v before
+        QTest::addColumn<bool>("fromClient");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("log");
+        for (const bool client : {true, false}) {
+            const QString by = client ? QStringLiteral("from the client") : QStringLiteral("by the server");
+            QTest::newRow(qPrintable(QStringLiteral("the callee marks, ") + by)) << 0 << client << 2 << "1 11";
+            QTest::newRow(qPrintable(QStringLiteral("the callee stops, ") + by)) << 1 << client << 1 << "11";
+        }
+    }
+    void callsAndReadsAWrite()
+    {
+        QFETCH(int, held);
+        QFETCH(bool, fromClient);
+        QFETCH(int, answer);
+        QFETCH(QString, log);
+        Connection c = server_->open(db_);
+        if (!fromClient && !isServerEngine(c.engine()))
+            QSKIP("the server's function: PostgreSQL");
+        c.exec(QStringLiteral("DELETE FROM stops"));
+        c.exec(QStringLiteral("DELETE FROM stops_log"));
+        c.exec(QStringLiteral("INSERT INTO stops (k, v) VALUES (1, ?)"), {held});
+        Transaction tx(c);
+        const int got =
+            fromClient ? runProcedureStatements(c, caller_, {{"k", 1}}) : runProcedure(c, caller_, {{"k", 1}});
+        tx.commit();
+        QCOMPARE(got, answer);
+        QStringList noted;
+        for (const Row& r : c.query(QStringLiteral("SELECT k FROM stops_log ORDER BY k")))
+            noted << r.string(0);
+        QCOMPARE(noted.join(u' '), log);
+        // The server's body calls the callee's function.
+        QVERIFY(procedureFunction(caller_).contains(QStringLiteral("qt_mark_once(CAST(p_k AS integer))")));
     }
 };
 
