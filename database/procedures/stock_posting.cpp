@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +129,44 @@ int runPostingProcedure(Connection& conn, const ProcedureText& procedure, qint64
             throw PostingRefusedError(PostingRefusedError::Overflow, QString());
         throw;
     }
+}
+
+namespace {
+
+// A procedure that changes the mark, its own refusals read back as what it did.
+StockMarked marked(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const ProcedureRefusal& r) {
+        const QString why = r.refusal();
+        if (why == QLatin1String("nodocument"))
+            return StockMarked::NoDocument;
+        if (why == QLatin1String("audited") || why == QLatin1String("notaudited"))
+            return StockMarked::AlreadyDone;
+        throw;
+    }
+    return StockMarked::Done;
+}
+
+}   // namespace
+
+StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, bool postInside)
+{
+    static const ProcedureText& p = server::procedureText(QStringLiteral("stock_audit"));
+    return marked([&] {
+        runPostingProcedure(conn, p, id, StockPosting::Audit,
+                            {{"id", id}, {"auditor", auditor.trimmed()}, {"posts", postInside ? 1 : 0}});
+    });
+}
+
+StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative)
+{
+    static const ProcedureText& p = server::procedureText(QStringLiteral("stock_unaudit"));
+    return marked([&] {
+        runPostingProcedure(conn, p, id, StockPosting::Unaudit,
+                            {{"id", id}, {"posts", post ? 1 : 0}, {"negative", int(negative)}});
+    });
 }
 
 int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)

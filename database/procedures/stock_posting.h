@@ -150,6 +150,23 @@ private:
 int runPostingProcedure(Connection& conn, const ProcedureText& procedure, qint64 id, StockPosting direction,
                         ProcedureArguments arguments);
 
+// What the audit's or the unaudit's procedure did with the mark: set or emptied it, found no such
+// document, or found it audited (audit) or not audited (unaudit) already and changed nothing.
+enum class StockMarked { Done, NoDocument, AlreadyDone };
+
+// The audit of document `id` as one procedure (database/server/sql/procedures/stock_audit.sql;
+// PostgreSQL: one call of the owner's function xt_audit_stock): its mark set to `auditor` where
+// blank and, while the kind posts (the procedure reads the option KF_Check and the kind itself),
+// the closed month refused and, with `postInside`, the document posted; without it the posting is
+// the caller's to follow (postStockDocument() with the header, after a check of its own). Throws
+// as runPostingProcedure(), a closed month as the ProcedureRefusal "closedmonth".
+StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, bool postInside);
+// The unaudit as one procedure (stock_unaudit.sql, xt_unaudit_stock): the mark emptied where set
+// and, while the kind posts and with `post`, the closed month refused (but for a red copy a
+// charge-only settlement wrote) and the posting taken back with `negative`. Throws as
+// auditStockMark().
+StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative);
+
 // The procedure's body for the registry.
 ProcedureFunction endQuanNewProcedure;
 

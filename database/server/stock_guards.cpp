@@ -73,11 +73,12 @@ const QStringList& stockGuardStatements()
                 kinds << QString(QLatin1Char(t.journal));
             }
         return server::serverSql(
-            QStringLiteral("stock_guards"),
-            {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
-             SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights())),
-             SqlBinding::literals(QStringLiteral("stock_tables"), names),
-             SqlBinding::literals(QStringLiteral("journal_kinds"), kinds)});
+                   QStringLiteral("stock_guards"),
+                   {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
+                    SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights())),
+                    SqlBinding::literals(QStringLiteral("stock_tables"), names),
+                    SqlBinding::literals(QStringLiteral("journal_kinds"), kinds)})
+            + server::serverSql(QStringLiteral("stock_mark_posted"));
     }();
     return statements;
 }

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <map>
 #include <stdexcept>
 
 namespace qorv {
@@ -298,19 +299,22 @@ struct ClientStatement
     QStringList names;
 };
 
+// Kept by the statement's text, not its place: a procedure parsed again (a test's, made and
+// gone) may take the place in memory of another's statement. A map keeps its values in place
+// as others are added.
 const ClientStatement& clientStatement(const ProcedureStatement& s)
 {
     static QMutex mutex;
-    static QHash<const ProcedureStatement*, ClientStatement> made;
+    static std::map<QString, ClientStatement> made;
     const QMutexLocker lock(&mutex);
-    auto it = made.find(&s);
+    auto it = made.find(s.text);
     if (it == made.end()) {
         ClientStatement c;
         c.sql = withProcedureNames(
             s.text, [](const QString&) { return QStringLiteral("?"); }, &c.names);
-        it = made.insert(&s, c);
+        it = made.emplace(s.text, std::move(c)).first;
     }
-    return it.value();
+    return it->second;
 }
 
 QVariant bound(const QVariant& v)

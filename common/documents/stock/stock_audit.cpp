@@ -28,28 +28,21 @@ const QString& markedHeaderRead(const Connection& conn, const QString& markColum
 // Done where it marked, else why nothing was marked; a closed month throws.
 StockAuditResult markAndPost(Connection& conn, const StockAudit& a, StockPosting direction, bool inside)
 {
-    static const ProcedureText& auditing = server::procedureText(QStringLiteral("stock_audit"));
-    static const ProcedureText& unauditing = server::procedureText(QStringLiteral("stock_unaudit"));
     try {
-        if (direction == StockPosting::Audit)
-            runPostingProcedure(conn, auditing, a.documentId, direction,
-                                {{"id", a.documentId}, {"auditor", a.auditor.trimmed()}, {"posts", inside ? 1 : 0}});
-        else
-            runPostingProcedure(conn, unauditing, a.documentId, direction,
-                                {{"id", a.documentId}, {"posts", inside ? 1 : 0}, {"negative", int(a.negativeStock)}});
+        const StockMarked m = direction == StockPosting::Audit
+            ? auditStockMark(conn, a.documentId, a.auditor, inside)
+            : unauditStockMark(conn, a.documentId, inside, a.negativeStock);
+        switch (m) {
+        case StockMarked::Done: return StockAuditResult::Done;
+        case StockMarked::NoDocument: return StockAuditResult::Missing;
+        case StockMarked::AlreadyDone: break;
+        }
+        return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited : StockAuditResult::NotAudited;
     } catch (const ProcedureRefusal& r) {
-        const QString why = r.refusal();
-        if (why == QLatin1String("nodocument"))
-            return StockAuditResult::Missing;
-        if (why == QLatin1String("audited"))
-            return StockAuditResult::AlreadyAudited;
-        if (why == QLatin1String("notaudited"))
-            return StockAuditResult::NotAudited;
-        if (why == QLatin1String("closedmonth"))
+        if (r.refusal() == QLatin1String("closedmonth"))
             throw PostingRefusedError(PostingRefusedError::ClosedMonth, closedMonthText);
         throw;
     }
-    return StockAuditResult::Done;
 }
 
 StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting direction)
