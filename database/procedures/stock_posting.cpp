@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -58,41 +59,23 @@ int audit(Connection& conn, qint64 id, const StockDocumentHeader* given)
     // A header read under the warehouse's guard is handed on; any other is read again there.
     const bool guarded = given && given->guarded;
     const bool known = guarded && given->frozenKnown;
-    try {
-        static const ProcedureText& post = server::procedureText(QStringLiteral("stock_post"));
-        return runProcedure(conn, post,
-                            {{"id", id},
-                             {"given", guarded},
-                             {"wh", guarded ? given->whCode.trimmed() : QString()},
-                             {"prj", guarded ? given->prjCode.trimmed() : QString()},
-                             {"known", known},
-                             {"frozen", known && given->frozen}});
-    } catch (const ProcedureRefusal& r) {
-        refused(r, id);
-    } catch (const DbError& e) {
-        if (e.kind() == DbError::UniqueViolation)
-            throw postingError(QStringLiteral("单据%1已记入现存量,不能重复记帐!").arg(id));
-        if (overflowed(e))
-            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
-        throw;
-    }
+    static const ProcedureText& post = server::procedureText(QStringLiteral("stock_post"));
+    return runPostingProcedure(conn, post, id, StockPosting::Audit,
+                               {{"id", id},
+                                {"given", guarded},
+                                {"wh", guarded ? given->whCode.trimmed() : QString()},
+                                {"prj", guarded ? given->prjCode.trimmed() : QString()},
+                                {"known", known},
+                                {"frozen", known && given->frozen}});
 }
 
 int unaudit(Connection& conn, qint64 id, NegativeStock negative, const StockDocumentHeader* header)
 {
     const bool known = header && header->guarded && header->frozenKnown;
-    try {
-        static const ProcedureText& unpost = server::procedureText(QStringLiteral("stock_unpost"));
-        return runProcedure(
-            conn, unpost,
-            {{"id", id}, {"negative", int(negative)}, {"known", known}, {"frozen", known && header->frozen}});
-    } catch (const ProcedureRefusal& r) {
-        refused(r, id);
-    } catch (const DbError& e) {
-        if (overflowed(e))
-            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
-        throw;
-    }
+    static const ProcedureText& unpost = server::procedureText(QStringLiteral("stock_unpost"));
+    return runPostingProcedure(
+        conn, unpost, id, StockPosting::Unaudit,
+        {{"id", id}, {"negative", int(negative)}, {"known", known}, {"frozen", known && header->frozen}});
 }
 
 qint64 documentIdArgument(const QVariant& value)
@@ -114,12 +97,11 @@ int flagArgument(const QVariant& value, const char* what)
     return flag;
 }
 
-int post(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader* header,
-         NegativeStock negative = NegativeStock::Allowed)
+int post(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader* header)
 {
     const auto body = [&] {
         return direction == StockPosting::Audit ? audit(conn, documentId, header)
-                                                : unaudit(conn, documentId, negative, header);
+                                                : unaudit(conn, documentId, NegativeStock::Allowed, header);
     };
     // Inside the caller's transaction no savepoint of its own: a failure spoils that
     // transaction, and the caller's audit rolls back as a whole.
@@ -132,6 +114,60 @@ int post(Connection& conn, qint64 documentId, StockPosting direction, const Stoc
 }
 
 }   // namespace
+
+int runPostingProcedure(Connection& conn, const ProcedureText& procedure, qint64 id, StockPosting direction,
+                        ProcedureArguments arguments)
+{
+    try {
+        return runProcedure(conn, procedure, arguments);
+    } catch (const ProcedureRefusal& r) {
+        refused(r, id);
+    } catch (const DbError& e) {
+        if (direction == StockPosting::Audit && e.kind() == DbError::UniqueViolation)
+            throw postingError(QStringLiteral("单据%1已记入现存量,不能重复记帐!").arg(id));
+        if (overflowed(e))
+            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
+        throw;
+    }
+}
+
+namespace {
+
+// A procedure that changes the mark, its own refusals read back as what it did.
+StockMarked marked(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const ProcedureRefusal& r) {
+        const QString why = r.refusal();
+        if (why == QLatin1String("nodocument"))
+            return StockMarked::NoDocument;
+        if (why == QLatin1String("audited") || why == QLatin1String("notaudited"))
+            return StockMarked::AlreadyDone;
+        throw;
+    }
+    return StockMarked::Done;
+}
+
+}   // namespace
+
+StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, bool postInside)
+{
+    static const ProcedureText& p = server::procedureText(QStringLiteral("stock_audit"));
+    return marked([&] {
+        runPostingProcedure(conn, p, id, StockPosting::Audit,
+                            {{"id", id}, {"auditor", auditor.trimmed()}, {"posts", postInside ? 1 : 0}});
+    });
+}
+
+StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative)
+{
+    static const ProcedureText& p = server::procedureText(QStringLiteral("stock_unaudit"));
+    return marked([&] {
+        runPostingProcedure(conn, p, id, StockPosting::Unaudit,
+                            {{"id", id}, {"posts", post ? 1 : 0}, {"negative", int(negative)}});
+    });
+}
 
 int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)
 {
@@ -193,30 +229,6 @@ int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)
     return first;
 }
 
-QString stockDocumentHeaderColumns(const Connection& conn)
-{
-    static const QString columns =
-        QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, ");
-    static const QString locked = columns + QStringLiteral("(SELECT 1 FROM pg_advisory_xact_lock_shared(")
-        + postingLockKey(QStringLiteral("WhCode")) + QStringLiteral(")) AS WhLocked");
-    // The warehouse's key compares without regard to case, as LOWER() on both sides would.
-    static const QString flagged = columns
-        + QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
-                         "WHERE w.WhCode = Gy_InOutMain.WhCode), 0) AS WhFrozen");
-    return writeLocksWholeDatabase(conn) ? flagged : locked;
-}
-
-bool postingLockHeld(const Row& row) { return row.hasColumn("WhLocked"); }
-
-StockDocumentHeader stockDocumentHeader(const Row& row)
-{
-    StockDocumentHeader h {row.string("WhCode"), row.string("PrjCode")};
-    h.guarded = true;
-    h.frozenKnown = row.hasColumn("WhFrozen");
-    h.frozen = h.frozenKnown && row.toInt("WhFrozen") != 0;
-    return h;
-}
-
 void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
 {
     // Outside a transaction the lock would end with its own statement and guard nothing.
@@ -250,11 +262,6 @@ int postStockDocument(Connection& conn, qint64 documentId, StockPosting directio
 int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader& header)
 {
     return post(conn, documentId, direction, &header);
-}
-
-int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative, const StockDocumentHeader* header)
-{
-    return post(conn, documentId, StockPosting::Unaudit, header, negative);
 }
 
 StockShortfallError::StockShortfallError(const QString& material, const QString& batch, double held)

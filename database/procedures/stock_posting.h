@@ -17,7 +17,7 @@
 // Unaudit: the document's Kf_NowQuanMove rows are deleted and exactly their quantities taken
 // off Kf_NowQuan, in one statement, so the work grows linearly with the document's positions; a
 // document that was never posted takes nothing off. Where stock may not go below zero
-// (unpostStockDocument), a position the unaudit leaves below zero refuses it: the goods it
+// (the unaudit's procedure), a position the unaudit leaves below zero refuses it: the goods it
 // brought in have left the warehouse since.
 //
 // Under concurrency: the document's Kf_NowQuanMove rows are its posted state and are written
@@ -42,6 +42,7 @@
 // write transaction. Called without the header, the posting reads it first and then takes the
 // same road.
 #include "database/procedures/procedure_function.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 
@@ -84,40 +85,27 @@ int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction);
 int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction);
 
 // The header values an audit posts with (codes trimmed, the empty text for none), when the
-// caller has just read them in its transaction, as the audit's guarded update of the header
-// returns them: the posting then reads only the lines.
+// caller has just read them in its transaction, after the audit's mark: the posting then reads
+// only the lines.
 struct StockDocumentHeader
 {
     QString whCode;
     QString prjCode;
-    // Read with stockDocumentHeaderColumns(): the warehouse's freeze guard came with the header
-    // (PostgreSQL: its posting lock is held; SQLite: `frozen` is its flag).
+    // The warehouse's freeze guard is held: PostgreSQL: the mark took its posting lock; SQLite:
+    // the write transaction holds the whole database.
     bool guarded = false;
     bool frozen = false;
-    // `frozen` is the warehouse's flag as read under that guard (SQLite: with the header;
-    // PostgreSQL: by a later statement of the transaction, which sees every freeze committed
-    // before the lock was granted), so the posting reads it no more.
+    // `frozen` is the warehouse's flag as read under that guard (by a statement after the lock
+    // was granted, which sees every freeze committed before), so the posting reads it no more.
     bool frozenKnown = false;
 };
 int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader& header);
-
-// The columns of a StockDocumentHeader with the warehouse's freeze guard, for the select list
-// or RETURNING list of a statement on one row of Gy_InOutMain inside the audit's write
-// transaction:
-//   conn.query("UPDATE Gy_InOutMain SET KFChecker = ? WHERE ... RETURNING "
-//                  + stockDocumentHeaderColumns(conn), ...)
-//   postStockDocument(conn, id, StockPosting::Audit, stockDocumentHeader(rows.first()));
-QString stockDocumentHeaderColumns(const Connection& conn);
-StockDocumentHeader stockDocumentHeader(const Row& row);
-// Whether `row` was read with those columns on an engine where they take the warehouse's
-// posting lock (PostgreSQL): the transaction holds it from that statement on.
-bool postingLockHeld(const Row& row);
 
 // Inside the transaction that freezes warehouse `whCode` for a stock count before it sets the
 // flag, or that closes or reopens its month before it reads what it guards: waits for the
 // postings into or out of the warehouse under way, and makes those after it wait until it ends
 // (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock covers it). An audit's
-// closed-month check relies on it (CalendarGuard::PostingLock).
+// closed-month check (stock_closed_month.sql) relies on it: it reads the calendar without a lock.
 void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode);
 // The same for each of `whCodes`, in the one order of keys every transaction keeps
 // (keyLockOrder(), platform/db/key_locks.h): two never wait for each other in a circle.
@@ -132,13 +120,9 @@ void lockEveryWarehouseAgainstPostings(Connection& conn);
 // positions kept by batch (a batch never holds less than nothing).
 enum class NegativeStock { Allowed, Refused, RefusedForBatches };
 
-// The unaudit with `negative` applied to the positions it lowers. Throws StockShortfallError for
-// the first position (in the locking order) it would take below zero; the caller's transaction
-// must then roll back. With `header` (the unaudit's mark read it with
-// stockDocumentHeaderColumns(), and its freeze flag is known) the warehouse's row is not read
-// again: the posting lock the mark took keeps a count's activation out until the end.
-int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative,
-                        const StockDocumentHeader* header = nullptr);
+// An unaudit's posting (stock_unpost.sql, which the unaudit's procedure calls) applies
+// `negative` to the positions it lowers: StockShortfallError for the first position (in the
+// locking order) it would take below zero; the caller's transaction must then roll back.
 
 // "物料<m>已经出库,弃审后现存量将小于零(现存量为:<held>),不能弃审!"
 QString stockShortfallText(const QString& material, double held);
@@ -157,6 +141,31 @@ private:
     QString m_material, m_batch;
     double m_held = 0;
 };
+
+// Runs `procedure`, one that posts (`direction` Audit) or takes back document `id`, or calls a
+// procedure that does, and says its refusals and failures as the postings say theirs: the
+// frozen warehouse and an overflow as PostingRefusedError, a shortfall as StockShortfallError, a
+// document posted already, missing, without a warehouse, unmarked or marked as DbError with its
+// text. A refusal of its own (none of the posting's) stays the ProcedureRefusal.
+int runPostingProcedure(Connection& conn, const ProcedureText& procedure, qint64 id, StockPosting direction,
+                        ProcedureArguments arguments);
+
+// What the audit's or the unaudit's procedure did with the mark: set or emptied it, found no such
+// document, or found it audited (audit) or not audited (unaudit) already and changed nothing.
+enum class StockMarked { Done, NoDocument, AlreadyDone };
+
+// The audit of document `id` as one procedure (database/server/sql/procedures/stock_audit.sql;
+// PostgreSQL: one call of the owner's function xt_audit_stock): its mark set to `auditor` where
+// blank and, while the kind posts (the procedure reads the option KF_Check and the kind itself),
+// the closed month refused and, with `postInside`, the document posted; without it the posting is
+// the caller's to follow (postStockDocument() with the header, after a check of its own). Throws
+// as runPostingProcedure(), a closed month as the ProcedureRefusal "closedmonth".
+StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, bool postInside);
+// The unaudit as one procedure (stock_unaudit.sql, xt_unaudit_stock): the mark emptied where set
+// and, while the kind posts and with `post`, the closed month refused (but for a red copy a
+// charge-only settlement wrote) and the posting taken back with `negative`. Throws as
+// auditStockMark().
+StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative);
 
 // The procedure's body for the registry.
 ProcedureFunction endQuanNewProcedure;

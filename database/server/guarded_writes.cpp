@@ -70,7 +70,7 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kOperators, stockTables.constData(), "SELECT", "read only: written by the owner's functions an audit, an unaudit and every other writer of stock call (xt_post_stock, xt_unpost_stock, xt_rebuild_stock, xt_carry_opening_stock, xt_correct_stock), each asking its caller's right and computing from the documents"},
         {kOperators, "<account set> table kf_mateledger", "SELECT", "read only: the warehouses' material ledgers of the closed months, written by the owner's functions the month-end close and its reopening call (xt_write_month_ledger, xt_drop_month_ledger), which ask the close's right and compute the ledger from current stock's documents"},
         {kOperators, "<account set> table gy_inoutmain", "INSERT", "row triggers (stock_guards.h): the audit mark KFChecker goes from blank (empty, spaces, Null) to set or from set to exactly '' only for a role holding a right that audits the bill code, and changes no other way; an audited row's kind and amount stay; an audited row changes outside a marked transaction only in the columns of auditedHeaderWrites() with their rights, its costing marks only for the owner's logins (audited_document_guards.h); an unaudited row is inserted or changed outside one only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},
-        {kOperators, "<account set> column gy_inoutmain.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
+        {kOperators, "<account set> column gy_inoutmain.*", "UPDATE", "column grant of every column but the identity key and the audit mark KFChecker, which only the owner's functions xt_audit_stock and xt_unaudit_stock write, with the posting (functionWrittenColumns()), so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
         {kOperators, "<account set> table gy_inoutsub", "INSERT", "the lines the stock windows write; their delete through xt_delete_stock_rows, which keeps an audited document's lines outside a marked transaction; statement triggers (audited_document_guards.h): outside one no line is added to an audited document and its lines change only in the columns of auditedLineWrites() with their rights, and an unaudited document's lines are written only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},
         {kOperators, "<account set> column gy_inoutsub.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
         {kOperators, "<account set> table gy_warehouse", "INSERT", "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is activated, cleared only with the count's rights; (ledger_guards.h) xt_guard_warehouse_flags: a new warehouse's closing flags 0; (function_write_guards.h) a new warehouse only with the warehouse file's function"},
@@ -99,6 +99,12 @@ const std::vector<GuardedPrivilege>& guardedWrites()
     };
     // clang-format on
     return list;
+}
+
+const QStringList& functionWrittenColumns()
+{
+    static const QStringList columns {QStringLiteral("gy_inoutmain.kfchecker")};
+    return columns;
 }
 
 std::vector<std::pair<QString, QStringList>> operatorTableWrites()

@@ -51,4 +51,11 @@ const std::vector<GuardedPrivilege>& guardedWrites();
 // other, whatever the map of rights (operator_grants.h).
 std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 
+// The columns of those tables left out of their "(*)", "<table>.<column>" in lower case: no
+// operator's login writes them itself, the owner's functions alone do. The audit mark of a stock
+// document (Gy_InOutMain.KFChecker) is set and emptied only by xt_audit_stock and
+// xt_unaudit_stock (sql/procedures/stock_audit.sql, stock_unaudit.sql) with the posting, so that
+// no document is marked audited without its posting nor unmarked with its stock left.
+const QStringList& functionWrittenColumns();
+
 }   // namespace qorv::server

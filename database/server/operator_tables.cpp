@@ -366,6 +366,7 @@ QString operatorTablesGrantFunction()
                            SqlBinding::literals(QStringLiteral("guarded_names"), lower(guardedNames)),
                            SqlBinding::literals(QStringLiteral("guarded_tables"), guardedTables),
                            SqlBinding::literals(QStringLiteral("guarded_writes"), guardedWrites),
+                           SqlBinding::literals(QStringLiteral("function_columns"), functionWrittenColumns()),
                            SqlBinding::literals(QStringLiteral("unread_tables"), lower(unreadTables())),
                            SqlBinding::literals(QStringLiteral("rights_tables"), lower(rightsTables())),
                            SqlBinding::literals(QStringLiteral("unread_columns"), lower(unreadColumns()))});

@@ -26,7 +26,7 @@ QStringList procedureFiles()
 const ProcedureText& procedureText(const QString& file)
 {
     serverSqlResources();
-    // Recursive: a procedure that calls another parses that one first, in the same thread.
+    // Recursive: a procedure that calls another parses its callee on the way, in the same thread.
     static QRecursiveMutex mutex;
     static std::map<QString, ProcedureText> parsed;
     static QSet<QString> parsing;
@@ -45,8 +45,9 @@ const ProcedureText& procedureText(const QString& file)
         QString file;
         ~Done() { parsing.remove(file); }
     } done {file};
-    ProcedureText p = parseProcedureText(file, QString::fromUtf8(f.readAll()),
-                                         [](const QString& called) { return procedureText(called); });
+    ProcedureText p =
+        parseProcedureText(file, QString::fromUtf8(f.readAll()),
+                           [](const QString& callee) -> const ProcedureText& { return procedureText(callee); });
     return parsed.emplace(file, std::move(p)).first->second;
 }
 

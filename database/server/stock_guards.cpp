@@ -68,10 +68,12 @@ const std::vector<GuardedStockTable>& guardedStockTables()
 
 const QStringList& stockGuardStatements()
 {
-    static const QStringList statements = server::serverSql(
-        QStringLiteral("stock_guards"),
-        {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
-         SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights()))});
+    static const QStringList statements =
+        server::serverSql(
+            QStringLiteral("stock_guards"),
+            {SqlBinding::caseArms(QStringLiteral("audit_rights"), server::lowerCased(stockAuditRights())),
+             SqlBinding::caseArms(QStringLiteral("writer_rights"), server::lowerCased(stockWriterRights()))})
+        + server::serverSql(QStringLiteral("stock_mark_posted"));
     return statements;
 }
 

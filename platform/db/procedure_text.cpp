@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <map>
 #include <algorithm>
 #include <stdexcept>
 
@@ -69,7 +70,7 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         s.role = ProcedureStatement::Role::Call;
         if (i >= words.size() || isCondition(i))
             badText(file, QStringLiteral("statement %1 calls no procedure").arg(s.name));
-        s.procedure = words.at(i++);
+        s.callee = words.at(i++);
     } else if (role == QLatin1String("stop") && i + 1 < words.size() && words.at(i) == QLatin1String("unless")
                && (words.at(i + 1) == QLatin1String("rows") || words.at(i + 1) == QLatin1String("written"))) {
         s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
@@ -101,6 +102,49 @@ bool declares(const ProcedureText& p, const QString& name)
         if (v.name == name)
             return true;
     return false;
+}
+
+// A call's arguments: its text split at the commas outside quotes, each trimmed.
+QStringList callArguments(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    QStringList out;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char(',') && !quoted) {
+            out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    out << current.trimmed();
+    return out;
+}
+
+// A literal argument's value on the client; an invalid QVariant where the text is none.
+QVariant literalValue(const QString& text)
+{
+    const QString t = text.toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("false"))
+        return t == QLatin1String("true");
+    if (t == QLatin1String("null"))
+        return QVariant(QMetaType(QMetaType::QString));
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+bool isValueName(const QString& argument)
+{
+    static const QRegularExpression name(QStringLiteral("^:[A-Za-z][A-Za-z0-9_]*$"));
+    return name.match(argument).hasMatch();
 }
 
 }   // namespace
@@ -166,13 +210,9 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
         QString t = body.join(QLatin1Char('\n')).trimmed();
         if (t.endsWith(QLatin1Char(';')))
             t.chop(1);
-        // A call's statement is the called procedure's: it has no text of its own.
-        if (open->role == ProcedureStatement::Role::Call) {
-            if (!t.trimmed().isEmpty())
-                badText(file, QStringLiteral("statement %1 calls a procedure and has a text").arg(open->name));
-        } else if (t.trimmed().isEmpty()) {
+        // A call of a procedure without parameters hands no arguments: its text is empty.
+        if (t.trimmed().isEmpty() && open->role != ProcedureStatement::Role::Call)
             badText(file, QStringLiteral("statement %1 is empty").arg(open->name));
-        }
         open->text = t.trimmed();
         body.clear();
         open = nullptr;
@@ -211,31 +251,40 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
     close();
     if (p.function.isEmpty())
         badText(file, QStringLiteral("no @procedure"));
-    for (ProcedureStatement& s : p.statements) {
+    if (!p.columns.isEmpty() && std::none_of(p.statements.begin(), p.statements.end(), [](const ProcedureStatement& s) {
+            return s.role == ProcedureStatement::Role::Rows;
+        }))
+        badText(file, QStringLiteral("@column, and no statement answers rows"));
+    for (const ProcedureStatement& s : p.statements) {
         if (s.role == ProcedureStatement::Role::Rows && p.columns.isEmpty())
             badText(file, QStringLiteral("statement %1 answers rows, and no @column says which").arg(s.name));
         QStringList names;
         withProcedureNames(
             s.text, [](const QString& n) { return n; }, &names);
         names << s.into;
-        if (s.role == ProcedureStatement::Role::Call) {
-            if (!lookup)
-                badText(file, QStringLiteral("statement %1 calls %2, and no lookup finds it").arg(s.name, s.procedure));
-            s.called = std::make_shared<const ProcedureText>(lookup(s.procedure));
-            // The called procedure's parameters are passed by their names.
-            for (const ProcedureValue& v : s.called->parameters)
-                names << v.name;
-        }
         if (!s.condition.isEmpty() && s.condition != QLatin1String("counted"))
             names << s.condition;
         for (const QString& n : names)
             if (!declares(p, n))
                 badText(file, QStringLiteral("statement %1 names %2, which no marker declares").arg(s.name, n));
     }
-    if (!p.columns.isEmpty() && std::none_of(p.statements.begin(), p.statements.end(), [](const ProcedureStatement& s) {
-            return s.role == ProcedureStatement::Role::Rows;
-        }))
-        badText(file, QStringLiteral("@column, and no statement answers rows"));
+    for (ProcedureStatement& s : p.statements) {
+        if (s.role != ProcedureStatement::Role::Call)
+            continue;
+        if (!lookup)
+            badText(file, QStringLiteral("statement %1 calls %2 without a lookup of procedures").arg(s.name, s.callee));
+        s.called = &lookup(s.callee);
+        s.arguments = callArguments(s.text);
+        if (s.arguments.size() != s.called->parameters.size())
+            badText(file,
+                    QStringLiteral("statement %1 hands %2 %3 arguments, not %4")
+                        .arg(s.name, s.callee)
+                        .arg(s.arguments.size())
+                        .arg(s.called->parameters.size()));
+        for (const QString& a : std::as_const(s.arguments))
+            if (!isValueName(a) && !literalValue(a).isValid())
+                badText(file, QStringLiteral("statement %1: argument %2 is no value").arg(s.name, a));
+    }
     return p;
 }
 
@@ -265,19 +314,22 @@ struct ClientStatement
     QStringList names;
 };
 
+// Kept by the statement's text, not its place: a procedure parsed again (a test's, made and
+// gone) may take the place in memory of another's statement. A map keeps its values in place
+// as others are added.
 const ClientStatement& clientStatement(const ProcedureStatement& s)
 {
     static QMutex mutex;
-    static QHash<const ProcedureStatement*, ClientStatement> made;
+    static std::map<QString, ClientStatement> made;
     const QMutexLocker lock(&mutex);
-    auto it = made.find(&s);
+    auto it = made.find(s.text);
     if (it == made.end()) {
         ClientStatement c;
         c.sql = withProcedureNames(
             s.text, [](const QString&) { return QStringLiteral("?"); }, &c.names);
-        it = made.insert(&s, c);
+        it = made.emplace(s.text, std::move(c)).first;
     }
-    return it.value();
+    return it->second;
 }
 
 QVariant bound(const QVariant& v)
@@ -362,6 +414,10 @@ QHash<QString, QVariant> argumentValues(const ProcedureText& p, ProcedureArgumen
     return values;
 }
 
+}   // namespace
+
+namespace {
+
 // The client's run of the statements with the values of the parameters: the number answered,
 // and a procedure of rows' rows into `rows`.
 int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVariant> values, RecordSet* rows)
@@ -376,10 +432,14 @@ int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVari
                 continue;
         }
         if (s.role == ProcedureStatement::Role::Call) {
-            QHash<QString, QVariant> passed;
-            for (const ProcedureValue& v : s.called->parameters)
-                passed.insert(v.name, values.value(v.name));
-            answer += runStatements(conn, *s.called, passed, nullptr);
+            // The callee's statements inline, its parameters the arguments' values.
+            QHash<QString, QVariant> handed;
+            for (int i = 0; i < s.arguments.size(); ++i) {
+                const QString& a = s.arguments.at(i);
+                handed.insert(s.called->parameters.at(i).name,
+                              isValueName(a) ? values.value(a.mid(1)) : literalValue(a));
+            }
+            answer += runStatements(conn, *s.called, std::move(handed), nullptr);
             continue;
         }
         const ClientStatement& c = clientStatement(s);
@@ -416,7 +476,7 @@ int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVari
             if (rows)
                 *rows = conn.query(c.sql, params);
             break;
-        case ProcedureStatement::Role::Call: break;
+        case ProcedureStatement::Role::Call: break;   // above
         }
     }
     return answer;
@@ -530,8 +590,14 @@ QString statementBody(const ProcedureText& p, const ProcedureStatement& s)
         QStringList into;
         for (const QString& v : s.into)
             into << QStringLiteral("p_") + v;
-        QString t = QStringLiteral("SELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM (\n")
-            + indented(text, QStringLiteral("    ")) + QStringLiteral("\n) q;");
+        // A write's RETURNING is read through a WITH: no subquery of FROM may write.
+        static const QRegularExpression write(QStringLiteral("^\\s*(UPDATE|INSERT|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QString t = write.match(text).hasMatch()
+            ? QStringLiteral("WITH q AS (\n") + indented(text, QStringLiteral("    "))
+                + QStringLiteral("\n)\nSELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM q;")
+            : QStringLiteral("SELECT *\nINTO ") + into.join(QStringLiteral(", ")) + QStringLiteral("\nFROM (\n")
+                + indented(text, QStringLiteral("    ")) + QStringLiteral("\n) q;");
         if (!s.refusal.isEmpty())
             t += QStringLiteral("\nIF NOT FOUND THEN\n    ") + refusalRaise(s.refusal, QStringLiteral("'{}'"))
                 + QStringLiteral("\nEND IF;");
@@ -548,10 +614,11 @@ QString statementBody(const ProcedureText& p, const ProcedureStatement& s)
     case ProcedureStatement::Role::Rows: return QStringLiteral("RETURN QUERY\n") + text + QLatin1Char(';');
     case ProcedureStatement::Role::Call: {
         QStringList args;
-        for (const ProcedureValue& v : s.called->parameters)
-            args << QStringLiteral("p_") + v.name;
-        return QStringLiteral("v_answer := v_answer + %1(%2);")
-            .arg(s.called->function, args.join(QStringLiteral(", ")));
+        for (int i = 0; i < s.arguments.size(); ++i)
+            args << QStringLiteral("CAST(%1 AS %2)")
+                        .arg(serverNames(s.arguments.at(i)), s.called->parameters.at(i).type);
+        return QStringLiteral("v_rows := ") + s.called->function + QLatin1Char('(') + args.join(QStringLiteral(", "))
+            + QStringLiteral(");\nv_answer := v_answer + coalesce(v_rows, 0);");
     }
     }
     return {};

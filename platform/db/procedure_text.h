@@ -35,12 +35,14 @@
 //                          @column: its select list the columns in their order, each named
 //                          as its marker (AS where needed: the client's rows keep the
 //                          statement's names) and of its type exactly (as the server's
-//                          function returns them); the last to run holds.
-//   call <file>            runs the procedure of another file (found by the lookup the parse is
-//                          given), its parameters the values of their names here, and adds its
-//                          answer to the answer; it has no text of its own. On the server the
-//                          function calls that procedure's function, so that one definition
-//                          serves both procedures; a stop inside it ends only it.
+//                          function returns them); the last to run holds;
+//   call <file>            runs the procedure of file <file> (its statement text the callee's
+//                          arguments in its parameters' order, each a ":name" or a literal:
+//                          true, false, null, a whole number or a quoted text) and adds its
+//                          answer to the answer: the client runs its statements inline, the
+//                          server's function calls the callee's function. A refusal of the
+//                          callee refuses the caller.
+// A read may be a write with RETURNING (an UPDATE ... RETURNING): the row it wrote is read.
 // A condition tests a parameter or variable (true: neither Null, 0, false nor an empty text) or
 // "counted" (the answer so far is not 0); the statement runs only where it holds.
 //
@@ -59,7 +61,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <utility>
 
 namespace qorv {
@@ -79,13 +80,16 @@ struct ProcedureStatement
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
-    QStringList into;                              // Read: the values its columns go into
-    QString refusal;                               // Refuse, and Read's "else"
-    QString condition;                             // a value or "counted"; empty: always
-    bool unless = false;                           // the statement runs where the condition does not hold
-    QString text;                                  // as written, with ":name" for parameters and variables
-    QString procedure;                             // Call: the file it calls
-    std::shared_ptr<const ProcedureText> called;   // Call: that file's procedure
+    QStringList into;      // Read: the values its columns go into
+    QString refusal;       // Refuse, and Read's "else"
+    QString condition;     // a value or "counted"; empty: always
+    bool unless = false;   // the statement runs where the condition does not hold
+    QString text;          // as written, with ":name" for parameters and variables
+    // Call: the callee's file, its arguments (a ":name" or a literal each, in its parameters'
+    // order) and the callee as parsed.
+    QString callee;
+    QStringList arguments;
+    const ProcedureText* called = nullptr;
 };
 
 struct ProcedureValue
@@ -104,12 +108,12 @@ struct ProcedureText
     QVector<ProcedureStatement> statements;
 };
 
-// The procedure of a file a "call" names, parsed.
-using ProcedureLookup = std::function<ProcedureText(const QString& file)>;
+// The procedure of another file, for a call (database/server's procedureText()).
+using ProcedureLookup = std::function<const ProcedureText&(const QString& file)>;
 
 // Parses a procedure file's text. Throws std::logic_error where it does not follow the form
 // above (a marker it does not know, a statement without a role, a value no marker declares, a
-// call without a lookup or of a procedure whose parameters this one does not declare).
+// call without `lookup` or with arguments the callee does not take).
 ProcedureText parseProcedureText(const QString& file, const QString& text, const ProcedureLookup& lookup = {});
 
 // The server function of a procedure: CREATE OR REPLACE FUNCTION of PL/pgSQL, SECURITY DEFINER
@@ -120,8 +124,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
 // step and a count as they are (a SELECT as PERFORM), the count's rows added to the answer; a read
 // as SELECT * INTO of it; a refusal as a loop over its rows raising SQLSTATE QV001 with the
 // refusal and the row as JSON; a stop where it returns no row as PERFORM and RETURN 0, a stop
-// where it writes no row as the write and RETURN 0; a call as the called function's answer
-// added to the answer. A condition is an IF around the statement.
+// where it writes no row as the write and RETURN 0; a call as the callee's function called with
+// the arguments cast to its parameters' types. A condition is an IF around the statement.
 QString procedureFunction(const ProcedureText& procedure);
 // Its signature as a GRANT or to_regprocedure() names it: "xt_post_stock(bigint, boolean, ...)".
 QString procedureSignature(const ProcedureText& procedure);

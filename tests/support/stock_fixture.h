@@ -68,6 +68,24 @@ inline void addPeriods(Connection& c, int year)
 }
 
 // The audit of document `id` by the tests' auditor.
+// The audits' posting off in the account set while it lives (the option KF_Check taken out; a
+// context's own KF_Check only asks the audit to post less): the audit's procedure reads the
+// option itself, for the closed month as for the posting.
+class PostingOff
+{
+public:
+    explicit PostingOff(Connection& c) : c_(c)
+    {
+        c_.exec("UPDATE Gy_AccInformation SET ItemCode = 'KF_Check_off' WHERE ItemCode = 'KF_Check'");
+    }
+    ~PostingOff() { c_.exec("UPDATE Gy_AccInformation SET ItemCode = 'KF_Check' WHERE ItemCode = 'KF_Check_off'"); }
+    PostingOff(const PostingOff&) = delete;
+    PostingOff& operator=(const PostingOff&) = delete;
+
+private:
+    Connection& c_;
+};
+
 inline StockAudit auditOf(qint64 id)
 {
     StockAudit a;

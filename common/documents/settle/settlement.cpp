@@ -822,11 +822,10 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                                "AND FYFPInOutMainID IS NOT NULL AND FYFPInOutMainID <> 0"),
                 {id});
             for (const Row& r : redCopies) {
-                // Its audit mark cleared first, as an unaudit clears it: the server lets current
-                // stock change only in a transaction so marked (stock_guards.h).
-                conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
-                                         "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
-                          {r.toInt64(0)});
+                // Unaudited first, by the unaudit's procedure (its mark is the owner's functions' to
+                // empty on a server, with the posting taken back); what it posted while the
+                // option was on is taken back besides.
+                unauditStockMark(conn, r.toInt64(0), true, NegativeStock::Allowed);
                 postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
                 deleteStockRows(conn, StockRows::Document, r.toInt64(0));
             }

@@ -191,14 +191,12 @@ const GeneratedLineValues& directPurchaseLineValues()
 // it raised stock by what the issue brought back once more, and no posting of it could leave
 // stock as it was without current stock and the books of posted documents parting.
 // Without `anyDirect` (the lines' read found no line bought directly) no receipt is to be made:
-// the period is still checked first, its refusal said as always. `datePeriod`: the period of the
-// issue's date as the audit read it with its closed-month check; null: read here.
+// the period is still checked first, its refusal said as always.
 QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx,
-                                       bool anyDirect, const DocumentDateRead* datePeriod)
+                                       bool anyDirect)
 {
     int year = 0, period = 0;
-    if (auto r = datePeriod ? documentPeriodRefusal(h.date, *datePeriod, year, period)
-                            : documentPeriodRefusal(conn, h.date, year, period))
+    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return {*r};
     if (!anyDirect)
         return {};
@@ -413,7 +411,7 @@ QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockCon
         chargeRequest(c, h.request, storedLines(c, d), 1, ctx.options.KF_Exceed != 1);
     const bool anyDirect =
         !d.lines || std::any_of(d.lines->cbegin(), d.lines->cend(), [](const CoverLine& l) { return l.exempt; });
-    return makeDirectPurchaseReceipts(c, d.id, h, ctx, anyDirect, d.datePeriod);
+    return makeDirectPurchaseReceipts(c, d.id, h, ctx, anyDirect);
 }
 
 // The unaudit's steps after the store took the posting and the batches back.
@@ -484,7 +482,6 @@ const StockPolicy& materialIssuePolicy()
         k.auditColumns = ownHeadColumns;
         k.auditLineColumns = ownLineColumns;
         k.onAudit = issueAudited;
-        k.auditReadsDatePeriod = true;
         k.onUnaudit = issueUnaudited;
         k.beforeSave = [](Connection& c, qint64 id, const StockDocument& d) {
             lockWorkOrders(c,

@@ -467,16 +467,9 @@ void giveBackStored(Connection& conn, qint64 id)
     notice.flush();
 }
 
-// The payable amount as the window shows it, without the red sign: the lines' amounts added up
-// in line order. The audit's mark writes it with the auditor (auditSets) and returns it
-// (auditColumns), so the header is updated once.
-const QString payableAmount =
-    QStringLiteral("allMoney = CASE WHEN RedBlueFlag = 1 THEN -1 ELSE 1 END * (SELECT COALESCE(SUM(EMoney), 0) FROM "
-                   "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = Gy_InOutMain.InOutMainID "
-                   "ORDER BY InOutSubID) l)");
-
-// The audit's steps after the store marked the receipt with its payable amount, posted it and
-// recorded its batches: the amount refused where it does not fit its column (as the posting's
+// The audit's steps after the store marked the receipt with its payable amount (the audit's
+// procedure writes it with the mark, stock_audit.sql: its lines' amounts added up in line order,
+// without the red sign), posted it and recorded its batches: the amount refused where it does not fit its column (as the posting's
 // overflow), and the notice's received quantities (while it posts).
 QStringList receiveIntoNotice(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
@@ -540,7 +533,6 @@ const StockPolicy& purchaseReceiptPolicy()
         };
         k.onDelete = giveBackStored;
         k.auditColumns = QStringLiteral("ReceiptID, allMoney AS ReceiptAmount");
-        k.auditSets = payableAmount;
         k.onAudit = receiveIntoNotice;
         k.onUnaudit = takeBackFromNotice;
         // Settled against invoices or written off (a written-off line counts as settled until its

@@ -1,75 +1,77 @@
 #include "common/documents/stock/stock_audit.h"
-#include "database/procedures/audit_mark.h"
 
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/docstate/stored_version.h"
 #include "database/procedures/stock_posting.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
-#include "platform/db/engine_sql.h"
 #include "platform/db/statement_cache.h"
 
 namespace qorv {
 
 namespace {
 
-const QString periodColumns = QStringLiteral("kjYear AS MarkYear, Period AS MarkPeriod");
+// The header as the steps read it after the procedure marked it: where it posts and the kind's
+// columns, in the same transaction (the owner's function answers no columns of its own).
+const QString& markedHeaderRead(const Connection& conn, const QString& markColumns)
+{
+    static const StatementCache<QString, QString> reads;
+    return reads.of(conn, markColumns, [&] {
+        return QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode")
+            + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns)
+            + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?");
+    });
+}
+
+// The mark, the closed-month check and, where `inside`, the posting: one procedure
+// (stock_audit.sql, stock_unaudit.sql), on PostgreSQL one call of the owner's function. Answers
+// Done where it marked, else why nothing was marked; a closed month throws.
+StockAuditResult markAndPost(Connection& conn, const StockAudit& a, StockPosting direction, bool inside)
+{
+    try {
+        const StockMarked m = direction == StockPosting::Audit
+            ? auditStockMark(conn, a.documentId, a.auditor, inside)
+            : unauditStockMark(conn, a.documentId, inside, a.negativeStock);
+        switch (m) {
+        case StockMarked::Done: return StockAuditResult::Done;
+        case StockMarked::NoDocument: return StockAuditResult::Missing;
+        case StockMarked::AlreadyDone: break;
+        }
+        return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited : StockAuditResult::NotAudited;
+    } catch (const ProcedureRefusal& r) {
+        if (r.refusal() == QLatin1String("closedmonth"))
+            throw PostingRefusedError(PostingRefusedError::ClosedMonth, closedMonthText);
+        throw;
+    }
+}
 
 StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting direction)
 {
+    const bool audit = direction == StockPosting::Audit;
+    // A check that must run between the mark and the posting (an issue's stock check under lock)
+    // has the procedure mark only; the posting follows the check.
+    const bool postedAfter = audit && a.postStock && a.beforePosting;
     return withRetry(
         conn,
         [&] {
             Transaction tx(conn);
             if (a.lockFirst)
                 a.lockFirst(conn);
-            const RecordSet marked = direction == StockPosting::Audit
-                ? conn.query(stockAuditMark(conn, a), {a.auditor.trimmed(), a.documentId})
-                : conn.query(stockUnauditMark(conn, a), {a.documentId});
-            if (marked.isEmpty()) {
-                const bool exists =
-                    conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                                {a.documentId})
-                        .toInt()
-                    > 0;
-                if (!exists)
-                    return StockAuditResult::Missing;
-                return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
-                                                        : StockAuditResult::NotAudited;
-            }
-            // The header is locked by the update: its period and warehouse hold until the end.
-            const Row& header = marked.first();
-            // The closed-month check reads the warehouse's row after its posting lock was taken:
-            // its freeze flag serves the posting too. A mark that took the posting lock
-            // (PostgreSQL; the audit's and the unaudit's alike) keeps a month-end close of the
-            // warehouse out by it: a close under way holds the lock from before its checks, so
-            // the check, a later statement, reads the warehouse as the close left it.
-            std::optional<bool> frozen;
-            const bool withDate = a.checkPeriod && direction == StockPosting::Audit && a.datePeriodRead;
-            DocumentDateRead dateRead;
-            const int year = header.toInt("MarkYear"), period = header.toInt("MarkPeriod");
-            const CalendarGuard guard =
-                postingLockHeld(header) ? CalendarGuard::PostingLock : CalendarGuard::CalendarRow;
-            if (auto closed = !a.checkPeriod ? std::nullopt
-                    : withDate               ? closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen,
-                                                                  header.date("MarkDate"), dateRead, guard)
-                               : closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen, guard))
-                throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
-            if (withDate)
-                a.datePeriodRead(dateRead);
+            const StockAuditResult marked = markAndPost(conn, a, direction, a.postStock && !postedAfter);
+            if (marked != StockAuditResult::Done)
+                return marked;
+            // The header is locked by the mark: its warehouse and the kind's columns hold until
+            // the end.
+            const RecordSet header = conn.query(markedHeaderRead(conn, a.markColumns), {a.documentId});
             if (a.marked)
-                a.marked(header);
-            if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
+                a.marked(header.first());
+            if (postedAfter) {
                 a.beforePosting(conn);
-            if (a.postStock) {
-                StockDocumentHeader posting = stockDocumentHeader(header);
-                if (frozen && !posting.frozenKnown) {
-                    posting.frozen = *frozen;
-                    posting.frozenKnown = true;
-                }
-                if (direction == StockPosting::Audit)
-                    postStockDocument(conn, a.documentId, direction, posting);
-                else
-                    unpostStockDocument(conn, a.documentId, a.negativeStock, &posting);
+                // The mark took the warehouse's posting lock (PostgreSQL; SQLite's write
+                // transaction holds the whole database): the posting reads the flag after it.
+                StockDocumentHeader posting {header.first().string("WhCode"), header.first().string("PrjCode")};
+                posting.guarded = true;
+                postStockDocument(conn, a.documentId, direction, posting);
             }
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);
@@ -117,60 +119,6 @@ NegativeStock unauditStockRule(const StockOptions& options)
     return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
 }
 
-namespace {
-
-// The update returns what the posting needs of the header with the warehouse's freeze guard,
-// and the period the document belongs to, so neither the posting nor the closed-month check
-// reads the header again.
-QString markText(const Connection& conn, bool postStock, const QString& markColumns, const QString& markSets)
-{
-    return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ?")
-        + (markSets.isEmpty() ? QString() : QStringLiteral(", ") + markSets)
-        + QStringLiteral(" WHERE InOutMainID = ? AND ") + blankMarkTerm(QStringLiteral("KFChecker"))
-        + QStringLiteral(" RETURNING ") + (postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode"))
-        + QStringLiteral(", ") + periodColumns
-        + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns);
-}
-
-}   // namespace
-
-QString stockUnauditMark(const Connection& conn, const StockAudit& audit)
-{
-    // The unaudit's mark takes the warehouse's posting lock as the audit's does whenever it
-    // posts: a month-end close and the unaudit then run one after the other, and the
-    // closed-month check after it sees what a close committed.
-    struct MarkShape
-    {
-        QString columns;
-        int variant = 0;
-        bool operator==(const MarkShape&) const = default;
-    };
-    static const StatementCache<MarkShape, QString> marks;
-    return marks.of(
-        conn, {audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)}, [&] {
-            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND ")
-                + setMarkTerm(QStringLiteral("KFChecker")) + QStringLiteral(" RETURNING ")
-                + (audit.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")) + QStringLiteral(", ")
-                + periodColumns + (audit.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + audit.markColumns);
-        });
-}
-
-QString stockAuditMark(const Connection& conn, const StockAudit& audit)
-{
-    // Put together once for each kind's columns and sets, whether stock is posted and how the engine
-    // locks (the posting's columns differ by it).
-    struct MarkShape
-    {
-        QString columns, sets;
-        int variant = 0;
-        bool operator==(const MarkShape&) const = default;
-    };
-    static const StatementCache<MarkShape, QString> marks;
-    return marks.of(
-        conn, {audit.markColumns, audit.markSets, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)},
-        [&] { return markText(conn, audit.postStock, audit.markColumns, audit.markSets); });
-}
-
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)
 {
     return run(conn, audit, StockPosting::Audit);
@@ -179,6 +127,28 @@ StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)
 StockAuditResult postStockUnaudit(Connection& conn, const StockAudit& audit)
 {
     return run(conn, audit, StockPosting::Unaudit);
+}
+
+bool storedInClosedMonth(Connection& conn, qint64 id)
+{
+    const RecordSet h =
+        conn.query(QStringLiteral("SELECT kjYear, Period, TRIM(COALESCE(WhCode, '')) AS WhCode FROM Gy_InOutMain "
+                                  "WHERE InOutMainID = ?"),
+                   {id});
+    if (h.isEmpty())
+        return false;
+    static const ProcedureText& closedMonth = server::procedureText(QStringLiteral("stock_closed_month"));
+    try {
+        runProcedure(conn, closedMonth,
+                     {{"year", h.first().toInt("kjYear")},
+                      {"period", h.first().toInt("Period")},
+                      {"wh", h.first().string("WhCode")}});
+    } catch (const ProcedureRefusal& r) {
+        if (r.refusal() != QLatin1String("closedmonth"))
+            throw;
+        return true;
+    }
+    return false;
 }
 
 }   // namespace qorv

@@ -19,11 +19,17 @@
 //   }
 //   // DbError: the transaction was rolled back; the form shows its "程序自动恢复保存前状态!" message.
 //
-// The header's stored state is read and changed in one statement inside the transaction
-// (KFChecker set only where it is empty, emptied only where it is set), so of two windows
-// auditing one document the second finds it audited and changes nothing.
-// A document of a closed month (closedMonthRefusal) is neither audited nor unaudited, unless
-// checkPeriod is off: the run throws PostingRefusedError and changes nothing.
+// The mark, the closed-month check and the posting are one procedure written once for both
+// engines (database/server/sql/procedures/stock_audit.sql and stock_unaudit.sql): on SQLite the
+// client runs its statements in the transaction; on PostgreSQL it is one call of the account set's
+// owner's function, so that an operator's own login, which may not write KFChecker itself, marks a
+// document only with its posting and empties the mark only with the posting taken back. The
+// function reads itself whether the kind posts (the option KF_Check, every kind but the opening
+// and material receipts); `postStock` may only ask for less. The header's stored state is read
+// and changed in one statement inside the transaction (KFChecker set only where it is blank,
+// emptied only where it is set), so of two windows auditing one document the second finds it
+// audited and changes nothing. While it posts, a document of a closed month is neither audited
+// nor unaudited: the run throws PostingRefusedError and changes nothing.
 // `alsoInTransaction` runs after the posting, inside the same transaction, and may run more
 // than once (each run of the transaction); it writes only to the database and throws to
 // refuse, which rolls everything back.
@@ -41,14 +47,12 @@
 namespace qorv {
 
 class Connection;
-struct DocumentDateRead;
 
 struct StockAudit
 {
     qint64 documentId = 0;
-    QString auditor;           // written to KFChecker on audit
-    bool postStock = true;     // the warehouse option KF_Check
-    bool checkPeriod = true;   // off: a closed month does not refuse
+    QString auditor;         // written to KFChecker on audit
+    bool postStock = true;   // the warehouse option KF_Check, for a kind that posts
     // Unaudit: whether the stock taken back may leave a position below zero (stockMayGoBelowZero
     // of the warehouse options); refused, the unaudit throws StockShortfallError and undoes all.
     NegativeStock negativeStock = NegativeStock::Allowed;
@@ -57,18 +61,13 @@ struct StockAudit
     std::function<void(Connection&)> lockFirst;
     // Audit with postStock: runs after the mark and before the posting, inside the transaction
     // (an issue's stock check on locked stock rows); may run more than once; throws to refuse.
+    // With it the procedure marks only, and the posting (xt_post_stock) follows the check.
     std::function<void(Connection&)> beforePosting;
-    // Further columns of the header the mark of the audit or the unaudit returns (select-list
-    // items of Gy_InOutMain), handed to `marked` with the mark's own in each run of the
-    // transaction, before anything else.
+    // Further columns of the header (select-list items of Gy_InOutMain) read in the same
+    // transaction right after the mark of the audit or the unaudit, handed to `marked` with its
+    // warehouse and project (WhCode, PrjCode, trimmed) in each run, before anything else.
     QString markColumns;
-    // Audit: further assignments of the header its mark makes in the same update (SQL of the
-    // header's own row, without parameters), so that no step writes the header a second time.
-    QString markSets;
     std::function<void(const Row& header)> marked;
-    // Audit with checkPeriod: the period of the header's date (the mark's column MarkDate, among
-    // markColumns) read in the closed-month check's statement and handed here, before `marked`.
-    std::function<void(const DocumentDateRead&)> datePeriodRead;
     RetryPolicy retry = {8, 5, 40};
 };
 
@@ -96,15 +95,11 @@ QByteArray storedDocumentVersion(Connection& conn, qint64 id,
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit);
 
-// The statement postStockAudit marks the header with (and reads what the posting and the
-// closed-month check need of it): its parameters the auditor and the document; it returns the
-// header's row where the document was not audited yet.
-QString stockAuditMark(const Connection& conn, const StockAudit& audit);
-// The statement postStockUnaudit clears the mark with, its parameter the document: it returns
-// the header's row where the document was audited, with the posting's columns and lock when it
-// posts.
-QString stockUnauditMark(const Connection& conn, const StockAudit& audit);
-
 StockAuditResult postStockUnaudit(Connection& conn, const StockAudit& audit);
+
+// Whether stored document `id` falls in a closed month as the audit's and the unaudit's
+// procedure asks it (stock_closed_month.sql): read again once an unaudit the server refused is
+// gone, to say why it was refused; false for a document that is not there.
+bool storedInClosedMonth(Connection& conn, qint64 id);
 
 }   // namespace qorv

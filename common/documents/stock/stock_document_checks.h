@@ -55,35 +55,8 @@ enum class WarehouseClosed { Open, ByStock, ByCosting };
 WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const QDate& date,
                                  WarehouseClosing closing = WarehouseClosing::StockAndCosting);
 
-// What keeps a month-end close of the document's warehouse from running between the
-// closed-month check and the commit of the audit or unaudit that made it.
-//  - CalendarRow: the calendar row is read under a share lock, which the close's lock for update
-//    of the row waits for (and the other way round).
-//  - PostingLock: the caller's transaction holds the warehouse's posting lock (PostgreSQL: the
-//    audit's mark took it, in a statement before the check), which a close takes exclusively
-//    for every warehouse it closes or reopens before it reads anything; the calendar row is then
-//    read without a lock. Share locks of the one calendar row by every workstation's audit make
-//    the server write a new multixact for each audit and slow every one of them.
-enum class CalendarGuard { CalendarRow, PostingLock };
-
-// The audit or unaudit of a stored document of period `year`/`period` and warehouse `whCode`
-// (as its locked header holds them) in a closed month: its period closed (kfjzbz), or, once the
-// warehouse initialisation is done, its warehouse already closed inside the open period the
-// month-end close works on (EndDealFlagWh). `guard` says how a month-end close and the audit
-// run one after the other. `frozen`, when given, takes the warehouse's freeze flag from the same
-// read of its row (left empty when the calendar refused before the row was read): the audit's
-// posting then needs no read of its own.
-std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
-                                          std::optional<bool>* frozen = nullptr,
-                                          CalendarGuard guard = CalendarGuard::CalendarRow);
-struct DocumentDateRead;
-// The same check, with the period of `date` read in its statement as documentPeriodRefusal(conn,
-// date, ...) reads it (the calendar rows that hold the date, under the same guard) into
-// `dateRead` (its period and closed flag): an audit that checks both sends one statement.
-std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
-                                          std::optional<bool>* frozen, const QDate& date, DocumentDateRead& dateRead,
-                                          CalendarGuard guard = CalendarGuard::CalendarRow);
-
+// The refusal of an audit or unaudit that posts stock in a closed month, which the audit's
+// procedure decides (database/server/sql/procedures/stock_closed_month.sql).
 inline const QString closedMonthText = QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!");
 
 // A warehouse whose stock count is running (FreezeFlag set) takes no document.

@@ -744,7 +744,6 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     a.documentId = id;
     a.auditor = ctx.operatorName;
     a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
-    a.checkPeriod = checksClosedMonth(kind, a);
     if (kind.lockFirst)
         a.lockFirst = [&](Connection& c) { kind.lockFirst(c, id, StockPosting::Audit); };
     const bool covered = kind.auditCover != AuditCover::None;
@@ -756,19 +755,14 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     StoredHead head;
     // The header's row of the mark, valid for the rest of its run.
     std::optional<Row> markRow;
-    // The header comes with the audit's mark: what the steps need of it is read once.
-    // By the kind's columns and whether the date's period is read with the closed-month check.
-    static const StatementCache<std::pair<QString, bool>, QString> markColumns;
-    a.markColumns = markColumns.of(conn, {kind.auditColumns, kind.auditReadsDatePeriod}, [&] {
+    // The header is read right after the audit's mark: what the steps need of it is read once,
+    // by the kind's columns.
+    static const StatementCache<QString, QString> markColumns;
+    a.markColumns = markColumns.of(conn, kind.auditColumns, [&] {
         return QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
                               "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
-            + (kind.auditReadsDatePeriod ? QStringLiteral(", BillDate AS MarkDate") : QString())
             + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
     });
-    std::optional<DocumentDateRead> datePeriod;
-    if (kind.auditReadsDatePeriod)
-        a.datePeriodRead = [&](const DocumentDateRead& read) { datePeriod = read; };
-    a.markSets = kind.auditSets;
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
         markRow.emplace(r);
@@ -792,29 +786,27 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         d.project = head.project;
         d.red = head.red;
         d.header = &*markRow;
-        if (datePeriod)
-            d.datePeriod = &*datePeriod;
         if (everyLine) {
             d.lines = &lines;
             d.lineRows = &lineRows;
         }
         return d;
     };
-    a.beforePosting = [&](Connection& c) {
-        readDocument(c);
-        // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
-        if (!covered)
-            return;
-        if (const auto shortfall = lockAndFindUncoveredLine(c, head.warehouse, head.project, lines, ctx.options)) {
-            StockOutcome r = stockRefusal(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
-            r.line = shortfall->index + 1;
-            r.column = kind.columns.quantity;
-            r.stock = shortfall->stock;
-            throw Refusal {r};
-        }
-    };
+    // Only what takes goods out is checked, under lock before the posting: a blue issue's lines,
+    // a red receipt's.
+    if (covered)
+        a.beforePosting = [&](Connection& c) {
+            readDocument(c);
+            if (const auto shortfall = lockAndFindUncoveredLine(c, head.warehouse, head.project, lines, ctx.options)) {
+                StockOutcome r = stockRefusal(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
+                r.line = shortfall->index + 1;
+                r.column = kind.columns.quantity;
+                r.stock = shortfall->stock;
+                throw Refusal {r};
+            }
+        };
     a.alsoInTransaction = [&](Connection& c) {
-        if (!a.postStock)
+        if (!a.postStock || !covered)
             readDocument(c);
         if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
             if (kind.family == StockFamily::Receipt)
@@ -828,21 +820,6 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings,
         documentAuditFailedText);
 }
-
-namespace {
-
-// The closed-month refusal of stored document `id` as its audit or unaudit reads it: the period
-// and warehouse its header holds; none for a document that is not there.
-std::optional<QString> storedClosedMonth(Connection& conn, qint64 id)
-{
-    const RecordSet h =
-        conn.query(QStringLiteral("SELECT kjYear, Period, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    if (h.isEmpty())
-        return std::nullopt;
-    return closedMonthRefusal(conn, h.first().toInt("kjYear"), h.first().toInt("Period"), h.first().string("WhCode"));
-}
-
-}   // namespace
 
 StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)
 {
@@ -875,14 +852,13 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     StockAudit a;
     a.documentId = id;
     a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
-    a.checkPeriod = checksClosedMonth(kind, a);
     if (kind.lockFirst)
         a.lockFirst = [&](Connection& c) { kind.lockFirst(c, id, StockPosting::Unaudit); };
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run
-    // The header comes with the unaudit's mark: what the steps need of it is read once. Its row
-    // is valid for the rest of the mark's run.
+    // The header is read right after the unaudit's mark: what the steps need of it is read once.
+    // Its row is valid for the rest of the mark's run.
     std::optional<Row> markRow;
     a.markColumns = QStringLiteral("TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
         + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
@@ -924,9 +900,8 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
                 throw;
             if (auto r = guards(conn))
                 throw Refusal {*r};
-            if (a.checkPeriod)
-                if (auto closed = storedClosedMonth(conn, id))
-                    throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
+            if (checksClosedMonth(kind, a) && storedInClosedMonth(conn, id))
+                throw PostingRefusedError(PostingRefusedError::ClosedMonth, closedMonthText);
             throw;
         }
     };

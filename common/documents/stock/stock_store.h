@@ -233,7 +233,7 @@ struct CoverLine;
 
 // What an audit's transaction read of the document before the kind's steps run, so that they
 // do not read it again: the header's warehouse, project and colour, the header's row as the
-// audit's mark returned it (with the kind's auditColumns), and the stored lines in their order
+// audit read it right after its mark (with the kind's auditColumns), and the stored lines in their order
 // as the audit read them (`lineRows` with the kind's auditLineColumns, row by row with `lines`;
 // both null when the audit did not read every line). An unaudit's steps get the same of the
 // unaudit's mark, and the lines when it read them for an issue's batches.
@@ -245,13 +245,11 @@ struct AuditedDocument
     const Row* header = nullptr;
     const QVector<CoverLine>* lines = nullptr;
     const RecordSet* lineRows = nullptr;
-    // The period of the header's date as documentPeriodRefusal() reads it, where the audit read
-    // it with its closed-month check (StockPolicy::auditReadsDatePeriod); null: not read.
-    const DocumentDateRead* datePeriod = nullptr;
 };
 
-// When a kind's audit and unaudit refuse a document of a closed month (closedMonthRefusal:
-// "单据所在会计期间已经结帐,不能审核或弃审!").
+// When a kind's audit and unaudit refuse a document of a closed month (stock_closed_month.sql of
+// the audit's procedure: "单据所在会计期间已经结帐,不能审核或弃审!"). The procedure asks it of
+// every kind that posts.
 enum class ClosedMonthCheck {
     // While the audit posts stock (KF_Check on): the posting's refusal. With the option off the
     // audit only marks the document and the unaudit only clears the mark: no period is read.
@@ -425,18 +423,11 @@ struct StockPolicy
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
     std::function<void(Connection&, const AuditedDocument&)> onPostedAudit, onPostedUnaudit;
     // What the kind's steps of the audit and the unaudit need of the document beyond the
-    // store's: select-list items of Gy_InOutMain their mark returns, and of the stored line `s`
+    // store's: select-list items of Gy_InOutMain read right after their mark, and of the stored line `s`
     // (Gy_InOutSub) and its material `m` (Gy_Material joined by its key, lineMaterialJoin: NULL
     // columns for a material the master does not know) their read of the lines returns
     // (AuditedDocument).
     QString auditColumns, auditLineColumns;
-    // Columns of the header the audit's mark sets in its own update (assignments in SQL of the
-    // header's row, no parameters): what a step would otherwise write to the header again.
-    QString auditSets;
-    // Whether the kind's audit steps check the period of the document's date: read then with the
-    // closed-month check, in its statement, where the audit makes that check
-    // (AuditedDocument::datePeriod).
-    bool auditReadsDatePeriod = false;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
     QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
     // A step of the kind inside the save's transaction before the header is written: the

@@ -7,7 +7,8 @@
 -- (bound as three lists, key, table and column), those of every such entry of a table together,
 -- where no function of his role gives him the table whole (a column grant beside the table's
 -- would name only what the table's grant holds already); then the tables the guarded list
--- names, written as its entries say and not by the map's rule, and the sequences as
+-- names, written as its entries say and not by the map's rule (their UPDATE (*) without the
+-- columns only the owner's functions write, functionWrittenColumns()), and the sequences as
 -- xt_grant_ledger_guards() leaves them (ledger_guards.h).
 CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text)
     RETURNS void
@@ -83,14 +84,16 @@ BEGIN
             AND c.relnamespace = 'public'::regnamespace
             AND c.relkind IN ('r', 'p')
     LOOP
-        -- "(*)": every column but the identity key, named one by one.
+        -- "(*)": every column but the identity key and those only the owner's functions write,
+        -- named one by one.
         SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
         INTO cols
         FROM pg_attribute a
         WHERE a.attrelid = t.oid
         AND a.attnum > 0
         AND NOT a.attisdropped
-        AND a.attidentity = '';
+        AND a.attidentity = ''
+        AND lower(t.relname || '.' || a.attname) <> ALL (ARRAY[{{function_columns}}]::text[]);
         EXECUTE format('GRANT %s ON TABLE %I TO %I', replace(t.privs, '(*)', '(' || cols || ')'), t.relname, p_role);
     END LOOP;
     FOR t IN

@@ -116,6 +116,68 @@ private slots:
         QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, true)"), QStringLiteral("ok"));
         QCOMPARE(posted(3), QStringLiteral("W1||2 / 9"));
     }
+
+    // The audit's and the unaudit's functions called by the clerk's own login: the mark alone, or
+    // emptied with the stock left, is refused at the commit; the audit posts the document once and
+    // a second is refused as audited, as is a second posting; the unaudit takes it back. No
+    // refusal changes the books.
+    void auditAndUnauditThroughTheFunctions()
+    {
+        test::addDocument(*conn_, 4, "1201", "W1", {{"M1", 3}});
+        Connection c = clerk();
+        const QString unposted = posted(4);
+        const double held = unposted.section(QStringLiteral(" / "), 1).toDouble();
+        const QString audited = QStringLiteral("W1||3 / ") + QString::number(held + 3);
+        const auto mark = [&] {
+            return conn_->scalar("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = 4")
+                .toString();
+        };
+        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 0)"), QStringLiteral("42501"));
+        QCOMPARE(posted(4), unposted);
+        QCOMPARE(mark(), QString());
+        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 1)"), QStringLiteral("ok"));
+        QCOMPARE(posted(4), audited);
+        QCOMPARE(mark(), QStringLiteral("K01"));
+        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 1)"), QStringLiteral("QV001 audited"));
+        QCOMPARE(run(c, "SELECT xt_post_stock(4, false, '', '', false, false)"), QStringLiteral("23505"));
+        QCOMPARE(posted(4), audited);
+        QCOMPARE(run(c, "SELECT xt_unaudit_stock(4, 0, 0)"), QStringLiteral("42501"));
+        QCOMPARE(posted(4), audited);
+        QCOMPARE(mark(), QStringLiteral("K01"));
+        QCOMPARE(run(c, "SELECT xt_unaudit_stock(4, 1, 0)"), QStringLiteral("ok"));
+        QCOMPARE(posted(4), unposted);
+        QCOMPARE(mark(), QString());
+        QCOMPARE(run(c, "SELECT xt_unaudit_stock(4, 1, 0)"), QStringLiteral("QV001 notaudited"));
+        QCOMPARE(run(c, "SELECT xt_audit_stock(40, 'K01', 1)"), QStringLiteral("QV001 nodocument"));
+    }
+
+    // The mark written by hand, as psql sends it, by the clerk's own login with the audit right:
+    // refused for want of the column's privilege, set or emptied, and the books unchanged; the
+    // header's other columns stay his to write.
+    void markNotWrittenByHand()
+    {
+        test::addDocument(*conn_, 5, "1201", "W1", {{"M1", 1}});
+        test::addDocument(*conn_, 6, "1201", "W1", {{"M1", 1}});
+        QVERIFY(postStockAudit(*conn_, test::auditOf(6)) == StockAuditResult::Done);
+        Connection c = clerk();
+        QVERIFY(!c.scalar("SELECT has_column_privilege('gy_inoutmain', 'kfchecker', 'UPDATE')").toBool());
+        QVERIFY(c.scalar("SELECT has_column_privilege('gy_inoutmain', 'remark', 'UPDATE')").toBool());
+        const auto books = [&] {
+            return posted(5) + QLatin1Char(' ') + posted(6) + QLatin1Char(' ')
+                + conn_
+                      ->scalar("SELECT string_agg(COALESCE(KFChecker, 'NULL'), ',' ORDER BY InOutMainID) "
+                               "FROM Gy_InOutMain WHERE InOutMainID IN (5, 6)")
+                      .toString();
+        };
+        const QString before = books();
+        for (const char* sql : {"UPDATE Gy_InOutMain SET KFChecker = 'K01' WHERE InOutMainID = 5",
+                                "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 6",
+                                "UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 6",
+                                "UPDATE Gy_InOutMain SET KFChecker = KFChecker, Remark = 'r' WHERE InOutMainID = 5"}) {
+            QCOMPARE(run(c, QString::fromLatin1(sql)), QStringLiteral("42501"));
+            QCOMPARE(books(), before);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPostingFunctions)

@@ -123,8 +123,9 @@ private slots:
     }
 
     // Document 1 of `bill`, audited, put into a state by the owner (`state`, statements split at
-    // ";"), then its mark emptied as psql empties it, by his own login with the kind's audit right:
-    // refused (42501, the mark kept) or emptied, as the programs' unaudit refuses it or not.
+    // ";"), then its mark emptied as psql empties it, by his own login with the kind's audit right
+    // through the unaudit's function (his login may not write the mark itself): refused (42501,
+    // the mark kept) or emptied, as the programs' unaudit refuses it or not.
     void markEmptiedByHand_data()
     {
         QTest::addColumn<QString>("bill");
@@ -214,8 +215,8 @@ private slots:
         // The mark emptied, and the audited document deleted through the server's delete with
         // his kind's delete right: a document that goes takes its audit with it, so it goes only
         // where its unaudit would.
-        for (const char* const how : {"UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 1",
-                                      "SELECT xt_delete_stock_rows('document', '1')"}) {
+        for (const char* const how :
+             {"SELECT xt_unaudit_stock(1, 1, 0)", "SELECT xt_delete_stock_rows('document', '1')"}) {
             init();
             addAudited(1, bill);
             for (const QString& sql : state.split(QLatin1Char(';'), Qt::SkipEmptyParts))

@@ -1,8 +1,7 @@
 // A procedure written once as statement texts: a file that does not follow its form fails at
 // once, a ":name" is a value only outside quotes and casts, and on PostgreSQL the function made
 // from the text answers, refuses and writes exactly as the client running the same statements;
-// a stop ends a procedure and runs nothing after it; a call runs another procedure, the same from
-// the client and as the server's function.
+// a stop ends a procedure and runs nothing after it; a call runs another procedure's.
 #include "platform/db/engine_sql.h"
 #include "platform/db/procedure_text.h"
 #include "platform/db/transaction.h"
@@ -106,38 +105,22 @@ INSERT INTO stops_log (k)
 VALUES (:k);
 )";
 
-// A call of another procedure: `added` raises the row `k` by one where it is there, else stops
-// (answering 0, which ends only it); `twice` calls it, notes the call in the log and, where
-// `again`, calls it a second time, the answers added up.
-const char* const kAdded = R"(-- @procedure qt_add_held
+// A call of the procedure above, and a read of a write's RETURNING: the callee's answer added to
+// the caller's, a stop ending only the callee, then the row the bump wrote noted in the log.
+const char* const kCaller = R"(-- @procedure qt_call_once
 -- @parameter k integer
--- @statement present stop unless rows
-SELECT 1
-FROM stops
-WHERE k = :k;
--- @statement add count
+-- @variable n integer
+-- @statement mark call once
+:k;
+-- @statement bump read n
 UPDATE stops
-SET v = v + 1
-WHERE k = :k;
-)";
-
-const char* const kTwice = R"(-- @procedure qt_call_twice
--- @parameter k integer
--- @parameter again boolean
--- @statement first call added
+SET v = v + 10
+WHERE k = :k
+RETURNING v;
 -- @statement note count
 INSERT INTO stops_log (k)
-VALUES (:k);
--- The called procedure's statement has no text of its own.
--- @statement second call added when again
+VALUES (:n);
 )";
-
-ProcedureText addedLookup(const QString& file)
-{
-    if (file != QLatin1String("added"))
-        throw std::logic_error("no such procedure");
-    return parseProcedureText(file, QString::fromLatin1(kAdded));
-}
 
 }   // namespace
 
@@ -148,7 +131,7 @@ class TstProcedureText : public QObject
     std::unique_ptr<test::ScratchServer> server_;
     QString db_ = QStringLiteral("proc");
     ProcedureText once_;
-    ProcedureText twice_;
+    ProcedureText caller_;
 
     void fill(Connection& c)
     {
@@ -200,12 +183,15 @@ private slots:
         c.exec(QStringLiteral("CREATE TABLE stops_log (k INTEGER NOT NULL)"));
         once_ = parseProcedureText(QStringLiteral("once"), QString::fromLatin1(kOnce));
         QCOMPARE(once_.statements.first().role, ProcedureStatement::Role::StopUnlessWritten);
-        twice_ = parseProcedureText(QStringLiteral("twice"), QString::fromLatin1(kTwice), addedLookup);
-        QCOMPARE(twice_.statements.first().role, ProcedureStatement::Role::Call);
+        caller_ = parseProcedureText(QStringLiteral("caller"), QString::fromLatin1(kCaller),
+                                     [this](const QString& file) -> const ProcedureText& {
+                                         if (file != QLatin1String("once"))
+                                             throw std::logic_error("no such procedure");
+                                         return once_;
+                                     });
         if (isServerEngine(c.engine())) {
             c.exec(procedureFunction(once_));
-            c.exec(procedureFunction(*twice_.statements.first().called));
-            c.exec(procedureFunction(twice_));
+            c.exec(procedureFunction(caller_));
         }
     }
     void cleanupTestCase() { server_.reset(); }
@@ -227,19 +213,23 @@ private slots:
         QTest::newRow("rows without a column") << head + QStringLiteral("-- @statement s rows\nSELECT 1;");
         QTest::newRow("a column without rows")
             << head + QStringLiteral("-- @column c text\n-- @statement s step\nSELECT 1;");
-        QTest::newRow("a call of nothing") << head + QStringLiteral("-- @statement s call\n");
-        QTest::newRow("a call with a text") << head + QStringLiteral("-- @statement s call added\nSELECT 1;");
-        QTest::newRow("a call without a lookup") << head + QStringLiteral("-- @statement s call added\n");
-        // The called procedure's parameter k is no value of this one's.
-        QTest::newRow("a call of an undeclared parameter") << head + QStringLiteral("-- @statement s call added\n");
+        QTest::newRow("a call of nothing") << head + QStringLiteral("-- @statement s call\n:a;");
+        QTest::newRow("a call of no such file") << head + QStringLiteral("-- @statement s call none\n:a;");
+        QTest::newRow("a call short of arguments") << head + QStringLiteral("-- @statement s call once\n:a, 2;");
+        QTest::newRow("a call with no value") << head + QStringLiteral("-- @statement s call once\na + 1;");
+        QTest::newRow("a call with an undeclared one") << head + QStringLiteral("-- @statement s call once\n:b;");
     }
     void formRefusedAtOnce()
     {
         QFETCH(QString, text);
-        if (QByteArray(QTest::currentDataTag()).contains("undeclared parameter"))
-            QVERIFY_THROWS_EXCEPTION(std::logic_error, parseProcedureText(QStringLiteral("t"), text, addedLookup));
-        else
-            QVERIFY_THROWS_EXCEPTION(std::logic_error, parseProcedureText(QStringLiteral("t"), text));
+        const ProcedureText callee = parseProcedureText(
+            QStringLiteral("once"), QStringLiteral("-- @procedure xt_once\n-- @parameter k integer\n"));
+        const ProcedureLookup lookup = [&](const QString& file) -> const ProcedureText& {
+            if (file != QLatin1String("once"))
+                throw std::logic_error("no such procedure");
+            return callee;
+        };
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, parseProcedureText(QStringLiteral("t"), text, lookup));
     }
 
     // A value's type is the rest of its marker line, so that a type of several words reaches
@@ -404,46 +394,44 @@ private slots:
             QCOMPARE(c.scalar(QStringLiteral("SELECT v FROM stops")).toInt(), 1);
     }
 
-    // A call runs the other procedure with the values of its parameters' names and adds its
-    // answer; a stop inside it ends only it, and the caller goes on. From the client and, on
-    // PostgreSQL, as the function calling the other's function: the same answers and rows.
-    void callRunsTheOtherProcedure_data()
+    // A call runs the callee (inline from the client, its function on the server) and goes on
+    // after the callee's stop; the read of an update's RETURNING takes the row it wrote. Client and
+    // server answer and write alike.
+    void callsAndReadsAWrite_data()
     {
-        QTest::addColumn<bool>("held");   // the row k = 1 is there
-        QTest::addColumn<bool>("again");
+        QTest::addColumn<int>("held");   // the row's v before
         QTest::addColumn<bool>("fromClient");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("raised");   // the row's v afterwards
+        QTest::addColumn<QString>("log");
         for (const bool client : {true, false}) {
-            const QString by = client ? QStringLiteral(", from the client") : QStringLiteral(", by the server");
-            QTest::newRow(qPrintable(QStringLiteral("called once") + by)) << true << false << client << 2 << 1;
-            QTest::newRow(qPrintable(QStringLiteral("called twice") + by)) << true << true << client << 3 << 2;
-            QTest::newRow(qPrintable(QStringLiteral("the called one stops") + by)) << false << true << client << 1 << 0;
+            const QString by = client ? QStringLiteral("from the client") : QStringLiteral("by the server");
+            QTest::newRow(qPrintable(QStringLiteral("the callee marks, ") + by)) << 0 << client << 2 << "1 11";
+            QTest::newRow(qPrintable(QStringLiteral("the callee stops, ") + by)) << 1 << client << 1 << "11";
         }
     }
-    void callRunsTheOtherProcedure()
+    void callsAndReadsAWrite()
     {
-        QFETCH(bool, held);
-        QFETCH(bool, again);
+        QFETCH(int, held);
         QFETCH(bool, fromClient);
         QFETCH(int, answer);
-        QFETCH(int, raised);
+        QFETCH(QString, log);
         Connection c = server_->open(db_);
         if (!fromClient && !isServerEngine(c.engine()))
             QSKIP("the server's function: PostgreSQL");
         c.exec(QStringLiteral("DELETE FROM stops"));
         c.exec(QStringLiteral("DELETE FROM stops_log"));
-        if (held)
-            c.exec(QStringLiteral("INSERT INTO stops (k, v) VALUES (1, 0)"));
+        c.exec(QStringLiteral("INSERT INTO stops (k, v) VALUES (1, ?)"), {held});
         Transaction tx(c);
-        const int got = fromClient ? runProcedureStatements(c, twice_, {{"k", 1}, {"again", again}})
-                                   : runProcedure(c, twice_, {{"k", 1}, {"again", again}});
+        const int got =
+            fromClient ? runProcedureStatements(c, caller_, {{"k", 1}}) : runProcedure(c, caller_, {{"k", 1}});
         tx.commit();
         QCOMPARE(got, answer);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stops_log")).toInt(), 1);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COALESCE(MAX(v), 0) FROM stops")).toInt(), raised);
-        if (!fromClient)
-            QVERIFY(procedureFunction(twice_).contains(QStringLiteral("qt_add_held(p_k)")));
+        QStringList noted;
+        for (const Row& r : c.query(QStringLiteral("SELECT k FROM stops_log ORDER BY k")))
+            noted << r.string(0);
+        QCOMPARE(noted.join(u' '), log);
+        // The server's body calls the callee's function.
+        QVERIFY(procedureFunction(caller_).contains(QStringLiteral("qt_mark_once(CAST(p_k AS integer))")));
     }
 };
 

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -548,11 +550,16 @@ private slots:
         QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 3");
         StockContext ctx = context();
-        if (posted)   // the header's period open, its date's closed
+        std::optional<test::PostingOff> off;
+        if (posted) {   // the header's period open, its date's closed
             conn_->exec("UPDATE Gy_InOutMain SET Period = 4 WHERE InOutMainID = ?", {d.header.id});
-        else
-            ctx.options.KF_Check = 0;   // not posted: the closed month does not refuse the audit
+        } else {
+            // Not posted: the closed month does not refuse the audit.
+            ctx.options.KF_Check = 0;
+            off.emplace(*conn_);
+        }
         const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, ctx);
+        off.reset();
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.warnings, QStringList {QStringLiteral("所选会计期间已经结帐,不能再填制单据!")});

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -816,6 +818,10 @@ private slots:
         const auto checker = [&](qint64 id) {
             return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString();
         };
+        // The option as the context holds it: the audit's procedure reads it itself.
+        std::optional<test::PostingOff> off;
+        if (posting == 0)
+            off.emplace(*conn_);
         StockOutcome r = auditStockDocument(*conn_, policy, open, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(checker(open), QStringLiteral("主管.张三"));
@@ -823,6 +829,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         r = unauditStockDocument(*conn_, policy, audited, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
+        off.reset();
         QCOMPARE(checker(audited), QString());
         if (posting == 0) {
             // Posting the closed month is the posting's to refuse.

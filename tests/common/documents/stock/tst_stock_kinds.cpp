@@ -313,12 +313,16 @@ private slots:
         const auto checker = [&] {
             return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString();
         };
-        StockOutcome r = auditStockDocument(*conn_, policy, id, context(0));
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(checker(), QStringLiteral("主管.张三"));
-        r = unauditStockDocument(*conn_, policy, id, context(0));
-        QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(checker(), QString());
+        StockOutcome r;
+        {
+            const test::PostingOff off(*conn_);
+            r = auditStockDocument(*conn_, policy, id, context(0));
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(checker(), QStringLiteral("主管.张三"));
+            r = unauditStockDocument(*conn_, policy, id, context(0));
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(checker(), QString());
+        }
 
         r = auditStockDocument(*conn_, policy, id, context(1));
         QCOMPARE(r.ok(), !k.closedMonthPosting);
@@ -326,6 +330,7 @@ private slots:
             QCOMPARE(r.message, closedMonthText);
             QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
             QCOMPARE(checker(), QString());
+            const test::PostingOff off(*conn_);
             QVERIFY(auditStockDocument(*conn_, policy, id, context(0)).ok());
         }
         r = unauditStockDocument(*conn_, policy, id, context(1));

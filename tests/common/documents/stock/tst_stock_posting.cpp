@@ -6,11 +6,14 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_store.h"
 #include "database/account/operator_roles.h"
+#include "common/documents/stock/stock_document_checks.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "database/server/session_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_login.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/transaction.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -130,6 +133,18 @@ Position positionOf(const QStringList& parts)
     for (const QString& p : parts)
         lower << p.trimmed().toLower();
     return lower.join(QLatin1Char('|'));
+}
+
+// The audit's answer by its name, for a table of outcomes.
+QString resultName(StockAuditResult r)
+{
+    switch (r) {
+    case StockAuditResult::Done: return QStringLiteral("Done");
+    case StockAuditResult::AlreadyAudited: return QStringLiteral("AlreadyAudited");
+    case StockAuditResult::NotAudited: return QStringLiteral("NotAudited");
+    case StockAuditResult::Missing: return QStringLiteral("Missing");
+    }
+    return {};
 }
 
 }   // namespace
@@ -486,6 +501,104 @@ private slots:
         // Unaudited with the option on, a document that was never posted takes nothing off.
         QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
         QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
+    }
+
+    // The refusals of the audit's and the unaudit's procedure, on either engine the same: each
+    // answered as the windows' store reads it, and the document's mark and current stock left as
+    // they were.
+    void refusalsAlike_data()
+    {
+        QTest::addColumn<QString>("setUp");   // what stands before: the document audited, a month closed ...
+        QTest::addColumn<bool>("unaudit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no such document") << "gone" << false << "Missing";
+        QTest::newRow("no such document to unaudit") << "gone" << true << "Missing";
+        QTest::newRow("audited already") << "audited" << false << "AlreadyAudited";
+        QTest::newRow("not audited") << "" << true << "NotAudited";
+        QTest::newRow("closed month") << "closed" << false << "closed month: " + closedMonthText;
+        QTest::newRow("closed month, unaudit") << "audited closed" << true << "closed month: " + closedMonthText;
+        QTest::newRow("warehouse closed in the open month")
+            << "warehouse" << false << "closed month: " + closedMonthText;
+        QTest::newRow("frozen warehouse") << "frozen" << false << "frozen: " + frozenWarehouseText;
+        QTest::newRow("frozen warehouse, unaudit") << "audited frozen" << true << "frozen: " + frozenWarehouseText;
+        QTest::newRow("posted already") << "posted" << false << "failed: 单据8已记入现存量,不能重复记帐!";
+        QTest::newRow("stock gone since") << "audited issued" << true << "short: " + stockShortfallText("M8", -4);
+    }
+    void refusalsAlike()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(bool, unaudit);
+        QFETCH(QString, expected);
+        const QStringList steps = setUp.split(u' ', Qt::SkipEmptyParts);
+        conn_->exec("DELETE FROM Kf_NowQuanMove");
+        conn_->exec("DELETE FROM Kf_NowQuan");
+        conn_->exec("DELETE FROM Gy_InOutSub");
+        conn_->exec("DELETE FROM Gy_InOutMain");
+        if (!steps.contains(QStringLiteral("gone")))
+            test::addDocument(*conn_, 8, "1203", "W1", {{"M8", 6}});
+        // The document in the calendar's first open month (a calendar of one where the set has none).
+        conn_->exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) SELECT 2026, 3, ?, ? "
+                    "WHERE NOT EXISTS (SELECT 1 FROM Gy_kjrlb)",
+                    {QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        const RecordSet first =
+            conn_->query("SELECT KjYear, Period FROM Gy_kjrlb WHERE kfjzbz = 0 ORDER BY KjYear, Period", {}, 1);
+        QVERIFY(!first.isEmpty());
+        const int year = first.first().toInt(0), period = first.first().toInt(1);
+        conn_->exec("UPDATE Gy_InOutMain SET kjYear = ?, Period = ? WHERE InOutMainID = 8", {year, period});
+        if (steps.contains(QStringLiteral("audited")))
+            QCOMPARE(postStockAudit(*conn_, auditOf(8)), StockAuditResult::Done);
+        if (steps.contains(QStringLiteral("issued"))) {
+            test::addDocument(*conn_, 9, "1206", "W1", {{"M8", 0, 10}});
+            QCOMPARE(postStockAudit(*conn_, auditOf(9)), StockAuditResult::Done);
+        }
+        if (steps.contains(QStringLiteral("posted"))) {
+            // Moves an unaudited document cannot have but by hand: the check of the postings at
+            // the commit, which the PostgreSQL suite asks of the owner's logins too, is off.
+            Transaction tx(*conn_);
+            if (isServerEngine(conn_->engine()))
+                conn_->exec("SET LOCAL qorv.stock_check = ''");
+            conn_->exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, "
+                        "GradeCode, AssiUnitCode, Quan, AssiQuan) VALUES (8, 'M8', 'W1', '', '', '', '', '', 6, 0)");
+            tx.commit();
+        }
+        if (steps.contains(QStringLiteral("closed")))
+            conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = ? AND Period = ?", {year, period});
+        const QVariant initDone = conn_->scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'KFInit'");
+        if (steps.contains(QStringLiteral("warehouse"))) {
+            conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'");
+            conn_->exec("UPDATE Gy_AccInformation SET ItemValue = 'True' WHERE ItemCode = 'KFInit'");
+        }
+        if (steps.contains(QStringLiteral("frozen")))
+            conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'");
+        const QString markBefore = checker(8);
+        const double before = stock("M8");
+        StockAudit a = auditOf(8);
+        a.negativeStock = NegativeStock::Refused;
+        QString got;
+        try {
+            got = resultName(unaudit ? postStockUnaudit(*conn_, a) : postStockAudit(*conn_, a));
+        } catch (const PostingRefusedError& e) {
+            got = (e.reason() == PostingRefusedError::ClosedMonth ? QStringLiteral("closed month: ")
+                                                                  : QStringLiteral("frozen: "))
+                + e.text();
+        } catch (const StockShortfallError& e) {
+            got = QStringLiteral("short: ") + e.text();
+        } catch (const DbError& e) {
+            got = QStringLiteral("failed: ") + e.text();
+        }
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0 WHERE KjYear = ? AND Period = ?", {year, period});
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, FreezeFlag = 0 WHERE WhCode = 'W1'");
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = 'KFInit'", {initDone});
+        if (steps.contains(QStringLiteral("posted"))) {
+            Transaction tx(*conn_);
+            if (isServerEngine(conn_->engine()))
+                conn_->exec("SET LOCAL qorv.stock_check = ''");
+            conn_->exec("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = 8");
+            tx.commit();
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(checker(8), markBefore);
+        QCOMPARE(stock("M8"), before);
     }
 
     // Document ids beyond 16 bits, up to the largest the id column holds: each audit and

@@ -69,14 +69,12 @@ void withAndWithoutItsRight(const char* column, std::initializer_list<const char
     }
 }
 
-// `sql` in the transaction of his audit of the unaudited document `id` (with his right: the
-// transaction is marked), by default the other receipt 1, or of his claim of the rebuild's
-// writer with its right.
+// `sql` in the transaction of his audit of the unaudited document `id` through the audit's
+// function (with his right: the transaction is marked), by default the other receipt 1, or of his
+// claim of the rebuild's writer with its right.
 QString inItsAudit(int id, const char* sql)
 {
-    return QStringLiteral("DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = %1; %2; END $$")
-        .arg(id)
-        .arg(QLatin1String(sql));
+    return QStringLiteral("DO $$ BEGIN PERFORM xt_audit_stock(%1, 'x', 1); %2; END $$").arg(id).arg(QLatin1String(sql));
 }
 QString besideAnAudit(const char* sql) { return inItsAudit(1, sql); }
 QString afterTheRebuildsMark(const char* sql)
@@ -310,15 +308,21 @@ private slots:
                                QStringLiteral("Kf_StockIn_check"), QStringLiteral("Kf_PDD_edit"),
                                QStringLiteral("Kf_PDD_chalk"),     QStringLiteral("Kf_RepariNowQuan")};
         const QStringList otherOut {QStringLiteral("Kf_OtherOut_check")};
-        QTest::newRow("audit mark set, no right")
-            << none << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
-        QTest::newRow("audit mark set, another kind's right")
-            << otherOut << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
-        QTest::newRow("audit mark cleared, no right")
-            << none << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2";
-        QTest::newRow("audit mark cleared, another kind's right")
-            << otherOut << "UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 2";
+        QTest::newRow("audit mark set, no right") << none << "SELECT xt_audit_stock(1, 'x', 1)";
+        QTest::newRow("audit mark set, another kind's right") << otherOut << "SELECT xt_audit_stock(1, 'x', 1)";
+        QTest::newRow("audit mark cleared, no right") << none << "SELECT xt_unaudit_stock(2, 1, 0)";
+        QTest::newRow("audit mark cleared, another kind's right") << otherOut << "SELECT xt_unaudit_stock(2, 1, 0)";
+        // The mark is the audit's and the unaudit's functions' to write, with the posting: his
+        // login holds no UPDATE of the column, whatever his rights.
+        QTest::newRow("audit mark set by hand, with the right")
+            << all << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
+        QTest::newRow("audit mark cleared by hand, with the right")
+            << all << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2";
+        QTest::newRow("audit mark cleared to Null by hand")
+            << all << "UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 2";
         QTest::newRow("auditor rewritten") << all << "UPDATE Gy_InOutMain SET KFChecker = 'y' WHERE InOutMainID = 2";
+        QTest::newRow("audit mark set alone, with the right") << all << "SELECT xt_audit_stock(1, 'x', 0)";
+        QTest::newRow("audit mark cleared alone, with the right") << all << "SELECT xt_unaudit_stock(2, 0, 0)";
         QTest::newRow("audited document's bill code")
             << all << "UPDATE Gy_InOutMain SET BillCode = '1201' WHERE InOutMainID = 2";
         QTest::newRow("audited document's payable amount")
@@ -517,8 +521,7 @@ private slots:
             << named << "UPDATE Gy_InOutMain SET ChalkitupMan = '' WHERE InOutMainID = 7";
         QTest::newRow("costing mark cleared with the unaudit")
             << named << "UPDATE Gy_InOutMain SET KFChecker = '', ChalkitupMan = NULL WHERE InOutMainID = 7";
-        QTest::newRow("unaudit of a document posted in the costing")
-            << named << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 7";
+        QTest::newRow("unaudit of a document posted in the costing") << named << "SELECT xt_unaudit_stock(7, 1, 0)";
         QTest::newRow("costing mark set on a saved document")
             << named << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = 1";
         // The other receipts and issues lock the transfers as they read, so their clerks hold
@@ -594,10 +597,11 @@ private slots:
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("refusal");   // a part of the server's text; empty: committed
         QTest::addColumn<double>("stock");      // of M1 in warehouse 01 after the commit
+        // The mark set or emptied alone, through the audit's and the unaudit's functions (the
+        // posting left to a "post" or "unpost" after it).
         const auto marked = [](int id, const char* mark) {
-            return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '%1' WHERE InOutMainID = %2")
-                .arg(QLatin1String(mark))
-                .arg(id);
+            return *mark ? QStringLiteral("SELECT xt_audit_stock(%1, '%2', 0)").arg(id).arg(QLatin1String(mark))
+                         : QStringLiteral("SELECT xt_unaudit_stock(%1, 0, 0)").arg(id);
         };
         const auto audit = [&](int id) { return QStringList {marked(id, "x"), QStringLiteral("post %1").arg(id)}; };
         const auto stockBy = [](int quan) {
@@ -622,9 +626,13 @@ private slots:
         for (const char* writer : {"rebuild", "opening", "count"})
             refused(qPrintable(QStringLiteral("any figure after the %1 writer's mark").arg(QLatin1String(writer))),
                     {QStringLiteral("SELECT xt_stock_writer('%1')").arg(QLatin1String(writer)), anyFigure}, key);
+        // The check run early on the rebuild's write of what the documents hold (an audit's mark
+        // is checked as early, before its posting), then an audit and a figure after it.
         refused("any figure after the check ran early",
-                {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), marked(4, "x"),
-                 QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), anyFigure},
+                QStringList {QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"),
+                             QStringLiteral("SELECT xt_stock_writer('rebuild')"), stockBy(0),
+                             QStringLiteral("SET CONSTRAINTS ALL DEFERRED")}
+                    + audit(4) + QStringList {anyFigure},
                 key);
         const char* const moves = "permission denied for table kf_nowquanmove";
         refused("a move forged with its figure", {marked(4, "x"), moved(4, 40), stockBy(40)}, moves);
@@ -758,8 +766,9 @@ private slots:
 
     // A change of the audit mark of the unaudited receipt 1 (its mark first set by the owner,
     // as an older row may hold it) by the clerk's own login: only the audit (a blank mark to a
-    // name) and the unaudit (a name to exactly '') pass, with the kind's audit right; a blank
-    // written another way or a name made blank otherwise is refused, right or not.
+    // name) and the unaudit (a name to exactly '') pass, through their functions ("audit",
+    // "unaudit") with the kind's audit right; any write of the mark by hand is refused, right or
+    // not.
     void auditMarkChanges_data()
     {
         QTest::addColumn<QString>("stored");
@@ -778,10 +787,13 @@ private slots:
         row("empty to Null, no right", "''", "NULL", false, false);
         row("a name to a space", "'x'", "' '", true, false);
         row("a name to Null", "'x'", "NULL", true, false);
-        row("a name unaudited to empty", "'x'", "''", true, true);
-        row("a Null mark audited", "NULL", "'y'", true, true);
-        row("a mark of spaces audited", "'  '", "'y'", true, true);
-        row("a Null mark audited, no right", "NULL", "'y'", false, false);
+        row("a name emptied by hand", "'x'", "''", true, false);
+        row("a Null mark set by hand", "NULL", "'y'", true, false);
+        row("a name unaudited", "'x'", "unaudit", true, true);
+        row("a Null mark audited", "NULL", "audit", true, true);
+        row("a mark of spaces audited", "'  '", "audit", true, true);
+        row("a Null mark audited, no right", "NULL", "audit", false, false);
+        row("a name unaudited, no right", "'x'", "unaudit", false, false);
     }
     void auditMarkChanges()
     {
@@ -795,8 +807,11 @@ private slots:
         conn->exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = 1").arg(stored));
         roleHolds(right ? QStringList {QStringLiteral("Kf_OtherIn_check")} : QStringList {});
         const QString before = books();
-        const QString refusal =
-            refusalOf(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = 1").arg(written));
+        const QString refusal = refusalOf(
+            written == QLatin1String("audit") ? QStringLiteral("SELECT xt_audit_stock(1, 'y', 1)")
+                : written == QLatin1String("unaudit")
+                ? QStringLiteral("SELECT xt_unaudit_stock(1, 1, 0)")
+                : QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = %1 WHERE InOutMainID = 1").arg(written));
         QCOMPARE(refusal, passes ? QString() : QStringLiteral("42501"));
         QCOMPARE(books() == before, !passes);
     }
@@ -828,20 +843,17 @@ private slots:
     }
 
     // What the programs write, written so by the clerk's own login with the right: the audit
-    // and unaudit marks of his kind (the trigger's conditions are not stricter than the
-    // programs'), and the stock of a writer the server let in, as the documents make it (an
+    // and unaudit of his kind through their functions (the trigger's conditions are not stricter
+    // than the programs'), and the stock of a writer the server let in, as the documents make it (an
     // unaudit takes its posting off its own position, the rebuild writes what the moves hold).
     void writtenAsTheProgramsWrite_data()
     {
         QTest::addColumn<QStringList>("rights");
         QTest::addColumn<QString>("sql");
         const QStringList otherIn {QStringLiteral("Kf_OtherIn_check")};
-        QTest::newRow("audit") << otherIn << "UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = 1";
-        QTest::newRow("unaudit") << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2";
-        QTest::newRow("unaudit, then the posting taken back")
-            << otherIn
-            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "PERFORM xt_unpost_stock(2, 0, false, false); END $$";
+        QTest::newRow("audit") << otherIn << "SELECT xt_audit_stock(1, 'x', 1)";
+        QTest::newRow("unaudit") << otherIn << "SELECT xt_unaudit_stock(2, 1, 0)";
+        QTest::newRow("unaudit, then the posting taken back") << otherIn << "SELECT xt_unaudit_stock(2, 0, 0)";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
@@ -853,8 +865,7 @@ private slots:
             << QStringList {QStringLiteral("Kf_OtherIn_edit")} << "SELECT xt_delete_stock_rows('lines', '1')";
         QTest::newRow("an audited document's lines rewritten by its unaudit")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherIn_edit")}
-            << "DO $$ BEGIN UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2; "
-               "PERFORM xt_delete_stock_rows('lines', '2'); END $$";
+            << "DO $$ BEGIN PERFORM xt_unaudit_stock(2, 1, 0); PERFORM xt_delete_stock_rows('lines', '2'); END $$";
         // The transfer makes its documents in either of its warehouses, which need not be his.
         QTest::newRow("a transfer's document deleted in another's warehouse")
             << QStringList {QStringLiteral("Kf_DBD_check")} << "SELECT xt_delete_stock_rows('document', '3')";
@@ -862,7 +873,7 @@ private slots:
             << QStringList {QStringLiteral("Gy_Warehouse")} << "SELECT xt_delete_stock_rows('warehouse', '05')";
         QTest::newRow("a saved document's header rewritten with its window's function")
             << QStringList {QStringLiteral("Kf_OtherIn")}
-            << "UPDATE Gy_InOutMain SET KFChecker = '', allMoney = 7 WHERE InOutMainID = 1";
+            << "UPDATE Gy_InOutMain SET allMoney = 7 WHERE InOutMainID = 1";
         QTest::newRow("a saved document's line rewritten with its window's function")
             << QStringList {QStringLiteral("Kf_OtherIn")}
             << "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1";
@@ -878,8 +889,12 @@ private slots:
         QTest::newRow("an audited receipt's line settled")
             << QStringList {QStringLiteral("Kf_HandBalance")}
             << "UPDATE Gy_InOutSub SET BalanceQuan = 3, NowBalanceQuan = 3, Chhsbz = '2' WHERE InOutMainID = 2";
-        QTest::newRow("an audited document's header moved by its unaudit")
-            << otherIn << "UPDATE Gy_InOutMain SET KFChecker = '', WhCode = '02' WHERE InOutMainID = 2";
+        // Once unaudited in the transaction, the document is held as every unaudited one: its
+        // window's function writes it.
+        QTest::newRow("an audited document's header moved after its unaudit")
+            << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherIn")}
+            << "DO $$ BEGIN PERFORM xt_unaudit_stock(2, 1, 0); UPDATE Gy_InOutMain SET WhCode = '02' "
+               "WHERE InOutMainID = 2; END $$";
         QTest::newRow("lines added to a document inserted audited")
             << otherIn
             << "DO $$ BEGIN INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
