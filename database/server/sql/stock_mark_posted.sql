@@ -68,3 +68,6 @@ DEFERRABLE INITIALLY DEFERRED
 FOR EACH ROW
 WHEN (OLD.KFChecker IS DISTINCT FROM NEW.KFChecker)
 EXECUTE FUNCTION xt_guard.stock_mark_posted();
+
+-- Only its trigger runs it.
+REVOKE ALL ON FUNCTION xt_guard.stock_mark_posted() FROM PUBLIC;

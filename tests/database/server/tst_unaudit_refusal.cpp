@@ -1,8 +1,7 @@
 // The unaudit's refusals written once (procedures/stock_unaudit_refusal.sql): for every bill code
 // and state the client's statements of either engine and, on PostgreSQL, the owner's function
-// made from them find the same refusal or none, in the same order; the closed month they find as
-// the audit's own check (closedMonthRefusal()) finds it.
-#include "common/documents/stock/stock_document_checks.h"
+// made from them find the same refusal or none, in the same order; the closed month through the
+// audit's and the unaudit's one check (stock_closed_month.sql).
 #include "database/server/procedure_functions.h"
 #include "database/server/session_functions.h"
 #include "platform/db/connection.h"
@@ -177,18 +176,16 @@ private slots:
         const QString initialised =
             QStringLiteral(";UPDATE Gy_AccInformation SET ItemValue = '%1' WHERE SystemCode = 'KF' AND ItemCode = "
                            "'KFInit'");
-        row("period closed", "1203", periodClosed, Server, true, "closed_month");
+        row("period closed", "1203", periodClosed, Server, true, "closedmonth");
         row("period closed, the month not asked", "1203", periodClosed, Window, true, "");
         row("period closed, the audit not posting", "1203", periodClosed, Server, false, "");
         row("period closed, an opening receipt", "1211", periodClosed, Server, true, "");
         row("period closed, closed with it too", "1203", periodClosed + u';' + closed, Server, true, "closed");
         row("warehouse closed in the open period", "1204", warehouseClosed + initialised.arg(QStringLiteral("True")),
-            Server, true, "closed_month");
+            Server, true, "closedmonth");
         row("warehouse closed, initialisation 1", "1204", warehouseClosed + initialised.arg(QStringLiteral("1")),
-            Server, true, "closed_month");
+            Server, true, "closedmonth");
         row("warehouse closed, the initialisation not finished", "1204", warehouseClosed, Server, true, "");
-        row("warehouse closed, the initialisation untold", "1204",
-            warehouseClosed + initialised.arg(QStringLiteral("perhaps")), Server, true, "unknown_initialisation");
         row("warehouse closed in an earlier period", "1204",
             QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = CASE WHEN KjYear = 2031 AND Period < 2 THEN 1 ELSE 0 END;"
                            "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'")
@@ -221,21 +218,6 @@ private slots:
                 conn_->scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {procedureSignature(refusals())})
                     .toBool());
             QCOMPARE(refusalOf(ask, runProcedure), refusal);
-        }
-        // The month as the audit's check finds it for a kind that checks it.
-        if ((ask & Month) && posts && bill != QLatin1String("1211") && bill != QLatin1String("1212")
-            && (refusal.isEmpty() || refusal.endsWith(QLatin1String("_month"))
-                || refusal == QLatin1String("unknown_initialisation"))) {
-            QString own;
-            try {
-                Transaction tx(*conn_);
-                own = closedMonthRefusal(*conn_, 2031, 3, QStringLiteral("W1")).has_value()
-                    ? QStringLiteral("closed_month")
-                    : QString();
-            } catch (const DbError&) {
-                own = QStringLiteral("unknown_initialisation");
-            }
-            QCOMPARE(own, refusal);
         }
     }
 };

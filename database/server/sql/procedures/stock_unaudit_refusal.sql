@@ -23,13 +23,10 @@
 --   - `generated`: made by another function (DcFlag '1', a material issue's direct purchase):
 --     a purchase receipt (1201);
 --   - with `month`, while the audit posts stock (the option KF_Check), every kind that posts
---     (not 1211, 1212): `closed_month` where its period is closed (kfjzbz), or, once the
---     initialisation is finished, its warehouse closed (EndDealFlagWh) in the first open period,
---     which the month-end close works on; `unknown_initialisation` where its warehouse is closed
---     and the initialisation's option is no truth value. The programs' unaudit asks the month in
---     its posting's run, with its audit's check (closedMonthRefusal(),
---     common/documents/stock/stock_document_checks.h), after the mark has taken the warehouse's
---     posting lock; the server's guards ask it here.
+--     (not 1211, 1212): `closedmonth`, the closed month as the audit's and the unaudit's
+--     procedures ask it (stock_closed_month.sql, called after the warehouse's posting lock is
+--     taken). The programs' unaudit asks the month in its own procedure (stock_unaudit.sql);
+--     the server's guards ask it here.
 -- With `redcopies` a red copy that a charge-only settlement wrote (named by a relation's
 -- FYFPInOutMainID) passes: it holds its source's columns and is taken back with its settlement
 -- bill, whose delete empties its mark first (the server's guards; a window's unaudit refuses it
@@ -60,8 +57,6 @@
 -- @variable wh citext
 -- @variable y integer
 -- @variable p integer
--- @variable whclosed integer
--- @variable init integer
 
 -- @statement redcopy stop unless rows when redcopies
 SELECT 1
@@ -197,70 +192,7 @@ SELECT CASE WHEN :code NOT IN ('1211', '1212')
 -- @statement postinglock postgresql step when posts
 SELECT pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(CAST(:wh AS text), ''))), 0));
 
--- @statement period refuse closed_month when posts
-SELECT 1
-WHERE COALESCE((
-        SELECT k.kfjzbz
-        FROM Gy_kjrlb k
-        WHERE k.KjYear = :y
-        AND k.Period = :p
-    ), 0) <> 0;
-
--- The warehouse's flag, and the initialisation's option as a truth value (1, 0, or Null for a
--- text that is none: empty or False is false, True is true, a number is true when not 0).
--- @statement warehouse postgresql read whclosed init when posts
-SELECT CASE WHEN COALESCE((
-            SELECT w.EndDealFlagWh
-            FROM Gy_Warehouse w
-            WHERE w.WhCode = :wh
-        ), 0) <> 0 THEN 1 ELSE 0 END,
-    CASE xt_guard.option_truth((
-            SELECT o.ItemValue
-            FROM Gy_AccInformation o
-            WHERE o.SystemCode = 'KF'
-            AND o.ItemCode = 'KFInit'
-            LIMIT 1
-        ))
-        WHEN true THEN 1
-        WHEN false THEN 0
-    END;
-
--- SQLite has no pattern of a number: a text of digits, points, signs and exponents with a digit
--- among them counts as one.
--- @statement warehouse sqlite read whclosed init when posts
-SELECT CASE WHEN COALESCE((
-            SELECT w.EndDealFlagWh
-            FROM Gy_Warehouse w
-            WHERE w.WhCode = :wh
-        ), 0) <> 0 THEN 1 ELSE 0 END,
-    CASE
-        WHEN o.v = '' OR LOWER(o.v) = 'false' THEN 0
-        WHEN LOWER(o.v) = 'true' THEN 1
-        WHEN o.v GLOB '*[0-9]*' AND o.v NOT GLOB '*[^0-9.eE+-]*' THEN CASE WHEN CAST(o.v AS REAL) <> 0 THEN 1 ELSE 0 END
-    END
-FROM (
-    SELECT TRIM(COALESCE((
-            SELECT ItemValue
-            FROM Gy_AccInformation
-            WHERE SystemCode = 'KF'
-            AND ItemCode = 'KFInit'
-            LIMIT 1
-        ), '')) AS v
-) o;
-
--- @statement initialisation refuse unknown_initialisation when whclosed
-SELECT 1
-WHERE CAST(:init AS integer) IS NULL;
-
--- @statement warehousemonth refuse closed_month when whclosed
-SELECT 1
-FROM (
-    SELECT k.KjYear, k.Period
-    FROM Gy_kjrlb k
-    WHERE k.kfjzbz = 0
-    ORDER BY k.KjYear, k.Period
-    LIMIT 1
-) f
-WHERE :init = 1
-AND f.KjYear = :y
-AND f.Period = :p;
+-- The month, as the audit's and the unaudit's procedures ask it (one definition):
+-- `closedmonth`.
+-- @statement month call stock_closed_month when posts
+:y, :p, :wh;

@@ -322,7 +322,7 @@ private slots:
             << all << "UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 2";
         QTest::newRow("auditor rewritten") << all << "UPDATE Gy_InOutMain SET KFChecker = 'y' WHERE InOutMainID = 2";
         QTest::newRow("audit mark set alone, with the right") << all << "SELECT xt_audit_stock(1, 'x', 0)";
-        QTest::newRow("audit mark cleared alone, with the right") << all << "SELECT xt_unaudit_stock(2, 0, 0)";
+        QTest::newRow("audit mark cleared alone, with the right") << all << "SELECT xt_unaudit_stock(2, 1, 0)";
         QTest::newRow("audited document's bill code")
             << all << "UPDATE Gy_InOutMain SET BillCode = '1201' WHERE InOutMainID = 2";
         QTest::newRow("audited document's payable amount")
@@ -853,7 +853,7 @@ private slots:
         const QStringList otherIn {QStringLiteral("Kf_OtherIn_check")};
         QTest::newRow("audit") << otherIn << "SELECT xt_audit_stock(1, 'x', 1)";
         QTest::newRow("unaudit") << otherIn << "SELECT xt_unaudit_stock(2, 1, 0)";
-        QTest::newRow("unaudit, then the posting taken back") << otherIn << "SELECT xt_unaudit_stock(2, 0, 0)";
+        QTest::newRow("unaudit, then the posting taken back") << otherIn << "SELECT xt_unaudit_stock(2, 1, 0)";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
             << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
