@@ -17,6 +17,7 @@ SET search_path = public, pg_temp
 AS $$
     DECLARE
         marked boolean;
+        posted boolean;
         bill text;
     BEGIN
         IF xt_guard.checked_operator(false) IS NULL THEN
@@ -34,24 +35,20 @@ AS $$
             ) THEN
             RETURN NULL;
         END IF;
-        IF marked THEN
-            IF NOT EXISTS (
-                    SELECT 1
-                    FROM Kf_NowQuanMove m
-                    WHERE m.InOutMainID = NEW.InOutMainID
-                ) AND EXISTS (
-                    SELECT 1
-                    FROM Gy_InOutSub s
-                    WHERE s.InOutMainID = NEW.InOutMainID
-                ) THEN
-                RAISE EXCEPTION 'document % is audited without its posting', NEW.InOutMainID
-                    USING ERRCODE = '42501';
-            END IF;
-        ELSIF EXISTS (
+        posted := EXISTS (
+            SELECT 1
+            FROM Kf_NowQuanMove m
+            WHERE m.InOutMainID = NEW.InOutMainID
+        );
+        IF marked AND NOT posted AND EXISTS (
                 SELECT 1
-                FROM Kf_NowQuanMove m
-                WHERE m.InOutMainID = NEW.InOutMainID
+                FROM Gy_InOutSub s
+                WHERE s.InOutMainID = NEW.InOutMainID
             ) THEN
+            RAISE EXCEPTION 'document % is audited without its posting', NEW.InOutMainID
+                USING ERRCODE = '42501';
+        END IF;
+        IF posted AND NOT marked THEN
             RAISE EXCEPTION 'document % is unaudited with its stock left', NEW.InOutMainID
                 USING ERRCODE = '42501';
         END IF;

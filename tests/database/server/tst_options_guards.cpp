@@ -93,9 +93,9 @@ class TstOptionsGuards : public QObject, public test::GuardedAccountSet
         QCOMPARE(issued(), 0.0);
         for (const int direction : {0, 1}) {
             Transaction tx(clerk);
-            clerk.exec(direction == 0 ? QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '库管.张三' "
-                                                       "WHERE InOutMainID = 7")
-                                      : QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 7"));
+            // The audit and the unaudit through their functions, which write the mark.
+            clerk.exec(direction == 0 ? QStringLiteral("SELECT xt_audit_stock(7, '库管.张三', 1)")
+                                      : QStringLiteral("SELECT xt_unaudit_stock(7, 1, 0)"));
             ChargeBatchSources(clerk, QStringLiteral("W1"), charge, direction);
             tx.commit();
             QCOMPARE(issued(), direction == 0 ? 3.0 : 0.0);

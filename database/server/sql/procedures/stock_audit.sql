@@ -30,39 +30,9 @@
 -- @variable posting integer
 -- @variable postnow integer
 
--- The mark, where it is blank, with what the posting and the closed-month check need of the header;
--- where the kind posts, the warehouse's posting lock taken in the same statement (shared: a
--- count's activation and a month-end close take it alone).
--- @statement mark postgresql read done wh prj year period posting
-UPDATE Gy_InOutMain
-SET KFChecker = :auditor,
-    allMoney = CASE
-        WHEN TRIM(BillCode) = '1201' THEN CASE WHEN RedBlueFlag = 1 THEN -1 ELSE 1 END * (
-                SELECT COALESCE(SUM(EMoney), 0)
-                FROM (
-                    SELECT EMoney
-                    FROM Gy_InOutSub
-                    WHERE InOutMainID = Gy_InOutMain.InOutMainID
-                    ORDER BY InOutSubID
-                ) l
-            )
-        ELSE allMoney
-    END
-WHERE InOutMainID = :id
-AND TRIM(COALESCE(KFChecker, '')) = ''
-RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period,
-    CASE
-        WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Check'
-            ) THEN 0
-        ELSE (SELECT 1 FROM pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(WhCode, ''))), 0)))
-    END;
-
--- SQLite's write transaction holds the whole database: no lock to take.
--- @statement mark sqlite read done wh prj year period posting
+-- The mark, where it is blank, with what the posting and the closed-month check need of the
+-- header, and whether the kind posts.
+-- @statement mark read done wh prj year period posting
 UPDATE Gy_InOutMain
 SET KFChecker = :auditor,
     allMoney = CASE
@@ -89,6 +59,12 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
             ) THEN 0
         ELSE 1
     END;
+
+-- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
+-- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
+-- whole database.
+-- @statement lock postgresql step when posting
+SELECT pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(:wh, ''))), 0));
 
 -- Nothing marked: no such document, or one audited already.
 -- @statement missing refuse nodocument unless done

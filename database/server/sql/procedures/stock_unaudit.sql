@@ -28,26 +28,9 @@
 -- @variable postnow integer
 -- @variable checkmonth integer
 
--- The mark emptied where it is set; where the kind posts, the warehouse's posting lock taken in the
--- same statement, as the audit's mark takes it.
--- @statement mark postgresql read done wh red year period posting
-UPDATE Gy_InOutMain
-SET KFChecker = ''
-WHERE InOutMainID = :id
-AND TRIM(COALESCE(KFChecker, '')) <> ''
-RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Period,
-    CASE
-        WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Check'
-            ) THEN 0
-        ELSE (SELECT 1 FROM pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(WhCode, ''))), 0)))
-    END;
-
--- SQLite's write transaction holds the whole database: no lock to take.
--- @statement mark sqlite read done wh red year period posting
+-- The mark emptied where it is set, with what the closed-month check needs of the header, and
+-- whether the kind posts.
+-- @statement mark read done wh red year period posting
 UPDATE Gy_InOutMain
 SET KFChecker = ''
 WHERE InOutMainID = :id
@@ -62,6 +45,12 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Perio
             ) THEN 0
         ELSE 1
     END;
+
+-- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
+-- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
+-- whole database.
+-- @statement lock postgresql step when posting
+SELECT pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(:wh, ''))), 0));
 
 -- Nothing emptied: no such document, or one not audited.
 -- @statement missing refuse nodocument unless done
