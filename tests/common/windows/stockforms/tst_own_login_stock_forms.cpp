@@ -322,7 +322,7 @@ private slots:
             << all << "UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 2";
         QTest::newRow("auditor rewritten") << all << "UPDATE Gy_InOutMain SET KFChecker = 'y' WHERE InOutMainID = 2";
         QTest::newRow("audit mark set alone, with the right") << all << "SELECT xt_audit_stock(1, 'x', 0)";
-        QTest::newRow("audit mark cleared alone, with the right") << all << "SELECT xt_unaudit_stock(2, 1, 0)";
+        QTest::newRow("audit mark cleared alone, with the right") << all << "SELECT xt_unaudit_stock(2, 0, 0)";
         QTest::newRow("audited document's bill code")
             << all << "UPDATE Gy_InOutMain SET BillCode = '1201' WHERE InOutMainID = 2";
         QTest::newRow("audited document's payable amount")
