@@ -151,6 +151,9 @@ void stripRecentAdditions(Connection& c)
         // made again from its own record holds it.
         c.exec("ALTER TABLE Xt_LoginSession ADD COLUMN IF NOT EXISTS LoginRole varchar(63)");
         c.exec("ALTER TABLE Xt_LoginSession ALTER COLUMN LoginRole DROP DEFAULT");
+        // The server's functions of the older build that left it: another version than this
+        // build's, which the upgrade makes again.
+        c.exec("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'");
     } else {
         for (const Row& r : c.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE '%ixf\\_%' "
                                     "ESCAPE '\\' OR sql LIKE '%ixg\\_%' ESCAPE '\\')"))

@@ -240,8 +240,9 @@ void Installation::dropKeptDatabases()
 
 // On PostgreSQL the first restore of the template is kept as a database of
 // its own, and later account sets of the installation are copies of it: the
-// server copies a database far faster than the template is restored, and the
-// copy is the same, owner included.
+// server copies a database far faster than the template is restored and the
+// server's functions are installed, and the copy is the same, owner and
+// functions included.
 void Installation::restoreTemplate(const QString& file, const QString& name)
 {
     if (!isPostgres()) {
@@ -254,6 +255,7 @@ void Installation::restoreTemplate(const QString& file, const QString& name)
     const QString copy = keptDatabase(settings_.databasePrefix.toLower() + QStringLiteral("template"));
     if (!templateKept_ || templateWithSuiteLogin_ != suiteLogin) {
         admin_->restoreDatabase(file, name);
+        installServerFunctions(name);
         server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(copy)));
         server.exec(
             QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoteIdentifier(copy), quoteIdentifier(physical)));
@@ -269,6 +271,16 @@ void Installation::restoreTemplate(const QString& file, const QString& name)
         sql +=
             QStringLiteral(" OWNER %1").arg(quoteIdentifier(settings_.physicalRoleName(InstallSettings::suiteUser())));
     server.exec(sql);
+}
+
+// The server's functions, guards and grants of the account set, as the owner's login installs
+// them on an installation's set (an administrator's login, the console's restore): the stock is
+// then written by the owner's functions, which post only a document marked audited, as on a
+// workstation.
+void Installation::installServerFunctions(const QString& name)
+{
+    Connection owner = admin_->open(name);
+    server::ensureLoginSessionTable(owner);
 }
 
 void Installation::keep()

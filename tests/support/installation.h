@@ -71,8 +71,10 @@ public:
 
     // Creates an account-set database from the template: systemData.bak of the
     // program folder (QORV_PROGRAM_DIR) when there is one, otherwise a minimal set
-    // (Gy_Czygl, Sys_Role, Sys_RoleFunction). `extra` then adds what the test
-    // needs. Returns the database name.
+    // (Gy_Czygl, Sys_Role, Sys_RoleFunction). On PostgreSQL a set from the
+    // template holds the server's functions, guards and grants as an
+    // installation's set does (ensureLoginSessionTable()). `extra` then adds what
+    // the test needs. Returns the database name.
     QString createAccountSet(const QString& name = QStringLiteral("DBTEST"), const DatabaseBuilder& extra = {});
     // The minimal account set, built on an empty database.
     static void buildMinimalAccountSet(Connection& conn);
@@ -114,6 +116,7 @@ private:
     QString keptDatabase(const QString& physical) const;
     void dropKeptDatabases();
     void restoreTemplate(const QString& file, const QString& name);
+    void installServerFunctions(const QString& name);
     QStringList prefixRoles(bool dollar);
     QStringList operatorLogins();
     void dropOperatorLogins(const QStringList& kept);

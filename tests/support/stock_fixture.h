@@ -5,6 +5,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/transaction.h"
 #include "tests/support/installation.h"
 
 #include <QDate>
@@ -92,6 +93,22 @@ inline StockAudit auditOf(qint64 id)
     a.documentId = id;
     a.auditor = QStringLiteral("主管.张三");
     return a;
+}
+
+// The posting of stock document `id` as its audit or unaudit makes it, in one transaction: the
+// header marked by the tests' auditor (audit) or its mark emptied (unaudit) first, then the
+// posting. The server's posting functions post only a document marked audited and take back
+// only one whose mark is empty, for every caller. Returns what the posting returns.
+inline int postAsAudited(Connection& c, qint64 id, StockPosting direction = StockPosting::Audit)
+{
+    Transaction tx(c);
+    if (direction == StockPosting::Audit)
+        c.exec("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ?", {auditOf(id).auditor, id});
+    else
+        c.exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ?", {id});
+    const int positions = postStockDocument(c, id, direction);
+    tx.commit();
+    return positions;
 }
 
 // A workstation's race: `rounds` audits or unaudits of documents `first` to `first` +

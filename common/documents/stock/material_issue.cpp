@@ -278,8 +278,14 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
         {issueId});
     for (const Row& r : receipts) {
         const qint64 id = r.toInt64("StockINID");
-        if (unpost)
+        if (unpost) {
+            // Its audit mark cleared first, as an unaudit clears it: the server's posting takes
+            // back only a document whose mark is empty.
+            conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
+                                     "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
+                      {id});
             postStockDocument(conn, id, StockPosting::Unaudit);
+        }
         deleteStockRows(conn, StockRows::Document, id);
     }
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});

@@ -554,7 +554,12 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
         }
         claimStockWrite(conn, StockWriter::CountUndo);
         for (qint64 doc : docs) {
-            // A document audited while the option was on is still in stock: taken out first.
+            // A document audited while the option was on is still in stock: taken out first, its
+            // audit mark cleared before as an unaudit clears it (the server's posting takes back
+            // only a document whose mark is empty).
+            conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
+                                     "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
+                      {doc});
             postStockDocument(conn, doc, StockPosting::Unaudit);
             deleteStockRows(conn, StockRows::Document, doc);
         }

@@ -212,7 +212,7 @@ private slots:
         conn_->exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', '生产领用'), ('02', '维修领用')");
         test::addPeriods(*conn_, 2026);
         test::addDocument(*conn_, 900, "1201", "W1", {{"A", 100}, {"B", 100}, {"C", 100}});
-        postStockDocument(*conn_, 900, StockPosting::Audit);
+        test::postAsAudited(*conn_, 900);
     }
     void cleanupTestCase()
     {
@@ -229,7 +229,7 @@ private slots:
         // The stock the receipt brought in, whatever the issues of the test before took.
         conn_->exec("DELETE FROM Kf_NowQuanMove");
         conn_->exec("DELETE FROM Kf_NowQuan");
-        postStockDocument(*conn_, 900, StockPosting::Audit);
+        test::postAsAudited(*conn_, 900);
         conn_->exec("DELETE FROM Gy_kjrlb WHERE KjYear <> 2026");
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");

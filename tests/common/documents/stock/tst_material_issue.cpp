@@ -113,8 +113,7 @@ class TstMaterialIssue : public QObject
     void receive(qint64 id, const QVector<DocLine>& lines)
     {
         test::addDocument(*conn_, id, "1201", "W1", lines);
-        postStockDocument(*conn_, id, StockPosting::Audit);
-        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = '主管.张三' WHERE InOutMainID = ?", {id});
+        test::postAsAudited(*conn_, id);
         for (int i = 0; i < lines.size(); ++i)
             if (!lines.at(i).batch.isEmpty())
                 conn_->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, inprice) "

@@ -190,8 +190,8 @@ private slots:
         conn_->exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         test::addDocument(*conn_, 900, "1201", "W1", {{"M1", 100}});
         test::addDocument(*conn_, 901, "1201", "W2", {{"M2", 100}});
-        postStockDocument(*conn_, 900, StockPosting::Audit);
-        postStockDocument(*conn_, 901, StockPosting::Audit);
+        test::postAsAudited(*conn_, 900);
+        test::postAsAudited(*conn_, 901);
     }
     void cleanupTestCase()
     {

@@ -460,6 +460,36 @@ private slots:
         QVERIFY(deleteStockCount(*conn_, c.header.id).ok());
     }
 
+    // The undo of a count's posting with the option KF_Check off, its differences audited while
+    // it was on: what they posted is taken out of stock again and they go, as the server's
+    // posting takes back a document whose mark the undo emptied.
+    void undoneWithTheOptionOff()
+    {
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+        StockCount c = savedCount("W1", {{"M1", 12}, {"M2", 3}});
+        QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+        CountPosting made;
+        const StockOutcome posted = postStockCount(*conn_, c.header.id, context(), &made);
+        QVERIFY2(posted.ok(), qPrintable(posted.message));
+        QCOMPARE(postStockAudit(*conn_, auditOf(made.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(made.shortageId)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 12.0);
+        QCOMPARE(stock("M2"), 3.0);
+        CountContext off = context();
+        off.options.KF_Check = 0;
+        const StockOutcome undone = undoStockCountPosting(*conn_, c.header.id, off);
+        QVERIFY2(undone.ok(), qPrintable(undone.message));
+        QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Saved);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?)",
+                              {made.surplusId, made.shortageId})
+                     .toInt(),
+                 0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID <> 9001").toInt(), 0);
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(stock("M2"), 5.0);
+    }
+
     // Workstations audit receipts into the warehouse while the count is activated: every
     // receipt posted before the activation is committed stays posted, none is posted after it.
     // Several workstations hold the warehouse's posting guard at once, which the activation

@@ -9,7 +9,6 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
-#include "database/server/session_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_login.h"
 #include "platform/db/engine_sql.h"
@@ -268,9 +267,7 @@ private slots:
             test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
         // The killed race's account set, one warehouse and one material. Its clerks hold the other
         // receipt's and issue's windows, their entry and their audit, as the windows' clerks hold
-        // them; on PostgreSQL each gets his own server login with the grants of his role, and this
-        // account set the server's guards, kept off the other tests' one, whose postings of
-        // documents not marked audited the guards refuse.
+        // them; on PostgreSQL each gets his own server login with the grants of his role.
         clerksDb_ = inst_->createAccountSet(QStringLiteral("DBCLERKS"));
         clerks_ = std::make_unique<Connection>(inst_->openAsSuite(clerksDb_));
         test::addWarehouse(*clerks_, "W1");
@@ -280,8 +277,6 @@ private slots:
                                   "Kf_OtherOut_edit", "Kf_OtherOut_check"})
             test::Installation::grantRight(*clerks_, QStringLiteral("CK"), QLatin1String(right));
         Connection admin = inst_->openAsAdmin(clerksDb_);
-        if (inst_->isPostgres())
-            server::ensureLoginSessionTable(admin);
         for (int i = 0; i < mostClerks(); ++i) {
             test::Installation::addOperator(*clerks_, clerkCode(i), clerkCode(i), QLatin1String(kClerkPassword),
                                             QStringLiteral("CK"));
@@ -313,18 +308,21 @@ private slots:
                           "P1");
         test::addDocument(*conn_, 2, "1204", "W1", {{"M1", 0, 4, "A1", "B1"}}, "P1");
         test::addDocument(*conn_, 3, "1201", "W1", {{"M2", -2}});
-        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 2);
+        QCOMPARE(test::postAsAudited(*conn_, 1), 2);
         QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
         QCOMPARE(stock("M2", "", "", "P1"), 3.0);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 2);
-        QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 1);
-        QCOMPARE(postStockDocument(*conn_, 3, StockPosting::Audit), 1);
+        QCOMPARE(test::postAsAudited(*conn_, 2), 1);
+        QCOMPARE(test::postAsAudited(*conn_, 3), 1);
         QCOMPARE(stock("M1", "A1", "B1", "P1"), 11.0);
         QCOMPARE(stock("M2"), -2.0);
-        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 2);
+        QCOMPARE(test::postAsAudited(*conn_, 1, StockPosting::Unaudit), 2);
         QCOMPARE(stock("M1", "A1", "B1", "P1"), -4.0);
         QCOMPARE(stock("M2", "", "", "P1"), 0.0);
-        // The procedure by name, with the document id as the receipts pass it.
+        // The procedure by name, with the document id as the receipts pass it, each document marked
+        // as its audit or unaudit leaves it.
+        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = '主管.张三' WHERE InOutMainID = 1");
+        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 2");
         conn_->callProcedure("KF_SP_EndQuanNew", {QStringLiteral(" 1 "), 0, 0});
         conn_->callProcedure("kf_sp_endquannew", {qint64(2), 1, 1});
         QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
@@ -344,8 +342,8 @@ private slots:
         for (const qint64 id : {1, 2})
             conn_->exec("UPDATE Gy_InOutSub SET MArea = '', BatchNum = '' WHERE InOutMainID = ? AND InOutSubID = 4",
                         {id});
-        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 3);
-        QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 3);
+        QCOMPARE(test::postAsAudited(*conn_, 1), 3);
+        QCOMPARE(test::postAsAudited(*conn_, 2), 3);
         const auto moved = [&](qint64 id) {
             QStringList rows;
             for (const Row& r : conn_->query("SELECT MNumber, MArea, BatchNum, GradeCode, AssiUnitCode, Quan "
@@ -371,14 +369,14 @@ private slots:
     void postsOnce()
     {
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
-        postStockDocument(*conn_, 1, StockPosting::Audit);
+        test::postAsAudited(*conn_, 1);
         {
             Transaction tx(*conn_);
             QVERIFY_THROWS_EXCEPTION(DbError, postStockDocument(*conn_, 1, StockPosting::Audit));
         }
         QCOMPARE(stock("M1"), 10.0);
-        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 1);
-        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 0);
+        QCOMPARE(test::postAsAudited(*conn_, 1, StockPosting::Unaudit), 1);
+        QCOMPARE(test::postAsAudited(*conn_, 1, StockPosting::Unaudit), 0);
         QCOMPARE(stock("M1"), 0.0);
     }
 
@@ -399,12 +397,13 @@ private slots:
         QFETCH(QVariantList, args);
         QFETCH(QString, message);
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
-        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker) VALUES (5, '1201', '')");
+        // Marked, as an audit marks it before its posting: the posting refuses for the warehouse.
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker) VALUES (5, '1201', '主管.张三')");
         conn_->exec(
             "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (5, 1, 'M1', 1)");
         const bool postedAlready = QByteArray(QTest::currentDataTag()) == "posted already";
         if (postedAlready)
-            postStockDocument(*conn_, 1, StockPosting::Audit);
+            test::postAsAudited(*conn_, 1);
         try {
             conn_->callProcedure("KF_SP_EndQuanNew", args);
             QFAIL("the posting was not refused");
@@ -430,7 +429,7 @@ private slots:
         const auto posting = [&](qint64 id, StockPosting direction) {
             Transaction tx(*conn_);
             try {
-                postStockDocument(*conn_, id, direction);
+                test::postAsAudited(*conn_, id, direction);
             } catch (const PostingRefusedError& e) {
                 if (e.reason() != PostingRefusedError::Overflow)
                     throw;
