@@ -44,7 +44,6 @@
 #include "database/procedures/procedure_function.h"
 #include "platform/db/procedure_text.h"
 #include "platform/db/db_error.h"
-#include "platform/db/record_set.h"
 
 #include <QStringList>
 

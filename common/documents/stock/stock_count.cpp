@@ -555,11 +555,14 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
         claimStockWrite(conn, StockWriter::CountUndo);
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first, its
-            // audit mark cleared before as an unaudit clears it (the server's posting takes back
-            // only a document whose mark is empty).
-            conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
-                                     "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
-                      {doc});
+            // audit mark emptied before by the unaudit's procedure (an operator's login writes no
+            // mark itself; the server's posting takes back only a document whose mark is empty).
+            // Only a marked one: the procedure's refusal of an unmarked one would end the
+            // transaction on a server.
+            if (!isBlankMark(
+                    conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc})
+                        .toString()))
+                unauditStockMark(conn, doc, false, NegativeStock::Allowed);
             postStockDocument(conn, doc, StockPosting::Unaudit);
             deleteStockRows(conn, StockRows::Document, doc);
         }

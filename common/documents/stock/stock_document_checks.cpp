@@ -1,6 +1,5 @@
 #include "common/documents/stock/stock_document_checks.h"
 
-#include "common/documents/accountset/stock_options.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
