@@ -1,4 +1,5 @@
 #include "database/procedures/stock_posting.h"
+#include "database/procedures/audit_mark.h"
 #include "database/server/procedure_functions.h"
 
 #include "platform/db/column_range.h"
@@ -167,6 +168,14 @@ StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeSto
         runPostingProcedure(conn, p, id, StockPosting::Unaudit,
                             {{"id", id}, {"posts", post ? 1 : 0}, {"negative", int(negative)}});
     });
+}
+
+void unauditStockMarkWhereSet(Connection& conn, qint64 id, bool post, NegativeStock negative)
+{
+    const QString mark =
+        conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString();
+    if (!isBlankMark(mark))
+        unauditStockMark(conn, id, post, negative);
 }
 
 int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)

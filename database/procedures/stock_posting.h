@@ -165,6 +165,11 @@ StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, 
 // charge-only settlement wrote) and the posting taken back with `negative`. Throws as
 // auditStockMark().
 StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative);
+// The same only where the document's mark is set: a writer that takes back the postings of
+// documents another one made (a material issue's direct purchases, a count's differences, a
+// settlement's red copies) empties their marks so; the procedure's refusal of an unmarked one
+// would end the transaction on a server.
+void unauditStockMarkWhereSet(Connection& conn, qint64 id, bool post, NegativeStock negative);
 
 // The procedure's body for the registry.
 ProcedureFunction endQuanNewProcedure;

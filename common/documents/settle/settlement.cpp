@@ -825,12 +825,7 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                 // Unaudited first, by the unaudit's procedure (its mark is the owner's functions' to
                 // empty on a server, with the posting taken back); what it posted while the
                 // option was on is taken back besides.
-                // Only a marked one: the procedure's refusal of an unmarked one would end the
-                // transaction on a server.
-                if (!isBlankMark(conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                                             {r.toInt64(0)})
-                                     .toString()))
-                    unauditStockMark(conn, r.toInt64(0), true, NegativeStock::Allowed);
+                unauditStockMarkWhereSet(conn, r.toInt64(0), true, NegativeStock::Allowed);
                 postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
                 deleteStockRows(conn, StockRows::Document, r.toInt64(0));
             }

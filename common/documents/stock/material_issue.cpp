@@ -11,7 +11,6 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_level.h"
-#include "database/procedures/audit_mark.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/stock_deletes.h"
 #include "platform/db/bound_values.h"
@@ -283,12 +282,7 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
             // Its audit mark emptied first by the unaudit's procedure (an operator's login writes
             // no mark itself): the server's posting takes back only a document whose mark is
             // empty.
-            // Only a marked one: the procedure's refusal of an unmarked one would end the
-            // transaction on a server.
-            if (!isBlankMark(
-                    conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
-                        .toString()))
-                unauditStockMark(conn, id, false, NegativeStock::Allowed);
+            unauditStockMarkWhereSet(conn, id, false, NegativeStock::Allowed);
             postStockDocument(conn, id, StockPosting::Unaudit);
         }
         deleteStockRows(conn, StockRows::Document, id);

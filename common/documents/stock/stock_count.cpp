@@ -557,12 +557,7 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             // A document audited while the option was on is still in stock: taken out first, its
             // audit mark emptied before by the unaudit's procedure (an operator's login writes no
             // mark itself; the server's posting takes back only a document whose mark is empty).
-            // Only a marked one: the procedure's refusal of an unmarked one would end the
-            // transaction on a server.
-            if (!isBlankMark(
-                    conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc})
-                        .toString()))
-                unauditStockMark(conn, doc, false, NegativeStock::Allowed);
+            unauditStockMarkWhereSet(conn, doc, false, NegativeStock::Allowed);
             postStockDocument(conn, doc, StockPosting::Unaudit);
             deleteStockRows(conn, StockRows::Document, doc);
         }
