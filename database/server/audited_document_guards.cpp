@@ -147,8 +147,12 @@ const std::vector<AuditedDocument>& auditedDocuments()
               "KjYear",          "Period",          "Maker",         "ReturnReason", "ConsignDate", "UnloadPlace",
               "CarNumber",       "NotCheck",        "WhCode"})
             handledHeader.emplace_back(QString::fromLatin1(c), handling);
+        // A purchase receipt's save writes what it takes into SaveQuan; what its audit receives
+        // the audit's own function writes (stock_audit.sql), what a consignment receipt's posting
+        // receives its auditor's login.
         std::vector<std::pair<QString, QStringList>> noticeLines {
-            {QStringLiteral("SaveQuan"), purchaseReceipts}, {QStringLiteral("FactReceiptQuan"), purchaseReceipts}};
+            {QStringLiteral("SaveQuan"), purchaseReceipts},
+            {QStringLiteral("FactReceiptQuan"), auditRightsOf({QStringLiteral("1220")})}};
         for (const char* c : {"Price", "PurReciptMoney", "VehicleNum", "PercentConversion1", "PercentConversion2",
                               "IsPonderation", "CheckType", "InvaildDate", "RegularQuan"})
             noticeLines.emplace_back(QString::fromLatin1(c), handling);
@@ -188,8 +192,8 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      {},
                      {{QStringLiteral("emergequantity"), goodsIssues}}});
         // 收料通知单 and 退货通知单, told apart by BillCode. A purchase receipt's audit writes a
-        // receipt notice line's received quantity, a return notice's audit the receipt notice's
-        // lines it returns.
+        // notice line's received quantity (through its function), a return notice's audit the
+        // receipt notice's lines it returns.
         k.push_back({QStringLiteral("receipt notice"),
                      QStringLiteral("Cg_PurReciptMain"),
                      QStringLiteral("PurReciptMainID"),

@@ -46,6 +46,7 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kEveryLogin, "* schema <owner>", "USAGE", "holds only the owner's functions below"},
         {kEveryLogin, "* function <owner>.*", "EXECUTE", "SECURITY DEFINER, search path fixed; each that acts refuses (42501) a login that is no administrator of the installation (require_manager), and touches only its names (login_roles.h)"},
         {kEveryLogin, "<account set> function qorv_grams(text) | <account set> function round(double precision, integer) | <system> function qorv_grams(text) | <system> function round(double precision, integer)", "EXECUTE", "the suite's own arithmetic of the statements: immutable, the caller's rights, on its arguments only"},
+        {kEveryLogin, "<account set> function xt_guard.outside_owner()", "EXECUTE", "the audited kinds' triggers ask it in their WHEN, as the statement's user: whether the statement is an operator's own or one of the owner's functions' (audited_document_guards.h); it reads only the current user's membership of the owner"},
         {kEveryLogin, "<account set> extension * | <system> extension *", "EXECUTE", "the functions of the citext type and the trigram search (pg_trgm), which the server's superuser installs: on their arguments only"},
 
         // What the server gives every login and the suite leaves as the server made it.

@@ -14,6 +14,7 @@
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/statement_cache.h"
 
@@ -99,79 +100,6 @@ public:
         }
     }
 };
-
-// The characters QString::trimmed() takes off, for TRIM() to take off the same: the blanks of
-// QChar::isSpace(), all in the basic plane.
-QString trimmedCharacters()
-{
-    QString chars;
-    for (char32_t u = 0; u <= 0xFFFF; ++u)
-        if (QChar::isSpace(u))
-            chars += QChar(char16_t(u));
-    return chars;
-}
-
-// SQLite: an audit's received quantities written into its notice by one statement, for the
-// common case of a receipt made from its notice line by line, so that neither the notice's lines
-// nor the receipt's are read, and the notice is not written back value by value. Each receipt
-// line pairs with the notice's lines of its material as NoticeLines::holds() compares it (both
-// codes trimmed of what QString::trimmed() takes off, letter case not counting: NOCASE folds
-// ASCII letters, so a receipt line without a pair whose code holds any other character writes
-// nothing, for NoticeLines to pair as it folds). The
-// statement writes only when the pairs are one to one, each paired line's material converts
-// into the purchase unit (known, ratios not 0), and each quantity is 0 or more than the link's tolerance
-// and fits into what its notice line still lacks: filling in line order then adds each
-// quantity to its line as the statement does, so the result is NoticeLines::spread()'s.
-// Anything else (several receipt lines on one notice line, one material on several notice
-// lines, a quantity beyond what a line lacks, a material that does not convert) writes
-// nothing, and NoticeLines fills, caps or refuses as it always does. The audit's transaction
-// holds the database's write lock, so nothing changes between the check and the write. The
-// notice's lines are taken aside first, keyed by their code as stored, so that each receipt
-// line finds its notice lines through an index instead of walking the notice (the outer join
-// keeps the receipt's lines the outer loop, whatever the statistics; lines without a notice
-// line have no `sub` and take no part). Its parameters:
-// the characters to trim, the notice, red (1 or 0), the sign of the received column (-1 for a
-// return notice), the characters to trim again, the document, the sign again, the notice again,
-// the tolerance.
-const QString receivedInOneStatement = QStringLiteral(
-    "WITH n AS MATERIALIZED (SELECT PurReciptSubID, TRIM(Mnumber, ?) COLLATE NOCASE AS Mnumber, RegularQuan, "
-    "IsPonderation, HshNetW, FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ?), "
-    "p AS MATERIALIZED (SELECT s.InOutSubID AS line, n.PurReciptSubID AS sub, "
-    "CASE WHEN m.purinvcon1 <> 0 AND m.purinvcon2 <> 0 "
-    "THEN ABS(COALESCE(s.FactReceiptQuan, 0)) / (CAST(m.purinvcon1 AS REAL) / m.purinvcon2) END AS q, "
-    "CASE WHEN ? <> 0 THEN ABS(COALESCE(n.RegularQuan, 0)) WHEN n.IsPonderation <> 0 THEN COALESCE(n.HshNetW, 0) "
-    "ELSE COALESCE(n.RegularQuan, 0) END - ? * n.FactReceiptQuan AS room, "
-    "s.MNumber GLOB '*[^ -~]*' AS unfolded "
-    "FROM Gy_InOutSub s LEFT JOIN n ON n.Mnumber = TRIM(s.MNumber, ?) COLLATE NOCASE "
-    "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ?) "
-    "UPDATE Cg_PurReciptSub SET FactReceiptQuan = Cg_PurReciptSub.FactReceiptQuan + ? * p.q FROM p "
-    "WHERE Cg_PurReciptSub.PurReciptMainID = ? AND Cg_PurReciptSub.PurReciptSubID = p.sub "
-    "AND (SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(DISTINCT sub) "
-    "AND SUM(CASE WHEN sub IS NULL AND NOT unfolded OR (q <= room AND (q = 0 OR q > ?)) THEN 0 ELSE 1 END) = 0 "
-    "FROM p)");
-
-// Writes the received quantities of document `id` into its notice by receivedInOneStatement
-// where that gives NoticeLines' result; false when it wrote nothing (another engine, a notice
-// none of whose lines the receipt takes, or a receipt NoticeLines must fill).
-bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
-{
-    if (!writeLocksWholeDatabase(conn))
-        return false;
-    // Only from a notice receipts may still take from; NoticeLines refuses the others.
-    const LinkKind& link = receiptSourceLink(red);
-    static const StatementCache<QString, QString> openNotice;   // by the link's condition
-    const QString& open = openNotice.of(conn, link.openCondition, [&] {
-        return QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)")
-            .arg(link.openCondition);
-    });
-    if (conn.query(open, {noticeId}, 1).isEmpty())
-        return false;
-    static const QString blanks = trimmedCharacters();
-    const int sign = red ? -1 : 1;
-    return conn.exec(receivedInOneStatement,
-                     {blanks, noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance})
-        > 0;
-}
 
 // A stored line of a document, with what the notice step and the amount need: the unit
 // factors of its material turn the stock quantity into the purchase unit.
@@ -467,45 +395,39 @@ void giveBackStored(Connection& conn, qint64 id)
     notice.flush();
 }
 
-// The audit's steps after the store marked the receipt with its payable amount (the audit's
+// The audit's step after the store marked the receipt with its payable amount (the audit's
 // procedure writes it with the mark, stock_audit.sql: its lines' amounts added up in line order,
-// without the red sign), posted it and recorded its batches: the amount refused where it does not fit its column (as the posting's
-// overflow), and the notice's received quantities (while it posts).
-QStringList receiveIntoNotice(Connection& c, const AuditedDocument& d, const StockContext& ctx)
+// without the red sign) and posted it, which while it posts also wrote what the receipt received
+// into its notice: the amount refused where it does not fit its column (as the posting's
+// overflow).
+QStringList checkPayableAmount(Connection&, const AuditedDocument& d, const StockContext&)
 {
-    const qint64 id = d.id;
-    const bool postStock = ctx.options.KF_Check != 0;
     if (d.header->isNull("ReceiptAmount") || !fitsFloatColumn(d.header->toDouble("ReceiptAmount")))
         throw PostingRefusedError(PostingRefusedError::Overflow, QString());
-    // The notice and the colour come with the audit's mark (auditColumns).
-    const bool red = d.red;
-    const qint64 noticeId = noticeIdOf(d.header->string("ReceiptID"));
-    if (!postStock || (noticeId != 0 && receivedInOneGo(c, id, noticeId, red)))
-        return {};
-    const QVector<StoredLine> lines = storedLines(c, id);
-    NoticeLines notice(c, noticeId, red);
-    notice.requireOpen();
-    for (const StoredLine& l : lines)
-        if (notice.holds(l.material) && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
-            throw StockRefusal {tooMuchOn(l.sub)};
-    notice.flush();
     return {};
 }
 
-// The unaudit's steps after the store took the posting and the batch rows back.
-QStringList takeBackFromNotice(Connection& c, const AuditedDocument& d, const StockContext& ctx)
+// The unaudit's step after its procedure took the posting back and, while it posts, what the
+// receipt received from its notice (stock_unaudit.sql): the payable amount emptied.
+QStringList emptyPayableAmount(Connection& c, const AuditedDocument& d, const StockContext&)
 {
-    const qint64 id = d.id;
-    if (ctx.options.KF_Check != 0) {
-        // The notice and the colour come with the unaudit's mark (auditColumns).
-        NoticeLines notice(c, noticeIdOf(d.header->string("ReceiptID")), d.red);
-        for (const StoredLine& l : storedLines(c, id))
-            if (notice.holds(l.material))
-                notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
-        notice.flush();
-    }
-    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
+    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {d.id});
     return {};
+}
+
+// The refusals of the notice's step in the audit's and the unaudit's procedures, in the
+// receipt's words: a notice no longer audited, a line beyond what the notice lacks; a material
+// that cannot be turned into the purchase unit fails the audit.
+std::optional<StockOutcome> noticeRefusal(const ProcedureRefusal& r)
+{
+    if (r.refusal() == QLatin1String("noticeclosed")) {
+        StockOutcome o = stockRefusal(receiptSourceLink(r.value(QStringLiteral("red")).toInt() == 1).closedMessage);
+        o.why = StockRefusalReason::SourceClosed;
+        return o;
+    }
+    if (r.refusal() == QLatin1String("noticeline") && r.value(QStringLiteral("fault")).toString() == "toomuch")
+        return tooMuchOn(r.value(QStringLiteral("line")).toInt());
+    return std::nullopt;
 }
 
 }   // namespace
@@ -533,8 +455,9 @@ const StockPolicy& purchaseReceiptPolicy()
         };
         k.onDelete = giveBackStored;
         k.auditColumns = QStringLiteral("ReceiptID, allMoney AS ReceiptAmount");
-        k.onAudit = receiveIntoNotice;
-        k.onUnaudit = takeBackFromNotice;
+        k.onAudit = checkPayableAmount;
+        k.onUnaudit = emptyPayableAmount;
+        k.procedureRefusal = noticeRefusal;
         // Settled against invoices or written off (a written-off line counts as settled until its
         // write-off is cancelled), paid or closed in the supplier settlement, made by another
         // function: the unaudit's own words of the receipt.

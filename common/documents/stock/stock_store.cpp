@@ -18,6 +18,7 @@
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/statement_cache.h"
 
@@ -333,6 +334,11 @@ StockOutcome postingOutcome(Connection& conn, const StockPolicy& kind, qint64 id
         return stockRefusal(StockRefusalReason::OverStock, e.text(), OutcomeIcon::Information);
     } catch (const PostingRefusedError& e) {
         return postingRefusal(conn, kind, id, direction, e, failedText);
+    } catch (const ProcedureRefusal& e) {
+        if (kind.procedureRefusal)
+            if (auto own = kind.procedureRefusal(e))
+                return *own;
+        return failed(e);
     } catch (const DbError& e) {
         return failed(e);
     }

@@ -44,6 +44,7 @@ namespace qorv {
 
 class Connection;
 class RecordSet;
+class ProcedureRefusal;
 enum class StockPosting;   // database/procedures/stock_posting.h
 class Row;
 
@@ -422,6 +423,10 @@ struct StockPolicy
     std::function<void(Connection&, qint64 id, StockPosting direction)> lockFirst;
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
     std::function<void(Connection&, const AuditedDocument&)> onPostedAudit, onPostedUnaudit;
+    // A refusal of the audit's or the unaudit's procedure that belongs to the kind (a step of its
+    // own the procedure makes, as the purchase receipt's notice), in the kind's words; none: the
+    // audit or unaudit failed.
+    std::function<std::optional<StockOutcome>(const ProcedureRefusal&)> procedureRefusal;
     // What the kind's steps of the audit and the unaudit need of the document beyond the
     // store's: select-list items of Gy_InOutMain read right after their mark, and of the stored line `s`
     // (Gy_InOutSub) and its material `m` (Gy_Material joined by its key, lineMaterialJoin: NULL

@@ -612,6 +612,25 @@ BEGIN
 END
 $$;
 
+-- Whether a statement is an operator's own: its current user neither the account set's owner nor
+-- one of the owner's roles. A statement of an owner's function (SECURITY DEFINER) runs as the
+-- owner: what it writes is the function's own rule, computed from the documents, and no
+-- operator's write for the kinds' guards to hold. Evaluated in the triggers' WHEN, as the user of
+-- the statement (so not SECURITY DEFINER itself, and executable by every login).
+CREATE OR REPLACE FUNCTION xt_guard.outside_owner()
+    RETURNS boolean
+    LANGUAGE sql
+    STABLE
+AS $$
+    SELECT NOT coalesce((
+        SELECT pg_has_role(current_user, d.datdba, 'MEMBER')
+        FROM pg_database d
+        WHERE d.datname = current_database()
+    ), false)
+$$;
+
+GRANT EXECUTE ON FUNCTION xt_guard.outside_owner() TO PUBLIC;
+
 -- The lines of the kinds of one header table, after a statement that inserted, changed or
 -- deleted them (TG_ARGV: the lines' table, the header table, the header's key, the lines' column
 -- of it, the kinds): no line is added to an audited document or taken from it, nor moved into or

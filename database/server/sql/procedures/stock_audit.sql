@@ -4,7 +4,8 @@
 -- (stock_post.sql: its lines summed into its moves and added to current stock), in one go. A
 -- purchase receipt (1201) takes its payable amount with the mark (allMoney: its lines' amounts
 -- added up in line order, without the red sign), which stays as the mark left it while it is
--- audited.
+-- audited, and while it posts writes what it receives into the notice it was made from (the
+-- statements at the end: a notice's received quantities are no operator's login's to write).
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_audit_stock, made from this file, so that an operator's login, which
@@ -29,10 +30,16 @@
 -- @variable period integer
 -- @variable posting integer
 -- @variable postnow integer
+-- @variable receipt integer
+-- @variable receives integer
+-- @variable notice bigint
+-- @variable red integer
+-- @variable blanks text
+-- @variable open integer
 
 -- The mark, where it is blank, with what the posting and the closed-month check need of the
 -- header, and whether the kind posts.
--- @statement mark read done wh prj year period posting
+-- @statement mark read done wh prj year period posting receipt
 UPDATE Gy_InOutMain
 SET KFChecker = :auditor,
     allMoney = CASE
@@ -58,7 +65,8 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
                 AND TRIM(o.ItemCode) = 'KF_Check'
             ) THEN 0
         ELSE 1
-    END;
+    END,
+    CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END;
 
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
@@ -81,9 +89,148 @@ SELECT 1;
 -- @statement month call stock_closed_month when posting
 :year, :period, :wh;
 
--- @statement now read postnow
-SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END;
+-- @statement now read postnow receives
+SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
+    CASE WHEN :posts = 1 AND :posting = 1 AND :receipt = 1 THEN 1 ELSE 0 END;
 
 -- The header was read under the posting lock by the mark: handed on.
 -- @statement post call stock_post when postnow
 :id, true, :wh, :prj, false, false;
+
+-- A purchase receipt that posts receives into the notice it was made from (ReceiptID: the
+-- notice's id; blank or no number, none): each of its lines whose material the notice holds
+-- (the codes trimmed of the blanks QString::trimmed() takes off and compared with the letter
+-- case folded, as the stock compares them) gives its quantity, turned into the purchase unit by
+-- the material's factors, to the notice's lines of that material, which fill in line order up to
+-- what each announces (a return notice's quantity without its sign, a weighed line its net
+-- weight) and store it with the notice's sign (negative on a return notice). More than the
+-- lines still lack refuses at the first receipt line that goes beyond; so does a material the
+-- master does not know or whose factors are 0. The notice must still be audited. Its header and
+-- then its lines are locked, as every writer of a notice locks them.
+-- @statement notice sqlite read notice red blanks when receives
+SELECT CASE
+        WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+        ELSE 0
+    END,
+    CASE WHEN RedBlueFlag = 1 THEN 1 ELSE 0 END,
+    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
+        8232, 8233, 8239, 8287, 12288)
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement notice postgresql read notice red blanks when receives
+SELECT CASE
+        WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
+        ELSE 0
+    END,
+    CASE WHEN RedBlueFlag = 1 THEN 1 ELSE 0 END,
+    concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
+        chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
+        chr(8233), chr(8239), chr(8287), chr(12288))
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement noticeheader postgresql read open when notice
+SELECT CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM Cg_PurReciptMain
+WHERE PurReciptMainID = :notice
+FOR UPDATE;
+
+-- @statement noticeheader sqlite read open when notice
+SELECT CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM Cg_PurReciptMain
+WHERE PurReciptMainID = :notice;
+
+-- @statement noticelines postgresql step when notice
+SELECT 1
+FROM Cg_PurReciptSub
+WHERE PurReciptMainID = :notice
+ORDER BY PurReciptSubID
+FOR UPDATE;
+
+-- @statement noticeclosed refuse noticeclosed when notice
+SELECT :red AS red
+WHERE COALESCE(:open, 0) <> 1;
+
+-- The first receipt line the notice cannot take: its number and why (`unknown`, `unconverted`,
+-- `toomuch`).
+-- @statement noticeline refuse noticeline when notice
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
+            WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+        END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :notice
+),
+h AS (
+    SELECT k, SUM(CASE WHEN lack > 0 THEN lack ELSE 0 END) AS room
+    FROM n
+    GROUP BY k
+),
+r AS (
+    SELECT s.InOutSubID AS line, h.room,
+        CASE WHEN m.MNumber IS NULL THEN 'unknown'
+            WHEN COALESCE(m.purinvcon1, 0) = 0 OR COALESCE(m.purinvcon2, 0) = 0 THEN 'unconverted'
+        END AS fault,
+        SUM(CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
+                THEN ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
+                    / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+                ELSE 0 END) OVER (PARTITION BY h.k ORDER BY s.InOutSubID ROWS UNBOUNDED PRECEDING) AS taken
+    FROM Gy_InOutSub s
+    JOIN h ON h.k = LOWER(TRIM(s.MNumber, :blanks))
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+)
+SELECT line, COALESCE(fault, 'toomuch') AS fault
+FROM r
+WHERE fault IS NOT NULL OR taken - room > 1e-9
+ORDER BY line
+LIMIT 1;
+
+-- The notice's lines of each material take the receipt's quantity of it in line order, each up
+-- to what it lacks; what a line lacks by no more than 1e-9 is full.
+-- @statement receive step when notice
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
+            WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+        END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :notice
+),
+f AS (
+    SELECT sub, k, CASE WHEN lack > 0 THEN lack ELSE 0 END AS room,
+        COALESCE(SUM(CASE WHEN lack > 0 THEN lack ELSE 0 END) OVER (
+            PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before
+    FROM n
+),
+q AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        SUM(ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)) AS quantity
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+    GROUP BY LOWER(TRIM(s.MNumber, :blanks))
+),
+c AS (
+    SELECT f.sub,
+        CASE WHEN q.quantity - f.before <= 1e-9 THEN 0
+            WHEN q.quantity - f.before >= f.room THEN f.room
+            ELSE q.quantity - f.before
+        END AS change
+    FROM f
+    JOIN q ON q.k = f.k
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + CASE WHEN :red = 1 THEN -1 ELSE 1 END * c.change
+FROM c
+WHERE Cg_PurReciptSub.PurReciptMainID = :notice
+AND Cg_PurReciptSub.PurReciptSubID = c.sub
+AND c.change <> 0;

@@ -13,7 +13,8 @@
 --
 -- `negative` is the unposting's (stock_unpost.sql); `posts` the caller's word, 0 taking back
 -- nothing. A red copy a charge-only settlement wrote (named by the relation's FYFPInOutMainID; its
--- settlement bill's delete takes it back) is not held to its month.
+-- settlement bill's delete takes it back) is not held to its month. A purchase receipt (1201) that
+-- posts takes what it received back from its notice (the statements at the end).
 
 -- @procedure xt_unaudit_stock
 -- @parameter id bigint
@@ -27,10 +28,14 @@
 -- @variable posting integer
 -- @variable postnow integer
 -- @variable checkmonth integer
+-- @variable receipt integer
+-- @variable receives integer
+-- @variable notice bigint
+-- @variable blanks text
 
 -- The mark emptied where it is set, with what the closed-month check needs of the header, and
 -- whether the kind posts.
--- @statement mark read done wh red year period posting
+-- @statement mark read done wh red year period posting receipt
 UPDATE Gy_InOutMain
 SET KFChecker = ''
 WHERE InOutMainID = :id
@@ -44,7 +49,8 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Perio
                 AND TRIM(o.ItemCode) = 'KF_Check'
             ) THEN 0
         ELSE 1
-    END;
+    END,
+    CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END;
 
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
@@ -64,7 +70,7 @@ WHERE NOT EXISTS (
 -- @statement unmarked refuse notaudited unless done
 SELECT 1;
 
--- @statement now read postnow checkmonth
+-- @statement now read postnow checkmonth receives
 SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
     CASE
         WHEN :posting <> 1 THEN 0
@@ -75,7 +81,8 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
                 WHERE r.FYFPInOutMainID = :id
             ) THEN 0
         ELSE 1
-    END;
+    END,
+    CASE WHEN :posts = 1 AND :posting = 1 AND :receipt = 1 THEN 1 ELSE 0 END;
 
 -- @statement month call stock_closed_month when checkmonth
 :year, :period, :wh;
@@ -83,3 +90,102 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
 -- The mark took the posting lock; the warehouse's flag is read by the unposting itself.
 -- @statement unpost call stock_unpost when postnow
 :id, :negative, false, false;
+
+-- A purchase receipt that posts takes what it received back from its notice, as its audit gave it
+-- (stock_audit.sql: the notice, the codes and the purchase unit as there): the notice's lines of
+-- each material give it back from the last line on, each down to 0, and what is left comes off
+-- the first one. A material the master does not know or whose factors are 0 refuses; the notice
+-- need not be audited. Its header and then its lines are locked.
+-- @statement notice sqlite read notice blanks when receives
+SELECT CASE
+        WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+        ELSE 0
+    END,
+    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
+        8232, 8233, 8239, 8287, 12288)
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement notice postgresql read notice blanks when receives
+SELECT CASE
+        WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
+        ELSE 0
+    END,
+    concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
+        chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
+        chr(8233), chr(8239), chr(8287), chr(12288))
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement noticeheader postgresql step when notice
+SELECT 1
+FROM Cg_PurReciptMain
+WHERE PurReciptMainID = :notice
+FOR UPDATE;
+
+-- @statement noticelines postgresql step when notice
+SELECT 1
+FROM Cg_PurReciptSub
+WHERE PurReciptMainID = :notice
+ORDER BY PurReciptSubID
+FOR UPDATE;
+
+-- The first receipt line the notice holds whose quantity cannot be turned into the purchase unit.
+-- @statement noticeline refuse noticeline when notice
+SELECT s.InOutSubID AS line,
+    CASE WHEN m.MNumber IS NULL THEN 'unknown' ELSE 'unconverted' END AS fault
+FROM Gy_InOutSub s
+LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+WHERE s.InOutMainID = :id
+AND (m.MNumber IS NULL OR COALESCE(m.purinvcon1, 0) = 0 OR COALESCE(m.purinvcon2, 0) = 0)
+AND EXISTS (
+    SELECT 1
+    FROM Cg_PurReciptSub n
+    WHERE n.PurReciptMainID = :notice
+    AND LOWER(TRIM(n.Mnumber, :blanks)) = LOWER(TRIM(s.MNumber, :blanks))
+)
+ORDER BY s.InOutSubID
+LIMIT 1;
+
+-- @statement takeback step when notice
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :notice
+),
+f AS (
+    SELECT sub, k, CASE WHEN taken > 0 THEN taken ELSE 0 END AS held,
+        COALESCE(SUM(CASE WHEN taken > 0 THEN taken ELSE 0 END) OVER (
+            PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS after,
+        SUM(CASE WHEN taken > 0 THEN taken ELSE 0 END) OVER (PARTITION BY k) AS total,
+        MIN(sub) OVER (PARTITION BY k) AS first
+    FROM n
+),
+q AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        SUM(ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)) AS quantity
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+    GROUP BY LOWER(TRIM(s.MNumber, :blanks))
+),
+c AS (
+    SELECT f.sub,
+        CASE WHEN q.quantity - f.after <= 1e-9 THEN 0
+            WHEN q.quantity - f.after >= f.held THEN f.held
+            ELSE q.quantity - f.after
+        END + CASE WHEN f.sub = f.first AND q.quantity - f.total > 1e-9 THEN q.quantity - f.total ELSE 0 END AS change
+    FROM f
+    JOIN q ON q.k = f.k
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) - CASE WHEN :red = 1 THEN -1 ELSE 1 END * c.change
+FROM c
+WHERE Cg_PurReciptSub.PurReciptMainID = :notice
+AND Cg_PurReciptSub.PurReciptSubID = c.sub
+AND c.change <> 0;

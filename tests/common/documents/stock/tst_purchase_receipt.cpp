@@ -14,6 +14,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -1197,13 +1198,11 @@ private slots:
                                                    << "M1:2,M5:2"
                                                    << "0,0" << failed;
     }
-    void auditWritesTheNotice()
+    // Notice 31 of `noticeLines` ("code:announced:received[:net weight]", comma apart) and
+    // receipt 41 made from it of `receiptLines` ("code:quantity"), not audited; answers the
+    // receipt's amount.
+    double receiptOnNotice(bool red, const QString& noticeLines, const QString& receiptLines)
     {
-        QFETCH(bool, red);
-        QFETCH(QString, noticeLines);
-        QFETCH(QString, receiptLines);
-        QFETCH(QString, after);
-        QFETCH(QString, message);
         QVector<NoticeLine> lines;
         for (const QString& l : noticeLines.split(QLatin1Char(','))) {
             const QStringList f = l.split(QLatin1Char(':'));
@@ -1227,15 +1226,98 @@ private slots:
                         {++sub, f.at(0), f.at(1).toDouble(), 2 * f.at(1).toDouble()});
             amount += 2 * f.at(1).toDouble();
         }
+        return amount;
+    }
+    void compareReceived(const QString& expected)
+    {
+        const QStringList values = expected.split(QLatin1Char(','));
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(notice("FactReceiptQuan", 31, i + 1), values.at(i).toDouble());
+    }
+    void auditWritesTheNotice()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, noticeLines);
+        QFETCH(QString, receiptLines);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        const double amount = receiptOnNotice(red, noticeLines, receiptLines);
         const StockOutcome r = auditStockDocument(*conn_, purchaseReceiptPolicy(), 41, context());
         QCOMPARE(r.ok() ? QString() : r.message, message);
-        const QStringList expected = after.split(QLatin1Char(','));
-        for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(notice("FactReceiptQuan", 31, i + 1), expected.at(i).toDouble());
+        compareReceived(after);
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = 41").toDouble(),
                  r.ok() ? (red ? -amount : amount) : 0.0);
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 41").toString(),
                  r.ok() ? context().operatorName : QString());
+    }
+
+    // The unaudit takes back what the audit gave the notice: from the last line of a material
+    // on, each down to 0, the rest off its first line (where other receipts' quantities were
+    // taken off meanwhile), the others' quantities left; a notice no longer audited takes it
+    // back all the same, and a material without ratios fails the unaudit, the notice as it was.
+    void unauditTakesBackFromTheNotice_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("noticeLines");
+        QTest::addColumn<QString>("receiptLines");
+        QTest::addColumn<QString>("audited");
+        QTest::addColumn<QString>("meanwhile");   // SQL run between the audit and the unaudit
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("last line first") << false << "M1:5:0,M1:5:0"
+                                         << "M1:7"
+                                         << "5,2"
+                                         << ""
+                                         << "0,0" << true;
+        QTest::newRow("others' quantities stay") << false << "M1:5:1,M1:5:0,M2:1:0.5"
+                                                 << "M1:6,M2:250"
+                                                 << "5,2,0.75"
+                                                 << ""
+                                                 << "1,0,0.5" << true;
+        QTest::newRow("the rest off the first line")
+            << false << "M1:5:0,M1:5:0"
+            << "M1:7"
+            << "5,2"
+            << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = 0 WHERE PurReciptSubID = 2"
+            << "-2,0" << true;
+        QTest::newRow("red") << true << "M1:-10:-3,M1:-4:-4"
+                             << "M1:-5"
+                             << "-8,-4"
+                             << ""
+                             << "-7,0" << true;
+        QTest::newRow("notice no longer audited") << false << "M1:5:0"
+                                                  << "M1:3"
+                                                  << "3"
+                                                  << "UPDATE Cg_PurReciptMain SET Checker = ''"
+                                                  << "0" << true;
+        QTest::newRow("ratios gone meanwhile") << false << "M1:5:0"
+                                               << "M1:3"
+                                               << "3"
+                                               << "UPDATE Gy_Material SET purinvcon1 = 0 WHERE MNumber = 'M1'"
+                                               << "3" << false;
+    }
+    void unauditTakesBackFromTheNotice()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, noticeLines);
+        QFETCH(QString, receiptLines);
+        QFETCH(QString, audited);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, after);
+        QFETCH(bool, ok);
+        receiptOnNotice(red, noticeLines, receiptLines);
+        const QVariant ratio = value("SELECT purinvcon1 FROM Gy_Material WHERE MNumber = 'M1'");
+        const auto restore =
+            qScopeGuard([&] { conn_->exec("UPDATE Gy_Material SET purinvcon1 = ? WHERE MNumber = 'M1'", {ratio}); });
+        const StockOutcome a = auditStockDocument(*conn_, purchaseReceiptPolicy(), 41, context());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        compareReceived(audited);
+        if (!meanwhile.isEmpty())
+            conn_->exec(meanwhile);
+        const StockOutcome u = unauditStockDocument(*conn_, purchaseReceiptPolicy(), 41, context());
+        QCOMPARE(u.ok(), ok);
+        compareReceived(after);
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = 41").toDouble() == 0.0, ok);
     }
 
     // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and

@@ -975,6 +975,45 @@ private slots:
         QCOMPARE(reached(), QStringLiteral("0 0"));
     }
 
+    // A purchase receipt's audit writes what it receives into its notice through the audit's
+    // function, as his login with the receipt's rights: the notice takes it and gives it back at
+    // the unaudit; his login writing the audited notice's received quantity itself is refused and
+    // changes nothing.
+    void noticeReceivedOnlyThroughTheAudit()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        addStockBooks();
+        conn->exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1 WHERE MNumber = 'M1'");
+        conn->exec(
+            "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, WhCode, Checker) VALUES (31, '1104', '01', ?)",
+            {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan, "
+                   "FactReceiptQuan) VALUES (31, 1, 'M1', 10, 4, 0)");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, ReceiptID, BillDate, kjYear, Period) "
+                   "VALUES (41, '1201', 'G41', '01', '', 0, '', '31', '2026-05-20', 2026, 5)");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, EMoney) "
+                   "VALUES (1, 41, 'M1', 4, 8)");
+        roleHolds({QStringLiteral("Kf_StockIn"), QStringLiteral("Kf_StockIn_check")});
+        Connection own = ownLogin();
+        StockContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.operatorName = QStringLiteral("会计.赵六");
+        const auto received = [&] {
+            return value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 31");
+        };
+        const StockOutcome audited = auditStockDocument(own, purchaseReceiptPolicy(), 41, ctx);
+        QVERIFY2(audited.ok(), qPrintable(audited.message));
+        QCOMPARE(received(), 4.0);
+        QCOMPARE(refusalOf("UPDATE Cg_PurReciptSub SET FactReceiptQuan = 0 WHERE PurReciptMainID = 31"),
+                 QStringLiteral("42501"));
+        QCOMPARE(received(), 4.0);
+        const StockOutcome unaudited = unauditStockDocument(own, purchaseReceiptPolicy(), 41, ctx);
+        QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
+        QCOMPARE(received(), 0.0);
+    }
+
     // The writers of stock outside a document's audit, as his login through their stores: with
     // the right their windows check they write; without it the server refuses and nothing
     // changes.
