@@ -217,8 +217,13 @@ const StockPolicy* storeKind(Kind k)
 // The document's audit and unaudit as its window calls them.
 bool audit(Connection& c, Kind k, qint64 id)
 {
-    if (const StockPolicy* kind = storeKind(k))
-        return auditStockDocument(c, *kind, id, stockContext()).ok();
+    if (const StockPolicy* kind = storeKind(k)) {
+        const StockOutcome r = auditStockDocument(c, *kind, id, stockContext());
+        if (!r.ok())
+            std::printf("  the audit of document %lld refused: %s\n", static_cast<long long>(id),
+                        qPrintable(r.message));
+        return r.ok();
+    }
     return auditTransfer(c, id, transferContext()).ok();
 }
 
@@ -1245,7 +1250,7 @@ void writeCase(const QString& dir, const Case& cs)
 bool runBoundarySize(const char* engine, int documents, bench::BenchAccountSet& set, Connection& c,
                      std::vector<Case>& cases, const QString& dir)
 {
-    const QString bareDb = set.installation().createAccountSet(QStringLiteral("BENCHCLERKSBARE%1").arg(materials));
+    const QString bareDb = set.installation().createBareAccountSet(QStringLiteral("BENCHCLERKSBARE%1").arg(materials));
     Connection bare = set.installation().openAsSuite(bareDb);
     std::map<Kind, QVector<qint64>> ids;
     std::map<Kind, QVector<Recording>> recorded;

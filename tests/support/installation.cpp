@@ -419,6 +419,15 @@ QString Installation::createAccountSet(const QString& name, const DatabaseBuilde
     return name;
 }
 
+QString Installation::createBareAccountSet(const QString& name)
+{
+    const QString file = templateFile();
+    if (!isPostgres() || file.isEmpty())
+        return createAccountSet(name);
+    admin_->restoreDatabase(file, name);
+    return name;
+}
+
 Connection Installation::openAsAdmin(const QString& database) { return admin_->open(database); }
 
 Connection Installation::openAsSuite(const QString& database)

@@ -76,6 +76,10 @@ public:
     // installation's set does (ensureLoginSessionTable()). `extra` then adds what
     // the test needs. Returns the database name.
     QString createAccountSet(const QString& name = QStringLiteral("DBTEST"), const DatabaseBuilder& extra = {});
+    // The same account set as an earlier build's installation left it: on PostgreSQL the template
+    // restored without the server's functions, guards and grants, so that the programs write as
+    // the owner's login without them (a benchmark's baseline); on SQLite createAccountSet().
+    QString createBareAccountSet(const QString& name);
     // The minimal account set, built on an empty database.
     static void buildMinimalAccountSet(Connection& conn);
     // The template file when the program folder has one, else an empty text.

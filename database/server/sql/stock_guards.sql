@@ -69,12 +69,14 @@ $$;
 
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
 -- login of the owner's, asked here rather than through the session functions, and with
--- `p_marked` a transaction the stock guards marked. Any other login is refused.
+-- `p_marked` a transaction the stock guards marked. Any other login is refused. Called only by
+-- the guards' functions, each SECURITY DEFINER with its search path: it runs as the owner in
+-- theirs, without a security context and a setting of its own to enter and leave at each of the
+-- several calls a statement of an audit makes.
 CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean)
 RETURNS varchar
 LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = public, pg_temp
+SECURITY INVOKER
 AS $$
     DECLARE
         who varchar;

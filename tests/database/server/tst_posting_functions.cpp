@@ -4,9 +4,11 @@
 // themselves, whatever their caller hands them.
 #include "common/documents/stock/stock_audit.h"
 #include "database/account/operator_roles.h"
+#include "database/server/procedure_functions.h"
 #include "database/server/session_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_login.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/transaction.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_fixture.h"
@@ -87,6 +89,39 @@ private slots:
     {
         conn_.reset();
         inst_.reset();
+    }
+
+    // Where an account set holds no function of this build (an earlier build's set until its
+    // owner's next login) the client sends each procedure's PostgreSQL statements itself, every
+    // value an untyped parameter: each statement of every procedure file is one the server
+    // prepares so, its parameters' types found from the statement.
+    void everyStatementPreparesAsTheClientSendsIt()
+    {
+        int prepared = 0;
+        for (const QString& file : server::procedureFiles()) {
+            const ProcedureText& p = server::procedureText(file);
+            for (const ProcedureStatement& st : p.statements) {
+                if (st.role == ProcedureStatement::Role::Call || st.engine == ProcedureEngine::Sqlite
+                    || st.engine == ProcedureEngine::Function)
+                    continue;
+                // A block (DO) is sent as it is, never prepared.
+                if (st.text.trimmed().startsWith(QLatin1String("DO "), Qt::CaseInsensitive))
+                    continue;
+                int n = 0;
+                const QString text =
+                    withProcedureNames(st.text, [&](const QString&) { return QStringLiteral("$%1").arg(++n); });
+                try {
+                    Transaction tx(*conn_);
+                    conn_->exec(QStringLiteral("PREPARE qorv_client_statement AS ") + text);
+                    conn_->exec(QStringLiteral("DEALLOCATE qorv_client_statement"));
+                    tx.commit();
+                } catch (const DbError& e) {
+                    QFAIL(qPrintable(QStringLiteral("%1, statement %2: %3").arg(file, st.name, e.text())));
+                }
+                ++prepared;
+            }
+        }
+        QVERIFY(prepared > 50);
     }
 
     // A clerk's own login, by hand: an unaudited document is not posted, an audited one not taken

@@ -209,15 +209,18 @@ f AS (
     FROM n
 ),
 q AS (
-    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-        SUM(ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)) AS quantity
-    FROM Gy_InOutSub s
-    JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :id
-    AND COALESCE(m.purinvcon1, 0) <> 0
-    AND COALESCE(m.purinvcon2, 0) <> 0
-    GROUP BY LOWER(TRIM(s.MNumber, :blanks))
+    SELECT k, SUM(quantity) AS quantity
+    FROM (
+        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+            ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
+                / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS quantity
+        FROM Gy_InOutSub s
+        JOIN Gy_Material m ON m.MNumber = s.MNumber
+        WHERE s.InOutMainID = :id
+        AND COALESCE(m.purinvcon1, 0) <> 0
+        AND COALESCE(m.purinvcon2, 0) <> 0
+    ) l
+    GROUP BY k
 ),
 c AS (
     SELECT f.sub,

@@ -21,20 +21,19 @@
 -- @column assiunitcode text
 -- @column endquan double precision
 
--- The codes compare without regard to case (citext), so the columns as stored find the rows
--- through the warehouse's index.
+-- The codes compare without regard to case (citext), so the columns as stored find the rows.
+-- Each material is looked up by the key's index (its code and the warehouse lead it), whatever
+-- the warehouse holds besides: the function's plan is made once for any warehouse, and a scan
+-- of the warehouse's positions would read them all for a few lines.
 -- @statement positions postgresql rows
-SELECT CAST(MNumber AS text) AS MNumber, CAST(MArea AS text) AS MArea, CAST(BatchNum AS text) AS BatchNum,
-    CAST(PrjCode AS text) AS PrjCode, CAST(GradeCode AS text) AS GradeCode,
-    CAST(AssiUnitCode AS text) AS AssiUnitCode, EndQuan
-FROM Kf_NowQuan
-WHERE WhCode = :wh
-AND MNumber IN (
-    SELECT CAST(m AS citext)
-    FROM json_array_elements_text(CAST(:materials AS json)) m
-)
-ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode
-FOR UPDATE;
+SELECT CAST(q.MNumber AS text) AS MNumber, CAST(q.MArea AS text) AS MArea, CAST(q.BatchNum AS text) AS BatchNum,
+    CAST(q.PrjCode AS text) AS PrjCode, CAST(q.GradeCode AS text) AS GradeCode,
+    CAST(q.AssiUnitCode AS text) AS AssiUnitCode, q.EndQuan
+FROM json_array_elements_text(CAST(:materials AS json)) m
+JOIN Kf_NowQuan q ON q.MNumber = CAST(m AS citext)
+    AND q.WhCode = :wh
+ORDER BY q.MNumber, q.WhCode, q.MArea, q.BatchNum, q.PrjCode, q.GradeCode, q.AssiUnitCode
+FOR UPDATE OF q;
 
 -- The codes compare NOCASE, the column's collation.
 -- @statement positions sqlite rows
