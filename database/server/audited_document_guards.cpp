@@ -133,7 +133,6 @@ const std::vector<AuditedDocument>& auditedDocuments()
             keys({"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check", "Kf_ProductInList"});
         const QStringList materialIssues =
             keys({"Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check", "Kf_MaterialOutList"});
-        const QStringList goodsIssues = keys({"Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check", "Kf_SellOutList"});
         const QStringList notices = keys({"Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check", "Cg_xllb", "Cg_thlr",
                                           "Cg_thlr_edit", "Cg_thlr_check", "Cg_thlb", "Cg_slmxb", "Cg_sltjb"});
         // The notices' lists' 处理: an audited notice amended in what its audit did not take (its
@@ -166,7 +165,8 @@ const std::vector<AuditedDocument>& auditedDocuments()
         std::vector<AuditedDocument> k;
         // 发货单 and 销售退货单, one header table told apart by BillType. A delivery's audit adds
         // to its work order's delivered quantity; a return's audit writes the returned line of
-        // its delivery.
+        // its delivery. What a finished-goods issue takes from a note's lines (emergequantity) the
+        // posting's own function writes (stock_post.sql).
         k.push_back({QStringLiteral("delivery note"),
                      QStringLiteral("Xs_ConsignBillMain"),
                      QStringLiteral("ConsignBillMainID"),
@@ -177,9 +177,7 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      QStringLiteral("ConsignBillMainID"),
                      keys({"ywgl_fhCheck"}),
                      {},
-                     {{QStringLiteral("emergequantity"), goodsIssues},
-                      {QStringLiteral("backquantity"), returns},
-                      {QStringLiteral("returnsourcesub"), returns}}});
+                     {{QStringLiteral("backquantity"), returns}, {QStringLiteral("returnsourcesub"), returns}}});
         k.push_back({QStringLiteral("sales return"),
                      QStringLiteral("Xs_ConsignBillMain"),
                      QStringLiteral("ConsignBillMainID"),
@@ -190,7 +188,7 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      QStringLiteral("ConsignBillMainID"),
                      keys({"Xs_Q_QuitWareCheck"}),
                      {},
-                     {{QStringLiteral("emergequantity"), goodsIssues}}});
+                     {}});
         // 收料通知单 and 退货通知单, told apart by BillCode. A purchase receipt's audit writes a
         // notice line's received quantity (through its function), a return notice's audit the
         // receipt notice's lines it returns.

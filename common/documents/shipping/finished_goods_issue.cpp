@@ -10,6 +10,7 @@
 #include "platform/compat/format.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/record_set.h"
 #include "platform/db/statement_cache.h"
 
@@ -43,89 +44,23 @@ const LinkKind* sourceKindOf(Connection& conn, qint64 note)
     return &issueNoteSource(rs.first().toInt(0) == 1);
 }
 
-// The note of a stored issue's header, 0 for none.
-qint64 noteOfIssue(Connection& conn, qint64 id)
+// The refusals of the note's step in the posting's procedures (stock_post.sql,
+// stock_unpost.sql, which move an issue's quantities onto its note), in the issue's words: a
+// note no longer audited or closed, a line of goods the note does not hold or beyond what it
+// still lacks; a material that cannot be turned into the sales unit fails the audit.
+std::optional<StockOutcome> noteRefusal(const ProcedureRefusal& r)
 {
-    const RecordSet head =
-        conn.query(QStringLiteral("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
-    return head.isEmpty() ? 0 : head.first().string(0).trimmed().toLongLong();
-}
-
-// The note of an issue locked (its header, before its lines, as every writer of the note
-// locks), by its own kind as sourceKindOf() finds it, with whether it is open for that kind;
-// no kind for a note that is gone.
-struct LockedNote
-{
-    const LinkKind* kind = nullptr;
-    bool open = false;
-};
-LockedNote lockNote(Connection& conn, qint64 note)
-{
-    const LinkKind& deliveries = issueNoteSource(false);
-    const LinkKind& returns = issueNoteSource(true);
-    static const QString sql =
-        QStringLiteral("SELECT BillType, CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN %2 THEN 1 ELSE 0 END "
-                       "FROM %3 WHERE %4 = ?")
-            .arg(deliveries.openCondition, returns.openCondition, deliveries.header, deliveries.idColumn);
-    const RecordSet rs = conn.lockForUpdate(sql, {note});
-    if (rs.isEmpty())
-        return {};
-    const bool isReturn = rs.first().toInt(0) == 1;
-    return {&issueNoteSource(isReturn), rs.first().toInt(isReturn ? 2 : 1) == 1};
-}
-
-// The issued quantities of the stored issue `id` moved onto its note: `direction` 1 takes them
-// from what the note's lines still lack (the audit), -1 gives them back (the unaudit). Each
-// line's quantity is converted into the material's sales unit. Against a delivery note a red
-// issue's stored quantities are negative and give back on audit; against a return note (its
-// issued quantity stored negative) the red issue's quantity is what it takes.
-void moveNoteQuantities(Connection& conn, const AuditedDocument& d, int direction)
-{
-    const qint64 id = d.id;
-    // The audit's mark returned the note, its read of the lines their sale-unit counts.
-    const qint64 note = d.header ? d.header->string("Consignbillid").trimmed().toLongLong() : noteOfIssue(conn, id);
-    const LockedNote locked = note == 0 ? LockedNote {} : lockNote(conn, note);
-    const LinkKind* kind = locked.kind;
-    if (!kind)
-        return;
-    const bool returns = kind == &issueNoteSource(true);
-    const SourceLines::Column column = returns ? SourceLines::Received : SourceLines::Saved;
-    SourceLines source(conn, *kind, note, locked.open);
-    if (direction > 0 && !source.open())
-        throw StockRefusal {stockRefusal(kind->closedMessage)};
-    // Each line's material, its issued quantity and its material's sale-unit counts (NULL for
-    // a material the master does not know), from line `n` (from 1) on.
-    const auto moveLine = [&](int n, const QString& material, double issued, const Row& counts, int at) {
-        if (!source.holds(material)) {
-            if (direction < 0)
-                return;
-            throw StockRefusal {stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
-        }
-        const std::optional<UnitRates> rates = counts.isNull(at)
-            ? std::nullopt
-            : std::optional<UnitRates>(UnitRates {counts.toDouble(at), counts.toDouble(at + 1)});
-        const double quantity = (returns ? -direction : direction) * ConvertByMaterialRates(issued, rates, material, 1);
-        if (!source.spread(material, column, quantity, direction > 0))
-            throw StockRefusal {stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
-    };
-    if (d.lines) {
-        const int at = d.lineRows->isEmpty() ? 0 : d.lineRows->requireColumn("SaleStock");
-        for (int i = 0; i < d.lines->size(); ++i)
-            moveLine(i + 1, d.lines->at(i).material, d.lines->at(i).quantity, d.lineRows->row(i), at);
-    } else {
-        // The lines come with their materials' sale-unit counts: one statement for the document
-        // rather than one a line, each line's material looked up once.
-        static const StatementCache<int, QString> text;   // made once a connection: the join is the engine's
-        const QString& lines = text.of(conn, 0, [&] {
-            return QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.FactIssueQuan, 0), %1 FROM Gy_InOutSub s%2 "
-                                  "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
-                .arg(joinedSaleRateColumns, lineMaterialJoin(conn));
-        });
-        int n = 0;
-        for (const Row& r : conn.query(lines, {id}))
-            moveLine(++n, r.string(0), r.toDouble(1), r, 2);
-    }
-    source.flush();
+    if (r.refusal() == QLatin1String("noteclosed"))
+        return stockRefusal(issueNoteSource(r.value(QStringLiteral("noteret")).toInt() == 1).closedMessage);
+    if (r.refusal() != QLatin1String("noteline"))
+        return std::nullopt;
+    const int place = r.value(QStringLiteral("place")).toInt();
+    const QString fault = r.value(QStringLiteral("fault")).toString();
+    if (fault == QLatin1String("lacks"))
+        return stockLineRefused(place, QStringLiteral("001"), noteLacksGoodsText);
+    if (fault == QLatin1String("toomuch"))
+        return stockLineRefused(place, QStringLiteral("011"), noteOverIssuedText);
+    return std::nullopt;
 }
 
 // An issue saved against a note holds the note's header for the rest of the save and finds it
@@ -244,10 +179,8 @@ const StockPolicy& finishedGoodsIssuePolicy()
         k.unauditRefusalTexts.insert(QStringLiteral("received_back"),
                                      {StockRefusalReason::KindGuard, issueReceivedBackText});
         k.beforeSave = [](Connection& c, qint64, const StockDocument& d) { noteStillOpen(c, d); };
-        k.auditColumns = QStringLiteral("Consignbillid");
-        k.auditLineColumns = joinedSaleRateColumns;
-        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) { moveNoteQuantities(c, d, 1); };
-        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) { moveNoteQuantities(c, d, -1); };
+        // What it issues moves onto its note with the posting, inside the posting's procedures.
+        k.procedureRefusal = noteRefusal;
         return k;
     }();
     return p;

@@ -19,6 +19,11 @@
 -- @parameter negative integer
 -- @parameter known boolean
 -- @parameter frozen boolean
+-- @variable note bigint
+-- @variable blanks text
+-- @variable found integer
+-- @variable noteret integer
+-- @variable noteopen integer
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
 -- word of the function's, which takes the lock and reads the flag itself.
@@ -105,3 +110,162 @@ LIMIT 1;
 -- @statement moves step
 DELETE FROM Kf_NowQuanMove
 WHERE InOutMainID = :id;
+
+-- A finished-goods issue (1205) moves what it issues onto the lines of the note it was made from
+-- (Consignbillid: the note's id; blank or no number, none): a delivery note (BillType 0) counts
+-- it in its lines' emergequantity, a return note (BillType 1) the goods a red issue takes back,
+-- stored negative. Each issue line's quantity, turned into the sales unit by its material's
+-- factors, goes to the note's lines of its material (the codes trimmed of the blanks
+-- QString::trimmed() takes off and compared with the letter case folded), which fill in line
+-- order up to what each announces (its quantity without sign), or give back from the last line
+-- on, each down to 0, where the quantity goes the other way (a red issue against a delivery
+-- note): the rest of a fill goes to the last line, of a giving back off the first.
+-- The unaudit's taking back gives it back, whatever the note's state; lines of materials the
+-- note does not hold move nothing, a held one that cannot be turned into the sales unit refuses
+-- (`noteline`). The note's header and then its lines are locked, as every writer of
+-- a note locks them.
+-- @statement goodsnote sqlite read note blanks
+SELECT CASE
+        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
+            AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
+            THEN CAST(TRIM(Consignbillid) AS INTEGER)
+        ELSE 0
+    END,
+    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
+        8232, 8233, 8239, 8287, 12288)
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement goodsnote postgresql read note blanks
+SELECT CASE
+        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
+            THEN CAST(TRIM(Consignbillid) AS bigint)
+        ELSE 0
+    END,
+    concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
+        chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
+        chr(8233), chr(8239), chr(8287), chr(12288))
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement noteheader postgresql read found noteret noteopen when note
+SELECT 1, CASE WHEN BillType = 1 THEN 1 ELSE 0 END,
+    CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
+        THEN 1 ELSE 0 END
+FROM Xs_ConsignBillMain
+WHERE ConsignBillMainID = :note
+FOR UPDATE;
+
+-- @statement noteheader sqlite read found noteret noteopen when note
+SELECT 1, CASE WHEN BillType = 1 THEN 1 ELSE 0 END,
+    CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
+        THEN 1 ELSE 0 END
+FROM Xs_ConsignBillMain
+WHERE ConsignBillMainID = :note;
+
+-- @statement notelines postgresql step when found
+SELECT 1
+FROM Xs_ConsignBillSub
+WHERE ConsignBillMainID = :note
+ORDER BY ConsignBillSubID
+FOR UPDATE;
+
+-- The first held issue line that cannot be turned into the sales unit.
+-- @statement noteline refuse noteline when found
+WITH n AS MATERIALIZED (
+    SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+        ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
+        CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS taken
+    FROM Xs_ConsignBillSub
+    WHERE ConsignBillMainID = :note
+),
+i AS (
+    SELECT ROW_NUMBER() OVER (ORDER BY s.InOutSubID) AS place, s.InOutSubID AS sub,
+        LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        CASE WHEN m.MNumber IS NULL THEN 'unknown'
+            WHEN COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0 THEN 'unconverted'
+        END AS fault,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.SaleInvCon1, 0) <> 0 AND COALESCE(m.SaleInvCon2, 0) <> 0
+            THEN -CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
+                / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
+        END AS q
+    FROM Gy_InOutSub s
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+)
+SELECT place, fault
+FROM i
+WHERE fault IS NOT NULL
+AND i.k IN (
+    SELECT k
+    FROM n
+)
+ORDER BY place
+LIMIT 1;
+
+-- Each material's lines fill in line order, or give back from the last line on, by the sum of
+-- its issue lines.
+-- @statement notemove step when found
+WITH n AS MATERIALIZED (
+    SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+        ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
+        CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS taken
+    FROM Xs_ConsignBillSub
+    WHERE ConsignBillMainID = :note
+),
+i AS (
+    SELECT ROW_NUMBER() OVER (ORDER BY s.InOutSubID) AS place, s.InOutSubID AS sub,
+        LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        CASE WHEN m.MNumber IS NULL THEN 'unknown'
+            WHEN COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0 THEN 'unconverted'
+        END AS fault,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.SaleInvCon1, 0) <> 0 AND COALESCE(m.SaleInvCon2, 0) <> 0
+            THEN -CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
+                / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
+        END AS q
+    FROM Gy_InOutSub s
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+),
+q AS (
+    SELECT k, SUM(q) AS q
+    FROM i
+    WHERE q IS NOT NULL
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            ELSE -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+        END AS change
+    FROM w
+)
+UPDATE Xs_ConsignBillSub
+SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * c.change
+FROM c
+WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
+AND Xs_ConsignBillSub.ConsignBillSubID = c.sub
+AND c.change <> 0;

@@ -28,6 +28,7 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/other_stock.h"
@@ -1012,6 +1013,45 @@ private slots:
         const StockOutcome unaudited = unauditStockDocument(own, purchaseReceiptPolicy(), 41, ctx);
         QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
         QCOMPARE(received(), 0.0);
+    }
+
+    // A finished-goods issue's posting moves what it issues onto its delivery note through the
+    // posting's function, as his login with the issue's rights: the note's line counts it and
+    // gives it back at the unaudit; his login writing the audited note's issued quantity itself
+    // is refused and changes nothing.
+    void noteIssuedOnlyThroughThePosting()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        addStockBooks();
+        conn->exec("UPDATE Gy_Material SET SaleInvCon1 = 1, SaleInvCon2 = 1 WHERE MNumber = 'M1'");
+        conn->exec("UPDATE Kf_NowQuan SET EndQuan = 10 WHERE MNumber = 'M1' AND WhCode = '01'");
+        conn->exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, storagecode, Checker, AccountOpt) "
+                   "VALUES (51, 0, '01', ?, '')",
+                   {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, ConsignBillSubID, wareCode, quantity, "
+                   "emergequantity) VALUES (51, 1, 'M1', 10, 0)");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, Consignbillid, BillDate, kjYear, Period) "
+                   "VALUES (61, '1205', 'G61', '01', '', 0, '', '51', '2026-05-20', 2026, 5)");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactIssueQuan) VALUES (1, 61, 'M1', 3)");
+        roleHolds({QStringLiteral("Kf_SellOut"), QStringLiteral("Kf_SellOut_check")});
+        Connection own = ownLogin();
+        StockContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.operatorName = QStringLiteral("会计.赵六");
+        const auto issued = [&] {
+            return value("SELECT emergequantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = 51");
+        };
+        const StockOutcome audited = auditStockDocument(own, finishedGoodsIssuePolicy(), 61, ctx);
+        QVERIFY2(audited.ok(), qPrintable(audited.message));
+        QCOMPARE(issued(), 3.0);
+        QCOMPARE(refusalOf("UPDATE Xs_ConsignBillSub SET emergequantity = 0 WHERE ConsignBillMainID = 51"),
+                 QStringLiteral("42501"));
+        QCOMPARE(issued(), 3.0);
+        const StockOutcome unaudited = unauditStockDocument(own, finishedGoodsIssuePolicy(), 61, ctx);
+        QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
+        QCOMPARE(issued(), 0.0);
     }
 
     // The writers of stock outside a document's audit, as his login through their stores: with
