@@ -1287,7 +1287,7 @@ private slots:
         QTest::newRow("spaces") << "'  '";
         QTest::newRow("Null") << "NULL";
     }
-    void olderBlankMarkAsOwnLogin()
+    void olderBlankMarkLeftByTheSaveForTheAuditToSetAsOwnLogin()
     {
         QFETCH(QString, stored);
         const Kind& k = stockKinds().value(QStringLiteral("other receipt"));
