@@ -962,6 +962,21 @@ private slots:
         f->GiveUpDocument();
     }
 
+    // A date before 1900 stays as typed when its box is left; the save's check writes it 1900
+    // with its month and day, and stores that.
+    void feedbackEarlyDateMendedAtTheSave()
+    {
+        using F = Xs_Cus_IdeaBack;
+        auto f = test::openEntryForm<F>(*frame, 1000, 720);
+        typeBox(*f, F::CustomerBox, QStringLiteral("C1"));
+        typeBox(*f, F::RequestBox, QStringLiteral("colour"));
+        typeBox(*f, F::CheckDateBox, QStringLiteral("1850-03-01"));
+        QCOMPARE(f->header().text(F::CheckDateBox), QStringLiteral("1850-03-01"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:YJ00000001")});
+        QCOMPARE(value("SELECT CheckDate FROM Xs_IdeaBack").toDate(), QDate(1900, 3, 1));
+        f->close();
+    }
+
     // A delivery date of 1900 or before is none in the feedback list; a later one shows.
     void feedbackListEarlyDates()
     {
