@@ -703,6 +703,7 @@ private slots:
         QTest::newRow("actual start 19") << "LrText_3" << true;
         QTest::newRow("actual end 20") << "LrText_4" << false;
         QTest::newRow("finish flag 22") << "chk_IsFinish" << false;
+        QTest::newRow("list 35") << "CzxsGrid" << false;
         QTest::newRow("department's lookup 12") << "Kvcommand1_2" << true;
     }
     void cardEnterBound()
