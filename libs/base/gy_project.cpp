@@ -36,6 +36,9 @@ MasterDataSettings projectSettings()
     s.recordTips = false;
     s.reportCode = QStringLiteral("Cwzz_xmmxsz");
     s.lastTabIndex = 20;
+    s.listTabIndex = 35;
+    s.saveTabIndex = 37;
+    s.cancelTabIndex = 38;
     s.useTable(QStringLiteral("Gy_Project"), QStringLiteral("PrjCode"), QStringLiteral("PrjName"),
                QStringLiteral("GY_V_Project"));
     s.listColumns = {{"001", "PrjCode"}, {"002", "PrjName"},  {"003", "Deptname"},  {"008", "PrjSortName"},
@@ -76,6 +79,11 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
     chk_IsFinish = onCard(new QCheckBox(QStringLiteral("完工标识"), cardArea), "chk_IsFinish", 9120, 670, 1400);
     placeOnCard(new QLabel(QStringLiteral("编码方案:"), cardArea), 7560, 1020, 1000);
     Lbl_codescheme = onCard(new QLabel(cardArea), "Lbl_codescheme", 8580, 1020, 2400);
+    // The tick boxes and the shown lookup buttons take their places among the boxes.
+    card.placeAt(Chk_StopFlag, 16);
+    card.placeAt(chk_IsFinish, 22);
+    for (const auto& [box, tabIndex] : {std::pair {2, 12}, {3, 9}, {4, 8}, {5, 7}, {6, 6}, {kClassBox, 10}})
+        card.placeLookupButtonAt(box, tabIndex);
     Lab_ClassCode = new QLabel(this);
     Lab_ClassCode->hide();
     Lab_ClassName = new QLabel(this);

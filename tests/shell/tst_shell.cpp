@@ -1641,7 +1641,7 @@ private slots:
     // Company information: loaded from both databases, saved with the columns
     // the window does not show kept, the logo kept, replaced or cleared; a
     // failure in the account set leaves the system database unchanged too.
-    void companyInformation()
+    void companyInformationSavedInBothDatabasesOrNeitherSoTheNamesAgree()
     {
         storeLogin();
         QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);

@@ -964,7 +964,7 @@ bool DocumentEntryForm::SaveCommand()
     state_ = State::Browse;
     lines_->hideEditor();
     reloadIdList(r.id);
-    if (pos_ >= ids_.size()) {   // saved outside the set paged through: it joins the set
+    if (pos_ >= ids_.size() && options_.savedJoinsIds) {   // saved outside the ids paged through
         ids_.append(r.id);
         pos_ = int(ids_.size()) - 1;
     }
@@ -1078,12 +1078,16 @@ void DocumentEntryForm::ShowNextDocument()
 {
     if (ids_.isEmpty())
         return;
+    const bool outside = pos_ >= ids_.size();
     if (pos_ < ids_.size())
         ++pos_;
-    if (pos_ >= ids_.size())
+    if (pos_ >= ids_.size()) {
         pos_ = int(ids_.size()) - 1;   // after the last: back onto it, the id shown stays
-    else
+        if (outside && options_.nextFromOutsideShowsLast)
+            documentId_ = ids_.at(pos_);
+    } else {
         documentId_ = ids_.at(pos_);
+    }
     showSaved(documentId_);
 }
 
@@ -1223,6 +1227,8 @@ void DocumentEntryForm::runCommand(const QString& key)
 
 bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyRelease && lineKeyReleased(watched, event))
+        return true;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QDialog::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
@@ -1253,6 +1259,23 @@ bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Insert and Delete let go on a control other than the line grid (which takes them itself as
+// they are pressed) run "zh" and "sh" as their clicks do, where the options say so; the control
+// keeps what the key did in it. Only the focused control's release counts, not its parents'.
+bool DocumentEntryForm::lineKeyReleased(QObject* watched, QEvent* event)
+{
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const bool insert = k->key() == Qt::Key_Insert;
+    if (!(insert ? options_.insertEverywhere : options_.deleteEverywhere) || (!insert && k->key() != Qt::Key_Delete))
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget() || w->window() != this || w == lines_ || k->isAutoRepeat()
+        || k->modifiers() != Qt::NoModifier || options_.headerOnly)
+        return false;
+    press(insert ? QStringLiteral("zh") : QStringLiteral("sh"));
+    return true;
+}
+
 void DocumentEntryForm::keyPressEvent(QKeyEvent* event)
 {
     // Escape does not close a document window; exit is "fh".
@@ -1263,7 +1286,7 @@ void DocumentEntryForm::keyPressEvent(QKeyEvent* event)
 
 void DocumentEntryForm::closeEvent(QCloseEvent* event)
 {
-    if (state_ != State::Browse
+    if (options_.askBeforeClosing && state_ != State::Browse
         && frame_.ShowMsg(QStringLiteral("单据尚未保存,是否退出?"), kMsgOkCancel, kIconQuestion, this) != kAnswerOk) {
         event->ignore();
         return;

@@ -255,6 +255,21 @@ struct DocumentFormOptions
     // Said (information icon) after an audit and an unaudit went through; empty: nothing.
     QString auditDoneText;
     QString unauditDoneText;
+    // Closing a new or modified document (退出, Ctrl+X, the close box) first asks
+    // "单据尚未保存,是否退出?"; off: the form closes in every state and what was typed is dropped.
+    bool askBeforeClosing = true;
+    // A document saved outside the ids paged through (its list's condition, or the entry's date,
+    // leaves it out) is added to them; off: the ids stand past their end, so that a later 放弃
+    // after 新增 shows the empty form.
+    bool savedJoinsIds = false;
+    // "next" while the ids stand past their end (the document shown is not among them) shows the
+    // last of them; off: the document shown is shown again.
+    bool nextFromOutsideShowsLast = false;
+    // Insert adds and Delete removes a line (as "zh" and "sh" do) whatever control has the focus,
+    // a header box or a cell's editor too (where the key has done its own work first); off: only
+    // while the line grid has the focus.
+    bool insertEverywhere = false;
+    bool deleteEverywhere = false;
 };
 
 // How the form is opened.
@@ -665,6 +680,7 @@ private:
     bool finishLineEntry();
     bool requiredBoxesFilled();
     bool gridEntered();
+    bool lineKeyReleased(QObject* watched, QEvent* event);
     void runKey(const QString& key);
     void runCommand(const QString& key);
 

@@ -209,6 +209,92 @@ void HeaderBoxPanel::build(const TextLayout& layout, Connection* conn)
     // and Tab from the last box would come back into the boxes there.
     for (int k = 1; k < tabOrder_.size(); ++k)
         QWidget::setTabOrder(box(tabOrder_[k - 1]), box(tabOrder_[k]));
+    orderTabStops();
+}
+
+void HeaderBoxPanel::placeAt(QWidget* control, int tabIndex)
+{
+    if (!control)
+        return;
+    placed_.append({control, -1, tabIndex});
+    control->installEventFilter(this);
+    orderTabStops();
+}
+
+void HeaderBoxPanel::placeLookupButtonAt(int i, int tabIndex)
+{
+    placed_.append({nullptr, i, tabIndex});
+    orderTabStops();
+}
+
+QWidget* HeaderBoxPanel::placedControl(const PlacedStop& stop) const
+{
+    if (stop.box < 0)
+        return stop.control;
+    return stop.box < boxes_.size() && boxes_[stop.box] ? boxes_[stop.box]->button.data() : nullptr;
+}
+
+void HeaderBoxPanel::orderTabStops()
+{
+    if (placed_.isEmpty())
+        return;
+    struct Stop
+    {
+        int tabIndex;
+        QWidget* widget;
+    };
+    QVector<Stop> stops;
+    for (int i : std::as_const(tabOrder_))
+        stops.append({layout_.box(i).TabIndex, box(i)});
+    for (const PlacedStop& p : std::as_const(placed_)) {
+        QWidget* w = placedControl(p);
+        if (!w)
+            continue;
+        if (p.box >= 0) {
+            w->setFocusPolicy(Qt::TabFocus);
+            // Never the window's default key: Enter elsewhere does not open the lookup.
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                b->setAutoDefault(false);
+            w->installEventFilter(this);
+        }
+        stops.append({p.tabIndex, w});
+    }
+    // Of a box and a stop at one position the box comes first.
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.tabIndex < b.tabIndex; });
+    for (qsizetype k = 1; k < stops.size(); ++k)
+        QWidget::setTabOrder(stops[k - 1].widget, stops[k].widget);
+}
+
+bool HeaderBoxPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    for (const PlacedStop& p : std::as_const(placed_)) {
+        QWidget* w = placedControl(p);
+        if (w != watched)
+            continue;
+        if (p.tabIndex >= options_.enterLimit) {
+            // Enter reaches the control: a key presses itself, a tick box does nothing with it
+            // (and the window's default key does not take it up either).
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            if (!b)
+                return false;
+            auto* key = qobject_cast<QPushButton*>(b);
+            if (key && key->autoDefault())
+                return false;
+            if (key)
+                key->click();
+            return true;
+        }
+        // Enter moves on as Tab does, through the form's Tab order.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void HeaderBoxPanel::orderBefore(QWidget* control, int i)

@@ -155,6 +155,13 @@ public:
     // A control of the form's own takes its Tab stop right before box i, the boxes keeping their
     // order around it (nothing when the panel has no box i).
     void orderBefore(QWidget* control, int i);
+    // A control of the form's own (a tick box, the list, a key) takes the Tab position `tabIndex`
+    // among the boxes' TabIndex, as its window's design places it; Enter on it moves on as in a
+    // box while `tabIndex` is below the enter limit, else reaches the control. Kept across builds.
+    void placeAt(QWidget* control, int tabIndex);
+    // Box i's lookup button takes the focus at the Tab position `tabIndex` in the same way
+    // (without: a lookup button takes no focus). Kept across builds.
+    void placeLookupButtonAt(int i, int tabIndex);
 
     // Box i takes at most `length` characters (its column's length; 0: no limit of its own),
     // the smaller of this and the layout's TextLength where both are set. Kept across builds.
@@ -217,7 +224,20 @@ signals:
     // A box's text was changed by the user (after its clean-up).
     void boxChanged(int box);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A Tab stop of the form's own among the boxes: a control, or box `box`'s lookup button.
+    struct PlacedStop
+    {
+        QPointer<QWidget> control;
+        int box = -1;
+        int tabIndex = 0;
+    };
+    QWidget* placedControl(const PlacedStop& stop) const;
+    // The boxes and the placed stops chained for Tab by their positions.
+    void orderTabStops();
     struct Box;
     void wireBox(int i);
     void onChange(int i);
@@ -238,6 +258,7 @@ private:
     QHash<int, int> columnLimits_;   // limitToColumn
     QPushButton* sharedButton_ = nullptr;
     QVector<int> tabOrder_;
+    QVector<PlacedStop> placed_;
     bool suppressChange_ = false;
     bool lookupActive_ = false;
     bool checking_ = false;

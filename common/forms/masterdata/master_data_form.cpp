@@ -75,6 +75,11 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
     setWindowTitle(s_.reportTitle.simplified().remove(QLatin1Char(' ')));
     buildWindow();
     wireKeys();
+    const QPair<QWidget*, int> keyStops[] = {
+        {&CzxsGrid, s_.listTabIndex}, {BcCommand, s_.saveTabIndex}, {QxCommand, s_.cancelTabIndex}};
+    for (const auto& [control, tabIndex] : keyStops)
+        if (tabIndex >= 0)
+            card.placeAt(control, tabIndex);
     lookups.serve(card);
 }
 
@@ -163,6 +168,7 @@ void MasterDataForm::buildWindow()
     labHJ->setAlignment(Qt::AlignRight);
     listLayout->addWidget(labHJ);
     CzxsGrid.setParent(listFrame);
+    CzxsGrid.setObjectName(QStringLiteral("CzxsGrid"));
     listLayout->addWidget(&CzxsGrid, 1);
     listPageLayout->addWidget(listFrame, 1);
 

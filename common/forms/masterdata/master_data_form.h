@@ -104,6 +104,12 @@ struct MasterDataSettings
     QString reportTitle;
     QString editRightKey;   // empty: formKey + "_Edit"
     int lastTabIndex = 10;
+    // The Tab positions the window's design gives the list, 保存 and 取消 (-1: none given, they
+    // follow the boxes and Enter presses a focused key): each takes its place among the card
+    // boxes' TabIndex, and Enter on it moves on while its position is below lastTabIndex.
+    int listTabIndex = -1;
+    int saveTabIndex = -1;
+    int cancelTabIndex = -1;
     QString table;   // the table written
     QString codeColumn;
     QString nameColumn;

@@ -190,6 +190,8 @@ StockStoreFormKind Balance_KF_MateIn::balanceMateInKind()
     k.options.checkRightKey.clear();
     // A quantity gives the amount of its price, in the amount's decimals, as a price does.
     k.rules.amounts.quantityAmountAsPrice = true;
+    // Closing drops what was typed, in every state, without a question.
+    k.options.askBeforeClosing = false;
     k.options.keyTips = {{QStringLiteral("xz"), QStringLiteral("点击或按F5新增")},
                          {QStringLiteral("fh"), QString::fromUtf8(kCloseKey.tip)}};
     return k;

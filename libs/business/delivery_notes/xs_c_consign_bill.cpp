@@ -72,6 +72,8 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM YW_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
     o.enterLimit = 18;
+    // Insert and Delete add and remove a line from whatever control has the focus.
+    o.insertEverywhere = o.deleteEverywhere = true;
     o.notesHeight = 700;
     o.notesColumn = {-1, QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("Remark")};
     // The lines are the customer's: none is typed before a customer is chosen.

@@ -99,7 +99,8 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.entryMakerColumn = QStringLiteral("maker");
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
-    o.enterLimit = 30;
+    o.enterLimit = 14;   // Enter stays in 承运单位 (TabIndex 14)
+    o.insertEverywhere = o.deleteEverywhere = true;
     // A new return takes its lines into the spare rows: 增行 only inserts while one is modified.
     o.newStateOff = {QStringLiteral("zh")};
     // The auxiliary units offered for a line are those of its goods.

@@ -72,6 +72,8 @@ DocumentFormOptions Xs_Cus_IdeaBack::feedbackOptions()
     o.listIdQuery = QStringLiteral("SELECT a.IdeaBackID FROM Xs_V_IdeaBack a WHERE %1 ORDER BY a.IdeaBackID");
     o.headerOnly = true;
     o.enterLimit = 30;
+    // Leaving a box fills the boxes tied to it and checks nothing: the save checks the boxes.
+    o.headerChecks = false;
     return o;
 }
 
@@ -109,11 +111,28 @@ void Xs_Cus_IdeaBack::lockBoxesForModify()
 
 void Xs_Cus_IdeaBack::headerAccepted(int box)
 {
-    if (state() == State::Browse)
+    if (state() != State::Browse)
+        fillLinkedBoxes(box);
+}
+
+void Xs_Cus_IdeaBack::headerLeaving(int box)
+{
+    if (state() != State::Browse)
+        fillLinkedBoxes(box);
+}
+
+void Xs_Cus_IdeaBack::fillLinkedBoxes(int box)
+{
+    HeaderBoxPanel& h = header();
+    if (!h.hasBox(box))
         return;
+    if (h.text(box).trimmed().isEmpty())
+        h.setTag(box, QString());
+    // A customer found by code or name fills the empty ones of address and contacts (its code
+    // is the lookup's and the check's to set); one not found empties all three.
     if (box == CustomerBox)
-        fillCustomerContact(connection(), header(), header().text(CustomerBox), ContactBox, ContactTypeBox, -1,
-                            AddressBox, CustomerMatch::CodeOrName);
+        fillCustomerContact(connection(), h, h.text(CustomerBox), ContactBox, ContactTypeBox, -1, AddressBox,
+                            CustomerMatch::CodeOrName);
     else if (box == ProductBox)
         fillModel();
 }

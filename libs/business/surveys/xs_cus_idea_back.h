@@ -65,12 +65,16 @@ protected:
     QString deleteGuard(qint64 id) override { return changeRefusal(id); }
     DocumentResult saveDocument() override;
     void headerAccepted(int box) override;
+    void headerLeaving(int box) override;
     // The product (the customer's goods) and the work order (the pick list of the customer's
     // audited work orders, whose product comes with it): both need the customer chosen.
     bool ownBoxLookup(int box) override;
 
 private:
     // The product's model into its box when that is empty; none when no material is named so.
+    // What a box left or checked fills in the boxes tied to it (the customer's address and
+    // contacts, the product's model); an emptied box loses its code.
+    void fillLinkedBoxes(int box);
     void fillModel();
 };
 

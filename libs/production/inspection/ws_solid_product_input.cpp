@@ -76,6 +76,8 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
     o.changeRefusalIsError = true;
     o.stateRefusalIsError = true;
     o.enterLimit = 17;
+    // Delete removes a line from whatever control has the focus; Insert is the grid's alone.
+    o.deleteEverywhere = true;
     // The auxiliary unit lookup lists the units of the line's product, narrowed for that one
     // lookup with the product bound.
     o.narrowCellLookups = true;

@@ -100,6 +100,7 @@ const NoticeForm& NoticeForm::returned()
         n.poster = 16, n.contract = 17, n.project = 18;
         n.lastBox = 18;
         n.enterLimit = 17;
+        n.lineKeysEverywhere = true;
         n.vehicleKey = QStringLiteral("009");
         n.assiUnitKey = QStringLiteral("010");
         n.conv1Key = QStringLiteral("011");
@@ -142,6 +143,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
         + QStringLiteral(" ORDER BY a.PurReciptMainID");
     o.listIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
     o.enterLimit = form.enterLimit;
+    o.insertEverywhere = o.deleteEverywhere = form.lineKeysEverywhere;
     o.changeRefusalIsError = true;
     o.stateRefusalIsError = true;
     // The auxiliary unit's lookup lists the units of the line's material alone: the material

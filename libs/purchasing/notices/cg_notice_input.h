@@ -42,6 +42,9 @@ struct NoticeForm
     int lastBox = 0;
     // Enter moves on from a header box below this tab position.
     int enterLimit = 0;
+    // Insert and Delete add and remove a line from whatever control has the focus (else only
+    // while the line grid has it).
+    bool lineKeysEverywhere = false;
     // The refusal of an auxiliary unit the line's material has no conversion for.
     QString unknownUnitText;
     // A batch typed on a line whose material is not kept by batch is removed (return notices).

@@ -77,6 +77,8 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
                                    "ORDER BY a.OrderFormMainID");
     o.closerBox = CloserBox;
     o.enterLimit = MadeBox + 1;
+    // Insert and Delete add and remove a line from whatever control has the focus.
+    o.insertEverywhere = o.deleteEverywhere = true;
     // A date typed that is no date is refused in the words of the purchase order.
     o.badDateWords = QStringLiteral("非法公历日期!(格式:");
     // Every refusal of a change or of a state step is said with the error icon.

@@ -11,6 +11,10 @@ MasterDataSettings purTypeSettings()
                                              "出现未知情况,该采购类型不能被删除!"});
     s.recordTips = false;
     s.lastTabIndex = 12;
+    // The list, 保存 and 取消 at 9, 10 and 11: below the bound, so Enter moves on from them too.
+    s.listTabIndex = 9;
+    s.saveTabIndex = 10;
+    s.cancelTabIndex = 11;
     s.shape = {.width = 9375, .height = 7110, .border = WindowBorder::Fixed};
     s.useTable(QStringLiteral("Cg_PurType"), QStringLiteral("PurTypeCode"), QStringLiteral("PurTypeName"),
                QStringLiteral("Cg_V_PurType"));

@@ -33,6 +33,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/worker_main.h"
 
 using namespace qorv;
@@ -659,6 +660,70 @@ private slots:
     }
 
     // Both windows open through the library's function keys.
+    // The card's Tab round as its design orders it: the tick boxes at their positions among the
+    // boxes (停用标志 after 项目描述, 完工标识 after 计划结束时间), each shown lookup button at its
+    // own place, then the list, 保存 and 取消.
+    void cardTabOrder()
+    {
+        Gy_Project w(*frame);
+        w.show();
+        w.activateWindow();
+        w.key("zj")->trigger();
+        w.card.box(8)->textField()->setFocus();
+        test::settleFocus();
+        const QStringList round = test::tabRun(false);
+        QStringList design = {
+            QStringLiteral("Kvcommand1_6"), QStringLiteral("Kvcommand1_5"), QStringLiteral("Kvcommand1_4"),
+            QStringLiteral("Kvcommand1_3"), QStringLiteral("Kvcommand1_8"), QStringLiteral("LrText_8"),
+            QStringLiteral("Kvcommand1_2"), QStringLiteral("LrText_2"),     QStringLiteral("LrText_5"),
+            QStringLiteral("LrText_7"),     QStringLiteral("Chk_StopFlag"), QStringLiteral("LrText_0"),
+            QStringLiteral("LrText_1"),     QStringLiteral("LrText_3"),     QStringLiteral("LrText_4"),
+            QStringLiteral("LrText_6"),     QStringLiteral("chk_IsFinish"), QStringLiteral("CzxsGrid"),
+            QStringLiteral("BcCommand"),    QStringLiteral("QxCommand")};
+        // A lookup button its box's row does not show takes no stop.
+        for (int box : {2, 3, 4, 5, 6, 8})
+            if (!w.card.lookupButton(box) || !w.card.lookupButton(box)->isVisible())
+                design.removeAll(QStringLiteral("Kvcommand1_%1").arg(box));
+        QStringList seen;
+        for (const QString& name : round)
+            if (design.contains(name) && !seen.contains(name))
+                seen << name;
+        const qsizetype at = design.indexOf(QStringLiteral("LrText_8"));
+        QCOMPARE(seen, design.mid(at) + design.mid(0, at));
+    }
+
+    // Enter below the bound 20 moves on as Tab does, from a tick box and a lookup button too; at
+    // or above it Enter stays in the control.
+    void cardEnterBound_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("description 15") << "LrText_7" << true;
+        QTest::newRow("stop flag 16") << "Chk_StopFlag" << true;
+        QTest::newRow("actual start 19") << "LrText_3" << true;
+        QTest::newRow("actual end 20") << "LrText_4" << false;
+        QTest::newRow("finish flag 22") << "chk_IsFinish" << false;
+        QTest::newRow("list 35") << "CzxsGrid" << false;
+        QTest::newRow("department's lookup 12") << "Kvcommand1_2" << true;
+    }
+    void cardEnterBound()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, moves);
+        Gy_Project w(*frame);
+        w.show();
+        w.activateWindow();
+        w.key("zj")->trigger();
+        auto* c = w.findChild<QWidget*>(control);
+        QVERIFY(c);
+        if (auto* b = qobject_cast<FTextBox*>(c))
+            c = b->textField();
+        if (!c->isVisible())
+            QSKIP("the layout shows no such control");
+        const test::EnterStep step = test::enterStep(*c);
+        QVERIFY2(moves ? step.moves() : step.stays(), qPrintable(step.from + " -> " + step.byEnter));
+    }
+
     void openedByKeys()
     {
         QString error;

@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(f.view.VScrollValue(), -50);
     }
 
-    void quickToolbar()
+    void quickToolbarHiddenWhenSwitchedOffNotLeftOverThePicture()
     {
         Fixture f;
         f.view.setUseQuickBar(true);

@@ -78,7 +78,7 @@ private slots:
     void rowLimitOverrideAndNestedLookup();
     void keysSortAndCloseBox();
     void widthsRestoredAndQueryNarrowed();
-    void columnsSavedInPlace();
+    void sameTitledColumnsSavedInPlaceNotBothOnTheFirst();
     void materialLookupHandsBackItsBatch();
     void comboListDefaultAndBlank();
     void pictureRoundTripThroughBinaryColumn();
@@ -317,7 +317,7 @@ void TstLookupDb::widthsRestoredAndQueryNarrowed()
 
 // Two title rows; two columns with the same titles each keep their own width; the column rows
 // are numbered densely from 1 when the window closes, the settings row keeps its place.
-void TstLookupDb::columnsSavedInPlace()
+void TstLookupDb::sameTitledColumnsSavedInPlaceNotBothOnTheFirst()
 {
     Connection c = open();
     c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, help_name) VALUES "

@@ -712,7 +712,7 @@ private slots:
     // A picture is chosen from a file, kept as bytes and stored with the
     // material; a file that is no picture is refused; a cleared picture is
     // stored empty.
-    void picture()
+    void pictureChosenAndStoredAFileNoPictureKeepingTheEarlierChoice()
     {
         const QString png = files.filePath(QStringLiteral("paper.png"));
         QImage img(40, 30, QImage::Format_RGB32);

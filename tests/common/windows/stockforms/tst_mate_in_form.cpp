@@ -458,6 +458,83 @@ private slots:
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(right));
     }
 
+    // A new receipt closed by Ctrl+X or 退出: the warehouse's receipt asks first
+    // (Cancel keeps it open), the settlement's closes without a question in every state.
+    void closingAnUnsavedReceipt_data()
+    {
+        QTest::addColumn<bool>("settlement");
+        QTest::addColumn<bool>("byCtrlX");
+        QTest::newRow("warehouse's, Ctrl+X") << false << true;
+        QTest::newRow("warehouse's, 退出") << false << false;
+        QTest::newRow("settlement's, Ctrl+X") << true << true;
+        QTest::newRow("settlement's, 退出") << true << false;
+    }
+    void closingAnUnsavedReceipt()
+    {
+        QFETCH(bool, settlement);
+        QFETCH(bool, byCtrlX);
+        std::unique_ptr<DocumentEntryForm> f;
+        if (settlement)
+            f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560);
+        else
+            f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+        if (f->operStatus() != QLatin1String("2"))
+            QVERIFY(f->press(QStringLiteral("xz")));
+        {
+            TestDialogScript script;   // a question not scripted here fails the test
+            if (!settlement)
+                script.message(QStringLiteral("单据尚未保存,是否退出?"), kAnswerCancel);
+            if (byCtrlX)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+            else
+                QVERIFY(f->press(QStringLiteral("fh")));
+            QCoreApplication::processEvents();   // the close runs once the key's click is over
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->isVisible(), !settlement);
+        if (!settlement) {
+            f->GiveUpDocument();
+            QVERIFY(f->close());
+        }
+    }
+
+    // A receipt saved outside the list's condition it was opened with does not join the list:
+    // 新增 then 放弃 shows the empty form, and "prev" the list's receipt.
+    void savedOutsideTheListStaysOut()
+    {
+        conn->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, InOutFlag, "
+            "Maker) VALUES (7501, '1212', 'CL7501', ?, '01', 'S1', 1, '仓管.张三')",
+            {QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney) VALUES "
+                   "(7501, 1, 'M1', 3, 3, 9)");
+        test::addInvoice(*conn, 507, "FP507", "S1", {{"M1", 6, 30}});
+        auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560,
+                                                   {.mode = QStringLiteral("2"),
+                                                    .id = 7501,
+                                                    .condition = QStringLiteral("a.InOutMainID = ?"),
+                                                    .values = {7501}});
+        QCOMPARE(f->idList(), (QVector<qint64> {7501}));
+        QVERIFY(f->press(QStringLiteral("xz")));
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("FP507"));
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 saved = f->documentId();
+        QVERIFY(saved != 7501);
+        QCOMPARE(f->idList(), (QVector<qint64> {7501}));
+        QVERIFY(f->press(QStringLiteral("xz")));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->documentId(), qint64(0));
+        QCOMPARE(f->header().text(0), QString());
+        QVERIFY(f->press(QStringLiteral("prev")));
+        QCOMPARE(f->documentId(), qint64(7501));
+        QVERIFY(f->close());
+        for (const qint64 id : {saved, qint64(7501)}) {
+            conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+            conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        }
+    }
+
     // The settlement's receipt words its toolbar's tooltips as its own.
     void settlementFormTooltips_data()
     {

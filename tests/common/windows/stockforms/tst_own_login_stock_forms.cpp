@@ -1360,13 +1360,13 @@ private slots:
     // A receipt whose mark an older row holds blank (spaces, Null) saved again, audited and
     // unaudited through the window as his own login: the save leaves the mark as it is, the
     // audit sets it and the unaudit writes ''.
-    void olderBlankMarkAsOwnLogin_data()
+    void olderBlankMarkLeftByTheSaveForTheAuditToSetAsOwnLogin_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::newRow("spaces") << "'  '";
         QTest::newRow("Null") << "NULL";
     }
-    void olderBlankMarkAsOwnLogin()
+    void olderBlankMarkLeftByTheSaveForTheAuditToSetAsOwnLogin()
     {
         QFETCH(QString, stored);
         const Kind& k = stockKinds().value(QStringLiteral("other receipt"));

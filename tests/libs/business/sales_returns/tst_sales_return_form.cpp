@@ -28,6 +28,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/overtaken.h"
 #include "tests/support/screenshots.h"
@@ -770,6 +771,60 @@ private slots:
             QCOMPARE(test::cell(*f, row, key), QString());
         conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P001'");
         conn->exec("UPDATE Gy_Material SET cess = NULL, consultcost = NULL WHERE MNumber = 'P001'");
+    }
+
+    // Enter moves on from a header box below the TabIndex 14 and stays in the box at 14 (承运单位).
+    void enterBoundOfTheHeader_data()
+    {
+        QTest::addColumn<int>("tabIndex");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("13 moves on") << 13 << true;
+        QTest::newRow("14 stays") << 14 << false;
+    }
+    void enterBoundOfTheHeader()
+    {
+        QFETCH(int, tabIndex);
+        QFETCH(bool, moves);
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        QTest::qWait(20);   // the opening's deferred focus to the first box has come
+        int box = -1;
+        for (int i = 0; i <= h.boxCount() && box < 0; ++i)
+            if (h.hasBox(i) && h.layout().box(i).TabIndex == tabIndex && h.box(i)->Enabled() && h.box(i)->isVisible())
+                box = i;
+        QVERIFY2(box >= 0, "no box at that TabIndex");
+        const test::EnterStep step = test::enterStep(*h.box(box)->textField());
+        QVERIFY2(moves ? step.moves() : step.stays(), qPrintable(step.from + " -> " + step.byEnter));
+    }
+
+    // Insert and Delete act as 增行 and 删行 whatever control has the focus, a header box too, and
+    // only while their key is on: in a new return 增行 is off and Insert adds nothing; Delete asks
+    // and removes the current line.
+    void lineKeysInAHeaderBox()
+    {
+        auto f = openForm();
+        QTest::qWait(20);   // the opening's deferred focus to the first box has come
+        const int row = lineRow(*f, 0);
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
+        f->lines().hideEditor();
+        FTextBox* remark = f->header().box(11);
+        remark->textField()->setFocus();
+        test::settleFocus();
+        QVERIFY(!f->action(QStringLiteral("zh"))->isEnabled());
+        QTest::keyClick(remark->textField(), Qt::Key_Insert);
+        QCOMPARE(test::cell(*f, row, "001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, row + 1, "001"), QString());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            remark->textField()->setFocus();
+            test::settleFocus();
+            QTest::keyClick(remark->textField(), Qt::Key_Delete);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        for (int r = f->lines().fixedRows(); r < f->lines().rows(); ++r)
+            QVERIFY(test::cell(*f, r, "001") != QLatin1String("P001"));
+        f->GiveUpDocument();
     }
 
     // What a changed cell of a return without a note is refused for, and the words it says: the

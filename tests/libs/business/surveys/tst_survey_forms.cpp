@@ -886,6 +886,8 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         typeBox(*f, Xs_Cus_IdeaBack::CustomerBox, QStringLiteral("C1"));
+        // Leaving the box sets no code; its check, as the save runs it, does.
+        QVERIFY(h.checkBox(Xs_Cus_IdeaBack::CustomerBox));
         const struct
         {
             const char* product;
@@ -910,6 +912,69 @@ private slots:
         QCOMPARE(h.text(Xs_Cus_IdeaBack::ProductBox), QStringLiteral("画册"));
         QCOMPARE(h.text(Xs_Cus_IdeaBack::ModelBox), QStringLiteral("A4"));
         conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD001'");
+    }
+
+    // Leaving the customer box checks nothing and sets no code: an unknown customer empties the
+    // address and contacts without a word, a known one by its name fills the empty ones; the
+    // product's and the work order's lookups refuse while the code is empty. The save checks.
+    void feedbackCustomerLeftUnchecked_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("contact");
+        QTest::newRow("unknown") << "无此客户"
+                                 << ""
+                                 << "";
+        QTest::newRow("known by name") << "西湖印务"
+                                       << "旧地址"
+                                       << "王经理";
+    }
+    void feedbackCustomerLeftUnchecked()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, address);
+        QFETCH(QString, contact);
+        using F = Xs_Cus_IdeaBack;
+        auto f = test::openEntryForm<F>(*frame, 1000, 720);
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, F::AddressBox, QStringLiteral("旧地址"));
+        typeBox(*f, F::CustomerBox, customer);   // an unasked message fails the test
+        QVERIFY(!h.box(F::CustomerBox)->textField()->hasFocus());
+        QCOMPARE(h.text(F::CustomerBox), customer);
+        QCOMPARE(h.tag(F::CustomerBox), QString());
+        QCOMPARE(h.text(F::AddressBox), address);
+        QCOMPARE(h.text(F::ContactBox), contact);
+        for (int box : {F::ProductBox, F::WorkOrderBox}) {
+            TestDialogScript script;
+            script.message(QStringLiteral("客户名称不能为空!"));
+            h.openLookup(box);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeBox(*f, F::RequestBox, QStringLiteral("colour"));
+        if (address.isEmpty()) {
+            pressWith(*f, "bc", {QStringLiteral("此客户不存在!")});
+            QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        } else {
+            pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:YJ00000001")});
+            QCOMPARE(value("SELECT CusCode FROM Xs_IdeaBack").toString().trimmed(), QStringLiteral("C1"));
+            conn->exec("DELETE FROM Xs_IdeaBack");
+        }
+        f->GiveUpDocument();
+    }
+
+    // A date before 1900 stays as typed when its box is left; the save's check writes it 1900
+    // with its month and day, and stores that.
+    void feedbackEarlyDateMendedAtTheSave()
+    {
+        using F = Xs_Cus_IdeaBack;
+        auto f = test::openEntryForm<F>(*frame, 1000, 720);
+        typeBox(*f, F::CustomerBox, QStringLiteral("C1"));
+        typeBox(*f, F::RequestBox, QStringLiteral("colour"));
+        typeBox(*f, F::CheckDateBox, QStringLiteral("1850-03-01"));
+        QCOMPARE(f->header().text(F::CheckDateBox), QStringLiteral("1850-03-01"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:YJ00000001")});
+        QCOMPARE(value("SELECT CheckDate FROM Xs_IdeaBack").toDate(), QDate(1900, 3, 1));
+        f->close();
     }
 
     // A delivery date of 1900 or before is none in the feedback list; a later one shows.

@@ -1025,12 +1025,18 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shqs")));
         QCOMPARE(orderColumn("AddupArriveQuan"), (QStringList {"0", "0"}));
         QCOMPARE(onOrder(), (QStringList {"20", "4", "0"}));
-        // A change given up shows the notice as stored again.
+        // A change given up: the notices paged through are those of the roles below the clerk's,
+        // which hold none of his own, so the saved notice stands outside them and the form is left
+        // empty, as a set past its last row gives; opened again, the notice shows as stored.
+        QVERIFY(f->idList().isEmpty());
         QVERIFY(f->press(QStringLiteral("xg")));
         deleteLine(*f, row);
         typeCell(*f, row, "006", QStringLiteral("9"));
         QVERIFY(f->press(QStringLiteral("fq")));
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), qint64(0));
+        QCOMPARE(shownLines(*f), QStringList());
+        f = openForm(NoticeForm::receipt(), stored(notice));
         QCOMPARE(shownLines(*f), (QStringList {"M1 7x3=21", "M5 2x1.5=3"}));
         QCOMPARE(sums(*f), QStringLiteral("9 24"));
         QVERIFY(f->press(QStringLiteral("xg")));

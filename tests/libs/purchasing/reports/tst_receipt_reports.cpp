@@ -31,6 +31,7 @@
 #include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -345,6 +346,45 @@ private slots:
     // Purchase types: added one after another (codes and names trimmed, each unique), modified
     // (the code locked, its own name passes, another's is refused), deleted while nothing names
     // them; a type a notice or a stock document names stays; no edit right, no change.
+    // Every control of the card lies below the Enter bound 12: Enter moves on from the list, 保存
+    // and 取消 as from the boxes, and neither saves nor cancels.
+    void purchaseTypeEnterMovesOn_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("name box") << "LrText_1"
+                                  << "LrText_2";
+        QTest::newRow("list") << "CzxsGrid"
+                              << "BcCommand";
+        QTest::newRow("save") << "BcCommand"
+                              << "QxCommand";
+        QTest::newRow("cancel") << "QxCommand"
+                                << "";
+    }
+    void purchaseTypeEnterMovesOn()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, next);
+        test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Cg_PurTypeSet_edit"));
+        Cg_PurTypeSet w(*frame);
+        w.show();
+        w.activateWindow();
+        w.key(QStringLiteral("zj"))->trigger();
+        test::typeInCard(w, 0, QStringLiteral("E1"));
+        test::typeInCard(w, 1, QStringLiteral("回车采购"));
+        auto* c = w.findChild<QWidget*>(control);
+        QVERIFY(c);
+        if (auto* b = qobject_cast<FTextBox*>(c))
+            c = b->textField();
+        const test::EnterStep step = test::enterStep(*c);   // an unasked message fails here
+        QVERIFY2(step.moves(), qPrintable(step.from + " -> " + step.byEnter + " (Tab: " + step.byTab + ")"));
+        if (!next.isEmpty())
+            QCOMPARE(step.byEnter, next);
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        QCOMPARE(count("SELECT COUNT(*) FROM Cg_PurType WHERE PurTypeCode = 'E1'"), 0);
+        QCOMPARE(w.card.text(1), QStringLiteral("回车采购"));
+    }
+
     void purchaseTypes()
     {
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Cg_PurTypeSet_edit"));

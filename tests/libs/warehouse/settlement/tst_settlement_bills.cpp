@@ -289,6 +289,32 @@ private slots:
         QVERIFY(f->documentChanged());
     }
 
+    // A bill opened outside its list's condition: "next" shows the list's last bill, "prev" too;
+    // inside the list "next" at the last bill shows it again.
+    void nextFromABillOutsideTheList_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("next") << "next";
+        QTest::newRow("prev") << "prev";
+    }
+    void nextFromABillOutsideTheList()
+    {
+        QFETCH(QString, key);
+        settle(QStringLiteral("0"));
+        auto f = test::openEntryForm<Balance_KF_Bill>(*frame, 1000, 560,
+                                                      {.mode = QStringLiteral("2"),
+                                                       .id = billW1,
+                                                       .condition = QStringLiteral("a.BalanceMainId <> ?"),
+                                                       .values = {billW1}});
+        QCOMPARE(f->documentId(), billW1);
+        QVERIFY(!f->idList().contains(billW1));
+        const qint64 last = f->idList().last();
+        QVERIFY(f->press(key));
+        QCOMPARE(f->documentId(), last);
+        QVERIFY(f->press(QStringLiteral("next")));
+        QCOMPARE(f->documentId(), last);
+    }
+
     // The list's delete: refused for an audited bill and for one whose invoice is posted, with
     // nothing deleted; done for the others, the wide id among them, and the list read again.
     void listDelete_data()
