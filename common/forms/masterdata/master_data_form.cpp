@@ -173,6 +173,11 @@ void MasterDataForm::buildWindow()
         });
     });
     connect(QxCommand, &QPushButton::clicked, this, [this] { CancelEdit(); });
+    // A key below the Enter limit takes Enter as a move, as the boxes do.
+    if (s_.saveTabIndex >= 0 && s_.saveTabIndex < s_.lastTabIndex)
+        BcCommand->installEventFilter(this);
+    if (s_.cancelTabIndex >= 0 && s_.cancelTabIndex < s_.lastTabIndex)
+        QxCommand->installEventFilter(this);
     connect(&CzxsGrid, &Grid::dblClick, this, [this] {
         if (isDataRow(CzxsGrid.mouseRow()))
             guarded([this] { BeginModify(); });
@@ -217,6 +222,11 @@ void MasterDataForm::wireKeys()
     // F5 tests the right first, even while "zj" is disabled.
     shortcut(QKeySequence(Qt::Key_F5), [this] {
         guarded([this] {
+            if (s_.f5AsAddKey) {
+                if (keyActs(key(QStringLiteral("zj"))))
+                    key(QStringLiteral("zj"))->trigger();
+                return;
+            }
             if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
                 return;
             if (keyActs(key(QStringLiteral("zj"))))
@@ -311,6 +321,18 @@ void MasterDataForm::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(e);
+}
+
+bool MasterDataForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (watched == BcCommand || watched == QxCommand)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void MasterDataForm::guarded(const std::function<void()>& action)
@@ -796,7 +818,17 @@ void MasterDataForm::appendRecord(const QString& code)
 void MasterDataForm::afterAdd(const QString& code)
 {
     appendRecord(code);
-    showSaved(code);
+    if (!s_.addedRowAtEnd) {
+        showSaved(code);
+        return;
+    }
+    message(QStringLiteral("保存完毕!"), 4);
+    const int row = CzxsGrid.rows() - 1;
+    const int col = CzxsGrid.findColumn(QStringLiteral("001"));
+    if (isDataRow(row) && col >= 0) {
+        CzxsGrid.select(row, col);
+        CzxsGrid.setTopRow(row);
+    }
 }
 
 void MasterDataForm::showSaved(const QString& code)

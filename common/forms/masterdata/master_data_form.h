@@ -104,6 +104,11 @@ struct MasterDataSettings
     QString reportTitle;
     QString editRightKey;   // empty: formKey + "_Edit"
     int lastTabIndex = 10;
+    // The tab indexes of 保存 and 取消 in the window's design: Enter on a key whose index lies
+    // below lastTabIndex moves the focus on as Tab does (so it does not press the key); -1, or
+    // an index at or above it: Enter presses the focused key.
+    int saveTabIndex = -1;
+    int cancelTabIndex = -1;
     QString table;   // the table written
     QString codeColumn;
     QString nameColumn;
@@ -179,6 +184,12 @@ struct MasterDataSettings
     // message (saveErrorText, error icon) instead of the record-gone message; the window stays
     // in modify.
     bool modifyGoneAsSaveError = false;
+    // A record added stays at the end of the list, selected and scrolled to the top, out of code
+    // order until the list is read again ("sx"); off: the list is sorted by code after an add.
+    bool addedRowAtEnd = false;
+    // F5 acts only as a click of "zj", while that key is shown and enabled (no rights test and
+    // usage log of its own while the key is off).
+    bool f5AsAddKey = false;
     // After every successful save the window runs CancelEdit and browses
     // (instead of staying in add for the next record).
     bool cancelAfterSave = false;
@@ -367,6 +378,8 @@ protected:
     MasterDataTable table() const;
 
     void keyPressEvent(QKeyEvent* e) override;
+    // Enter on 保存 or 取消 where their tab indexes lie below the Enter limit.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
