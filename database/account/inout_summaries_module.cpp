@@ -4,6 +4,7 @@
 // setups.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -77,14 +78,14 @@ void seed(Connection& conn, const TemplateOptions&)
         using B = QueryBox;
         queryBoxes(conn, receipts ? "Kf_InListQuery" : "Kf_OutListQuery",
                    {classBox(0),
-                    {1},
-                    {2},
+                    withLookup({1}, kMaterialCodeLookup),
+                    withLookup({2}, kMaterialCodeLookup),
                     partnerBox(3, receipts),
                     deptBox(4),
                     {5, B::Date},
                     {6, B::Date},
                     projectSortBox(7),
-                    projectBox(8)});
+                    withLookup(projectBox(8), "Cg_ProjectHelp")});
     }
     listGrid(conn, QStringLiteral("Kf_FrmInOutAssay"),
              {{"001", "物料编码", nullptr, 1200},

@@ -4,6 +4,7 @@
 #include "database/account/seed_rows.h"
 #include "database/procedures/audit_mark.h"
 #include "database/account/settlement_terms.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
@@ -180,7 +181,8 @@ void layouts(Connection& conn)
 
 // The condition dialog: 0/1 dates, 2 supplier, 3 material class, 4 material, 5 project class,
 // 6 project, 7 charge unit, 8 original invoice numbers, 9 original receipt numbers; 3, 5 and 6
-// show the name and keep the code their check finds.
+// show the name and keep the code their check finds. Each box with a button beside it (0 to 7)
+// has its lookup: the material's gives the code, which box 4 takes as typed.
 void queryBoxes(Connection& conn)
 {
     queryWindowBoxes(
@@ -189,16 +191,16 @@ void queryBoxes(Connection& conn)
             {0, 7, 2},
             {1, 7, 2},
             {5, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-             "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+             "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
             {6, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!"},
+             "此项目不存在!", "Cg_ProjectHelp"},
             {2, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
             {7, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
             {8, 0, 0},
             {9, 0, 0},
             {3, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!"},
-            {4, 0, 0},
+             "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+            {4, 0, 0, nullptr, nullptr, nullptr, nullptr, kMaterialCodeLookup},
         });
 }
 

@@ -5,6 +5,7 @@
 // alerts' view of stock against the storage limits (KF_V_StockAlert), and the layouts of the
 // journal and the alerts.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -159,7 +160,7 @@ void seedAlerts(Connection& conn)
         {1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
          "InvSortName", "此物料分类不存在!", "Gy_material_sort"},
         {2, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
-         "此物料不存在!", nullptr},
+         "此物料不存在!", kStockMaterialLookup},
     };
     for (const auto& b : boxes)
         textBox(conn, QStringLiteral("Kf_alertsafe"),

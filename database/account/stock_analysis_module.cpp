@@ -2,6 +2,7 @@
 // the stock lines with the date they came in (stock age), the layouts of the shelf-life, stock age
 // and slow-mover windows, and of the reconciliation of the material ledger with costing.
 #include "database/account/stock_list_seeds.h"
+#include "database/account/stock_report_lookups.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -81,7 +82,8 @@ QVector<ViewDef> views()
 }
 
 // Boxes of the analyses: a warehouse of any storekeeper (the lists restrict to the operator's
-// warehouses themselves where they do) and a material, each showing the name, keeping the code.
+// warehouses themselves where they do) and a material, each showing the name, keeping the code;
+// the material's lookup lists every material whichever warehouse the dialog names.
 QueryBox anyWarehouseBox(int i)
 {
     return {i,
@@ -94,8 +96,13 @@ QueryBox anyWarehouseBox(int i)
 }
 QueryBox materialBox(int i)
 {
-    return {i,         QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-            "MNumber", "MName",        "此物料不存在!"};
+    return {i,
+            QueryBox::Code,
+            "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+            "MNumber",
+            "MName",
+            "此物料不存在!",
+            kStockMaterialLookup};
 }
 
 void seed(Connection& conn, const TemplateOptions&)
@@ -182,7 +189,16 @@ void seed(Connection& conn, const TemplateOptions&)
               {"018", "供应商", nullptr, kNameWidth}},
              {.beginCol = 2});
     pageSetup(conn, "KF_NowQuan", "现存量");
-    queryBoxes(conn, "KF_NowQuanCxtj", {warehouseBox(0), areaBox(1), classBox(2), {3}, projectBox(4), {5}, {6}});
+    // Boxes 0 to 4 each have their lookup beside them: the area's (the warehouse's areas), the
+    // material code's (typed, or chosen) and the project's too.
+    queryBoxes(conn, "KF_NowQuanCxtj",
+               {warehouseBox(0),
+                withLookup(areaBox(1), "KF_MAreaHelp"),
+                classBox(2),
+                withLookup({3}, kStockMaterialLookup),
+                withLookup(projectBox(4), kStockProjectLookup),
+                {5},
+                {6}});
 }
 
 }   // namespace

@@ -17,5 +17,8 @@ QueryBox stockGradeBox(int i);
 // finds them).
 extern const char* const kStockMaterialLookup;
 extern const char* const kStockProjectLookup;
+// The materials by code and name, whatever the dialog narrows by (it lists no column to narrow):
+// the lookup of a box that takes a material code as typed.
+extern const char* const kMaterialCodeLookup;
 
 }   // namespace qorv::account

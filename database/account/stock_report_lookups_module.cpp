@@ -16,6 +16,7 @@ namespace {
 const char* const kMaterialHelp = "KF_StockMaterialHelp";
 const char* const kGradeHelp = "KF_StockGradeHelp";
 const char* const kProjectHelp = "KF_StockProjectHelp";
+const char* const kMaterialCodeHelp = "KF_MaterialCodeHelp";
 
 const QString kEveryWarehouse = QStringLiteral("(SELECT '' AS whcode UNION SELECT TRIM(WhCode) FROM Gy_Warehouse) w");
 
@@ -34,12 +35,17 @@ void seed(Connection& conn, const TemplateOptions&)
                QStringLiteral("SELECT p.PrjCode, p.PrjName, w.whcode FROM Gy_Project p CROSS JOIN ") + kEveryWarehouse
                    + QStringLiteral(" WHERE p.PrjCode LIKE @ OR p.PrjName LIKE @ ORDER BY p.PrjCode"),
                {{"001", "项目编码", "PrjCode", 1500}, {"002", "项目名称", "PrjName", 2500}});
+    lookupOnce(conn, kMaterialCodeHelp, "物料参照",
+               QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber LIKE @ OR MName LIKE @ "
+                              "ORDER BY MNumber"),
+               {{"001", "物料编码", "MNumber", 1500}, {"002", "物料名称", "MName", 2500}});
 }
 
 }   // namespace
 
 const char* const kStockMaterialLookup = kMaterialHelp;
 const char* const kStockProjectLookup = kProjectHelp;
+const char* const kMaterialCodeLookup = kMaterialCodeHelp;
 
 QueryBox stockMaterialBox(int i)
 {

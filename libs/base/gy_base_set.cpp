@@ -21,6 +21,9 @@ MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
     s.listColumns = {{QStringLiteral("001"), b.str_FieldCode}, {QStringLiteral("002"), b.str_FieldName}};
     s.cardFields = {{0, b.str_FieldCode}, {1, b.str_FieldName}};
     s.clearCardOnCancel = true;
+    // Save 9 lies below the Enter limit 10, Cancel 10 not: Enter on Save moves to Cancel.
+    s.saveTabIndex = 9;
+    s.cancelTabIndex = 10;
     s.inUseQueries = codeListReferences(frame.connection(), b.str_TableName);
     return s;
 }

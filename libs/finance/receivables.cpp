@@ -111,6 +111,8 @@ WorkOrderListOptions receivablesListOptions()
     o.overColourAsFull = true;
     o.viewOnly = true;
     o.enterStopsAfterKind = false;   // its dialog's Enter limit lies beyond every box
+    o.productNumberFirst = true;
+    o.numberLabel = QStringLiteral("工单号:");
     o.hiddenColumns = {QStringLiteral("018")};
     o.columnKey = true;
     o.hiddenKeys = {QStringLiteral("zj"), QStringLiteral("xg"), QStringLiteral("sc"), QStringLiteral("sh"),

@@ -5,6 +5,7 @@
 #include "platform/grid/grid.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,15 @@ XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
     connect(keys_.ok, &QPushButton::clicked, this, &XT_ItemHelp::ChooseItem);
     connect(keys_.cancel, &QPushButton::clicked, this, &XT_ItemHelp::cancel);
     connect(grid_, &Grid::dblClick, this, &XT_ItemHelp::ChooseItem);
+}
+
+void XT_ItemHelp::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void XT_ItemHelp::load()

@@ -71,6 +71,10 @@ public:
     QPushButton* QdCommand() const { return keys_.ok; }
     QPushButton* QxCommand() const { return keys_.cancel; }
 
+protected:
+    // Esc closes nothing: neither key is the dialog's cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int column(const QString& key) const;
 

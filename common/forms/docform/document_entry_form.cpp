@@ -174,6 +174,8 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     if (options_.notesHeight > 0) {
         notes_ = new QPlainTextEdit(this);
         notes_->setObjectName(QStringLiteral("Text1"));
+        // A remark box as a text box: Tab moves on from it and types no tab character.
+        notes_->setTabChangesFocus(true);
         const DocumentFormOptions::BoxColumn& c = options_.notesColumn;
         if (!c.table.isEmpty())
             limitPlainText(notes_, account::templateColumnLength(c.table, c.column));
@@ -359,6 +361,7 @@ void DocumentEntryForm::load()
     HeaderBoxForm boxForm;
     boxForm.sharedLookupButton = options_.sharedLookupButton;
     boxForm.enterLimit = options_.enterLimit;
+    boxForm.tabIndexUpToLastBox = options_.headerTabIndexUpToLastBox;
     boxForm.checkOnLeave = options_.headerChecks;
     boxForm.dateBox = options_.dateBox;
     boxForm.dateEmptyMessage = options_.dateEmptyMessage;

@@ -130,6 +130,9 @@ struct DocumentFormOptions
     BoxColumn notesColumn;
     int firstBox = 0;      // receives the focus on a new document
     int enterLimit = 15;   // Enter moves on below this TabIndex
+    // The header's Tab order takes a TabIndex up to the highest box index only
+    // (HeaderBoxForm::tabIndexUpToLastBox).
+    bool headerTabIndexUpToLastBox = false;
     bool sharedLookupButton = true;
     // No line before the warehouse (warehouseCode()): no editor opens, "请先输入仓库!". With a
     // warehouse box, the rule holds in a new document only and sends the focus to the box.

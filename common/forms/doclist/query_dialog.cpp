@@ -160,6 +160,12 @@ void QueryDialogOptions::placeTabs(const QVector<QueryTabPlace>& places, int ent
     }
 }
 
+void QueryDialogOptions::boxesFromThirty(const QVector<int>& boxes)
+{
+    lateBoxes = boxes;
+    enterMovesFrom = rowBoxes(boxes);
+}
+
 void QueryDialogOptions::tabThenKeys(const QStringList& controls)
 {
     tabOrder =
@@ -387,6 +393,12 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             keys->installEventFilter(this);
             enterMovers_.insert(keys);
         }
+    if (options_.enterPressesKeys)
+        for (QPushButton* key : {Cmd_Clear, QdCommand, QxCommand, Command1})
+            if (key) {
+                key->installEventFilter(this);
+                enterPressed_.insert(key);
+            }
     resetBoxes();
     if (options_.prepared)
         options_.prepared(*this, frame_);
@@ -738,7 +750,11 @@ QVector<QWidget*> QueryDialog::familyTabOrder() const
         if (aboveBoxes(n))
             add(combos_.at(n));
     for (int box : boxes_->tabOrder())
-        add(boxes_->box(box));
+        if (!options_.lateBoxes.contains(box))
+            add(boxes_->box(box));
+    for (int box : boxes_->tabOrder())
+        if (options_.lateBoxes.contains(box))
+            add(boxes_->box(box));
     for (int n = 0; n < combos_.size(); ++n)
         if (!aboveBoxes(n))
             add(combos_.at(n));
@@ -789,6 +805,12 @@ bool QueryDialog::eventFilter(QObject* watched, QEvent* e)
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType()
             && enterMovers_.contains(static_cast<QWidget*>(watched))) {
             focusNextChild();
+            return true;
+        }
+        // Enter on a key that takes it as a press (enterPressesKeys).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType()
+            && enterPressed_.contains(static_cast<QWidget*>(watched))) {
+            static_cast<QPushButton*>(watched)->click();
             return true;
         }
     }

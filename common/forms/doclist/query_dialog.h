@@ -431,6 +431,15 @@ struct QueryDialogOptions
     // on as Tab does; in every other control Enter is discarded. Empty: Enter moves on from every
     // box.
     QStringList enterMovesFrom;
+    // The boxes the design puts at tab positions of 30 and more: the family's Tab order takes
+    // them after every other box (in their own order among themselves).
+    QVector<int> lateBoxes;
+    // Those boxes set as lateBoxes, Enter doing nothing in them and moving on from every other
+    // box (enterMovesFrom).
+    void boxesFromThirty(const QVector<int>& boxes);
+    // Enter on a focused key (全清, 确定, 取消, 全选) presses it, as a click does; off: Enter there
+    // does nothing.
+    bool enterPressesKeys = false;
     // The Tab order and the Enter rule of a dialog whose design numbers its controls' tab
     // positions: tabOrder runs through `places` by their positions (the lower first; of two at
     // one position the one listed first), and Enter moves on as Tab does from the controls whose
@@ -560,6 +569,8 @@ private:
     bool closingByFrame_ = false;   // the frame's close box hides the dialog
     // The controls where Enter moves on (enterMovesFrom), as the key reaches them.
     QSet<QWidget*> enterMovers_;
+    // The keys that Enter presses (enterPressesKeys).
+    QSet<QWidget*> enterPressed_;
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value

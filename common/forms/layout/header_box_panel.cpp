@@ -199,11 +199,23 @@ void HeaderBoxPanel::build(const TextLayout& layout, Connection* conn)
     // Tab order: ascending TabIndex; of boxes with the same TabIndex the later box first (each box
     // is given its TabIndex as a tab position in turn, which moves the boxes already there on).
     tabOrder_.clear();
-    for (int i = layout_.boxCount; i >= 0; --i)
-        if (hasBox(i))
-            tabOrder_.append(i);
-    std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                     [this](int a, int b) { return layout_.box(a).TabIndex < layout_.box(b).TabIndex; });
+    if (options_.tabIndexUpToLastBox) {
+        for (int i = 0; i <= layout_.boxCount; ++i)
+            if (hasBox(i))
+                tabOrder_.append(i);
+        for (int v = 0; v <= layout_.boxCount; ++v)
+            for (int i = 0; i <= layout_.boxCount; ++i)
+                if (hasBox(i) && layout_.box(i).TabIndex == v) {
+                    tabOrder_.removeOne(i);
+                    tabOrder_.insert(std::min<qsizetype>(v, tabOrder_.size()), i);
+                }
+    } else {
+        for (int i = layout_.boxCount; i >= 0; --i)
+            if (hasBox(i))
+                tabOrder_.append(i);
+        std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                         [this](int a, int b) { return layout_.box(a).TabIndex < layout_.box(b).TabIndex; });
+    }
     // Each box is ordered whole: its field goes with it. An order of the fields alone would
     // leave each box, which hands its focus to its field, at its old place in the focus chain,
     // and Tab from the last box would come back into the boxes there.

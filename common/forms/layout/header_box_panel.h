@@ -69,6 +69,11 @@ struct HeaderBoxForm
     bool sharedLookupButton = false;
     // Enter moves on while the box's TabIndex is below this.
     int enterLimit = 1000;
+    // The Tab order as a design of boxes made in index order takes the layout's TabIndex: each
+    // value from 0 to the highest box index in turn moves its boxes (the lower index first) to
+    // that place; a TabIndex above the highest box index is not applied, its box keeps its place.
+    // Off: the boxes by ascending TabIndex, whatever its value.
+    bool tabIndexUpToLastBox = false;
     // Leaving a box checks it (Judge_Time 0 or 1). Off: boxes are checked
     // only by checkAll() when the form confirms or saves.
     bool checkOnLeave = true;

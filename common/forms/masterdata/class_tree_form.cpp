@@ -1,6 +1,7 @@
 #include "common/forms/masterdata/class_tree_form.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/documents/masterdata/class_tree_statements.h"
@@ -145,6 +146,10 @@ void ClassTreeForm::open()
         Option1->adjustSize();
         Option1->move(code.right() + twipsToPixels(300), code.top() + (code.height() - Option1->height()) / 2);
     }
+    // The design's Tab order: the name box (4), the code box (5) with the option beside it, the
+    // list (9), the tree (11), 保存 (13) and 取消 (14).
+    if (card.hasBox(0) && card.hasBox(1))
+        setTabOrderWhole({card.box(1), card.box(0), Option1, &CzxsGrid, TreeView, BcCommand, QxCommand});
 }
 
 // ------------------------------------------------------------------ tree and scheme

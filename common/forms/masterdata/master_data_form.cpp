@@ -223,6 +223,11 @@ void MasterDataForm::wireKeys()
     // F5 tests the right first, even while "zj" is disabled.
     shortcut(QKeySequence(Qt::Key_F5), [this] {
         guarded([this] {
+            if (s_.f5AsAddKey) {
+                if (keyActs(key(QStringLiteral("zj"))))
+                    key(QStringLiteral("zj"))->trigger();
+                return;
+            }
             if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
                 return;
             if (keyActs(key(QStringLiteral("zj"))))
@@ -802,7 +807,17 @@ void MasterDataForm::appendRecord(const QString& code)
 void MasterDataForm::afterAdd(const QString& code)
 {
     appendRecord(code);
-    showSaved(code);
+    if (!s_.addedRowAtEnd) {
+        showSaved(code);
+        return;
+    }
+    message(QStringLiteral("保存完毕!"), 4);
+    const int row = CzxsGrid.rows() - 1;
+    const int col = CzxsGrid.findColumn(QStringLiteral("001"));
+    if (isDataRow(row) && col >= 0) {
+        CzxsGrid.select(row, col);
+        CzxsGrid.setTopRow(row);
+    }
 }
 
 void MasterDataForm::showSaved(const QString& code)

@@ -185,6 +185,12 @@ struct MasterDataSettings
     // message (saveErrorText, error icon) instead of the record-gone message; the window stays
     // in modify.
     bool modifyGoneAsSaveError = false;
+    // A record added stays at the end of the list, selected and scrolled to the top, out of code
+    // order until the list is read again ("sx"); off: the list is sorted by code after an add.
+    bool addedRowAtEnd = false;
+    // F5 acts only as a click of "zj", while that key is shown and enabled (no rights test and
+    // usage log of its own while the key is off).
+    bool f5AsAddKey = false;
     // After every successful save the window runs CancelEdit and browses
     // (instead of staying in add for the next record).
     bool cancelAfterSave = false;

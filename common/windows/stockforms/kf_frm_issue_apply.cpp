@@ -92,6 +92,8 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     OwnDocumentBoxes {MakerBox, AuditorBox, WarehouseBox, NumberBox}.setInto(o);
     o.storedTables = &issueRequestTables();
     o.dateBox = DateBox;
+    // A TabIndex above the highest box index leaves its box where it stands.
+    o.headerTabIndexUpToLastBox = true;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
     // A double click on a new request's grid asks for the warehouse first; typing and F2 do not.

@@ -130,6 +130,18 @@ OrderPickerOptions OrderPickerOptions::salesOrders()
     return o;
 }
 
+OrderPickerOptions OrderPickerOptions::productionSalesOrders()
+{
+    OrderPickerOptions o = salesOrders();
+    o.shape = {.width = 10845, .height = 9465};
+    return o;
+}
+
+OrderPickerOptions OrderPickerOptions::salesOrdersOf(const LibraryFrame& frame)
+{
+    return frame.profile().library == Library::Millvale ? productionSalesOrders() : salesOrders();
+}
+
 namespace {
 
 // The work order pick list from the login date, its quantities summed, without the delivery
@@ -296,7 +308,6 @@ void OrderPicker::buildWindow()
         LrText[i] = new QLineEdit(frameBox);
         LrText[i]->setObjectName(QStringLiteral("LrText_%1").arg(i));
         LrText[i]->installEventFilter(this);
-        connect(LrText[i], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         auto* label = new QLabel(caption, frameBox);
         grid->addWidget(label, row, col * 3);
         grid->addWidget(LrText[i], row, col * 3 + 1);
@@ -625,10 +636,16 @@ void OrderPicker::closeEvent(QCloseEvent* e)
 
 bool OrderPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    // The apostrophe is dropped in the condition boxes.
+    // The apostrophe is dropped in the condition boxes; Enter there moves on as Tab does and is
+    // dropped too, so that it never reaches the dialog (which would press a key).
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
-        if (static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->text() == QLatin1String("'"))
             return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -674,7 +691,7 @@ std::optional<OrderPick> ShowOrderPicker(LibraryFrame& frame, const OrderPickerO
 
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent)
 {
-    return showPicker(pickerOf(frame, OrderPickerOptions::salesOrders()), parent);
+    return showPicker(pickerOf(frame, OrderPickerOptions::salesOrdersOf(frame)), parent);
 }
 
 }   // namespace qorv

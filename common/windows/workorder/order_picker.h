@@ -91,8 +91,12 @@ struct OrderPickerOptions
 
     // The work order pick list.
     static OrderPickerOptions workOrders();
-    // The sales order picker of the production library.
+    // The sales order picker of the business library.
     static OrderPickerOptions salesOrders();
+    // The production library's: the same picker at its own size.
+    static OrderPickerOptions productionSalesOrders();
+    // The sales order picker of the library whose frame opens it.
+    static OrderPickerOptions salesOrdersOf(const LibraryFrame& frame);
     // The finance library's work order lookup: every work order, the dates from the login.
     static OrderPickerOptions financeWorkOrders();
     // The production library's work order query: audited work orders from the login date, the

@@ -107,6 +107,13 @@ struct WorkOrderListOptions
     // the order number, and Tab runs the boxes in the design's order (else Enter moves on from
     // every box, the boxes in their order of creation).
     bool enterStopsAfterKind = true;
+    // The finance library's dialog: Tab starts at the product number and the audit state, then
+    // the product kind, the customer, maker and salesman each with its lookup button, the two
+    // dates, the product name and the work order number; Enter moves on from each of them as Tab
+    // does (the design's Enter limit 30 lies beyond them).
+    bool productNumberFirst = false;
+    // The label of the work order number box.
+    QString numberLabel = QStringLiteral("工单编号:");
     // Toolbar keys of the family the list does not offer.
     QStringList hiddenKeys;
     // "表项" ("bx", the column settings of the list's grid) after "预览".
@@ -304,6 +311,8 @@ private:
     void fillProductKinds();
     // The controls Enter moves on from, in their Tab order.
     QList<QWidget*> enterMovesFrom() const;
+    // The controls Tab takes first where the options give their own order (productNumberFirst).
+    QList<QWidget*> leadingOrder_;
 
     LibraryFrame& frame_;
     WorkOrderListOptions options_;

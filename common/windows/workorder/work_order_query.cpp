@@ -12,6 +12,8 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QHash>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,9 +52,11 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, c
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->installEventFilter(this);
 
+    QHash<int, QToolButton*> lookupButtons;
     auto button = [&](int box, int kind, const QString& helpCode) {
         auto* b = new QToolButton(this);
         b->setText(QStringLiteral("..."));
+        lookupButtons.insert(box, b);
         connect(b, &QToolButton::clicked, this, [this, box, kind, helpCode] { lookup(box, kind, helpCode); });
         return b;
     };
@@ -64,7 +68,8 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, c
     };
     row(0, 0, "开单日期:", LrText[0], button(0, 1, QString()));
     row(0, 1, "至", LrText[1], button(1, 1, QString()));
-    row(1, 0, "工单编号:", LrText[2]);
+    boxes->addWidget(new QLabel(options_.numberLabel, this), 1, 0);
+    boxes->addWidget(LrText[2], 1, 1);
     row(1, 1, "订单号:", LrText[9]);
     row(2, 0, "业务员:", LrText[3], button(3, 0, QStringLiteral("gy_person")));
     row(2, 1, "制单人:", LrText[4], button(4, 0, QStringLiteral("kf_CzyHelp")));
@@ -132,6 +137,31 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, c
     if (before) {
         setTabOrder(before, LrText[8]);
         setTabOrder(LrText[8], LrText[9]);
+    }
+    if (options_.productNumberFirst) {
+        // The audit state takes the focus at its chosen option, as Tab reaches a group.
+        const QList<QRadioButton*> audit {Opt_Check[1], Opt_Check[2], Opt_Check[3], Opt_Check[0]};
+        for (QRadioButton* b : audit) {
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            connect(b, &QRadioButton::toggled, b,
+                    [b](bool chosen) { b->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
+        }
+        leadingOrder_ = {LrText[7]};
+        leadingOrder_ << Opt_Check[1] << Opt_Check[2] << Opt_Check[3] << Opt_Check[0] << Combo1 << LrText[6]
+                      << lookupButtons.value(6) << LrText[4] << lookupButtons.value(4) << LrText[3]
+                      << lookupButtons.value(3) << LrText[0] << LrText[1] << LrText[5] << LrText[2];
+        for (QWidget* w : std::as_const(leadingOrder_))
+            if (qobject_cast<QAbstractButton*>(w)) {
+                if (qobject_cast<QToolButton*>(w))
+                    w->setFocusPolicy(Qt::StrongFocus);
+                w->installEventFilter(this);
+            }
+        // The order's first with the rest after it as they stood.
+        QList<QWidget*> order = leadingOrder_;
+        order << LrText[9] << LrText[8];
+        for (int k = 1; k < order.size(); ++k)
+            setTabOrder(order.at(k - 1), order.at(k));
+        LrText[7]->setFocus();
     }
 
     try {
@@ -263,7 +293,14 @@ bool WorkOrderQueryDialog::eventFilter(QObject* watched, QEvent* event)
         // Enter moves on from the boxes below the design's Enter limit, and does nothing in the
         // contact and the order number.
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            if (!options_.enterStopsAfterKind || enterMovesFrom().contains(static_cast<QWidget*>(watched)))
+            auto* w = static_cast<QWidget*>(watched);
+            if (options_.productNumberFirst && leadingOrder_.contains(w)) {
+                // As Tab pressed there: a group of options is left at once.
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &tab);
+                return true;
+            }
+            if (!options_.enterStopsAfterKind || enterMovesFrom().contains(w))
                 focusNextChild();
             return true;
         }

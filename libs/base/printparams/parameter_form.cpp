@@ -77,8 +77,9 @@ bool ChoiceCombo::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // Every typed character (Backspace too) is swallowed; Delete,
-        // arrows and the list's keys pass.
-        if (k->key() != Qt::Key_Delete && !k->text().isEmpty()
+        // arrows, the list's keys and Tab (whose text is a tab character,
+        // but which moves the focus on) pass.
+        if (k->key() != Qt::Key_Delete && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab && !k->text().isEmpty()
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return true;
     }

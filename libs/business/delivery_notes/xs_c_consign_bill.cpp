@@ -3,7 +3,6 @@
 #include "common/documents/values/line_prefix.h"
 
 #include "libs/business/delivery_notes/sale_header_goods.h"
-#include "libs/business/delivery_notes/send_good.h"
 
 #include "common/windows/shipping/delivery_desk.h"
 
@@ -80,8 +79,7 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.linesAfterBox = CustomerBox;
     o.linesAfterBoxMissing = QStringLiteral("请先选择一个客户!");
     o.linesAfterBoxIcon = kIconInformation;
-    o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")},
-                  {QStringLiteral("shd"), QStringLiteral("送货单"), QStringLiteral("打印送货单和物流单")}};
+    o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")}};
     // After the audit keys, before the paging keys.
     o.formKeysBefore = QStringLiteral("first");
     o.keyCaptions = {{QStringLiteral("dy"), QStringLiteral("打印1")}};
@@ -156,9 +154,8 @@ void Xs_C_ConsignBill::lockBoxesForModify()
 
 void Xs_C_ConsignBill::toolbarStateSet(const QString& code)
 {
-    for (const char* key : {"bzxx", "shd"})
-        if (QAction* a = action(QString::fromLatin1(key)))
-            a->setEnabled(true);
+    if (QAction* a = action(QStringLiteral("bzxx")))
+        a->setEnabled(true);
     const bool editing = code != QLatin1String("10");
     options_->cash->setEnabled(editing);
     options_->credit->setEnabled(editing);
@@ -370,15 +367,6 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
 
 void Xs_C_ConsignBill::runFormKey(const QString& key)
 {
-    if (key == QLatin1String("shd")) {
-        // The delivery papers of the note as it is stored, not as the boxes show it.
-        frmSendGood papers(frame(), documentId(), this);
-        if (!papers.loaded())
-            frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
-        else
-            execModal(papers);
-        return;
-    }
     if (key != QLatin1String("bzxx"))
         return;
     frmBZXX w(frame(), this);

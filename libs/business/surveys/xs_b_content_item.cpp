@@ -13,7 +13,9 @@ MasterDataSettings surveyItemSettings()
         {"Xs_B_ContentItem", "调查项目设置", "ywgl_B_ContentItemedit"},
         {"调查项目编码重复!", "调查项目名称重复!", "该编码已经被使用,不能删除!", "出现未知情况,该编码不能被删除!"});
     s.reportCode = QStringLiteral("Xs_ContentItem");
-    s.lastTabIndex = 3;
+    s.lastTabIndex = 10;
+    s.addedRowAtEnd = true;
+    s.f5AsAddKey = true;
     s.useTable(QStringLiteral("Xs_ContentItem"), QStringLiteral("ItemCode"), QStringLiteral("ItemName"));
     s.listColumns = {{"001", "ItemCode"}, {"002", "ItemName"}, {"003", "Remark"}};
     s.cardFields = {{0, "ItemCode"}, {1, "ItemName"}, {2, "Remark"}};

@@ -4,13 +4,16 @@
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/tab_order.h"
 #include "common/documents/values/written_values.h"
 #include "common/forms/frame/library_frame.h"
 #include "libs/finance/statements/statements.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/record_set.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QColor>
 #include <QLabel>
 
@@ -54,6 +57,34 @@ frmYJKHBZ::frmYJKHBZ(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fram
     setWindowTitle(QStringLiteral("业务员提成标准"));
     labHJ->hide();   // the window counts no bands
     load();
+    // The design's Tab order: box 0, box 1, the grid, box 2, box 3, the first box's lookup button,
+    // 保存 and 取消 (the toolbar between box 1 and the grid takes no focus). Enter moves on as Tab
+    // does up to box 3, the grid included (tab indexes below 10).
+    QList<QWidget*> order;
+    for (int i : {0, 1})
+        if (card.hasBox(i))
+            order << card.box(i);
+    order << &CzxsGrid;
+    for (int i : {2, 3})
+        if (card.hasBox(i))
+            order << card.box(i);
+    if (QAbstractButton* b = card.lookupButton(0))
+        order << b;
+    order << BcCommand << QxCommand;
+    setTabOrderWhole(order);
+    CzxsGrid.installEventFilter(this);
+}
+
+bool frmYJKHBZ::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == &CzxsGrid && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return MasterDataForm::eventFilter(watched, e);
 }
 
 void frmYJKHBZ::prepareCard(int mode)

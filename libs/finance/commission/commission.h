@@ -34,6 +34,8 @@ protected:
     void prepareCard(int mode) override;
     bool checkOwnControls() override;
     bool mayDelete(const QString& code) override;
+    // Enter in the grid moves on to box 2, as Tab does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 DocumentListOptions commissionListOptions();

@@ -65,6 +65,8 @@ QueryDialogOptions paymentQueryOptions()
     // (below the design's Enter limit), not from the keys.
     o.tabOrder = o.rowBoxes() + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"};
     o.enterMovesFrom = o.rowBoxes();
+    // On the keys (tab positions 32 to 34, beyond the Enter limit 30) Enter presses the key.
+    o.enterPressesKeys = true;
     o.billNumberBoxes = {{0, QStringLiteral("1104")}, {1, QStringLiteral("1101")}, {11, QStringLiteral("1102")}};
     o.ranges = {{QueryRange::Text, 5, 6, QStringLiteral("查询收料日期范围应由小到大!")},
                 {QueryRange::Number, 7, 8, QStringLiteral("查询数量范围应由小到大!")},
@@ -151,6 +153,8 @@ QueryDialogOptions receiptTotalQueryOptions()
     // Tab starts at the supplier, then the dates; the salesman before the department.
     o.tabOrder = {"LrText2", "LrText0", "LrText1",   "LrText3",   "LrText4",
                   "LrText8", "LrText7", "Cmd_Clear", "QdCommand", "QxCommand"};
+    // On the keys (tab positions 34 to 36, beyond the Enter limit 30) Enter presses the key.
+    o.enterPressesKeys = true;
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
     o.conditions = {

@@ -59,13 +59,13 @@ namespace {
 
 // The receipt dialogs' option frames one under another, each with its options left to right, and
 // their boxes where Enter does nothing (the amount, quantity and area boxes, at the design's tab
-// positions of 30 and more); in every other box it moves on.
+// positions of 30 and more, which Tab reaches after the others); in every other box it moves on.
 void stackReceiptFrames(QueryDialogOptions& o, const QVector<int>& enterDoesNothingIn)
 {
     o.groupsDown = true;
     for (QueryOptionGroup& g : o.groups)
         g.across = true;
-    o.enterMovesFrom = o.rowBoxes(enterDoesNothingIn);
+    o.boxesFromThirty(enterDoesNothingIn);
 }
 
 }   // namespace

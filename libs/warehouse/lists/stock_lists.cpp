@@ -160,8 +160,8 @@ QueryDialogOptions stockInQueryOptions()
     o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
     o.conditions << ConditionRow {17, CT::Text, "OldBillNum", CO::Equal, CV::Text};
     // Enter does nothing in the amount, quantity, department and area boxes (the design's tab
-    // positions of 30 and more).
-    o.enterMovesFrom = o.rowBoxes({9, 10, 11, 12, 13, 14});
+    // positions of 30 and more), which Tab reaches after the others.
+    o.boxesFromThirty({9, 10, 11, 12, 13, 14});
     return o;
 }
 

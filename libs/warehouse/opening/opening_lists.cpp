@@ -60,7 +60,7 @@ QueryDialogOptions openingReceiptQueryOptions()
     o.groups = {auditStateGroup(QStringLiteral("KFChecker"))};
     // Its conditions up to the project's (boxes 0-15).
     o.conditions.resize(16);
-    o.enterMovesFrom = o.rowBoxes({9, 10, 11, 12, 13, 14});
+    o.boxesFromThirty({9, 10, 11, 12, 13, 14});
     return o;
 }
 
@@ -137,8 +137,9 @@ QueryDialogOptions openingStockQueryOptions()
         {8, CT::Text, "Quan", CO::AtMost, CV::Number},    {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
         {10, CT::Text, "EMoney", CO::AtMost, CV::Number}, {11, CT::Text, "DeptCode", CO::Equal, CV::Tag},
         {12, CT::Text, "MArea", CO::BeginsWith, CV::Tag}, {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
-    // Enter does nothing in the department box alone (the design's tab position of 30 and more).
-    o.enterMovesFrom = o.rowBoxes({11});
+    // Enter does nothing in the department box alone (the design's tab position of 30 and more),
+    // which Tab reaches after the others.
+    o.boxesFromThirty({11});
     return o;
 }
 

@@ -505,6 +505,8 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
                  {"Kvcommand1_4", 16}, {"Kvcommand1_5", 17}, {"Kvcommand1_6", 18}, {"Kvcommand1_7", 19},
                  {"Kvcommand1_8", 20}, {"Lst_Check", 21},    {"QxCommand", 33},    {"QdCommand", 34},
                  {"Cmd_Clear", 35},    {"Command1", 36}});
+    // On the four keys Enter is left to the key, which it presses.
+    o.enterPressesKeys = true;
     o.ranges << QueryRange {QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
     // The ranges of the period rows came first: "会计期间范围应由小到大!" here.
     o.ranges.first().message = QStringLiteral("会计期间范围应由小到大!");

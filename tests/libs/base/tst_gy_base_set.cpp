@@ -6,6 +6,7 @@
 // their own tables.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,41 @@ private slots:
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (const char* table : {"Gy_Settlement", "Gy_Paycon", "Gy_TransferWay", "Gy_UnitSet", "Gy_sendGoodStyle"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+
+    // Enter on the card's keys, pressed as the keyboard does: 保存 (tab index 9, below the Enter
+    // limit 10) moves the focus to 取消 and saves nothing; 取消 (10) takes Enter as its press.
+    void enterOnKeys_data()
+    {
+        QTest::addColumn<bool>("onSave");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("保存: moves to 取消") << true << "QxCommand" << 0 << 1;
+        QTest::newRow("取消: pressed") << false << "" << 0 << 0;
+    }
+    void enterOnKeys()
+    {
+        QFETCH(bool, onSave);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, rows);
+        QFETCH(int, mode);
+        Gy_BaseSet w(*frame, settlement());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.key("zj")->trigger();
+        test::typeInCard(w, 0, QStringLiteral("01"));
+        test::typeInCard(w, 1, QStringLiteral("现金"));
+        QPushButton* key = onSave ? w.BcCommand : w.QxCommand;
+        key->setFocus();
+        TestDialogScript script;   // no message may show
+        QTest::keyClick(key, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (!focusAfter.isEmpty())
+            QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focusAfter);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Settlement"), rows);
+        QCOMPARE(w.editMode(), mode);
     }
 
     // Add two methods (the second sorts first and comes to the top), change

@@ -7,6 +7,7 @@
 // and the seven keys that open the editor on their own tables.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +149,47 @@ private slots:
 
     // Add a class, its child and grandchild; the parent's end flag, the
     // tree and the list follow. Change a name; delete from the leaves up.
+    // Tab runs the design's order, pressed as the keyboard does: the name box, the code box, the
+    // list, the tree, 保存, 取消; Shift+Tab the same way back.
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("material classes") << "Gy_MateSort";
+        QTest::newRow("supplier classes") << "Gy_SupplierSort";
+    }
+    void tabOrder()
+    {
+        QFETCH(QString, key);
+        Gy_BaseSortSet w(*frame, settingsOf(key.toLatin1().constData()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.key("zj")->trigger();
+        const auto named = [&w](QWidget* f) {
+            const QList<QPair<QWidget*, QString>> controls = {{w.card.box(1), "name"}, {w.card.box(0), "code"},
+                                                              {&w.CzxsGrid, "list"},   {w.TreeView, "tree"},
+                                                              {w.BcCommand, "保存"},   {w.QxCommand, "取消"}};
+            for (const auto& [c, name] : controls)
+                if (f && (f == c || c->isAncestorOf(f)))
+                    return name;
+            return f ? QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("none");
+        };
+        w.card.box(1)->setFocus();
+        QCoreApplication::processEvents();
+        QStringList tab {named(QApplication::focusWidget())};
+        for (int k = 0; k < 5; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tab << named(QApplication::focusWidget());
+        }
+        QCOMPARE(tab, (QStringList {"name", "code", "list", "tree", "保存", "取消"}));
+        QStringList back {tab.last()};
+        for (int k = 0; k < 5; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << named(QApplication::focusWidget());
+        }
+        QCOMPARE(back, (QStringList {"取消", "保存", "tree", "list", "code", "name"}));
+    }
+
     void addChangeDelete()
     {
         Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));

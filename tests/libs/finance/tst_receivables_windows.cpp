@@ -133,6 +133,53 @@ private slots:
         inst_.reset();
     }
 
+    // The receivables' work order conditions by the keyboard: Tab from the product number through
+    // the audit state, the product kind, the customer, maker and salesman with their lookup
+    // buttons, the two dates, the product name and the work order number; Enter moves on from
+    // each as Tab does; the number's label reads "工单号:".
+    void queryDialogKeys()
+    {
+        frmGDCXTJ d(*frame_, nullptr);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLabel* numberLabel = nullptr;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("工单")))
+                numberLabel = l;
+        QVERIFY(numberLabel);
+        QCOMPARE(numberLabel->text(), QStringLiteral("工单号:"));
+        const auto named = [](QWidget* w) -> QString {
+            if (!w)
+                return QStringLiteral("none");
+            if (!w->objectName().isEmpty())
+                return w->objectName();
+            if (auto* b = qobject_cast<QRadioButton*>(w))
+                return b->text();
+            return QString::fromLatin1(w->metaObject()->className());
+        };
+        QCOMPARE(QApplication::focusWidget(), d.LrText[7]);
+        const QStringList expected {"LrText7", "全部",        "Combo1",  "LrText6",     "QToolButton",
+                                    "LrText4", "QToolButton", "LrText3", "QToolButton", "LrText0",
+                                    "LrText1", "LrText5",     "LrText2"};
+        QStringList tab {named(QApplication::focusWidget())};
+        QList<QWidget*> stops {QApplication::focusWidget()};
+        for (qsizetype k = 1; k < expected.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tab << named(QApplication::focusWidget());
+            stops << QApplication::focusWidget();
+        }
+        QCOMPARE(tab, expected);
+        // Enter from each leads where Tab does.
+        for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
+            stops.at(k)->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(stops.at(k), Qt::Key_Return);
+            QVERIFY2(QApplication::focusWidget() == stops.at(k + 1), qPrintable(expected.at(k)));
+            QVERIFY(d.isVisible());
+        }
+    }
+
     // What the clerk sees of a row's money and of the sum row: every amount grouped at the
     // login's amount decimals (three here, so that a fixed two would show), the quantity as the
     // work order holds it.

@@ -761,6 +761,37 @@ private slots:
         QCOMPARE(h.name, QString());
     }
 
+    // Neither Enter nor Esc closes the accounting item lookup from its search box or its list:
+    // neither key is its default or its cancel button.
+    void itemLookupKeepsKeys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        for (const char* focus : {"CodeText", "CzxsGrid"}) {
+            QTest::addRow("Esc in %s", focus) << focus << int(Qt::Key_Escape);
+            QTest::addRow("Enter in %s", focus) << focus << int(Qt::Key_Return);
+        }
+    }
+    void itemLookupKeepsKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        stockvale::stockvaleFrame().handOver().condition = QStringLiteral("01");
+        stockvale::XT_ItemHelp help(stockvale::stockvaleFrame());
+        help.load();
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QWidget* w = focus == QLatin1String("CodeText") ? static_cast<QWidget*>(help.CodeText())
+                                                        : static_cast<QWidget*>(help.CzxsGrid());
+        help.activateWindow();
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key(key));
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.result(), 0);
+    }
+
     // The fixed-order lookup lists the rows in the statement's order, never
     // sorts on a title click, takes the handed condition at its "#" marker,
     // drops a handed query override when told to and hands the chosen row back.

@@ -41,6 +41,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 
@@ -144,13 +145,17 @@ struct DialogRules
     QStringList enterMoves = {};
     // The frames of options stand in the frame of the boxes, under a separator line.
     bool framesInBoxFrame = false;
-    // Where given: the boxes in which Enter does nothing; in every other box it moves the focus on
-    // as Tab does.
+    // Where given: the boxes in which Enter does nothing (the design's tab positions of 30 and
+    // more); in every other box it moves the focus on as Tab does. Tab reaches them after every
+    // other box, so that Enter from the first box runs through all the others.
     QVector<int> enterStays = {};
     // Where given: the controls Tab goes through before 全清, 确定 and 取消, the keys closing the
     // round; Enter moves on from these controls, not from the keys (the tab order and the Enter
     // rule of the row).
     QStringList tabThenKeys = {};
+    // Where given: the keys of the Tab order that Enter presses when one holds the focus (a click
+    // as the mouse gives it); the Enter rule above passes them by.
+    QStringList enterPresses = {};
 };
 
 const QVector<DialogRules>& dialogRules();
@@ -322,9 +327,11 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"收料通知单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "收料日期:", "数量:", "金额:"},
          .frames = {},
          .loginDated = {5, 6},
-         // The order number after the notice's; the keys 全清, 确定, 取消; Enter on from every box.
+         // The order number after the notice's; the keys 全清, 确定, 取消, each pressed by Enter;
+         // Enter on from every box.
          .tabThenKeys = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                         "LrText8", "LrText9", "LrText10"}},
+                         "LrText8", "LrText9", "LrText10"},
+         .enterPresses = {"Cmd_Clear", "QxCommand", "QdCommand"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
          .options = {},
@@ -334,9 +341,10 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "供应商:", "采购物料分类:", "物料名称:", "部门:", "业务员:"},
          .frames = {},
          .loginDated = {0, 1},
-         // Tab from the supplier.
+         // Tab from the supplier; Enter presses the keys.
          .tabOrder = {"LrText2", "LrText0", "LrText1", "LrText3", "LrText4", "LrText8", "LrText7", "Cmd_Clear",
-                      "QdCommand", "QxCommand"}},
+                      "QdCommand", "QxCommand"},
+         .enterPresses = {"Cmd_Clear", "QxCommand", "QdCommand"}},
         // The dates by calendar only; 全清(&X) empties the product kind and keeps both states; Tab
         // from 取消(&C).
         {.key = "ywgl_xxddlb",
@@ -553,7 +561,11 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "KF_NowQuanCxtj",
          .options = {{0, 1, false}},
          .locked = {},
-         .lookups = {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
+         .lookups = {{0, "Gy_material_wh"},
+                     {1, "KF_MAreaHelp"},
+                     {2, "Kf_InvSortHelp"},
+                     {3, "KF_StockMaterialHelp"},
+                     {4, "KF_StockProjectHelp"}},
          .caption = "现存量查询条件",
          .rows = {"仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:", "规格型号:", "项目名称:"},
          .frames = {"属性"},
@@ -563,7 +575,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Kf_alertsafe",
          .options = {},
          .locked = {},
-         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}, {2, "KF_StockMaterialHelp"}},
          .combos = {{1, 0, 2, false}},
          .caption = "安全库存预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:", "查询类型:"},
@@ -573,7 +585,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Kf_alertsafe",
          .options = {},
          .locked = {},
-         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}, {2, "KF_StockMaterialHelp"}},
          .caption = "低储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
          .frames = {},
@@ -582,7 +594,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Kf_alertsafe",
          .options = {},
          .locked = {},
-         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}},
+         .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}, {2, "KF_StockMaterialHelp"}},
          .caption = "超储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
          .frames = {},
@@ -591,7 +603,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Kf_alerttime",
          .options = {},
          .locked = {},
-         .lookups = {{2, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}},
+         .lookups = {{2, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}, {4, "KF_StockMaterialHelp"}},
          .caption = "保质期预警查询条件",
          .rows = {"失效日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
          .frames = {},
@@ -602,7 +614,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "Kf_alertdzjy",
          .options = {},
          .locked = {},
-         .lookups = {{2, "Kf_InvSortHelp"}},
+         .lookups = {{2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}},
          .combos = {{1, 0, 1, true}, {2, 0, 1, true}},
          .caption = "呆滞积压分析查询条件",
          .rows = {"日期:", "物料分类:", "物料名称:", "周转率:", "超储判断:", "查询类型:"},
@@ -616,7 +628,7 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "kf_alertwareage",
          .options = {},
          .locked = {},
-         .lookups = {{1, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
+         .lookups = {{1, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}},
          .caption = "库龄分析查询条件",
          .rows = {"当前日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
          .frames = {},
@@ -627,7 +639,12 @@ const QVector<DialogRules>& dialogRules()
          .textGroup = "KF_HandBalanceQuery",
          .options = {},
          .locked = {},
-         .lookups = {{2, "Gy_material_supplier"}, {7, "Gy_material_supplier"}},
+         .lookups = {{2, "Gy_material_supplier"},
+                     {3, "Kf_InvSortHelp"},
+                     {4, "KF_MaterialCodeHelp"},
+                     {5, "Gy_ProjectSort_help"},
+                     {6, "Cg_ProjectHelp"},
+                     {7, "Gy_material_supplier"}},
          .caption = "过滤条件",
          .rows = {"日期:", "项目类型:", "项目名称:", "供应商:", "相关单位:", "原发票号:", "原入库单号:", "物料分类:",
                   "物料编码:"},
@@ -723,29 +740,37 @@ const QVector<DialogRules>& dialogRules()
          .options = {},
          .locked = {},
          .lookups = {{0, "Kf_InvSortHelp"},
+                     {1, "KF_MaterialCodeHelp"},
+                     {2, "KF_MaterialCodeHelp"},
                      {3, "Gy_material_supplier"},
                      {4, "Gy_Department_help"},
-                     {7, "Gy_ProjectSort_help"}},
+                     {7, "Gy_ProjectSort_help"},
+                     {8, "Cg_ProjectHelp"}},
          .caption = "入库汇总表查询条件",
          .rows = {"会计期间:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "供应商:", "部门:", "日期:",
                   "汇总方式:"},
          .frames = {},
          .tabOrder = kSummaryTabs,
-         .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand"))},
+         .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand")),
+         .enterPresses = {"Cmd_Clear", "Command1", "QxCommand", "QdCommand"}},
         {.key = "Kf_OutSum",
          .textGroup = "Kf_OutListQuery",
          .options = {},
          .locked = {},
          .lookups = {{0, "Kf_InvSortHelp"},
+                     {1, "KF_MaterialCodeHelp"},
+                     {2, "KF_MaterialCodeHelp"},
                      {3, "Gy_material_customer"},
                      {4, "Gy_Department_help"},
-                     {7, "Gy_ProjectSort_help"}},
+                     {7, "Gy_ProjectSort_help"},
+                     {8, "Cg_ProjectHelp"}},
          .caption = "出库汇总表查询条件",
          .rows = {"会计期间:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "客户:", "部门:", "日期:",
                   "汇总方式:"},
          .frames = {},
          .tabOrder = kSummaryTabs,
-         .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand"))},
+         .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand")),
+         .enterPresses = {"Cmd_Clear", "Command1", "QxCommand", "QdCommand"}},
         // The ledgers: the period range first, the material's name under its code.
         {.key = "Kf_MaterialLedger",
          .textGroup = "KF_StockAccCxtj",
@@ -1450,8 +1475,12 @@ struct KeyWalk
     QStringList tab, back;
     QStringList enter;   // each box where Enter took the focus neither on as Tab does nor nowhere
     QStringList said;    // what the window said meanwhile
-    // A query dialog in the family's Tab order: its keys, in the order they close the round.
+    // A text box after the header boxes that Tab does not leave (it types a tab character there).
+    QString trapped;
+    // A query dialog in the family's Tab order: its keys, in the order they close the round, and
+    // the boxes its design puts at tab positions of 30 and more (after the others).
     QStringList familyKeys;
+    QStringList lateBoxes;
     // A query dialog: whether the dialog table has its row, and the round Tab takes there where
     // the row gives its order (the Tab stops of it, the first again at the end).
     bool query = false, hasRow = false;
@@ -1537,11 +1566,14 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
                 k.expected = tabStops(w, row->tabOrder);
                 k.expected << k.expected.first();
             }
-            if (query->options().tabOrder.isEmpty())
+            if (query->options().tabOrder.isEmpty()) {
                 for (QWidget* key : std::initializer_list<QWidget*> {query->QxCommand, query->QdCommand,
                                                                      query->Cmd_Clear, query->Command1})
                     if (key && key->isVisibleTo(&w))
                         k.familyKeys << controlName(key);
+                for (int box : query->options().lateBoxes)
+                    k.lateBoxes << QStringLiteral("LrText%1").arg(box);
+            }
         }
         // From the control that has the focus as the dialog shows.
         k.tab = tabRun(false);
@@ -1567,6 +1599,13 @@ void walkKeys(const QString& key, QWidget& w, const QStringList& said)
             all = unseen.isEmpty();
             return false;
         });
+        // A text box Tab reaches after the boxes is left by Tab as a box is (a grid moves on from
+        // cell to cell, a text box does not keep the key as a character).
+        if (QWidget* after = QApplication::focusWidget();
+            after && (after->inherits("QPlainTextEdit") || after->inherits("QTextEdit"))) {
+            if (press(Qt::Key_Tab) == controlName(after))
+                k.trapped = controlName(after);
+        }
         // What Tab does beyond the boxes is the next control's (a grid moves on from cell to
         // cell).
         for (FTextBox* b : boxes)
@@ -1842,8 +1881,9 @@ private slots:
 
     // Every query dialog the tree shows over a list: each lookup button opens its window, the
     // calendar where the box's row gives it, else the code lookup (its first row chosen, or
-    // cancelled where it lists nothing), with no message and no exception; a button whose box's
-    // row gives no lookup does nothing.
+    // cancelled where it lists nothing), with no message and no exception. A button the design
+    // places beside a box opens that box's lookup too: its row gives one, so no button stands
+    // there opening nothing.
     void lookupsOpen_data() { lookupButtons_data(); }
     void lookupsOpen()
     {
@@ -1854,15 +1894,12 @@ private slots:
             const RecordSet rs = conn->query(QStringLiteral("SELECT help_flag, help_type FROM Xt_text_input "
                                                             "WHERE Text_Group_Code = ? AND text_index = ?"),
                                              {d.textGroup, it.key()});
-            const bool looks = !rs.isEmpty() && rs.first().toInt("help_flag") != 0;
-            const bool calendar = looks && rs.first().toInt("help_type") == 1;
+            const bool calendar =
+                !rs.isEmpty() && rs.first().toInt("help_flag") != 0 && rs.first().toInt("help_type") == 1;
             // Whether it listed rows depends on the account set; either way the window opened.
             const QString box = QStringLiteral("box %1: ").arg(it.key());
             opened << box + (it.value() == QLatin1String("empty") ? QStringLiteral("picked") : it.value());
-            expected << box
-                    + (!looks         ? QStringLiteral("nothing")
-                           : calendar ? QStringLiteral("calendar")
-                                      : QStringLiteral("picked"));
+            expected << box + (calendar ? QStringLiteral("calendar") : QStringLiteral("picked"));
         }
         QCOMPARE(opened, expected);
     }
@@ -1923,12 +1960,16 @@ private slots:
         if (!k.expected.isEmpty())
             QCOMPARE(k.tab, k.expected);
         if (!k.familyKeys.isEmpty()) {
-            // The boxes in their layout's order; the keys close the round.
-            QStringList boxes;
+            // The boxes in their layout's order, those at the design's tab positions of 30 and more
+            // after the others; the keys close the round.
+            QStringList boxes, expectedBoxes, late;
             for (const QString& name : k.tab.mid(0, k.tab.size() - 1))
                 if (k.boxes.contains(name))
                     boxes << name;
-            QCOMPARE(boxes, k.boxes);
+            for (const QString& name : k.boxes)
+                (k.lateBoxes.contains(name) ? late : expectedBoxes) << name;
+            expectedBoxes << late;
+            QCOMPARE(boxes, expectedBoxes);
             const QStringList round = k.tab.mid(0, k.tab.size() - 1);
             QCOMPARE(round.mid(round.size() - k.familyKeys.size()), k.familyKeys);
         }
@@ -1951,6 +1992,7 @@ private slots:
             QVERIFY2(k.tab.contains(box), qPrintable(QStringLiteral("Tab never reaches ") + box + "; " + seen));
         QVERIFY2(k.tab.last() == k.tab.first() || !k.boxes.contains(k.tab.last()),
                  qPrintable(QStringLiteral("Tab goes back into the boxes after the last; ") + seen));
+        QVERIFY2(k.trapped.isEmpty(), qPrintable(QStringLiteral("Tab stays in ") + k.trapped + "; " + seen));
         const QStringList run = k.tab.mid(0, k.tab.size() - 1);
         QVERIFY2(k.back == QStringList(run.crbegin(), run.crend()),
                  qPrintable(QStringLiteral("Shift+Tab is not Tab backwards; ") + seen));
@@ -2105,6 +2147,8 @@ private:
                 stops.removeLast();
             }
             for (int i = 0; i < stops.size(); ++i) {
+                if (r.enterPresses.contains(stops.at(i)))
+                    continue;
                 QWidget* w = dialog.findChild<QWidget*>(stops.at(i));
                 QVERIFY(w);
                 w->setFocus();
@@ -2129,6 +2173,30 @@ private:
                      qPrintable(QStringLiteral("Enter in box %1 takes the focus to %2, Tab to %3")
                                     .arg(box)
                                     .arg(step.byEnter, step.byTab)));
+        }
+        if (!r.enterStays.isEmpty()) {
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            // Once round from the first box.
+            auto* first = dialog.findChild<QWidget*>(QStringLiteral("LrText0"));
+            QVERIFY(first);
+            first->setFocus();
+            settleFocus();
+            QStringList boxes;
+            for (const QString& name : tabRun(false))
+                if (name.startsWith(QLatin1String("LrText")) && !boxes.contains(name))
+                    boxes << name;
+            qsizetype firstStay = -1, lastMove = -1;
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                const bool stays = r.enterStays.contains(boxes.at(i).mid(6).toInt());
+                if (stays && firstStay < 0)
+                    firstStay = i;
+                if (!stays)
+                    lastMove = i;
+            }
+            QVERIFY2(firstStay < 0 || lastMove < firstStay,
+                     qPrintable(QStringLiteral("Tab reaches a box Enter moves on from after one where it stays: ")
+                                + boxes.join(QLatin1Char(' '))));
         }
         if (r.framesInBoxFrame) {
             auto* boxFrame = dialog.findChild<QGroupBox*>(QStringLiteral("Frame1"));
@@ -2228,6 +2296,23 @@ private:
             if (QLineEdit* field = boxField(dialog, box))
                 QVERIFY2(field->text() == keptTexts.value(box),
                          qPrintable(QStringLiteral("box %1 holds \"%2\"").arg(box).arg(field->text())));
+        // Enter on a key the row names presses it, once, as its click does (a key that closes the
+        // dialog is shown again for the next).
+        for (const QString& name : r.enterPresses) {
+            auto* key = dialog.findChild<QPushButton*>(name);
+            QVERIFY2(key, qPrintable(name));
+            if (!dialog.isVisible()) {
+                dialog.show();
+                dialog.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            }
+            key->setFocus();
+            QCOMPARE(focusName(), name);
+            QSignalSpy clicked(key, &QAbstractButton::clicked);
+            press(Qt::Key_Return);
+            QVERIFY2(clicked.count() == 1,
+                     qPrintable(QStringLiteral("Enter on %1 presses it %2 times").arg(name).arg(clicked.count())));
+        }
     }
 };
 

@@ -267,6 +267,40 @@ private slots:
                     {before, box});
     }
 
+    // A form whose TabIndex counts only up to the highest box index (5 here): each value in turn
+    // moves its boxes to that place, the later box of a tie first; a TabIndex above 5 is not
+    // applied and its box keeps its place among the others. The family's ascending order sorts
+    // it last instead.
+    void tabIndexUpToLastBox_data()
+    {
+        QTest::addColumn<int>("box");   // given the TabIndex
+        QTest::addColumn<int>("tabIndex");
+        QTest::addColumn<QVector<int>>("order");
+        // As laid out (0 0, 1 2, 2 3, 3 1, 5 4): the same as the family's.
+        QTest::newRow("as laid out") << 1 << 2 << QVector<int> {0, 3, 1, 2, 5};
+        QTest::newRow("box 1 at 9, above the last box") << 1 << 9 << QVector<int> {0, 3, 1, 2, 5};
+        QTest::newRow("box 2 at 7, above the last box") << 2 << 7 << QVector<int> {0, 3, 1, 2, 5};
+        QTest::newRow("box 3 at 6, above the last box") << 3 << 6 << QVector<int> {0, 1, 3, 2, 5};
+    }
+    void tabIndexUpToLastBox()
+    {
+        QFETCH(int, box);
+        QFETCH(int, tabIndex);
+        QFETCH(QVector<int>, order);
+        const QVariant before = conn_->scalar(
+            "SELECT TabIndex FROM Xt_text_input WHERE Text_Group_Code = 'T_HEAD' AND text_index = ?", {box});
+        conn_->exec("UPDATE Xt_text_input SET TabIndex = ? WHERE Text_Group_Code = 'T_HEAD' AND text_index = ?",
+                    {tabIndex, box});
+        {
+            HeaderBoxOptions o = options();
+            o.tabIndexUpToLastBox = true;
+            Form f(*conn_, o);
+            QCOMPARE(f.panel->tabOrder(), order);
+        }
+        conn_->exec("UPDATE Xt_text_input SET TabIndex = ? WHERE Text_Group_Code = 'T_HEAD' AND text_index = ?",
+                    {before, box});
+    }
+
     // Tab and Shift+Tab, pressed on the focused control, run through the shown boxes in Tab
     // order and come back to the first, none twice (the hidden box 5 passed over); a control of
     // the form's own put before a box takes its stop there.

@@ -10,6 +10,7 @@
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/windows/workorder/work_order_receipts_window.h"
 #include "common/windows/workorder/work_order_viewer.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
@@ -440,6 +441,42 @@ private slots:
         QCOMPARE(test::focusSteps(Qt::Key_Tab, int(order.size()) - 1), order.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), order.at(1));
+    }
+
+    // Enter in a condition box of the sales order picker moves on as Tab does and goes no further:
+    // no key of the dialog is pressed (a lookup would open). Each library's picker opens at the
+    // size its design gives it.
+    void salesOrderPickerEnter_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("Ordervale") << int(Library::Ordervale) << QSize(11145, 9195);
+        QTest::newRow("Millvale") << int(Library::Millvale) << QSize(10845, 9465);
+    }
+    void salesOrderPickerEnter()
+    {
+        QFETCH(int, library);
+        QFETCH(QSize, twips);
+        const OrderPickerOptions options =
+            OrderPickerOptions::salesOrdersOf(LibraryFrame(LibraryProfile::of(Library(library))));
+        OrderPicker p(*frame_, options);
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QCOMPARE(p.size(), QSize(twipsToPixels(twips.width()), twipsToPixels(twips.height())));
+        TestDialogScript script;   // nothing may open
+        for (int box : {5, 4, 3, 0, 1, 2}) {
+            p.LrText[box]->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(p.LrText[box], Qt::Key_Tab);
+            QWidget* byTab = QApplication::focusWidget();
+            p.LrText[box]->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(p.LrText[box], Qt::Key_Return);
+            QVERIFY2(QApplication::focusWidget() == byTab, qPrintable(QStringLiteral("box %1").arg(box)));
+            QVERIFY(p.isVisible());
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
     void salesOrderPicker()

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,6 +410,48 @@ private slots:
         w.Combo1->setCurrentIndex(2);
         save(w, "09", QStringLiteral("海报"), QStringLiteral("该记录已经被删除,请刷新当前数据!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_printYJZL"), 1);
+    }
+
+    // The class box takes no typing, but Tab and Shift+Tab move on from it as from every other
+    // control: the keys 保存 and 取消 after it are reached by Tab, and Shift+Tab leaves it.
+    void classBoxPassesTab_data()
+    {
+        QTest::addColumn<bool>("kinds");
+        QTest::newRow("product kinds") << true;
+        QTest::newRow("processes") << false;
+    }
+    void classBoxPassesTab()
+    {
+        QFETCH(bool, kinds);
+        std::unique_ptr<MasterDataForm> w;
+        QComboBox* combo = nullptr;
+        if (kinds) {
+            auto* k = new GY_printStyle(*frame, kindProperties());
+            combo = k->Combo1;
+            w.reset(k);
+        } else {
+            auto* p = new GY_makeProcess(*frame);
+            combo = p->Combo1;
+            w.reset(p);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        w->key("zj")->trigger();
+        combo->setFocus();
+        test::settleFocus();
+        const QString start = test::focusName();
+        const QStringList tab = test::tabRun(false);
+        QVERIFY2(tab.size() > 2 && tab.last() == start, qPrintable(tab.join(QStringLiteral(" > "))));
+        QVERIFY2(tab.contains(QStringLiteral("BcCommand")) && tab.contains(QStringLiteral("QxCommand")),
+                 qPrintable(tab.join(QStringLiteral(" > "))));
+        combo->setFocus();
+        test::settleFocus();
+        QVERIFY(test::press(Qt::Key_Tab, Qt::ShiftModifier) != start);
+        combo->setFocus();
+        test::settleFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(combo->currentText(), QString());   // Tab typed nothing into it
     }
 
     // Table and column names from the opener reach statements only as plain identifiers.

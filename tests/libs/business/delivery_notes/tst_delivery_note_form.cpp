@@ -173,8 +173,8 @@ private slots:
         }
     }
 
-    // The keys the window shows, in their order: 备注 (and the delivery papers' 送货单 beside it)
-    // after the audit keys and before the paging keys.
+    // The keys the window shows, in their order: 备注 after the audit keys and before the paging
+    // keys; no key of its own besides.
     void toolbarKeysInTheirOrder()
     {
         auto f = openForm();
@@ -184,8 +184,8 @@ private slots:
                 shown << a->objectName() + QLatin1Char(' ') + a->text();
         QCOMPARE(shown,
                  (QStringList {"dy 打印1", "yl 预览", "xz 新增", "xg 修改", "zh 增行", "sh 删行", "bc 保存", "fq 放弃",
-                               "shsh 审核", "shqs 弃审", "bzxx 备注", "shd 送货单", "first 首张", "prev 上张",
-                               "next 下张", "last 末张", "bz 帮助", "fh 退出"}));
+                               "shsh 审核", "shqs 弃审", "bzxx 备注", "first 首张", "prev 上张", "next 下张",
+                               "last 末张", "bz 帮助", "fh 退出"}));
     }
 
     // The whole road of a note, typed and pressed as the clerk does.
@@ -705,9 +705,9 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("17.5")), priced);
     }
 
-    // The delivery papers of the note as stored: the window offers them for a stored note only;
-    // a note of 20 lines prints every line on continued forms; the logistics note goes to a
-    // PDF file on a desk without a printer.
+    // The delivery papers of the note as stored: a note not stored has none; a note of 20 lines
+    // prints every line on continued forms; the logistics note goes to a PDF file on a desk
+    // without a printer.
     void deliveryPapers()
     {
         DeliveryNote n;
@@ -717,22 +717,12 @@ private slots:
             n.lines << DeliveryLine {QStringLiteral("G01"), double(101 + i), QString(), 2.5, 2.5 * (101 + i)};
         QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
                  OwnSaveResult::Done);
-        {
-            auto f = openForm();
-            pressWith(*f, "shd", {QStringLiteral("没有要预览的内容!")});
-            f->showSaved(n.id);
-            TestDialogScript script;
-            script.form<frmSendGood>([](frmSendGood& w) {
-                QCOMPARE(w.linesTable()->rowCount(), 20);
-                w.resize(900, 560);
-                test::keepShot(w, QStringLiteral("send_good"));
-                w.close();
-            });
-            QVERIFY(f->press(QStringLiteral("shd")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        QVERIFY(!frmSendGood(*frame, 0).loaded());
         frmSendGood w(*frame, n.id);
         QVERIFY(w.loaded());
+        QCOMPARE(w.linesTable()->rowCount(), 20);
+        w.resize(900, 560);
+        test::keepShot(w, QStringLiteral("send_good"));
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/sellout-papers-XXXXXX"));
         const QString pdf = dir.filePath(QStringLiteral("delivery-papers.pdf"));
         int pages = 0;
@@ -985,6 +975,32 @@ private slots:
         QCOMPARE(text.size(), 200);
         QVERIFY(text.startsWith(QStringLiteral("货到")));
         QVERIFY(text.endsWith(QStringLiteral("验收")));
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
+    }
+
+    // Tab and Shift+Tab leave the remark box as they leave a text box: no tab character is typed
+    // into the remark.
+    void remarkLeftByTab_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void remarkLeftByTab()
+    {
+        QFETCH(bool, back);
+        auto f = newNoteForCustomer();
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QPlainTextEdit* notes = f->notesBox();
+        notes->setPlainText(QStringLiteral("货到验收"));
+        notes->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(notes, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(QApplication::focusWidget() != notes);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("货到验收"));
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));
     }

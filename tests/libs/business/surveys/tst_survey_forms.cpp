@@ -229,6 +229,48 @@ private slots:
         }
     }
 
+    // An item added stays at the end of the list until the list is read again; F5 while adding
+    // does nothing (its key is off: no rights test, no usage log); Enter moves on from the boxes.
+    void surveyItemsKeys()
+    {
+        Xs_B_ContentItem w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto listed = [&w] {
+            QStringList codes;
+            const int col = w.CzxsGrid.findColumn(QStringLiteral("001"));
+            for (int r = w.CzxsGrid.fixedRows(); r < w.CzxsGrid.rows(); ++r)
+                codes << w.CzxsGrid.textMatrix(r, col);
+            return codes;
+        };
+        w.key("zj")->trigger();
+        for (const char* code : {"02", "01"}) {
+            typeInCard(w, 0, QString::fromLatin1(code));
+            typeInCard(w, 1, QStringLiteral("项目") + QString::fromLatin1(code));
+            TestDialogScript script;
+            script.message(QStringLiteral("保存完毕!"));
+            w.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(listed(), (QStringList {"02", "01"}));
+        QCOMPARE(w.CzxsGrid.row(), w.CzxsGrid.rows() - 1);
+        // F5 while adding: nothing, not even a usage log row.
+        const int logged = value("SELECT COUNT(*) FROM System_Log").toInt();
+        typeInCard(w, 1, QStringLiteral("留着"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(value("SELECT COUNT(*) FROM System_Log").toInt(), logged);
+        QCOMPARE(w.card.text(1), QStringLiteral("留着"));
+        // Enter in the code box moves on to the name box, as Tab does.
+        w.card.box(0)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.card.box(1)->isAncestorOf(QApplication::focusWidget())
+                || w.card.box(1) == QApplication::focusWidget());
+        w.QxCommand->click();
+        w.key("sx")->trigger();
+        QCOMPARE(listed(), (QStringList {"01", "02"}));
+    }
+
     // A save that fails inside its transaction says so in the window's own words and stores
     // nothing.
     void surveyItemSaveFails()

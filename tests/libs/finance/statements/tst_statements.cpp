@@ -31,6 +31,7 @@
 #include "tests/support/worker_main.h"
 #include "tests/support/shown_decimals.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -735,6 +736,49 @@ private slots:
     }
 
     // The commission bands: added, refused when reversed or taken, the database's protected.
+    // The commission standard by the keyboard, while a band is added: Tab runs box 0, box 1, the
+    // grid, box 2, box 3 and then 保存 and 取消 (the lower bound does not lead straight to the upper
+    // bound); Enter moves on as Tab does from the boxes and the grid, and from the rate box leads
+    // to the keys.
+    void commissionStandardKeys()
+    {
+        frmYJKHBZ w(*frame_);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.runKey(QStringLiteral("zj"));
+        const auto named = [&w](QWidget* f) -> QString {
+            for (int i = 0; i < 4; ++i)
+                if (f && (f == w.card.box(i) || w.card.box(i)->isAncestorOf(f)))
+                    return QStringLiteral("box %1").arg(i);
+            if (f && (f == &w.CzxsGrid || w.CzxsGrid.isAncestorOf(f)))
+                return QStringLiteral("grid");
+            if (f == w.BcCommand)
+                return QStringLiteral("保存");
+            if (f == w.QxCommand)
+                return QStringLiteral("取消");
+            return f ? QString::fromLatin1(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName()
+                     : QStringLiteral("none");
+        };
+        QStringList expected {"box 0", "box 1", "grid", "box 2", "box 3"};
+        if (QAbstractButton* b = w.card.lookupButton(0); b && b->isVisible())
+            expected << QString::fromLatin1(b->metaObject()->className()) + QLatin1Char(' ') + b->objectName();
+        expected << "保存"
+                 << "取消";
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            w.card.box(0)->setFocus();
+            QCoreApplication::processEvents();
+            QStringList run {named(QApplication::focusWidget())};
+            for (qsizetype k = 1; k < expected.size() && (key == Qt::Key_Tab || k < 6); ++k) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCoreApplication::processEvents();
+                run << named(QApplication::focusWidget());
+            }
+            QCOMPARE(run, key == Qt::Key_Tab ? expected : expected.mid(0, 6));
+        }
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));   // nothing was saved or cancelled
+    }
+
     void commissionStandard()
     {
         frmYJKHBZ w(*frame_);

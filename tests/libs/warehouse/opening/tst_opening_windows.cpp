@@ -283,6 +283,28 @@ private slots:
         conn->exec("DELETE FROM KF_StartMain");
     }
 
+    // The parameters by the keyboard before the initialisation is finished: Tab from the first
+    // switch runs through the shown switches that can change, 确定 and 取消, and back to the first.
+    void parametersByTab()
+    {
+        conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+        KF_FrmAccInfo w(*frame);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.okButton()->isEnabled());
+        w.box(0)->setFocus();
+        QCoreApplication::processEvents();
+        QList<QWidget*> reached {QApplication::focusWidget()};
+        for (int k = 0; k < 20 && (reached.size() < 2 || reached.last() != reached.first()); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            reached << QApplication::focusWidget();
+        }
+        QVERIFY2(reached.contains(w.okButton()), "Tab never reaches 确定");
+        QCOMPARE(reached.last(), reached.first());
+    }
+
     // Unticking batches clears and disables shelf life; the alarms likewise the per-warehouse
     // check; the hidden posting switch keeps its value; confirmed, the switches are stored by
     // item code and the window, opened again, is read-only.
