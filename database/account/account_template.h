@@ -24,12 +24,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 28;
+constexpr int kTemplateVersion = 29;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "28:32984cc6f4528167cae9a9ddcfe10057705e5e8710ca7a86c56744e425ddf588";
+constexpr const char* kTemplateDigest = "29:4dc328544da1362b918bacd5ca567b87cf57179b2eec76f1114acaf1a0f8b623";
 
 // Creates every table and view of the template and writes its seed rows, in
 // one transaction, on an empty database. Throws DbError on failure (nothing
