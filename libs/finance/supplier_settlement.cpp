@@ -136,6 +136,7 @@ MoneyEntryOptions supplierPaymentOptions()
     o.remarkCaption = QStringLiteral("说明：");
     o.headings << QStringLiteral("说明");   // the payment's remark as a sixth column
     o.headingWidths = {3352, 3881, 2540, 2540, 2540, 5292};
+    o.bareSignNumbers = true;
     o.previewNumber = [](Connection& c) { return PreviewPaymentNumber(c); };
     o.load = [](Connection& c, const QString& receipt) {
         QVector<MoneyRow> rows;
@@ -229,7 +230,7 @@ void KF_FrmStockInList::PayReceipt()
         return;
     }
     const double payable = h.isNull("allMoney") ? 0 : std::fabs(h.toDouble("allMoney"));
-    frmGYSJS w(f, h.string("BillNum").trimmed(), numberText(payable), this);
+    frmGYSJS w(f, h.string("BillNum").trimmed(), NumberTextBareSign(payable), this);
     execModal(w);
     requestReload();
 }
