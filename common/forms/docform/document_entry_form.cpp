@@ -874,9 +874,20 @@ void DocumentEntryForm::DeleteCommand()
 void DocumentEntryForm::leaveDeletedDocument()
 {
     documentId_ = 0;
-    ShowNextDocument();
-    if (documentId_ == 0)
-        ShowPreviousDocument();
+    if (options_.afterDelete == DocumentFormOptions::AfterDelete::SecondOfListReadAgain) {
+        // The list read again, its first document current, then one on: the second, or back
+        // onto the only one.
+        reloadIdList(0);
+        if (!ids_.isEmpty()) {
+            pos_ = std::min(1, int(ids_.size()) - 1);
+            documentId_ = ids_.at(pos_);
+            showSaved(documentId_);
+        }
+    } else {
+        ShowNextDocument();
+        if (documentId_ == 0)
+            ShowPreviousDocument();
+    }
     if (documentId_ == 0) {
         emptyForm();
         state_ = State::Browse;

@@ -192,6 +192,12 @@ struct DocumentFormOptions
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
     QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    // What a delete leaves on the form: the document after the deleted one in the list as it
+    // stood, else the one before it, else the empty form (NextOfList); or, with the list read
+    // again without it, the list's second document, its only one when it holds one, else the
+    // empty form (SecondOfListReadAgain).
+    enum class AfterDelete { NextOfList, SecondOfListReadAgain };
+    AfterDelete afterDelete = AfterDelete::NextOfList;
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
     // Said (information) when the window opens on a stored document (modes "2" and "3") that
     // is no longer there; empty: the window opens empty without a word.
