@@ -328,14 +328,25 @@ void DocumentEntryForm::open(const DocumentOpening& opening)
     openByMode(opening);
     lines_->placeSumGrid();
     changed_ = false;
-    // After the form is shown: the sums, then the first box gets the focus.
+    // The first box has the focus before any key can reach the form: at once when it is shown
+    // already, else as it is shown. Given later from the event loop it could land after the clerk
+    // had moved elsewhere, and take his next keys into the first box.
+    firstFocusPending_ = true;
+    if (isVisible())
+        focusFirstBox();
+    // After the form is shown: the sums, once the grid is laid out.
     QTimer::singleShot(1, this, [this] {
         lines_->ensureRows();   // the grid is laid out now: blank rows down to the sums
         lines_->placeSumGrid();
         lines_->updateSums();
-        if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
-            header_->box(options_.firstBox)->setFocus();
     });
+}
+
+void DocumentEntryForm::focusFirstBox()
+{
+    firstFocusPending_ = false;
+    if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
+        header_->box(options_.firstBox)->setFocus();
 }
 
 void DocumentEntryForm::openFromHandOver()
@@ -498,6 +509,8 @@ void DocumentEntryForm::showEvent(QShowEvent* event)
     widenToToolbar();
     layoutWidgets();
     lines_->ensureRows();
+    if (firstFocusPending_)
+        focusFirstBox();
 }
 
 void DocumentEntryForm::resizeEvent(QResizeEvent* event)

@@ -668,6 +668,8 @@ private:
     void applyBorder();
     int toolbarWidth() const;
     void widenToToolbar();
+    // The first box takes the focus of a form that opens (see open()).
+    void focusFirstBox();
     bool finishLineEntry();
     bool requiredBoxesFilled();
     bool gridEntered();
@@ -695,6 +697,7 @@ private:
     qint64 documentId_ = 0;
     QString priceMode_;
     bool changed_ = false;
+    bool firstFocusPending_ = false;   // opened, not yet shown: the first box's focus waits for the show
     bool handling_ = false;
     QVector<qint64> ids_;
     int pos_ = 0;   // index into ids_; ids_.size(): at the end
