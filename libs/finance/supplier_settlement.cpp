@@ -10,7 +10,6 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/stock_store.h"
-#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
