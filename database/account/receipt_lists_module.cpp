@@ -8,15 +8,13 @@
 
 namespace qorv::account {
 
-QString receiptLinesView(const char* billCode, bool storedLineValues)
+QString receiptLinesView(const char* billCode, bool gradeNames)
 {
-    // The plan price the line stored, or the material's; the grade's name (its code while the
-    // grade table does not know it), or the code.
-    const QString planPrice = storedLineValues ? QStringLiteral("s.PlanPrice") : QStringLiteral("mt.planprice");
+    // The grade's name (its code while the grade table does not know it), or the code.
     const QString gradeName =
-        storedLineValues ? QStringLiteral("COALESCE(q.gradename, s.GradeCode)") : QStringLiteral("s.GradeCode");
+        gradeNames ? QStringLiteral("COALESCE(q.gradename, s.GradeCode)") : QStringLiteral("s.GradeCode");
     const QString gradeJoin =
-        storedLineValues ? QStringLiteral("LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode ") : QString();
+        gradeNames ? QStringLiteral("LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode ") : QString();
     return QStringLiteral(
                "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
                "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
@@ -29,10 +27,8 @@ QString receiptLinesView(const char* billCode, bool storedLineValues)
                "h.bfjq, h.ifJZ, h.jzr, "
                "s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
                "mt.invsortcode AS InvSortCode, s.MArea, a.MAreaName, s.BatchNum, s.InvalidDate, s.QuanReceipt, "
-               "s.FactReceiptQuan, s.Price, s.EMoney, ")
-        + planPrice
-        + QStringLiteral(" AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
-                         "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, ")
+               "s.FactReceiptQuan, s.Price, s.EMoney, s.PlanPrice, s.PlanMoney, s.AssiUnitCode, "
+               "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, ")
         + gradeName
         + QStringLiteral(" AS GradeName, s.OutGasQuan, s.BalanceQuan, s.BalanceDate, s.Chhsbz, s.AddupIssueQuan, "
                          "h.ProduceDate, h.ApplyCheckCode, s.gdh, s.Volume, s.PH, s.Proportion, s.SellChroma, "

@@ -41,9 +41,10 @@ void documentListGrid(Connection& conn, const char* grid, const char* title, int
                       const QVector<ListColumn>& columns, bool showSum);
 
 // One row per receipt line of bill code `billCode` with its header and the names of the codes,
-// the material's management flags and the warehouse's goods-area flag and price mode. With
-// `storedLineValues` the plan price is the line's and GradeName the grade's name (the grade
-// table qc_grade must exist by then); without, the material's plan price and the grade's code.
-QString receiptLinesView(const char* billCode, bool storedLineValues = false);
+// the material's management flags and the warehouse's goods-area flag and price mode; the line's
+// figures, its plan price and plan amount among them, as it stored them (a stored document shows
+// what it was saved with, whatever the material's plan price is now). With `gradeNames`
+// GradeName is the grade's name (the grade table qc_grade must exist by then); without, its code.
+QString receiptLinesView(const char* billCode, bool gradeNames = false);
 
 }   // namespace qorv::account

@@ -3,9 +3,11 @@
 // The finance library's own procedures beside the common module block.
 //
 // Its message box is the frame's (ledgervaleFrame().ShowMsg, title "财务管理"),
-// its number texts are numberText (platform/compat/numbers.h: 0.5 gives "0.5",
-// -0.5 gives "-0.5"; the outsourcing sheet it opens writes its amount by
-// NumberTextBareSign, -0.5 as "-.5"), and the purchase receipt of the supplier settlement
+// its own number text is NumberTextBareSign (platform/compat/text_routines.h: 0.5
+// gives "0.5", -0.5 gives "-.5"), wherever its forms write a number by it: the
+// work-order view's unit price, the amounts due and paid of the supplier and the
+// outsourcing payments, the commission list's rate and the outsourcing sheet's
+// amount; other numbers are numberText (-0.5 as "-0.5"). The purchase receipt of the supplier settlement
 // keeps the grid columns as its layout hides them: this library manages no
 // goods areas, batches or shelf lives, so no column is hidden for them.
 //

@@ -10,7 +10,6 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/stock_store.h"
-#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -136,6 +135,7 @@ MoneyEntryOptions supplierPaymentOptions()
     o.remarkCaption = QStringLiteral("说明：");
     o.headings << QStringLiteral("说明");   // the payment's remark as a sixth column
     o.headingWidths = {3352, 3881, 2540, 2540, 2540, 5292};
+    o.bareSignNumbers = true;
     o.previewNumber = [](Connection& c) { return PreviewPaymentNumber(c); };
     o.load = [](Connection& c, const QString& receipt) {
         QVector<MoneyRow> rows;
@@ -229,7 +229,7 @@ void KF_FrmStockInList::PayReceipt()
         return;
     }
     const double payable = h.isNull("allMoney") ? 0 : std::fabs(h.toDouble("allMoney"));
-    frmGYSJS w(f, h.string("BillNum").trimmed(), numberText(payable), this);
+    frmGYSJS w(f, h.string("BillNum").trimmed(), NumberTextBareSign(payable), this);
     execModal(w);
     requestReload();
 }

@@ -10,7 +10,7 @@
 //   if (qorv::IsStockInitDone(frame.connection())) ...   // opening stock closed
 //
 // Option values are read as the leading number of ItemValue rounded half to
-// even (0.6 is 1, 1.5 is 2, an empty or NULL value 0); 1 means on.
+// even (0.6 is 1, 1.5 is 2, an empty value 0); 1 means on.
 
 #include <QString>
 
@@ -35,15 +35,16 @@ struct StockOptions
 
 // Fills `options` from Gy_AccInformation: the "kf" rows by their item code
 // (trimmed, letter case counts; the last of two equal items wins), then
-// "gy"/"assiunit" and "chhs"/"Chhs_Qmclcy". Every load starts from all off,
-// so an option whose row was deleted is off after the next load. Throws
-// DbError on database errors only.
+// "gy"/"assiunit" and "chhs"/"Chhs_Qmclcy". An option whose row is missing
+// keeps the value an earlier load gave it. Throws DbError on a NULL value of
+// an option read by its number, on a Chhs_Qmclcy that is no number (the
+// options read before it keep their new values) and on database errors.
 void LoadStockOptions(Connection& conn, StockOptions& options);
 
 // The warehouse initialisation (entry of opening stock) is finished:
 // "KF"/"KFInit" read as a truth value (a number other than 0, or "True").
-// A missing row, NULL or an empty value is "not finished"; a value that is
-// neither a number nor a truth value throws DbError.
+// A missing row, NULL, or a value that is neither a number nor a truth value
+// (the empty text among them) throws DbError: the state has no answer.
 bool IsStockInitDone(Connection& conn);
 
 // Material receipts for settlement are made by the warehouse library:

@@ -26,19 +26,24 @@ QDate dateOf(const Row& r, const char* column)
 
 }   // namespace
 
-QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder)
+QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder, OutsourcingStepList list)
 {
     QVector<OutsourcingStep> steps;
     const QString no = workOrder.trimmed();
     if (no.isEmpty())
         return steps;
+    const bool outsourcedOnly = list == OutsourcingStepList::OutsourcedSteps;
+    QVariantList values {no};
+    if (outsourcedOnly)
+        values << yes;
     // One read for every step: whether a line of an order of this work order names its part
     // and processing order.
     conn.eachRow(QStringLiteral("SELECT s.bjname, s.jgsx, s.gxbm, s.gxmc, s.dw, s.sjcc, s.gyyq, s.jgsl, s.fhs, s.sfwf, "
                                 "(SELECT COUNT(*) FROM WX_V_wxcx w WHERE w.sgd = s.scdh AND w.bjmc = TRIM(s.bjname) "
-                                "AND w.gxxh = TRIM(s.jgsx)) AS given FROM YW_printGDsubGX s WHERE s.scdh = ? "
-                                "ORDER BY s.gdid"),
-                 {no}, [&steps](const Row& r) {
+                                "AND w.gxxh = TRIM(s.jgsx)) AS given FROM YW_printGDsubGX s WHERE s.scdh = ? ")
+                     + (outsourcedOnly ? QStringLiteral("AND TRIM(s.sfwf) = ? ORDER BY s.jgsx")
+                                       : QStringLiteral("ORDER BY s.gdid")),
+                 values, [&steps](const Row& r) {
                      using S = OutsourcingStep;
                      static const ColumnFields<S> texts = {
                          {"bjname", &S::bjname}, {"jgsx", &S::jgsx}, {"gxbm", &S::gxbm}, {"gxmc", &S::gxmc},

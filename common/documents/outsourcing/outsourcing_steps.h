@@ -27,8 +27,13 @@ struct OutsourcingStep
     bool outsourced = false;   // the step's sfwf is "是"
 };
 
-// The steps of `workOrder` in their order (gdid); empty for an empty or unknown number.
-QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder);
+// Which steps a list holds: every step of the work order in the order they were entered
+// (gdid), or only those marked to be given out (sfwf "是") in their processing order (jgsx).
+enum class OutsourcingStepList { EveryStep, OutsourcedSteps };
+
+// The steps of `workOrder` that `list` holds, in its order; empty for an empty or unknown number.
+QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder,
+                                            OutsourcingStepList list = OutsourcingStepList::EveryStep);
 
 struct OutsourcingStepPick
 {

@@ -330,14 +330,25 @@ void DocumentEntryForm::open(const DocumentOpening& opening)
     openByMode(opening);
     lines_->placeSumGrid();
     changed_ = false;
-    // After the form is shown: the sums, then the first box gets the focus.
+    // The first box has the focus before any key can reach the form: at once when it is shown
+    // already, else as it is shown. Given later from the event loop it could land after the clerk
+    // had moved elsewhere, and take his next keys into the first box.
+    firstFocusPending_ = true;
+    if (isVisible())
+        focusFirstBox();
+    // After the form is shown: the sums, once the grid is laid out.
     QTimer::singleShot(1, this, [this] {
         lines_->ensureRows();   // the grid is laid out now: blank rows down to the sums
         lines_->placeSumGrid();
         lines_->updateSums();
-        if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
-            header_->box(options_.firstBox)->setFocus();
     });
+}
+
+void DocumentEntryForm::focusFirstBox()
+{
+    firstFocusPending_ = false;
+    if (header_ && header_->hasBox(options_.firstBox) && header_->box(options_.firstBox)->Enabled())
+        header_->box(options_.firstBox)->setFocus();
 }
 
 void DocumentEntryForm::openFromHandOver()
@@ -501,6 +512,8 @@ void DocumentEntryForm::showEvent(QShowEvent* event)
     widenToToolbar();
     layoutWidgets();
     lines_->ensureRows();
+    if (firstFocusPending_)
+        focusFirstBox();
 }
 
 void DocumentEntryForm::resizeEvent(QResizeEvent* event)
@@ -877,9 +890,20 @@ void DocumentEntryForm::DeleteCommand()
 void DocumentEntryForm::leaveDeletedDocument()
 {
     documentId_ = 0;
-    ShowNextDocument();
-    if (documentId_ == 0)
-        ShowPreviousDocument();
+    if (options_.afterDelete == DocumentFormOptions::AfterDelete::SecondOfListReadAgain) {
+        // The list read again, its first document current, then one on: the second, or back
+        // onto the only one.
+        reloadIdList(0);
+        if (!ids_.isEmpty()) {
+            pos_ = std::min(1, int(ids_.size()) - 1);
+            documentId_ = ids_.at(pos_);
+            showSaved(documentId_);
+        }
+    } else {
+        ShowNextDocument();
+        if (documentId_ == 0)
+            ShowPreviousDocument();
+    }
     if (documentId_ == 0) {
         emptyForm();
         state_ = State::Browse;

@@ -195,6 +195,12 @@ struct DocumentFormOptions
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
     QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    // What a delete leaves on the form: the document after the deleted one in the list as it
+    // stood, else the one before it, else the empty form (NextOfList); or, with the list read
+    // again without it, the list's second document, its only one when it holds one, else the
+    // empty form (SecondOfListReadAgain).
+    enum class AfterDelete { NextOfList, SecondOfListReadAgain };
+    AfterDelete afterDelete = AfterDelete::NextOfList;
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
     // Said (information) when the window opens on a stored document (modes "2" and "3") that
     // is no longer there; empty: the window opens empty without a word.
@@ -680,6 +686,8 @@ private:
     void applyBorder();
     int toolbarWidth() const;
     void widenToToolbar();
+    // The first box takes the focus of a form that opens (see open()).
+    void focusFirstBox();
     bool finishLineEntry();
     bool requiredBoxesFilled();
     bool gridEntered();
@@ -708,6 +716,7 @@ private:
     qint64 documentId_ = 0;
     QString priceMode_;
     bool changed_ = false;
+    bool firstFocusPending_ = false;   // opened, not yet shown: the first box's focus waits for the show
     bool handling_ = false;
     QVector<qint64> ids_;
     int pos_ = 0;   // index into ids_; ids_.size(): at the end

@@ -586,6 +586,13 @@ void QueryDialog::serveLookups()
             Label2->clear();
     });
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this, pairs](int box) {
+        if (box == options_.warehouseBox && box >= 0 && !options_.warehouseOfTyped.isEmpty()) {
+            const QString typed = text(box).trimmed();
+            const QVariantList values(options_.warehouseOfTyped.count(QLatin1Char('?')), typed);
+            const RecordSet found = frame_.connection().query(options_.warehouseOfTyped, values, 1);
+            if (!found.isEmpty())
+                setTag(box, found.first().string(0).trimmed());
+        }
         for (const auto& [warehouse, area] : pairs)
             if (box == warehouse && warehouse >= 0 && area >= 0) {
                 boxes_->setText(area, QString());

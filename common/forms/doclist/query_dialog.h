@@ -364,6 +364,11 @@ struct QueryDialogOptions
     // what the warehouse chosen allows (none: each lookup lists its own query).
     int warehouseBox = -1;
     int areaBox = -1;   // a new warehouse empties the area box
+    // Run on every change of the warehouse box, before its area box is emptied, with the box's
+    // trimmed text bound to each "?": a warehouse it finds (its first column, trimmed) becomes
+    // the box's tag at once, so that the area box's lookup asks for that warehouse's areas; none
+    // leaves the tag as it was. Empty: the tag waits for the box's check.
+    QString warehouseOfTyped;
     // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
     // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
     QVector<QPair<int, int>> moreWarehouseAreas;

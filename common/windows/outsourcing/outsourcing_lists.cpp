@@ -138,7 +138,8 @@ void payCurrent(DocumentListWindow& list, OutsourcingDesk desk, const char* righ
         return;
     }
     // The amount due is the stored charge; the save reads it again under the order's lock.
-    MoneyEntryWindow w(list.frame(), outsourcingPaymentOptions(desk), number, numberText(o->jgzje), &list);
+    const QString due = desk == OutsourcingDesk::Finance ? NumberTextBareSign(o->jgzje) : numberText(o->jgzje);
+    MoneyEntryWindow w(list.frame(), outsourcingPaymentOptions(desk), number, due, &list);
     execModal(w);
     list.requestReload();
 }
@@ -508,6 +509,7 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
     if (desk == OutsourcingDesk::Finance) {
         o.remarkCaption = QStringLiteral("说明：");
         o.headings << QStringLiteral("说明");
+        o.bareSignNumbers = true;
     }
     o.previewNumber = [desk](Connection& c) { return PreviewOutsourcingPaymentNumber(c, desk); };
     o.load = [](Connection& c, const QString& order) {

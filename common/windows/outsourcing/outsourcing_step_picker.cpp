@@ -1,5 +1,6 @@
 #include "common/windows/outsourcing/outsourcing_step_picker.h"
 
+#include "common/forms/controls/window_shape.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
@@ -21,8 +22,10 @@ const QString yes = QStringLiteral("是");
 
 }   // namespace
 
-OutsourcingStepPicker::OutsourcingStepPicker(Connection& conn, QWidget* parent) : QDialog(parent), m_conn(conn)
+OutsourcingStepPicker::OutsourcingStepPicker(Connection& conn, QWidget* parent, OutsourcingStepList list)
+    : QDialog(parent), m_conn(conn), m_kind(list)
 {
+    const bool outsourcedOnly = list == OutsourcingStepList::OutsourcedSteps;
     setObjectName(QStringLiteral("frmWXYGDXZ"));
     setWindowTitle(QStringLiteral("外协用工单查询"));
     auto* top = new QHBoxLayout;
@@ -49,13 +52,21 @@ OutsourcingStepPicker::OutsourcingStepPicker(Connection& conn, QWidget* parent) 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("vsListView"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("部件名称"), QStringLiteral("工序编号"), QStringLiteral("工序名称"),
-                             QStringLiteral("是否已下过外协单"), QStringLiteral("是否外协")});
+    QStringList headings {QStringLiteral("部件名称"), QStringLiteral("工序编号"), QStringLiteral("工序名称"),
+                          QStringLiteral("是否已下过外协单")};
+    if (!outsourcedOnly)
+        headings << QStringLiteral("是否外协");   // every step listed: which are to be given out
+    m_list->setHeaderLabels(headings);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
-    resize(720, 420);
+    if (outsourcedOnly) {
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        applyWindowShape(*this, {.width = 9285, .height = 5940, .border = WindowBorder::Fixed});
+    } else {
+        resize(720, 420);
+    }
 
     connect(find, &QToolButton::clicked, this, [this] {
         if (!m_finder)
@@ -90,10 +101,12 @@ void OutsourcingStepPicker::listSteps()
 {
     m_list->clear();
     m_listed = m_number->text().trimmed();
-    m_steps = outsourcingStepsOf(m_conn, m_listed);
+    m_steps = outsourcingStepsOf(m_conn, m_listed, m_kind);
     for (const OutsourcingStep& s : m_steps) {
-        auto* item = new QTreeWidgetItem(
-            m_list, {s.bjname, s.jgsx, s.gxmc, s.givenOut ? yes : QString(), s.outsourced ? yes : QString()});
+        QStringList texts {s.bjname, s.jgsx, s.gxmc, s.givenOut ? yes : QString()};
+        if (m_kind == OutsourcingStepList::EveryStep)
+            texts << (s.outsourced ? yes : QString());
+        auto* item = new QTreeWidgetItem(m_list, texts);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }

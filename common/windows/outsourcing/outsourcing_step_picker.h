@@ -32,7 +32,12 @@ class OutsourcingStepPicker : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OutsourcingStepPicker(Connection& conn, QWidget* parent = nullptr);
+    // `list`: EveryStep is the outsourcing order's own picker (a fifth column "是否外协", a
+    // window the clerk may size); OutsourcedSteps the finance library's selection of the steps
+    // to give out, four columns in a fixed window of 9285 × 5940 twips, which no window of that
+    // library opens: a caller shows it.
+    explicit OutsourcingStepPicker(Connection& conn, QWidget* parent = nullptr,
+                                   OutsourcingStepList list = OutsourcingStepList::EveryStep);
 
     // The work-order selection behind the small button beside the number; none: no button.
     void setWorkOrderFinder(std::function<std::optional<QString>()> finder);
@@ -52,6 +57,7 @@ public:
 
 private:
     Connection& m_conn;
+    OutsourcingStepList m_kind;
     QLineEdit* m_number = nullptr;
     QTreeWidget* m_list = nullptr;
     QWidget* m_find = nullptr;

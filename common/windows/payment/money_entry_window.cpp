@@ -5,6 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/text_routines.h"
 #include "platform/compat/twips.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -168,7 +169,7 @@ void MoneyEntryWindow::LoadEntries()
         for (int c = 0; c < vsListView->columnCount() && c <= kRemark; ++c)
             vsListView->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-    Text1[0]->setText(numberText(done));
+    Text1[0]->setText(options_.bareSignNumbers ? NumberTextBareSign(done) : numberText(done));
 }
 
 void MoneyEntryWindow::lookUpPerson()

@@ -65,6 +65,9 @@ struct MoneyEntryOptions
     QStringList headings;         // the list's columns: number, document, amount, date, person[, remark]
     QVector<int> headingWidths;   // their widths in twips (none: the list's own)
     QString saveCaption;          // "收款"
+    // The amount done so far in the finance library's number text, a negative amount below 1
+    // without a zero after its sign ("-.5"); else with it ("-0.5").
+    bool bareSignNumbers = false;
 
     // The ledger behind the window.
     std::function<QString(Connection&)> previewNumber;   // from the server's month

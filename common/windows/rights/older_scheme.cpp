@@ -192,8 +192,10 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     UserName->setMaxLength(20);
     Password = new QLineEdit(userPage);
     Verify = new QLineEdit(userPage);
-    for (QLineEdit* p : {Password, Verify})
+    for (QLineEdit* p : {Password, Verify}) {
         p->setEchoMode(QLineEdit::Password);
+        p->setMaxLength(8);
+    }
     UserExplain = new QLineEdit(userPage);
     UserExplain->setMaxLength(30);
     userForm->addRow(QStringLiteral("编码:"), UserCode);
@@ -344,8 +346,10 @@ Form_Userpassword::Form_Userpassword(const RightsContext& ctx, QWidget* parent) 
     auto* layout = new QGridLayout(this);
     Password = new QLineEdit(this);
     Verify = new QLineEdit(this);
-    for (QLineEdit* box : {Password, Verify})
+    for (QLineEdit* box : {Password, Verify}) {
         box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(8);
+    }
     layout->addWidget(new QLabel(QStringLiteral("密码"), this), 0, 0);
     layout->addWidget(Password, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("验证:"), this), 1, 0);

@@ -6,6 +6,7 @@
 #include "common/forms/picture/picture_routines.h"
 #include "common/windows/workorder/work_order_grids.h"
 #include "common/windows/workorder/work_order_look.h"
+#include "platform/compat/text_routines.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -89,6 +90,7 @@ WorkOrderViewerOptions WorkOrderViewerOptions::finance()
     o.orderCaption = QStringLiteral("订 单 号:");
     o.pagesCaption = QStringLiteral("页    码:");
     o.feesStrip = true;
+    o.priceBareSign = true;
     return o;
 }
 
@@ -537,6 +539,8 @@ void WorkOrderViewer::showFees(const WorkOrderHeader& h)
                                            {40, h.yssf}, {30, h.qtfy}, {36, h.fpbl}, {31, h.yszj}, {29, h.ysdj}};
     for (const auto& [i, v] : fees)
         lr_[i]->setText(numberBoxText(v));
+    if (options_.priceBareSign)
+        lr_[29]->setText(h.ysdj == 0 ? QString() : NumberTextBareSign(h.ysdj));
     (h.jgfs == 2 ? Option2 : Option1)->setChecked(true);
 }
 

@@ -62,6 +62,9 @@ struct WorkOrderViewerOptions
     // The fees in two rows along the bottom with the maker and the date, the two price methods'
     // texts under them and the price method's option buttons under the part list.
     bool feesStrip = false;
+    // The unit price (box 29) in the finance library's number text, a negative price below 1
+    // without a zero after its sign ("-.5"); else with it ("-0.5"). 0 leaves it empty either way.
+    bool priceBareSign = false;
 
     // The production library's viewer (plan list, workshop, daily records and their picker).
     static WorkOrderViewerOptions production();

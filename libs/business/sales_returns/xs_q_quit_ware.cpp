@@ -380,7 +380,6 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
         {QStringLiteral("007"), {ReturnField::TaxUnitPrice, saleNegativePriceText}},
         {QStringLiteral("009"), {ReturnField::WholeMoney, saleNegativeAmountText}},
         {QStringLiteral("010"), {ReturnField::ConsignMoney, QStringLiteral("无税金额必须大于等于0!")}},
-        {QStringLiteral("012"), {ReturnField::TaxUnitPrice, saleNumberFormatText}},
         {QStringLiteral("013"), {ReturnField::UnitPrice, QStringLiteral("不含税单价必须大于等于0!")}},
         {QStringLiteral("015"), {ReturnField::AssiQuan, QStringLiteral("辅助数量必须大于等于0!")}},
         {QStringLiteral("016"), {ReturnField::ConverRate, QStringLiteral("换算率数量必须大于等于0!")}},
@@ -409,7 +408,7 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
     } else {
         if (!v.isEmpty() && !IsNumeric(v))
             return fail(row, saleNumberFormatText);
-        if (key != QLatin1String("012") && Val(v) < 0)
+        if (Val(v) < 0)
             return fail(row, it->second);
     }
     ReturnAmounts a;

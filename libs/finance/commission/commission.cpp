@@ -8,7 +8,9 @@
 #include "common/documents/values/written_values.h"
 #include "common/forms/frame/library_frame.h"
 #include "libs/finance/statements/statements.h"
+#include "common/forms/doclist/list_window_parts.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/text_routines.h"
 #include "platform/db/record_set.h"
 
 #include <QAbstractButton>
@@ -161,7 +163,9 @@ DocumentListOptions commissionListOptions()
                {"009", "Fdate"},
                {"010", "Dmoney", CK::NumberNotZero},
                {"012", "hkzq"},
-               {"013", "tcbl", CK::Number},
+               // The rate in the library's number text: a negative rate below 1 as "-.5".
+               ListCell::custom("013", "tcbl",
+                                [](const QVariant& v) { return NumberTextBareSign(storedNumber(v).value_or(0)); }),
                {"014", "tc"},
                {"015", "kdrq", CK::Date}};
     return o;

@@ -456,6 +456,8 @@ QueryDialogOptions currentStockQuery()
     o.warehouseBox = 0;
     o.areaBox = 1;
     o.warehouseColumn = QStringLiteral("whcode");
+    // A warehouse typed by its code or name is known at once, for the area box's lookup.
+    o.warehouseOfTyped = QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ? OR WhName = ?");
     o.conditions = {
         {0, CT::Text, "whcode", CO::Equal, CV::Tag},           {1, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
         {2, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {3, CT::Text, "MNumber", CO::Contains, CV::Text},

@@ -75,6 +75,7 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
     o.enterLimit = 15;
     o.nextFromOutsideShowsLast = true;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.afterDelete = DocumentFormOptions::AfterDelete::SecondOfListReadAgain;
     return o;
 }
 

@@ -5,6 +5,7 @@
 // the allocation to sections, stored whole or not at all.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -441,6 +442,33 @@ private slots:
         QCOMPARE(w.CzxsGrid.textDisplay(w.findCodeRow("02"), w.CzxsGrid.findColumn("009")), QString());
         for (const char* flag : {"007", "008", "010", "011", "012"})
             QCOMPARE(w.CzxsGrid.colDataType(w.CzxsGrid.findColumn(flag)), Grid::DataTypeBoolean);
+    }
+
+    // The window activated again (after a message box or another window had the focus) keeps the
+    // section chosen and the ticks not yet saved: going back to the first section on every
+    // activation would throw the clerk's unsaved work away whenever a message was shown.
+    void activationKeepsTheSectionSoAMessageLosesNoTicks()
+    {
+        addDepartment("01", "生产部", "", 1);
+        addDepartment("0101", "车间", "01", 2);
+        Gy_Department w(*frame);
+        TestDialogScript script;
+        script.form<Gy_DeptAllot>([](Gy_DeptAllot& a) {
+            a.Combo1->setCurrentIndex(2);   // 采购管理
+            a.Add_Tree();
+            QTreeWidgetItem* n0101 = a.TreeView->topLevelItem(0)->child(0)->child(0);
+            n0101->setCheckState(0, Qt::Checked);
+            QEvent deactivated(QEvent::WindowDeactivate);
+            QApplication::sendEvent(&a, &deactivated);
+            QEvent activated(QEvent::WindowActivate);
+            QApplication::sendEvent(&a, &activated);
+            QCOMPARE(a.Combo1->currentIndex(), 2);
+            QCOMPARE(a.TreeView->topLevelItem(0)->child(0)->child(0)->checkState(0), Qt::Checked);
+            a.close();
+        });
+        w.key("fp")->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE CgFlag = 1"), 0);
     }
 
     // The allocation is stored in one transaction: a row that fails after

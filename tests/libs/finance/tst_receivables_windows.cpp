@@ -828,6 +828,31 @@ private slots:
         QCOMPARE(paid(), (QPair<double, double>(500, 0)));
     }
 
+    // The paid total in the library's number text: payments that sum to -0.5 show "-.5", to
+    // 0.5 "0.5".
+    void paidTotalInTheLibrarysNumberText_data()
+    {
+        QTest::addColumn<double>("second");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("-0.5") << -1.5 << "-.5";
+        QTest::newRow("0.5") << -0.5 << "0.5";
+    }
+    void paidTotalInTheLibrarysNumberText()
+    {
+        QFETCH(double, second);
+        QFETCH(QString, shown);
+        for (const auto& [id, amount] : {std::pair {"X1", 1.0}, std::pair {"X2", second}})
+            conn_->exec("INSERT INTO YW_supReceiveMeony (receiveID, gdh, Dmoney, Fdate) VALUES (?, 'RK2031070031', ?, "
+                        "'2031-07-02')",
+                        {QString::fromLatin1(id), amount});
+        {
+            frmGYSJS w(*frame_, QStringLiteral("RK2031070031"), QStringLiteral("5"));
+            QCOMPARE(w.vsListView->rowCount(), 2);
+            QCOMPARE(w.Text1[0]->text(), shown);
+        }
+        conn_->exec("DELETE FROM YW_supReceiveMeony WHERE gdh = 'RK2031070031'");
+    }
+
     // These two come last: the receipts and payments they store draw numbers of this month,
     // which the tests above expect from the first one on.
     //

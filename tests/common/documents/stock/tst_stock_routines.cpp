@@ -98,8 +98,8 @@ private slots:
     }
 
     // Options: the leading number rounded half to even, KF_Check on
-    // whenever its row exists, item codes compared trimmed and exactly, a
-    // deleted row off at the next load.
+    // whenever its row exists, item codes compared trimmed and exactly, an
+    // option whose row is missing left at the value of the earlier load.
     void stockOptions_data()
     {
         QTest::addColumn<QString>("item");
@@ -110,11 +110,10 @@ private slots:
         QTest::newRow("0.6 is on") << "KF_Area" << QVariant("0.6") << 1 << 1;
         QTest::newRow("1.5 is 2, off") << "KF_Area" << QVariant("1.5") << 2 << 1;
         QTest::newRow("empty is off") << "KF_Area" << QVariant("") << 0 << 1;
-        QTest::newRow("null is off") << "KF_Area" << QVariant() << 0 << 1;
         QTest::newRow("blanks around the item") << " KF_Area " << QVariant("1") << 1 << 1;
-        QTest::newRow("item in lower case") << "kf_area" << QVariant("1") << 0 << 1;
-        QTest::newRow("check 0 still posts") << "KF_Check" << QVariant("0") << 0 << 1;
-        QTest::newRow("check row deleted") << "" << QVariant() << 0 << 0;
+        QTest::newRow("item in lower case") << "kf_area" << QVariant("1") << 7 << 1;
+        QTest::newRow("check 0 still posts") << "KF_Check" << QVariant("0") << 7 << 1;
+        QTest::newRow("check row deleted") << "" << QVariant() << 7 << 0;
     }
     void stockOptions()
     {
@@ -135,6 +134,23 @@ private slots:
         QCOMPARE(o.KF_Batch, 0);
     }
 
+    // A NULL value of an option read by its number, a "kf" one or the auxiliary units', cannot
+    // be read: the load fails.
+    void nullOptionFails()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode <> 'KFInit'"));
+        setOption("KF", "KF_Area", QVariant());
+        StockOptions o;
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadStockOptions(*conn, o));
+        setOption("KF", "KF_Area", "0");
+        setOption("gy", "AssiUnit", QVariant());
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadStockOptions(*conn, o));
+        setOption("gy", "AssiUnit", "0");
+        setOption("KF", "KF_Check", "1");
+    }
+
+    // The costing option is the number 1; a value that is no number cannot be compared and
+    // fails the load.
     void auxiliaryOptions()
     {
         setOption("gy", "AssiUnit", "1");
@@ -144,8 +160,7 @@ private slots:
         QCOMPARE(o.AssiUnit, 1);
         QVERIFY(o.Chhs_Qmclcy);
         setOption("chhs", "Chhs_Qmclcy", "是");
-        LoadStockOptions(*conn, o);
-        QVERIFY(!o.Chhs_Qmclcy);
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadStockOptions(*conn, o));
         setOption("gy", "AssiUnit", "0");
         setOption("chhs", "Chhs_Qmclcy", "0");
     }
@@ -159,8 +174,6 @@ private slots:
         QTest::newRow("0") << QVariant("0") << true << false;
         QTest::newRow("True") << QVariant("True") << true << true;
         QTest::newRow("-1") << QVariant("-1") << true << true;
-        QTest::newRow("null") << QVariant() << true << false;
-        QTest::newRow("no row") << QVariant() << false << false;
     }
     void initState()
     {
@@ -172,6 +185,27 @@ private slots:
             setOption("KF", "KFInit", stored);
         QCOMPARE(IsStockInitDone(*conn), done);
         setOption("KF", "KFInit", "abc");
+        QVERIFY_THROWS_EXCEPTION(DbError, IsStockInitDone(*conn));
+        setOption("KF", "KFInit", "0");
+    }
+    // The state has no answer without its value: no row, a NULL, an empty text or a text that
+    // is neither a number nor a truth value fails the call.
+    void initStateWithoutValue_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("no row") << QVariant() << false;
+        QTest::newRow("null") << QVariant() << true;
+        QTest::newRow("empty") << QVariant("") << true;
+        QTest::newRow("no number") << QVariant("abc") << true;
+    }
+    void initStateWithoutValue()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, exists);
+        conn->exec(QStringLiteral("DELETE FROM Gy_AccInformation WHERE ItemCode = 'KFInit'"));
+        if (exists)
+            setOption("KF", "KFInit", stored);
         QVERIFY_THROWS_EXCEPTION(DbError, IsStockInitDone(*conn));
         setOption("KF", "KFInit", "0");
     }

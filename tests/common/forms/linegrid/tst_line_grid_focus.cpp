@@ -609,7 +609,7 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
             window.activateWindow();
             if (!QTest::qWaitForWindowActive(&window))
                 QFAIL("the window did not become active");
-            QTest::qWait(5);   // the window's first focus given
+            settle();   // the window laid out, its sums placed
             drive(window);
         };
         setInitialised(!w.beforeInit);
@@ -647,11 +647,9 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
         if (typing && !typedInto(g))
             return;
         driven = true;
-        // The window may still be giving its first box the focus it opens with: asked again then.
-        for (int i = 0; i < 5 && QApplication::focusWidget() != &g; ++i) {
-            g.setFocus();
-            QTest::qWait(5);
-        }
+        // Once asked, the grid keeps the focus: no focus the window opens with comes later.
+        g.setFocus();
+        settle();
         QVERIFY2(QApplication::focusWidget() == &g,
                  qPrintable(QStringLiteral("the grid takes no focus: it went to ")
                             + (QApplication::focusWidget()
@@ -798,6 +796,46 @@ private slots:
         });
     }
 
+    // A window takes its first focus as it opens: the focus the clerk gives the grid before
+    // any event of the window has been handled stays there once they are, and what he types
+    // goes where he is. (A first focus given later, from the event loop, took it away to the
+    // first header box on a loaded machine.)
+    void focusGivenAtOnceStays_data()
+    {
+        QTest::addColumn<int>("window");
+        // (The material issue asks for its warehouse as its grid takes the focus: not this.)
+        for (const Window w : {OtherOut, OpeningStock, PurchaseReceipt})
+            QTest::newRow(windowCases()[w].name) << int(w);
+    }
+    void focusGivenAtOnceStays()
+    {
+        QFETCH(int, window);
+        std::unique_ptr<DocumentEntryForm> f;
+        switch (Window(window)) {
+        case OtherOut: f = std::make_unique<KF_FrmOtherOut>(*frame); break;
+        case OpeningStock: f = std::make_unique<stockvale::KF_StartInput>(*frame); break;
+        default: f = std::make_unique<KF_FrmStockIn>(*frame); break;
+        }
+        f->resize(1100, 600);
+        f->open(DocumentOpening {});
+        f->show();
+        LineGrid& g = f->lines();
+        g.setFocus();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&g));
+        // And the form shown again opens anew with the focus in its first box.
+        f->open(DocumentOpening {});
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(&g));
+        g.setFocus();
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&g));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
     void leavingACell_data()
     {
         QTest::addColumn<int>("window");
@@ -819,7 +857,7 @@ private slots:
         const WindowCase& wc = windowCases()[window];
         auto f = openWindow(wc.window);
         QVERIFY(f);
-        QTest::qWait(5);   // the window's first focus given
+        settle();   // the window laid out, its sums placed
         if (wc.warehouseBox >= 0)
             test::typeBox(*f, wc.warehouseBox, QStringLiteral("01"));
         LineGrid& g = f->lines();
@@ -885,7 +923,7 @@ private slots:
         const WindowCase& wc = windowCases()[window];
         auto f = openWindow(wc.window);
         QVERIFY(f);
-        QTest::qWait(5);
+        settle();
         if (wc.warehouseBox >= 0)
             test::typeBox(*f, wc.warehouseBox, QStringLiteral("01"));
         typeLeavingOpen(*f, wc.refusedCell);

@@ -4,6 +4,7 @@
 // it; the statement and the summary show the payments. With QORV_SCREENSHOT_DIR set, each
 // window is also saved there as a picture.
 #include "common/forms/controls/completed_quantity.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -161,6 +163,61 @@ private slots:
         order_ = o.wxsgd;
         picker.listSteps();
         QCOMPARE(picker.cell(0, 3), QStringLiteral("是"));
+    }
+
+    // Either list of the picker over a work order whose steps were entered 2, 1, 3, the third not
+    // to be given out: the order's own picker lists every step as entered with the fifth column
+    // "是否外协" in a window the clerk may size; the finance library's selection only the steps to
+    // give out, in their processing order, in four columns and a fixed 9285 × 5940 twips.
+    void stepListsOfEitherPicker_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("every step") << int(OutsourcingStepList::EveryStep)
+                                    << QStringList {"2 覆膜 是", "1 印刷 是", "3 装订 "} << 5 << false;
+        QTest::newRow("outsourced steps")
+            << int(OutsourcingStepList::OutsourcedSteps) << QStringList {"1 印刷 ", "2 覆膜 "} << 4 << true;
+    }
+    void stepListsOfEitherPicker()
+    {
+        QFETCH(int, list);
+        QFETCH(QStringList, steps);
+        QFETCH(int, columns);
+        QFETCH(bool, fixed);
+        const QString no = QStringLiteral("SCD2031070009");
+        const auto removed = qScopeGuard([&] { conn_->exec("DELETE FROM YW_printGDsubGX WHERE scdh = ?", {no}); });
+        for (const auto& [order, name, given] :
+             {std::tuple {"2", "覆膜", "是"}, std::tuple {"1", "印刷", "是"}, std::tuple {"3", "装订", "否"}})
+            conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, jgsl, dw, sfwf) "
+                        "VALUES (?, '封面', ?, 'G1', ?, 1000, '张', ?)",
+                        {no, QString::fromLatin1(order), QString::fromUtf8(name), QString::fromUtf8(given)});
+        OutsourcingStepPicker picker(*conn_, nullptr, OutsourcingStepList(list));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.setWorkOrder(no);
+        picker.listSteps();
+        QStringList shown;
+        for (int r = 0; r < picker.rowCount(); ++r)
+            shown << picker.cell(r, 1) + QLatin1Char(' ') + picker.cell(r, 2) + QLatin1Char(' ')
+                    + picker.cell(r, columns - 1);
+        QCOMPARE(shown, steps);
+        auto* view = picker.findChild<QTreeWidget*>(QStringLiteral("vsListView"));
+        QVERIFY(view);
+        QCOMPARE(view->columnCount(), columns);
+        if (fixed) {
+            const QSize design = WindowShape {.width = 9285, .height = 5940}.pixels();
+            QCOMPARE(picker.size(), design);
+            QCOMPARE(picker.minimumSize(), design);
+            QCOMPARE(picker.maximumSize(), design);
+        } else {
+            QVERIFY(picker.minimumSize() != picker.maximumSize());
+        }
+        picker.tickAll(true);
+        picker.add();
+        QVERIFY(picker.result());
+        QCOMPARE(picker.result()->lines.size(), steps.size());
     }
 
     void businessList()
@@ -413,6 +470,39 @@ private slots:
         QCOMPARE(
             count(*conn_, "SELECT COUNT(*) FROM yw_wxgdMain WHERE wxsgd = ? AND Checker = '审核人' AND ifJZ = 0", no),
             gone ? 0 : 1);
+    }
+
+    // The finance desk's payment window writes the amount due and the amount paid so far in
+    // its library's number text: below 1 with a leading zero, a negative one without a zero
+    // after its sign.
+    void financePaymentNumberText_data()
+    {
+        QTest::addColumn<double>("charge");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("-0.5") << -0.5 << "-.5";
+        QTest::newRow("0.5") << 0.5 << "0.5";
+    }
+    void financePaymentNumberText()
+    {
+        QFETCH(double, charge);
+        QFETCH(QString, due);
+        const QString no = QStringLiteral("WXNT1");
+        conn_->exec("INSERT INTO yw_wxgdMain (wxsgd, sgd, wxdw, jgzje, Checker, ifJZ) VALUES (?, 'SCD2031070001', "
+                    "'丰华覆膜厂', ?, '审核人', 0)",
+                    {no, charge});
+        const auto removed = qScopeGuard([&] { conn_->exec("DELETE FROM yw_wxgdMain WHERE wxsgd = ?", {no}); });
+        OutsourcingList<OutsourcingListKind::Payables> list(*finance_);
+        list.applyQuery({});
+        settle(list);
+        list.CxbbGrid.select(rowOf(list, "001", no), 1);
+        TestDialogScript script;
+        script.form<MoneyEntryWindow>([&](MoneyEntryWindow& w) {
+            QCOMPARE(w.Label5->text(), due);
+            QCOMPARE(w.Text1[0]->text(), QStringLiteral("0"));
+            w.reject();
+        });
+        list.runKey(QStringLiteral("fk"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
     // The payment window of either desk says "付款" throughout but keeps the receipt's caption of

@@ -1738,6 +1738,33 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '403'"));
     }
 
+    // The older scheme's password boxes, the properties' pair and the confirmation's pair, take
+    // at most 8 characters as they are typed.
+    void olderPasswordBoxesTakeEight_data()
+    {
+        QTest::addColumn<bool>("confirmation");
+        QTest::addColumn<bool>("verify");
+        QTest::newRow("properties, 密码") << false << false;
+        QTest::newRow("properties, 验证") << false << true;
+        QTest::newRow("confirmation, 密码") << true << false;
+        QTest::newRow("confirmation, 验证") << true << true;
+    }
+    void olderPasswordBoxesTakeEight()
+    {
+        QFETCH(bool, confirmation);
+        QFETCH(bool, verify);
+        Frm_NewUser user(ctx(), Frm_NewUser::NewUser);
+        Form_Userpassword password(ctx());
+        QLineEdit* box =
+            confirmation ? (verify ? password.Verify : password.Password) : (verify ? user.Verify : user.Password);
+        QWidget& window = confirmation ? static_cast<QWidget&>(password) : static_cast<QWidget&>(user);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abcdefghij"));
+        QCOMPARE(box->text(), QStringLiteral("abcdefgh"));
+    }
+
     // Users and groups of the older scheme: memberships rewritten in one
     // save, passwords as hashes, names unique.
     void olderUsersAndGroups()

@@ -2,7 +2,9 @@
 // warehouse whose line holds a plan price and a plan amount, opened again as its list opens it,
 // shows its plan columns, and modified and saved as it stands keeps every figure it was stored
 // with. And the same for a warehouse of another price mode, whose plan columns stay hidden: what
-// the save did not show it does not write over.
+// the save did not show it does not write over, a line stored without plan figures included. The
+// stored plan price differs from the material's, so that a window (or a view) that shows the
+// material's plan price in place of the line's shows, and writes, the other figure.
 #include <QTest>
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
@@ -95,9 +97,12 @@ class TstPlanFiguresKept : public QObject, public test::StockWindowFixture
     qint64 nextId = 900;
 
     // A stored document of kind `k` in warehouse `wh`, of two lines: 4 of M1 at 3 (12) planned
-    // at 2.5 (10), and 2 of M2 at 3 (6) planned at 2.5 (5); its id.
-    qint64 storeDocument(Kind k, const QString& wh)
+    // at 2 (8), and 2 of M2 at 3 (6) planned at 2 (4), the materials' plan price being 2.5; or
+    // without `planFigures` the same lines with no plan price or plan amount; its id.
+    qint64 storeDocument(Kind k, const QString& wh, bool planFigures)
     {
+        const QVariant planPrice = planFigures ? QVariant(2) : QVariant();
+        const auto planAmount = [&](int line) { return planFigures ? QVariant(line == 1 ? 8 : 4) : QVariant(); };
         const KindRoom r = roomOf(k);
         const qint64 id = ++nextId;
         const QString number = QStringLiteral("PF%1").arg(id);
@@ -107,9 +112,9 @@ class TstPlanFiguresKept : public QObject, public test::StockWindowFixture
                        {id, number, wh, QStringLiteral("张三")});
             for (int line : {1, 2})
                 conn->exec("INSERT INTO Kf_StartSub (StartSubId, StartMainId, MNumber, Quan, Price, EMoney, "
-                           "PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, 3, ?, 2.5, ?)",
-                           {line, id, QStringLiteral("M%1").arg(line), line == 1 ? 4 : 2, line == 1 ? 12 : 6,
-                            line == 1 ? 10 : 5});
+                           "PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, 3, ?, ?, ?)",
+                           {line, id, QStringLiteral("M%1").arg(line), line == 1 ? 4 : 2, line == 1 ? 12 : 6, planPrice,
+                            planAmount(line)});
             return id;
         }
         const QString cls =
@@ -129,11 +134,11 @@ class TstPlanFiguresKept : public QObject, public test::StockWindowFixture
         const QString quantity = r.receipt ? QStringLiteral("FactReceiptQuan") : QStringLiteral("FactIssueQuan");
         const QString money = r.receipt ? QStringLiteral("EMoney") : QStringLiteral("IssueMoney");
         for (int line : {1, 2})
-            conn->exec(
-                QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, %1, Price, %2, "
-                               "PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, 3, ?, 2.5, ?)")
-                    .arg(quantity, money),
-                {line, id, QStringLiteral("M%1").arg(line), line == 1 ? 4 : 2, line == 1 ? 12 : 6, line == 1 ? 10 : 5});
+            conn->exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, %1, Price, %2, "
+                                      "PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, 3, ?, ?, ?)")
+                           .arg(quantity, money),
+                       {line, id, QStringLiteral("M%1").arg(line), line == 1 ? 4 : 2, line == 1 ? 12 : 6, planPrice,
+                        planAmount(line)});
         return id;
     }
 
@@ -194,11 +199,12 @@ private slots:
     void init() { startStockFrame(); }
 
     // Every kind the stock windows save, in a warehouse of plan prices (the plan columns shown)
-    // and in one of another price mode (hidden).
+    // and in one of another price mode (hidden), there also with lines stored without plan figures.
     void storedPlanFiguresKept_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("planned");
+        QTest::addColumn<bool>("planFigures");
         const std::pair<const char*, Kind> kinds[] = {
             {"purchase receipt", StockIn},   {"product receipt", ProductIn},
             {"other receipt", OtherIn},      {"other issue", OtherOut},
@@ -208,17 +214,21 @@ private slots:
             {"opening stock", OpeningStock},
         };
         for (const auto& [name, kind] : kinds) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, plan prices").arg(QLatin1String(name)))) << int(kind) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, plan prices").arg(QLatin1String(name))))
+                << int(kind) << true << true;
             QTest::newRow(qPrintable(QStringLiteral("%1, other prices").arg(QLatin1String(name))))
-                << int(kind) << false;
+                << int(kind) << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, other prices, none stored").arg(QLatin1String(name))))
+                << int(kind) << false << false;
         }
     }
     void storedPlanFiguresKept()
     {
         QFETCH(int, kind);
         QFETCH(bool, planned);
+        QFETCH(bool, planFigures);
         const Kind k = Kind(kind);
-        const qint64 id = storeDocument(k, planned ? QStringLiteral("03") : QStringLiteral("04"));
+        const qint64 id = storeDocument(k, planned ? QStringLiteral("03") : QStringLiteral("04"), planFigures);
         const QStringList stored = figures(k, id);
         QCOMPARE(stored.size(), 2);
         auto f = openStored(*frame, k, id);
@@ -230,6 +240,10 @@ private slots:
         if (k != MateOut)
             for (const char* key : {r.planKey, r.planAmountKey})
                 QCOMPARE(g.colHidden(g.findColumn(QString::fromLatin1(key))), !planned);
+        // The plan price each line was stored with, not the material's.
+        const int planCol = g.findColumn(QString::fromLatin1(r.planKey));
+        for (int line : {0, 1})
+            QCOMPARE(g.textMatrix(g.fixedRows() + line, planCol).toDouble(), planFigures ? 2.0 : 0.0);
         test::pressWith(*f, "xg", {});
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});

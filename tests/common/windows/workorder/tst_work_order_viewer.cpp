@@ -293,6 +293,35 @@ private slots:
         QCOMPARE(v.grids().materials().rows(), v.grids().materials().fixedRows());
     }
 
+    // The unit price in the number text of the library the viewer belongs to: the finance
+    // library writes a negative price below 1 without a zero after its sign, the warehouse's
+    // viewer with it; a price below 1 shows its leading zero in both, 0 an empty box.
+    void unitPriceText_data()
+    {
+        QTest::addColumn<WorkOrderViewerOptions>("layout");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("text");
+        const WorkOrderViewerOptions finance = WorkOrderViewerOptions::finance();
+        const WorkOrderViewerOptions warehouse = WorkOrderViewerOptions::warehouse();
+        QTest::newRow("finance, -0.5") << finance << -0.5 << "-.5";
+        QTest::newRow("finance, 0.5") << finance << 0.5 << "0.5";
+        QTest::newRow("finance, -2.25") << finance << -2.25 << "-2.25";
+        QTest::newRow("finance, 0") << finance << 0.0 << "";
+        QTest::newRow("warehouse, -0.5") << warehouse << -0.5 << "-0.5";
+        QTest::newRow("warehouse, 0.5") << warehouse << 0.5 << "0.5";
+    }
+    void unitPriceText()
+    {
+        QFETCH(WorkOrderViewerOptions, layout);
+        QFETCH(double, price);
+        QFETCH(QString, text);
+        conn_->exec("UPDATE YW_printGD SET ysdj = ? WHERE scdh = 'WV2'", {price});
+        WorkOrderViewer v(*frame_, QStringLiteral("WV2"), layout);
+        QVERIFY(v.loaded());
+        QCOMPARE(v.LrText(29)->Text(), text);
+        conn_->exec("UPDATE YW_printGD SET ysdj = 0 WHERE scdh = 'WV2'");
+    }
+
     // The only key is "退出"; typing into the boxes, the save and change shortcuts, Enter and
     // Delete in the grids write nothing, in either layout.
     void nothingIsWritten_data()

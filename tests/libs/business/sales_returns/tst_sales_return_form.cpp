@@ -846,8 +846,50 @@ private slots:
             << QStringLiteral("007") << QStringLiteral("-1x") << QStringLiteral("含税单价必须大于等于0!") << false;
         QTest::newRow("negative amount") << QStringLiteral("009") << QStringLiteral("-1")
                                          << QStringLiteral("总金额必须大于等于0!") << false;
-        QTest::newRow("tax rate not a number")
-            << QStringLiteral("012") << QStringLiteral("x") << QStringLiteral("数据格式有误!") << false;
+    }
+    // The tax rate is the one line figure the cell checks leave alone: whatever reaches its cell
+    // (typed, or past the key filter as a pasted text does: a letter, a negative rate) passes
+    // without a message, and the line's prices and amounts stay as they were; a text reading as
+    // 0 leaves the cell empty, as every zero figure of the line does.
+    void taxRateUnchecked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letter, pasted") << QStringLiteral("x") << false << QString();
+        QTest::newRow("negative, pasted") << QStringLiteral("-0.3") << false << QStringLiteral("-0.3");
+        QTest::newRow("another rate, typed") << QStringLiteral("0.06") << true << QStringLiteral("0.06");
+    }
+    void taxRateUnchecked()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, keyed);
+        QFETCH(QString, kept);
+        auto f = openForm();
+        const int row = lineRow(*f, 0);
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
+        typeCell(*f, row, QStringLiteral("006"), QStringLiteral("2"));
+        const QStringList keys {"007", "008", "009", "010", "013"};
+        QStringList before;
+        for (const QString& k : keys)
+            before << test::cell(*f, row, k.toLatin1().constData());
+        {
+            TestDialogScript script;   // no message
+            if (keyed) {
+                typeCell(*f, row, QStringLiteral("012"), text);
+            } else {
+                f->setCell(row, QStringLiteral("012"), text);
+                QVERIFY(f->CheckLineCell(row, f->lines().findColumn(QStringLiteral("012"))));
+            }
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(test::cell(*f, row, "012"), kept);
+        QStringList after;
+        for (const QString& k : keys)
+            after << test::cell(*f, row, k.toLatin1().constData());
+        QCOMPARE(after, before);
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
     }
     void cellChecks()
     {

@@ -694,6 +694,29 @@ private slots:
         test::Installation::grantRight(*conn_, QStringLiteral("91"), QStringLiteral("CWGL_ywyyjkh"));
     }
 
+    // The commission rate in the library's number text: a negative rate below 1 without a zero
+    // after its sign, one below 1 with its leading zero, an empty one 0.
+    void commissionRateText_data()
+    {
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("-0.5") << QVariant(-0.5) << "GD01 -.5";
+        QTest::newRow("0.5") << QVariant(0.5) << "GD01 0.5";
+        QTest::newRow("empty") << QVariant() << "GD01 0";
+    }
+    void commissionRateText()
+    {
+        QFETCH(QVariant, rate);
+        QFETCH(QString, shown);
+        const QVariant kept = conn_->scalar("SELECT tcbl FROM YW_receiveMeony WHERE gdh = 'GD01' AND skbz = 'scd'");
+        conn_->exec("UPDATE YW_receiveMeony SET tcbl = ? WHERE gdh = 'GD01' AND skbz = 'scd'", {rate});
+        auto o = opened<frmYWYYJKHLB, frmYWYKHCXTJ>();
+        clearDates(*o.query);
+        test::runListQuery(o);
+        conn_->exec("UPDATE YW_receiveMeony SET tcbl = ? WHERE gdh = 'GD01' AND skbz = 'scd'", {kept});
+        QCOMPARE(rows(*o.list, {"002", "013"}).value(0), shown);
+    }
+
     // Per work order its charges, costs and profits; reprint and supplementary print coloured.
     void profitAnalysis()
     {

@@ -20,6 +20,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/typing.h"
 #include "tests/support/shown_decimals.h"
 
 #include <QAction>
@@ -501,6 +502,43 @@ private slots:
         QCOMPARE(got << total, rows);
         if (warehouse.isEmpty() && option == 0)
             test::keepShot(*o.list, "current_stock");
+    }
+
+    // A warehouse typed into the condition dialog's warehouse box, by its code or its name, is
+    // known as the text matches, before any check: its code stands in the box's tag (so the area
+    // box's lookup asks for its areas) and the area box is emptied; a text that matches none
+    // leaves the tag as it was.
+    void currentStockWarehouseKnownAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("code") << "02"
+                              << "02";
+        QTest::newRow("name") << "仓库02"
+                              << "02";
+        QTest::newRow("another storekeeper's") << "仓库09"
+                                               << "09";
+        QTest::newRow("no warehouse") << "仓库7"
+                                      << "01";
+    }
+    void currentStockWarehouseKnownAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, tag);
+        auto o = open<StockAnalysis::CurrentStock>();
+        QueryDialog& d = *o.query;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.setTag(0, QStringLiteral("01"));
+        d.setText(1, QStringLiteral("A1"));
+        QLineEdit* box = d.LrText(0)->findChild<QLineEdit*>();
+        QVERIFY(box);
+        box->setFocus();
+        test::enterText(box, QStringLiteral("keys"), typed);
+        QCOMPARE(d.text(0), typed);
+        QCOMPARE(d.tag(0), tag);
+        QCOMPARE(d.text(1), QString());
+        d.reject();
     }
 
     // What the clerk sees of the current stock: a row's quantity, price and amount each grouped

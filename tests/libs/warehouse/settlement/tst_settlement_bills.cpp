@@ -315,6 +315,62 @@ private slots:
         QCOMPARE(f->documentId(), last);
     }
 
+    // A bill deleted on the form: the list is read again without it and the form shows the
+    // second bill of that list, its only one when it holds one, else the empty form.
+    void deleteShowsTheSecondOfTheListReadAgain_data()
+    {
+        QTest::addColumn<int>("bills");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("shown");   // -1: the empty form
+        QTest::newRow("first of three") << 3 << 0 << 2;
+        QTest::newRow("second of three") << 3 << 1 << 2;
+        QTest::newRow("last of three") << 3 << 2 << 1;
+        QTest::newRow("first of two") << 2 << 0 << 1;
+        QTest::newRow("last of two") << 2 << 1 << 0;
+        QTest::newRow("the only one") << 1 << 0 << -1;
+    }
+    void deleteShowsTheSecondOfTheListReadAgain()
+    {
+        QFETCH(int, bills);
+        QFETCH(int, deleted);
+        QFETCH(int, shown);
+        test::clearSettlements(*conn);
+        QVector<qint64> ids;
+        for (int i = 0; i < bills; ++i) {
+            const qint64 id = 7101 + i;
+            ids << id;
+            conn->exec(
+                "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, Maker, BillDate, "
+                "KjYear, Period, RkdFlag, Checker) VALUES (?, ?, '1210', 'S1', ?, '主管.张三', ?, 2026, 3, 1, '')",
+                {id, QStringLiteral("JSD%1").arg(id), QStringLiteral("库房结算"), test::loginDate});
+            conn->exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney) "
+                       "VALUES (?, 1, 'M3', 4, 0, 8)",
+                       {id});
+        }
+        Opened o = listed();
+        auto f = test::openEntryForm<Balance_KF_Bill>(*frame, 1000, 560,
+                                                      {.mode = QStringLiteral("2"),
+                                                       .id = ids.at(deleted),
+                                                       .condition = o.list->listCondition().where,
+                                                       .values = o.list->listCondition().params});
+        QCOMPARE(f->idList(), ids);
+        QCOMPARE(f->documentId(), ids.at(deleted));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            f->press(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!exists(ids.at(deleted)));
+        const qint64 expected = shown < 0 ? 0 : ids.at(shown);
+        QCOMPARE(f->documentId(), expected);
+        if (expected != 0)
+            QCOMPARE(f->header().text(Balance_KF_Bill::NumberBox), QStringLiteral("JSD%1").arg(expected));
+        ids.removeAt(deleted);
+        QCOMPARE(f->idList(), ids);
+        test::clearSettlements(*conn);
+    }
+
     // The list's delete: refused for an audited bill and for one whose invoice is posted, with
     // nothing deleted; done for the others, the wide id among them, and the list read again.
     void listDelete_data()
