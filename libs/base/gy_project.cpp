@@ -36,6 +36,8 @@ MasterDataSettings projectSettings()
     s.recordTips = false;
     s.reportCode = QStringLiteral("Cwzz_xmmxsz");
     s.lastTabIndex = 20;
+    s.shape = {.width = 11580, .height = 8340};
+    s.cardKeyPlaces = {{8400, 1200}, {9840, 1200}};
     s.useTable(QStringLiteral("Gy_Project"), QStringLiteral("PrjCode"), QStringLiteral("PrjName"),
                QStringLiteral("GY_V_Project"));
     s.listColumns = {{"001", "PrjCode"}, {"002", "PrjName"},  {"003", "Deptname"},  {"008", "PrjSortName"},

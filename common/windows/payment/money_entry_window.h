@@ -13,6 +13,8 @@
 // every save and delete.
 #pragma once
 
+#include "common/forms/controls/window_shape.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -65,6 +67,8 @@ struct MoneyEntryOptions
     QStringList headings;         // the list's columns: number, document, amount, date, person[, remark]
     QVector<int> headingWidths;   // their widths in twips (none: the list's own)
     QString saveCaption;          // "收款"
+    // A fixed dialog; of 680 x 480 pixels where a form's design gives no size of its own.
+    WindowShape shape {.width = 10200, .height = 7200, .border = WindowBorder::Fixed};
 
     // The ledger behind the window.
     std::function<QString(Connection&)> previewNumber;   // from the server's month

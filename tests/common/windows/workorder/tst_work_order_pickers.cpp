@@ -283,7 +283,7 @@ private slots:
                                "帮助 点击或按F1帮助",
                                "退出 点击或按Ctrl+X退出"};
         QTest::newRow("finance lookup") << OrderPickerOptions::financeWorkOrders() << all << QSize(721, 590);
-        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << all << QSize(900, 600);
+        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << all << QSize(694, 589);
         QTest::newRow("pick list") << OrderPickerOptions::workOrders()
                                    << QStringList {"确定 点击或按F5增加", "查询 点击或按Ctrl+F查询",
                                                    "退出 点击或按Ctrl+X退出"}
@@ -296,6 +296,8 @@ private slots:
         QFETCH(QSize, size);
         OrderPicker p(*frame_, options);
         QCOMPARE(p.size(), size);
+        // A fixed border is a fixed size.
+        QCOMPARE(p.minimumSize() == p.maximumSize(), options.shape.border == WindowBorder::Fixed);
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         const QMap<QString, QString> tips = test::shownTips(*p.SzToolbar);
@@ -440,6 +442,29 @@ private slots:
         QCOMPARE(test::focusSteps(Qt::Key_Tab, int(order.size()) - 1), order.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), order.at(1));
+    }
+
+    // The outsourcing work order choice: Enter on a focused 全清 moves on as Tab does, the boxes
+    // keeping what was typed.
+    void enterOnClearKey_data()
+    {
+        QTest::addColumn<OrderPickerOptions>("options");
+        QTest::addColumn<bool>("movesOn");
+        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << true;
+    }
+    void enterOnClearKey()
+    {
+        QFETCH(OrderPickerOptions, options);
+        QFETCH(bool, movesOn);
+        OrderPicker p(*frame_, options);
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        p.LrText[2]->setText(QStringLiteral("SCD"));
+        const test::EnterStep step = test::enterStep(*p.Command1);
+        QCOMPARE(step.from, QStringLiteral("Command1"));
+        QCOMPARE(step.moves(), movesOn);
+        QCOMPARE(p.LrText[2]->text(), QStringLiteral("SCD"));
     }
 
     void salesOrderPicker()
