@@ -279,7 +279,12 @@ void FrmGongDan::build()
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(px(2160), px(options_.salesOrderPlaces ? 4440 : 4560), px(11025), px(4095));
+    // The sales order's pages 15 twips shorter than its design's 4095, which would reach under
+    // the price block at 8520.
+    if (options_.salesOrderPlaces)
+        SSTab1->setGeometry(px(2160), px(4440), px(11025), px(4080));
+    else
+        SSTab1->setGeometry(px(2160), px(4560), px(11025), px(4095));
     auto* page0 = new QWidget;
     auto* page1 = new QWidget;
     auto* page2 = new QWidget;
@@ -318,8 +323,15 @@ void FrmGongDan::build()
     Option1 = new QRadioButton(QStringLiteral("价格方式1"), this);
     Option2 = new QRadioButton(QStringLiteral("价格方式2"), this);
     const bool production = options_.productionLayout;
-    Option1->setGeometry(px(240), px(production ? 9720 : 8040), px(1695), px(255));
-    Option2->setGeometry(px(240), px(production ? 9960 : options_.salesOrderPlaces ? 8280 : 8400), px(1695), px(255));
+    if (options_.salesOrderPlaces) {
+        // 240 twips high, not the design's 255, so that the two and the price block below them do
+        // not overlap.
+        Option1->setGeometry(px(240), px(8040), px(1695), px(240));
+        Option2->setGeometry(px(240), px(8280), px(1695), px(240));
+    } else {
+        Option1->setGeometry(px(240), px(production ? 9720 : 8040), px(1695), px(255));
+        Option2->setGeometry(px(240), px(production ? 9960 : 8400), px(1695), px(255));
+    }
     // Below Millvale's client area: the price mode is neither seen nor chosen there.
     Option1->setVisible(!production);
     Option2->setVisible(!production);
