@@ -39,6 +39,10 @@ MasterDataSettings projectSettings()
     s.listTabIndex = 35;
     s.saveTabIndex = 37;
     s.cancelTabIndex = 38;
+    s.shape = {.width = 11580, .height = 8340};
+    // The keys at the design's left edges, 120 twips lower than its 1200: the coding scheme's
+    // labels above them at 1020 are a line of text high here, taller than the design's.
+    s.cardKeyPlaces = {{8400, 1320}, {9840, 1320}};
     s.useTable(QStringLiteral("Gy_Project"), QStringLiteral("PrjCode"), QStringLiteral("PrjName"),
                QStringLiteral("GY_V_Project"));
     s.listColumns = {{"001", "PrjCode"}, {"002", "PrjName"},  {"003", "Deptname"},  {"008", "PrjSortName"},

@@ -1,8 +1,11 @@
 #include "libs/business/customer_goods_lookup.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/grid/grid.h"
 
-#include <cmath>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace qorv {
 
@@ -38,7 +41,14 @@ frmKHGoodcx::frmKHGoodcx(Connection& conn, const LookupProfile& profile, const L
 {
     setObjectName(QStringLiteral("frmKHGoodcx"));
     setWindowTitle(QStringLiteral("产品名称查询"));
-    resize(int(std::lround(7695 / 15.0)), int(std::lround(7935 / 15.0)));
+    setFixedWindowSize({7695, 7935});
+    // Tab runs 模糊定位, the search box, 显示所有组合, the list, then the three keys.
+    QWidget::setTabOrder(Chk_Blur(), CodeText());
+    QWidget::setTabOrder(CodeText(), Chk_All());
+    QWidget::setTabOrder(Chk_All(), CzxsGrid());
+    QWidget::setTabOrder(CzxsGrid(), Command5());
+    QWidget::setTabOrder(Command5(), Command1());
+    QWidget::setTabOrder(Command1(), Command2());
 }
 
 LookupResult ShowCustomerGoodsHelp(LookupService& lookups, int kind, const QString& helpCode,

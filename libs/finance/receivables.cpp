@@ -295,7 +295,8 @@ frmGDJS::frmGDJS(LibraryFrame& frame, const QVector<ReceiptEntryLine>& lines, QW
         if (WglrGrid.col() == WglrGrid.findColumn(QStringLiteral("011")))
             toggleInvoice(WglrGrid.row());
     });
-    resize(900, 480);
+    // A fixed dialog; its design gives no size, it keeps the 900 x 480 pixels it opens at.
+    applyWindowShape(*this, {.width = 13500, .height = 7200, .border = WindowBorder::Fixed});
     try {
         Text1[2]->setText(PreviewReceiptNumber(frame_.connection()));
     } catch (const DbError& e) {

@@ -196,6 +196,8 @@ StockStoreFormKind financeReceiptKind()
     o.headerChecks = false;
     o.baseData = {};
     o.currentStockMenu = false;
+    // A fixed border, at the size the stored layout gives.
+    o.border = WindowBorder::Fixed;
     // A notice chosen in its box fills nothing; an emptied one starts no new receipt.
     k.noticeFill.reset();
     k.noticeNumberRule.clear();

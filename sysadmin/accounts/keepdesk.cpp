@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -240,14 +241,39 @@ void takeMainWindowIcon(QWidget* dialog)
         dialog->setWindowIcon(main->windowIcon());
 }
 
+namespace {
+
+// Fixes a dialog at the size it first shows at (the size it was given, or what its layout asks
+// for), so that a fixed border cannot be dragged on any platform: the border hint alone holds
+// only on Windows.
+class FixedWhenShown : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(watched);
+            w->setFixedSize(w->size().expandedTo(w->minimumSizeHint()));
+            w->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+}   // namespace
+
 void startDialog(QDialog* dialog, const QString& name, const QString& caption, DialogFrame frame)
 {
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);
-    if (frame == DialogFrame::Fixed)
+    if (frame == DialogFrame::Fixed) {
         dialog->setWindowFlags((dialog->windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
                                & ~Qt::WindowContextHelpButtonHint);
-    else if (frame == DialogFrame::WithoutHelp)
+        dialog->installEventFilter(new FixedWhenShown(dialog));
+    } else if (frame == DialogFrame::WithoutHelp)
         dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
     takeMainWindowIcon(dialog);
 }

@@ -25,6 +25,12 @@ Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(
 {
     setObjectName(QStringLiteral("Xt_Control"));
     setWindowTitle(QStringLiteral("用户"));
+    // Restored, it stands at the top left corner as wide as the main window less 60 twips and
+    // as high as it less 1450; it opens maximised.
+    if (parent) {
+        const QSize main = parent->window()->size();
+        setGeometry(0, 0, main.width() - twipsToPixels(60), main.height() - twipsToPixels(1450));
+    }
     applyWindowShape(*this, {.start = WindowStart::Maximised});
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

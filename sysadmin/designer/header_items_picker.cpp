@@ -1,5 +1,7 @@
 #include "sysadmin/designer/header_items_picker.h"
 
+#include "common/forms/controls/window_shape.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -22,10 +24,27 @@ XT_TItem::XT_TItem(Connection& conn, const QString& textGroupCode, QWidget* pare
     list_->setObjectName(QStringLiteral("List_Item"));
     ok_ = dialogKey(this, QStringLiteral("确定(&O)"), QStringLiteral("Command1"));
     cancel_ = dialogKey(this, QStringLiteral("取消(&C)"), QStringLiteral("Command2"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list_);
-    layout->addLayout(keysAtRight({ok_, cancel_}));
-    resize(300, 360);
+    if (printType_.isEmpty()) {
+        // The entry designer's picker: its design gives no size; it keeps the one it opens at.
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(list_);
+        layout->addLayout(keysAtRight({ok_, cancel_}));
+        applyWindowShape(*this, {.width = 4500, .height = 5400, .border = WindowBorder::Fixed});
+    } else {
+        // The printed twin: its two keys beside the list, at its top.
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(1, 4, 6, 4);
+        layout->addWidget(list_, 1);
+        auto* keys = new QVBoxLayout;
+        keys->addWidget(ok_);
+        keys->addSpacing(twipsToPixels(840 - 120 - 300));
+        keys->addWidget(cancel_);
+        keys->addStretch();
+        for (QPushButton* key : {ok_, cancel_})
+            key->setFixedWidth(twipsToPixels(885));
+        layout->addLayout(keys);
+        applyWindowShape(*this, {.width = 4215, .height = 3360, .border = WindowBorder::Fixed});
+    }
 
     try {
         const RecordSet rs = printType_.isEmpty()

@@ -403,6 +403,7 @@ void DocumentEntryForm::load()
             narrowBoxLookup(box, narrowed);
             const bool chosen = open(box, narrowed, code, name);
             frame_.handOver().queryOverride.clear();   // a narrowing never outlives its opening
+            boxLookedUp(box, chosen ? code : QString());
             return chosen;
         };
     connect(header_.get(), &HeaderBoxPanel::boxChanged, this, [this](int box) { headerChanged(box); });

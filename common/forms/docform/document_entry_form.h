@@ -519,6 +519,13 @@ protected:
         Q_UNUSED(box);
         return false;
     }
+    // After the lookup of header box `box` closed, whether or not it chose a row (`code`: the
+    // chosen code, empty when none), before the box takes the choice.
+    virtual void boxLookedUp(int box, const QString& code)
+    {
+        Q_UNUSED(box);
+        Q_UNUSED(code);
+    }
     // Before a header box opens the lookup of its layout row: a form may name another lookup
     // definition in `ask` or hand the lookup a narrowed query (XtHelpQuery::applyTo, used by
     // that one opening). Default: the layout row's lookup as it stands.

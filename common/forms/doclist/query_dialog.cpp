@@ -333,6 +333,10 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     setWindowTitle(options_.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
+    if (options_.closeRows) {
+        outer->setContentsMargins(4, 2, 4, 4);
+        outer->setSpacing(2);
+    }
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     outer->addWidget(frame1);
@@ -407,6 +411,11 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
 bool QueryDialog::placeCells(QGroupBox& frame1, QBoxLayout& groups)
 {
     auto* grid = new QGridLayout(&frame1);
+    if (options_.closeRows) {
+        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setVerticalSpacing(1);
+        grid->setHorizontalSpacing(3);
+    }
     cells_ = options_.cells.isEmpty() ? options_.familyCells() : options_.cells;
     QVector<QueryCell>& cells = cells_;
     // A drop-down the cells leave out stands in a row of its own under them, as the family's do.

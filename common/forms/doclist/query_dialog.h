@@ -459,6 +459,9 @@ struct QueryDialogOptions
     QStringList rowBoxes(const QVector<int>& except = {}) const;
     // The dialog's client area and border as its design gives them; none: its layout's size.
     WindowShape shape;
+    // The condition rows stand close together, the frames' margins narrow, so that a design's
+    // client area holds rows that at the family's spacing need more.
+    bool closeRows = false;
 };
 
 // The options of a dialog known by its caption and its text group (the boxes of Xt_text_input),

@@ -126,12 +126,15 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection& conn, const QString& gridCode, const 
             grid_->setTextMatrix(row, c4, r.toInt("NotAllowEmpty_Type") != 0 ? kTick : QString());
     }
 
-    // Wide enough to show every column of the list without scrolling.
-    int width = 0;
-    for (int c = 0; c < grid_->cols(); ++c)
-        if (!grid_->colHidden(c))
-            width += grid_->colWidth(c);
-    grid_->setMinimumWidth(twipsToPixels(width) + grid_->verticalScrollBar()->sizeHint().width() + 4);
+    // Where the design gives no size: wide enough to show every column of the list without
+    // scrolling. At a design's size the list scrolls within it.
+    if (options.shape.pixels().isEmpty()) {
+        int width = 0;
+        for (int c = 0; c < grid_->cols(); ++c)
+            if (!grid_->colHidden(c))
+                width += grid_->colWidth(c);
+        grid_->setMinimumWidth(twipsToPixels(width) + grid_->verticalScrollBar()->sizeHint().width() + 4);
+    }
     grid_->setMinimumHeight(240);
     applyWindowShape(*this, options.shape);
 

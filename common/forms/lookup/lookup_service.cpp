@@ -2,6 +2,7 @@
 #include "common/documents/lookup/lookup_queries.h"
 
 #include "platform/compat/text_routines.h"
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "platform/db/connection.h"
 #include "platform/db/names.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +32,6 @@ namespace {
 const QString kMark = QStringLiteral("\u221A");
 
 const QString kMaterialHelp = QStringLiteral("KF_MaterialHelpEndQu");
-
-int px(int twips) { return int(std::lround(twips / 15.0)); }
 
 }   // namespace
 
@@ -109,7 +109,6 @@ XT_TybmczFrm::XT_TybmczFrm(Connection& conn, const LookupProfile& profile, const
     setObjectName(QStringLiteral("XT_TybmczFrm"));
     setWindowTitle(QStringLiteral("通用编码参照表"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(px(profile.clientTwips.width()), px(profile.clientTwips.height()));
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
@@ -165,6 +164,9 @@ XT_TybmczFrm::XT_TybmczFrm(Connection& conn, const LookupProfile& profile, const
     main->addLayout(top);
     main->addWidget(m_grid, 1);
 
+    // Fixed at the library's client area once its controls stand.
+    setFixedWindowSize(profile.clientTwips);
+
     connect(m_codeText, &QLineEdit::textChanged, this, [this] { LocateRow(m_grid->fixedRows()); });
     connect(m_next, &QPushButton::clicked, this, [this] { LocateRow(m_grid->row() + 1); });
     connect(m_ok, &QPushButton::clicked, this, [this] { ChooseRow(); });
@@ -178,6 +180,20 @@ XT_TybmczFrm::XT_TybmczFrm(Connection& conn, const LookupProfile& profile, const
 }
 
 XT_TybmczFrm::~XT_TybmczFrm() = default;
+
+void XT_TybmczFrm::setFixedWindowSize(const QSize& twips)
+{
+    applyWindowShape(*this, {.width = twips.width(), .height = twips.height(), .border = WindowBorder::Fixed});
+}
+
+void XT_TybmczFrm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QAction* XT_TybmczFrm::toolbarAction(const QString& key) const { return m_toolbar->findChild<QAction*>(key); }
 
@@ -487,7 +503,7 @@ void XT_TybmczFrm::onToolbar(const QString& key)
         cancel();
         return;
     }
-    if (key == QLatin1String("cx")) {
+    if (key == QLatin1String("cx") && m_request.queryNarrows) {
         narrowBySearchText();
         return;
     }
@@ -585,6 +601,8 @@ LookupResult LookupService::showMarked(const QString& helpCode, const QString& s
     m_handOver.name.clear();
     LookupRequest request = codeRequest(helpCode, seed);
     request.markColumn = markKey;
+    // The checklist's "cx" reads the list again; what is typed only finds a row.
+    request.queryNarrows = false;
     const LookupResult result = codeLookup(request);
     m_handOver.code = result.code;
     m_handOver.name = result.name;

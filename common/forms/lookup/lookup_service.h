@@ -102,6 +102,9 @@ struct LookupRequest
     // marks it ("√") or clears it, a double click picks nothing, and "确定" hands back every
     // marked row (none marked: "请选择!" and the window stays open); every fill clears the marks.
     QString markColumn;
+    // Whether "cx" narrows the list to the rows holding the typed words; without it "cx" reads
+    // the list again whatever is typed (the staff checklist).
+    bool queryNarrows = true;
 };
 
 struct LookupResult
@@ -162,6 +165,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape is no cancel key here: the window closes by its keys and its close box only.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Fixes the window at a client area of `twips`, or at what its controls need where more.
+    void setFixedWindowSize(const QSize& twips);
 
 private:
     void onToolbar(const QString& key);

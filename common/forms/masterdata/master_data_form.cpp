@@ -147,9 +147,20 @@ void MasterDataForm::buildWindow()
     OkCancelRowOptions keyOptions = cardKeys();
     keyOptions.okName = QStringLiteral("BcCommand");
     keyOptions.cancelName = QStringLiteral("QxCommand");
-    const OkCancelKeys cardKeyColumn = addOkCancelRow(*cardBox, *cardLayout, keyOptions);
+    const OkCancelKeys cardKeyColumn = s_.cardKeyPlaces.size() == 2 ? okCancelKeys(*cardBox, keyOptions)
+                                                                    : addOkCancelRow(*cardBox, *cardLayout, keyOptions);
     BcCommand = cardKeyColumn.ok;
     QxCommand = cardKeyColumn.cancel;
+    if (s_.cardKeyPlaces.size() == 2) {
+        // Among the card's boxes at their design places, 1095 x 375 twips each.
+        delete cardKeyColumn.row;
+        int k = 0;
+        for (QPushButton* key : {BcCommand, QxCommand}) {
+            const QPoint at = s_.cardKeyPlaces.at(k++);
+            key->setParent(cardArea);
+            key->setGeometry(twipsToPixels(at.x()), twipsToPixels(at.y()), twipsToPixels(1095), twipsToPixels(375));
+        }
+    }
     cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
     cardPageLayout->addWidget(cardBox);
     lblMsg = new QLabel(cardPage);

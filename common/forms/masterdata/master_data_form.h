@@ -52,6 +52,7 @@
 #include "common/documents/masterdata/master_data_store.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPair>
 #include <QStringList>
 #include <QVector>
@@ -225,6 +226,9 @@ struct MasterDataSettings
     // The window's client area, border and start as the window's design gives them; a window
     // that names none opens at 13500 x 9000 twips.
     WindowShape shape = {.width = kFrameWidth, .height = kFrameHeight};
+    // The places (twips, in the card) of 保存 and 取消 where the design stands them among the
+    // card's boxes; none: the two stand in a column beside the card.
+    QVector<QPoint> cardKeyPlaces;
 };
 
 class MasterDataForm : public QDialog

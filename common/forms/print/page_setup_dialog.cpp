@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/forms/controls/window_shape.h"
 #include "common/forms/print/page_setup_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -35,7 +36,7 @@ QLabel* boxLabel(QWidget* parent)
     auto* l = new QLabel(parent);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(80);
+    l->setMinimumWidth(40);
     return l;
 }
 
@@ -49,11 +50,15 @@ QGroupBox* fontFrame(QWidget* parent, const QString& caption, const QString& nam
     name = boxLabel(frame);
     size = boxLabel(frame);
     key = new QPushButton(QStringLiteral("字体"), frame);
+    // The name and the size in one row, so that the report tab keeps the window's design height.
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->addWidget(new QLabel(nameCaption), 0, 0);
     grid->addWidget(name, 0, 1);
-    grid->addWidget(new QLabel(sizeCaption), 1, 0);
-    grid->addWidget(size, 1, 1);
-    grid->addWidget(key, 0, 2, 2, 1);
+    grid->addWidget(new QLabel(sizeCaption), 0, 2);
+    grid->addWidget(size, 0, 3);
+    grid->addWidget(key, 0, 4);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
     return frame;
 }
 
@@ -63,6 +68,8 @@ QScrollBar* upCounter(QWidget* parent, int lo, int hi)
     s->setRange(lo, hi);
     // The upper arrow counts up.
     s->setInvertedAppearance(true);
+    // As high as the box beside it: its two arrows.
+    s->setFixedHeight(22);
     return s;
 }
 
@@ -93,9 +100,10 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
     setObjectName(QStringLiteral("DY_Dyymsz"));
     setWindowTitle(QStringLiteral("打印页面设置"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(twipsToPixels(6075), twipsToPixels(4950));
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     SSTab1 = new QTabWidget(this);
     layout->addWidget(SSTab1);
 
@@ -115,6 +123,8 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
 
     auto* report = new QWidget;
     auto* reportLayout = new QGridLayout(report);
+    reportLayout->setContentsMargins(6, 4, 6, 4);
+    reportLayout->setVerticalSpacing(2);
     QGroupBox* titleFrame = fontFrame(report, QStringLiteral("标题设置"), QStringLiteral("标题字体:"),
                                       QStringLiteral("标题字号:"), Btztlabel, Btzhlabel, Btztcommand);
     QGroupBox* bodyFrame = fontFrame(report, QStringLiteral("表体设置"), QStringLiteral("表体字体:"),
@@ -141,6 +151,7 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
     auto* bindFrame = new QGroupBox(QStringLiteral("装订位置"), report);
     bindFrame->setObjectName(QStringLiteral("Zdwzframe"));
     auto* bindLayout = new QHBoxLayout(bindFrame);
+    bindLayout->setContentsMargins(6, 2, 6, 2);
     const char* bindings[] = {"无 装 订 线", "页 面 上 端", "页 面 左 端"};
     for (int i = 0; i < 3; ++i) {
         Zdoption[i] = new QRadioButton(QString::fromUtf8(bindings[i]), bindFrame);
@@ -197,6 +208,9 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
                  {BbmcLabel, "BbmcLabel"},     {BbsclText, "BbsclText"}};
     for (const auto& n : names)
         n.w->setObjectName(QString::fromLatin1(n.name));
+
+    // Fixed at the design's client area.
+    applyWindowShape(*this, {.width = 6075, .height = 4950, .border = WindowBorder::Fixed});
 
     connect(BbhsText, &QLineEdit::textChanged, this, &DY_Dyymsz::onRowsText);
     connect(BbhsVScroll, &QScrollBar::valueChanged, this, &DY_Dyymsz::onRowsScroll);

@@ -1,5 +1,6 @@
 #include "common/windows/customer/gy_customer.h"
 #include "common/forms/controls/tool_keys.h"
+#include "common/forms/controls/window_shape.h"
 
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/ftextbox.h"
@@ -12,6 +13,7 @@
 #include "common/forms/print/preview_window.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -130,7 +132,8 @@ QWidget* Gy_Customer::boxGrid(const QVector<int>& boxes, int columns)
     for (const int i : boxes) {
         auto* box = new FTextBox(w);
         box->setObjectName(QStringLiteral("LrText_%1").arg(i));
-        box->setMinimumWidth(120);
+        // Three boxes a row within the card's 9315 twips.
+        box->setMinimumWidth(90);
         auto* label = new QLabel(w);
         label->setObjectName(QStringLiteral("TsLabel_%1").arg(i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -212,11 +215,11 @@ void Gy_Customer::buildWindow()
     headerLayout->addWidget(boxGrid({0, 1, 2, 3, 4, 5}, 3));
     layout->addWidget(header);
 
-    // The card's three pages: the general boxes, receivables and business.
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto* general = new QWidget;
+    // The general frame under the header: its boxes and the two flags.
+    auto* general = new QGroupBox(this);
+    general->setObjectName(QStringLiteral("Frame2"));
     auto* generalLayout = new QVBoxLayout(general);
+    generalLayout->setContentsMargins(0, 0, 0, 0);
     generalLayout->addWidget(boxGrid({6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 48, 49}, 3));
     auto* flags = new QHBoxLayout;
     ChkStopUse = new QCheckBox(QStringLiteral("停用"), general);
@@ -227,8 +230,15 @@ void Gy_Customer::buildWindow()
     flags->addWidget(ChkStopUse);
     flags->addWidget(ChkVirFlag);
     generalLayout->addLayout(flags);
-    generalLayout->addStretch();
-    SSTab1->addTab(general, QStringLiteral("基本信息"));
+    layout->addWidget(general);
+    layout->addStretch();
+
+    // The tab control with the receivables and business pages stands below the client area,
+    // where nothing in the card brings it into view; its boxes are filled and saved as the
+    // others are.
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->addTab(new QWidget, QStringLiteral("基本信息"));
 
     auto framed = [this](const QString& title, const QVector<int>& boxes, int columns) {
         auto* g = new QGroupBox(title);
@@ -267,12 +277,12 @@ void Gy_Customer::buildWindow()
     businessLayout->addLayout(combos);
     businessLayout->addStretch();
     SSTab1->addTab(business, QStringLiteral("经营情况"));
-    layout->addWidget(SSTab1, 1);
+    SSTab1->setGeometry(twipsToPixels(60), twipsToPixels(6240), twipsToPixels(9195), twipsToPixels(3855));
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         card.setEnterLimit(tab == 1 ? 40 : tab == 2 ? 51 : 22);
     });
-    resize(800, 560);
+    applyWindowShape(*this, {.width = 9315, .height = 6045});
 }
 
 bool Gy_Customer::eventFilter(QObject* watched, QEvent* event)

@@ -504,12 +504,14 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
     o.objectName = QStringLiteral("frmWXFK");
     o.caption = QStringLiteral("外协付款");
     o.titlePrefix = QStringLiteral("外协单号: ");
-    // The payment's number box keeps the receipt's caption.
-    o.numberCaption = QStringLiteral("收款单：");
     if (desk == OutsourcingDesk::Finance) {
         o.remarkCaption = QStringLiteral("说明：");
         o.headings << QStringLiteral("说明");
         o.bareSignNumbers = true;
+        o.shape = {.width = 11175, .height = 7095, .border = WindowBorder::Fixed};
+    } else {
+        // The business desk's payment number box keeps the receipt's caption.
+        o.numberCaption = QStringLiteral("收款单：");
     }
     o.previewNumber = [desk](Connection& c) { return PreviewOutsourcingPaymentNumber(c, desk); };
     o.load = [](Connection& c, const QString& order) {

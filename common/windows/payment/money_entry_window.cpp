@@ -142,7 +142,7 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions&
     connect(Command1, &QPushButton::clicked, this, &MoneyEntryWindow::SaveEntry);
     connect(Command2, &QPushButton::clicked, this, &MoneyEntryWindow::DeleteEntry);
     connect(Kvcommandd, &QPushButton::clicked, this, &MoneyEntryWindow::lookUpPerson);
-    resize(680, 480);
+    applyWindowShape(*this, options_.shape);
 
     try {
         offerNumber();

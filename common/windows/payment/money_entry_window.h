@@ -13,6 +13,8 @@
 // every save and delete.
 #pragma once
 
+#include "common/forms/controls/window_shape.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -68,6 +70,8 @@ struct MoneyEntryOptions
     // The amount done so far in the finance library's number text, a negative amount below 1
     // without a zero after its sign ("-.5"); else with it ("-0.5").
     bool bareSignNumbers = false;
+    // A fixed dialog; of 680 x 480 pixels where a form's design gives no size of its own.
+    WindowShape shape {.width = 10200, .height = 7200, .border = WindowBorder::Fixed};
 
     // The ledger behind the window.
     std::function<QString(Connection&)> previewNumber;   // from the server's month

@@ -124,6 +124,9 @@ FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
         f->DeleteButton->hide();
     }
     CzxsGrid.loadLayout(frame_, kCode);
+    // A click on the titles sorts nothing; a title dragged moves its column, and the close keeps
+    // the new order for the next opening.
+    CzxsGrid.setExplorerBar(Grid::ExplorerMove);
     LoadSpecificationList();
     Frame1->setEnabled(false);
     spec.fillCombos(*conn_);

@@ -1249,6 +1249,8 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("RS_Set_RoleFrm"));
     setWindowTitle(QStringLiteral("角色权限设置"));
+    // Never narrower than 6000 twips nor lower than 4000.
+    setMinimumSize(twipsToPixels(6000), twipsToPixels(4000));
     applyWindowShape(*this, {.start = WindowStart::Maximised});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rightsToolBar(QStringLiteral("全消")));

@@ -234,6 +234,8 @@ OrderPickerOptions OrderPickerOptions::outsourcingWorkOrders()
     o.hiddenColumns = {QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("008"),
                        QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
                        QStringLiteral("014"), QStringLiteral("016"), QStringLiteral("017")};
+    o.shape = {.width = 10410, .height = 8835, .border = WindowBorder::Fixed};
+    o.enterMovesOnFromClearKey = true;
     return o;
 }
 
@@ -332,6 +334,8 @@ void OrderPicker::buildWindow()
     Command1 = new QPushButton(QStringLiteral("全清"), frameBox);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
+    if (options_.enterMovesOnFromClearKey)
+        enterToTabIn(*Command1);
     grid->addWidget(Command1, 2, 6);
     if (options_.issueStateFrame) {
         auto* state = new QGroupBox(QStringLiteral("材料出库状态"), frameBox);

@@ -76,6 +76,8 @@ struct OrderPickerOptions
     // moves on as in the boxes. Empty: the order of the boxes as they are made, the buttons
     // taking no focus.
     QStringList tabOrder;
+    // Enter on a focused 全清 moves on to the next control, as in the boxes, instead of pressing it.
+    bool enterMovesOnFromClearKey = false;
     // Box 2 (the number) is kept out of sight.
     bool numberBoxHidden = false;
     // The date boxes take their dates from the calendar only.

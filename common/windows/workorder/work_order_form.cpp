@@ -53,6 +53,17 @@ namespace qorv {
 
 namespace {
 
+// A date box that is one Tab stop: Tab and Shift+Tab leave it at once instead of walking its
+// year, month and day.
+class OneStopDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 const QString kFirstComponent = QStringLiteral("印件");
 const QColor kBlue(0, 0, 255);
 const QColor kLockedPrice(0xFF, 0xC0, 0xC0);   // 12632319: a light red
@@ -171,6 +182,7 @@ WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
     o.loadOnlyBoxesHidden = true;
     o.classCodeFromName = true;
     o.unsavedDeliveryText = QStringLiteral("请先保存订单，然后生成送货单!");
+    o.salesOrderPlaces = true;
     return o;
 }
 
@@ -186,6 +198,8 @@ FrmGongDan::FrmGongDan(LibraryFrame& frame, const QString& openMode, const QStri
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (options_.productionLayout)
         setFixedSize(px(13410), px(9555));
+    else if (options_.salesOrderPlaces)
+        setFixedSize(px(13350), px(10005));
     else
         setFixedSize(px(13305), px(10065));
     paint(this);
@@ -265,7 +279,12 @@ void FrmGongDan::build()
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(px(2160), px(4560), px(11025), px(4095));
+    // The sales order's pages 15 twips shorter than its design's 4095, which would reach under
+    // the price block at 8520.
+    if (options_.salesOrderPlaces)
+        SSTab1->setGeometry(px(2160), px(4440), px(11025), px(4080));
+    else
+        SSTab1->setGeometry(px(2160), px(4560), px(11025), px(4095));
     auto* page0 = new QWidget;
     auto* page1 = new QWidget;
     auto* page2 = new QWidget;
@@ -304,8 +323,15 @@ void FrmGongDan::build()
     Option1 = new QRadioButton(QStringLiteral("价格方式1"), this);
     Option2 = new QRadioButton(QStringLiteral("价格方式2"), this);
     const bool production = options_.productionLayout;
-    Option1->setGeometry(px(240), px(production ? 9720 : 8040), px(1695), px(255));
-    Option2->setGeometry(px(240), px(production ? 9960 : 8400), px(1695), px(255));
+    if (options_.salesOrderPlaces) {
+        // 240 twips high, not the design's 255, so that the two and the price block below them do
+        // not overlap.
+        Option1->setGeometry(px(240), px(8040), px(1695), px(240));
+        Option2->setGeometry(px(240), px(8280), px(1695), px(240));
+    } else {
+        Option1->setGeometry(px(240), px(production ? 9720 : 8040), px(1695), px(255));
+        Option2->setGeometry(px(240), px(production ? 9960 : 8400), px(1695), px(255));
+    }
     // Below Millvale's client area: the price mode is neither seen nor chosen there.
     Option1->setVisible(!production);
     Option2->setVisible(!production);
@@ -454,8 +480,9 @@ void FrmGongDan::buildStrip()
         c->setFont(f);
         return c;
     };
-    Check5 = check("整单外发", 9600, 1095);
-    Check8 = check("加急", 10800, 735);
+    // The sales order's 整单外发 lies on the window at 9480 twips, over the strip (at 100).
+    Check5 = check("整单外发", options_.salesOrderPlaces ? 9480 - 100 : 9600, 1095);
+    Check8 = check("加急", options_.salesOrderPlaces ? 12120 : 10800, 735);
     Check9 = check("重印", 11550, 735);
     Check10 = check("补印", 12350, 735);
     connect(Check5, &QCheckBox::toggled, this, &FrmGongDan::wholeOrderOutsourced);
@@ -476,7 +503,7 @@ void FrmGongDan::buildStrip()
 
 void FrmGongDan::buildHeader()
 {
-    QGroupBox* frame = blueFrame(options_.headerCaption, 120, 720, 13095, 1605);
+    QGroupBox* frame = blueFrame(options_.headerCaption, 120, options_.salesOrderPlaces ? 650 : 720, 13095, 1605);
     const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
     caption(frame, options_.numberCaption, 120, 360);
     box(0, frame, 1000, 360, 2000);
@@ -491,7 +518,7 @@ void FrmGongDan::buildHeader()
     withLookup(1, 12550, 360);
 
     caption(frame, options_.dateCaption, 120, 720);
-    DTPicker1 = new QDateEdit(frame);
+    DTPicker1 = new OneStopDateEdit(frame);
     DTPicker1->setGeometry(px(1000), px(720), px(2000), px(285));
     caption(frame, QStringLiteral("送货地址:"), 3200, 720);
     box(6, frame, 4080, 720, 4700);
@@ -500,7 +527,7 @@ void FrmGongDan::buildHeader()
     combos_[4]->setGeometry(px(10050), px(720), px(2800), px(300));
 
     caption(frame, QStringLiteral("交货日期:"), 120, 1080);
-    DTPicker2 = new QDateEdit(frame);
+    DTPicker2 = new OneStopDateEdit(frame);
     DTPicker2->setGeometry(px(1000), px(1080), px(2000), px(285));
     for (QDateEdit* d : {DTPicker1, DTPicker2}) {
         d->setCalendarPopup(true);
@@ -518,7 +545,7 @@ void FrmGongDan::buildHeader()
 
 void FrmGongDan::buildProduct()
 {
-    QGroupBox* frame = blueFrame(QStringLiteral("产品信息"), 120, 2400, 13140, 2115);
+    QGroupBox* frame = blueFrame(QStringLiteral("产品信息"), 120, options_.salesOrderPlaces ? 2300 : 2400, 13140, 2115);
     const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
     caption(frame, QStringLiteral("产品分类:"), 120, 240);
     box(37, frame, 1000, 240, 2700);
@@ -566,7 +593,10 @@ void FrmGongDan::buildComponents()
     // Millvale's panel is taller: the list gains 480 twips and the name box and buttons sit lower.
     const int lower = options_.productionLayout ? 480 : 0;
     auto* panel = new QWidget(this);
-    panel->setGeometry(px(135), px(4545), px(1890), px(3435 + (lower > 0 ? 600 : 0)));
+    if (options_.salesOrderPlaces)
+        panel->setGeometry(px(120), px(4440), px(1890), px(3435 + (lower > 0 ? 600 : 0)));
+    else
+        panel->setGeometry(px(135), px(4545), px(1890), px(3435 + (lower > 0 ? 600 : 0)));
     paint(panel);
     auto* title = caption(panel, QStringLiteral("产品组成部件"), 60, 30);
     QFont f = title->font();
@@ -655,7 +685,10 @@ void FrmGongDan::buildPricePanel()
     const bool production = options_.productionLayout;
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture6"));
-    panel->setGeometry(0, px(production ? 10320 : 8670), px(13215), px(1450));
+    if (options_.salesOrderPlaces)
+        panel->setGeometry(px(120), px(8520), px(13215), px(1450));
+    else
+        panel->setGeometry(0, px(production ? 10320 : 8670), px(13215), px(1450));
     panel->setVisible(!production);
     paint(panel);
     const auto priceBox = [this, panel](int i, const QString& label, int left, int top) {

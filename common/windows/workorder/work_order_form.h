@@ -73,6 +73,9 @@ struct WorkOrderFormOptions
     // The boxes only the load and the save fill (被调用单号 2, 订 单 号 13, 默认仓库 54, with
     // their captions and lookups, and 重印 / 补印) are kept out of sight.
     bool loadOnlyBoxesHidden = false;
+    // The sales order's own places: a client area of 13350 x 10005 twips, its frames, pages and
+    // price block higher than the work order's, 整单外发 and 加急 further right.
+    bool salesOrderPlaces = false;
     // A stored order's class code is looked up again from its class name (the stored code is
     // not read back).
     bool classCodeFromName = false;

@@ -112,6 +112,18 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     };
 }
 
+void Xs_C_ConsignBill::boxLookedUp(int box, const QString& code)
+{
+    // The carrier's lookup, whether or not it chose one, puts the phone of the carrier the box
+    // then holds into the vehicle box; a carrier typed brings no phone.
+    HeaderBoxPanel& h = header();
+    if (box != CarrierBox || !h.hasBox(VehicleBox))
+        return;
+    const QString carrier = (code.isEmpty() ? h.tag(CarrierBox) : code).trimmed();
+    if (const std::optional<QString> phone = carrierPhone(connection(), carrier))
+        h.setText(VehicleBox, phone->trimmed());
+}
+
 Xs_C_ConsignBill::~Xs_C_ConsignBill() = default;
 
 void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
@@ -179,14 +191,8 @@ void Xs_C_ConsignBill::headerAccepted(int box)
 {
     if (state() == State::Browse || header().checkingAll())
         return;
-    HeaderBoxPanel& h = header();
-    if (box == CustomerBox) {
+    if (box == CustomerBox)
         FillFromCustomer();
-    } else if (box == CarrierBox && h.hasBox(VehicleBox)) {
-        // The carrier's phone goes with it into the vehicle box.
-        if (const std::optional<QString> phone = carrierPhone(connection(), h.tag(CarrierBox).trimmed()))
-            h.setText(VehicleBox, phone->trimmed());
-    }
 }
 
 // ------------------------------------------------------------------ lines

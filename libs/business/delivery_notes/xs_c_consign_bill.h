@@ -71,6 +71,7 @@ protected:
     QORV_OWN_DOCUMENT_HOOKS;
     bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     void headerAccepted(int box) override;
+    void boxLookedUp(int box, const QString& code) override;
     void printRequested(bool printNow) override;
     void runFormKey(const QString& key) override;
     void toolbarStateSet(const QString& code) override;

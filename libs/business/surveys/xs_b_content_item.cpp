@@ -23,6 +23,10 @@ MasterDataSettings surveyItemSettings()
     s.goneAfterSaveMessage = s.goneOnOpenMessage;
     s.saveErrorText = QStringLiteral("存盘过程中出现异常,程序自动恢复保存前状态!");
     s.lockListWhileEditing = true;
+    // The design's client area; the two keys under the remark box at its right, where the card
+    // keeps the width of its boxes.
+    s.shape = {.width = 9525, .height = 7530};
+    s.cardKeyPlaces = {{5880, 1140}, {7110, 1140}};
     return s;
 }
 

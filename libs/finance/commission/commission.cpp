@@ -50,6 +50,8 @@ MasterDataSettings commissionStandardSettings()
     s.deleteStatements = {QStringLiteral("DELETE FROM yw_yjkhbz WHERE ID = ? AND COALESCE(flag, 0) <> 1")};
     s.ownChecksFirst = true;
     s.caretAtEndOnFocus = true;
+    // A fixed dialog border; its design gives no size, it keeps the frame's.
+    s.shape.border = WindowBorder::Fixed;
     return s;
 }
 

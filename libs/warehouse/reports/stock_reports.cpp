@@ -320,6 +320,8 @@ QueryDialogOptions monthReportQueryOptions()
     o.ranges = {{QueryRange::Text, 1, 4, QStringLiteral("查询日期范围应由小到大!")}};
     o.conditions = reportConditions(5, 6);
     o.check = reportDateCheck({1, 4});
+    o.shape = {.width = 7485, .height = 4170};
+    o.closeRows = true;
     return o;
 }
 

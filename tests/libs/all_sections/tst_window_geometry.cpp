@@ -599,6 +599,11 @@ const KnownDefect kKnownDefects[] = {
     {"ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: right margin)",
      "the work order's given report layout fixes its margins at 100 twips and its frame from x 50 to x 10420 "
      "of its 11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},
+    {"Gy_Customer ywgl_Customer",
+     R"(Gy_Customer "客户档案" .*(FTextBoxEdit: .*, the box shows \d+|QTabWidget SSTab1: .*outside its parent .*)$)",
+     "the card's design gives a client area of 9315 x 6045 twips, which holds its header and general boxes three "
+     "a row too narrow for a 12-character name or a long address, and stands its tab control below the client "
+     "area"},
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
      "the card's print places each header field at its stored place and prints its value as long as it is, so "
      "the ink ends where the longest value ends, well short of the right margin of its landscape sheet"},

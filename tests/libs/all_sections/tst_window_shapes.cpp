@@ -17,21 +17,36 @@
 #include <QToolBar>
 
 #include "common/forms/controls/window_shape.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/page_setup_dialog.h"
+#include "common/forms/print/print_profile.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
+#include "common/windows/payment/money_entry_window.h"
+#include "common/windows/workorder/order_picker.h"
+#include "database/system/system_database.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/windows/customer/gy_frm_linkman.h"
 #include "common/windows/rights/older_scheme.h"
 #include "common/windows/rights/rights_forms.h"
 #include "libs/base/public_common.h"
+#include "libs/business/customer_goods_lookup.h"
+#include "libs/business/yw_public.h"
 #include "libs/finance/cwgl_public.h"
 #include "libs/finance/receivables.h"
+#include "libs/finance/supplier_settlement.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
+#include "sysadmin/accounts/frm_newdatabase.h"
+#include "sysadmin/accounts/frm_restoer_database.h"
+#include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/xt_control.h"
+#include "sysadmin/designer/header_items_picker.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/all_sections/clerk_screen.h"
 #include "tests/support/function_walk.h"
+#include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 
 #include <cstdlib>
@@ -48,16 +63,24 @@ constexpr auto Sizable = WindowBorder::Sizable;
 constexpr auto Maximised = WindowStart::Maximised;
 constexpr auto Normal = WindowStart::Normal;
 
+// A client area in twips.
+struct Twips
+{
+    int width = 0;
+    int height = 0;
+};
+
 // A window of a library (a section's, or "Keepdesk") by its caption, or by its object name where
 // its family names its windows apart (its class name where it has none), and the shape it opens
-// in. A window whose layout cannot fit the design's size names why in `unfit`: it may open
-// larger than its row, never smaller.
+// in. A window whose layout cannot fit the design's size names why in `unfit` and the size it
+// opens at in `opensAt`: it opens at that size, no other.
 struct ShapeRow
 {
     const char* library;
     const char* window;
     WindowShape shape;
     const char* unfit = nullptr;
+    Twips opensAt {};
 };
 
 // The query dialogs' family stands every condition row under the one before (beside the
@@ -65,16 +88,6 @@ struct ShapeRow
 const char* const kConditionRowsUnfit = "its condition rows stand one under another (beside the warehouse list "
                                         "where it has one), each box wide enough for a date, which needs more "
                                         "than the design's area";
-
-// The customer card at the design's size, even at the least its layout takes (10395 x 6990
-// twips), cuts a long name or address in its boxes; it keeps the size that shows them whole.
-const char* const kCustomerCardUnfit = "its boxes, three a row, show a long name or address whole only "
-                                       "at more than the design's area";
-
-// The list-and-card frame stands its 保存 and 取消 keys beside the card, the boxes at their
-// layout rows' places: with both the card is wider than some designs give the window.
-const char* const kCardBesideKeysUnfit = "its card's boxes at their layout rows' places, with the 保存 and 取消 "
-                                         "keys beside them, need more than the design's width";
 
 // The customer list's conditions: seven rows (the two dates in the last) and the keys below.
 const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
@@ -88,23 +101,17 @@ const ShapeRow kShapes[] = {
      "Gy_MaterialSet",
      {8355, 5865, Fixed},
      "its general page lays its boxes and tick boxes out "
-     "in a grid that needs more than the design's client area to show every caption whole"},
+     "in a grid that needs more than the design's client area to show every caption whole",
+     {9525, 5865}},
     {"Ordervale", "客户分类设置", {11235, 8295}},
     {"Ordervale", "客户地区分类设置", {11235, 8295}},
     {"Ordervale", "客户行业分类设置", {11235, 8295}},
     {"Ordervale", "frmXSDDXZ", {11145, 9195}},
     {"Millvale", "frmGDSLCXTY", {10380, 9090}},
     {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
-    {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit},
-    // Its cells place each box where the design has it; what makes it larger is the family's
-    // row height and box width, which no placement of the cells brings down to the design's.
-    {"Stockvale",
-     "统计分析_库存月报查询条件",
-     {7485, 4170},
-     "its seven boxes and the level box stand one under another beside the warehouse list as "
-     "designed, the two ticks and the keys below them: at the family's row height, each box wide "
-     "enough for a date, they need 8955 x 5505 twips"},
+    {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit, {7185, 4860}},
+    {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit, {7185, 4860}},
+    {"Stockvale", "统计分析_库存月报查询条件", {7485, 4170}},
     {"Gatevale", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDJZ", {8280, 5955, Fixed}},
     {"Stockvale", "KF_FrmDigest", {4170, 3900, Fixed}},
@@ -141,7 +148,8 @@ const ShapeRow kShapes[] = {
     {"Stockvale",
      "帐簿分析_批次台帐",
      {11835, 8565},
-     "the page labels of its title band (seven with their values, in two rows) need 14070 twips across"},
+     "the page labels of its title band (seven with their values, in two rows) need 14070 twips across",
+     {14070, 8565}},
     {"Stockvale", "帐簿分析_材料台帐", {12795, 8595}},
     {"Ledgervale", "工单收款", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDskSelect", {0, 0, Sizable, Maximised}},
@@ -154,10 +162,8 @@ const ShapeRow kShapes[] = {
     {"Ledgervale", "frmGYSskhzSelect", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmYWYYJKHLB", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmLRFXB", {0, 0, Sizable, Maximised}},
-    // The customer card keeps its pages in sight and its general boxes three a row on the first
-    // of them, where the design stands the tab control below its client area.
-    {"Rootvale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
-    {"Ordervale", "Gy_Customer", {9315, 6045}, kCustomerCardUnfit},
+    {"Rootvale", "Gy_Customer", {9315, 6045}},
+    {"Ordervale", "Gy_Customer", {9315, 6045}},
     {"Rootvale", "Gy_Material", {13095, 9030}},
     {"Rootvale", "Gy_MaterialFormula", {12075, 8475}},
     {"Rootvale", "Gy_printKZ", {8430, 5460, Fixed}},
@@ -166,40 +172,41 @@ const ShapeRow kShapes[] = {
     {"Gatevale", "子系统选择", {4695, 1890, Fixed}},
     {"Gatevale", "系统权限查询列表", {0, 0, Sizable, Maximised}},
     {"Gatevale", "Frm_Log", {0, 0, Sizable, Maximised}},
-    {"Rootvale", "Gy_Project", {11580, 8340}, kCardBesideKeysUnfit},
-    {"Ordervale", "Xs_B_ContentItem", {9525, 7530}, kCardBesideKeysUnfit},
+    {"Rootvale", "Gy_Project", {11580, 8340}},
+    {"Ordervale", "Xs_B_ContentItem", {9525, 7530}},
     {"Buyvale", "Cg_PurTypeSet", {9375, 7110, Fixed}},
     {"Gatevale", "RS_Set_GroupFrm", {9135, 6360}},
     {"Gatevale", "OpAcc_BS_Operator", {9975, 7410, Fixed}},
     {"Millvale",
      "frmCJCXTJ",
      {5160, 4800, Fixed},
-     "its eight condition rows stand one under another, which needs 5430 twips high"},
-    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit},
-    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit},
-    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit},
-    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kConditionRowsUnfit},
-    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kConditionRowsUnfit},
-    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit},
-    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit},
-    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit},
-    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kConditionRowsUnfit},
+     "its eight condition rows stand one under another, which needs 5430 twips high",
+     {5160, 5430}},
+    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit, {7845, 6090}},
+    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit, {7845, 4260}},
+    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit, {7485, 6570}},
+    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kConditionRowsUnfit, {7845, 4260}},
+    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kConditionRowsUnfit, {7845, 3540}},
+    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit, {7485, 2730}},
+    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit, {7485, 4170}},
+    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit, {7665, 4560}},
+    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kConditionRowsUnfit, {7665, 3750}},
     {"Ledgervale", "frmLRFXBCXTJ", {5625, 3105, Fixed}},
     {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
-    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}, kConditionRowsUnfit},
-    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kConditionRowsUnfit},
-    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit},
-    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit},
+    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}, kConditionRowsUnfit, {7485, 2730}},
+    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kConditionRowsUnfit, {7485, 3750}},
+    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit, {5955, 8940}},
+    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit, {4755, 3540}},
+    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit, {4755, 3120}},
+    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}, kConditionRowsUnfit, {4755, 3540}},
+    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kConditionRowsUnfit, {4755, 3480}},
+    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kConditionRowsUnfit, {4755, 4710}},
+    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kConditionRowsUnfit, {4755, 4680}},
+    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {7485, 7440}},
+    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {7665, 9660}},
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
     // receipts has a dialog of the same caption, designed at 5235 x 5130.
-    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit, {7485, 6510}},
     // The receipt lists' conditions: their design fixes the border and gives no size.
     {"Stockvale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
@@ -215,25 +222,41 @@ const ShapeRow kShapes[] = {
     // purchase receipt list's dialog: fixed, without a size, as well.
     {"Millvale", "frmGDCXTJ", {0, 0, Fixed}},
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
-    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit},
+    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {7485, 5820}},
     // The customer list's conditions at their design's width, as high as their rows need; the
     // delivery notes' and the surveys' at the size their rows need.
-    {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit},
-    {"Ordervale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit},
-    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit},
-    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}, kConditionRowsUnfit},
-    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit},
+    {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
+    {"Ordervale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
+    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit, {7485, 7230}},
+    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}, kConditionRowsUnfit, {7485, 4170}},
+    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit, {7485, 4170}},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
     {"Keepdesk", "Frm_NewUser", {6105, 4650, Fixed}},
     {"Keepdesk", "Form_Userpassword", {3930, 960, Fixed}},
     {"Keepdesk", "Frm_Authorization", {8925, 6360}},
-    {"Keepdesk",
-     "表格显示项目设置(打印)",
-     {5130, 6615},
-     "its grid keeps the width of all its columns, so that "
-     "none is cut, which is more than the design's 4935 twips"},
+    {"Keepdesk", "表格显示项目设置(打印)", {5130, 6615}},
+    // Keepdesk's account-set dialogs, fixed at the size their layout asks for; the entry designer's
+    // header items at the size they always opened at, the print designer's at its design's.
+    {"Keepdesk", "新建帐套", {0, 0, Fixed}},
+    {"Keepdesk", "帐套恢复", {0, 0, Fixed}},
+    {"Keepdesk", "表头项目", {4500, 5400, Fixed}},
+    {"Keepdesk", "打印表头项目", {4215, 3360, Fixed}},
+    // The windows a key or a box of another window opens: the page setup, the code lookup, the
+    // product-name lookup, the payment and receipt
+    // windows of a list's row, the outsourcing work order choice.
+    {"Rootvale", "打印页面设置", {6075, 4950, Fixed}},
+    {"Rootvale", "XT_TybmczFrm", {8415, 9015, Fixed}},
+    {"Ordervale", "frmKHGoodcx", {7695, 7935, Fixed}},
+    {"Ordervale", "frmWXFK", {10200, 7200, Fixed}},
+    {"Ledgervale", "frmWXFK", {11175, 7095, Fixed}},
+    {"Ledgervale", "frmGDJS", {13500, 7200, Fixed}},
+    {"Ledgervale", "frmGYSJS", {10200, 7200, Fixed}},
+    {"Ledgervale", "KF_FrmStockIn", {13200, 8400, Fixed}},
+    {"Ledgervale", "frmWXGDXZCX", {10410, 8835, Fixed}},
+    {"Ledgervale", "frmYJKHBZ", {13500, 9000, Fixed}},
+    {"Ordervale", "frmXSDD", {13350, 10005, Fixed}},
     // Fixed at the size their document's stored layout gives (the account template's bill
     // designs 1102, 1104, 1105 and 1212), which replaces the form's own design size at load.
     {"Buyvale", "Cg_OrderInput", {13200, 9000, Fixed}},
@@ -244,8 +267,7 @@ const ShapeRow kShapes[] = {
 
 // The windows that keep the size they open at, their border and start held: those whose design
 // gives no size (the base-data list-and-card windows, the other document entry forms, most lists,
-// the other query dialogs) and the sales order window (it shares the work order's placement,
-// whose price panel reaches below its design's 10005 twips).
+// the other query dialogs).
 // A new window comes with a row above.
 const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "Gy_Department", {0, 0, Sizable, Normal}},
@@ -277,7 +299,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Rootvale", "Gy_ProjectSort", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_CodeScheme", {0, 0, Sizable, Normal}},
     {"Rootvale", "Gy_BillNumber", {0, 0, Sizable, Normal}},
-    {"Ordervale", "frmXSDD", {0, 0, Fixed, Normal}},
     {"Ordervale", "frmXSDDCX", {0, 0, Sizable, Normal}},
     {"Ordervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ordervale", "工单查询", {0, 0, Sizable, Normal}},
@@ -365,7 +386,6 @@ const ShapeRow kShapesAsTheyOpen[] = {
     {"Stockvale", "KF_FrmCheck", {0, 0, Sizable, Normal}},
     {"Ledgervale", "工单查询条件", {0, 0, Sizable, Normal}},
     {"Ledgervale", "外协工单查询条件", {0, 0, Sizable, Normal}},
-    {"Ledgervale", "frmYJKHBZ", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Group", {0, 0, Sizable, Normal}},
     {"Gatevale", "OpAcc_BS_Role", {0, 0, Sizable, Normal}},
 };
@@ -398,9 +418,12 @@ bool names(const ShapeRow& row, const QString& library, const QString& name)
     return QString::fromLatin1(row.library) == library && QString::fromUtf8(row.window) == name;
 }
 
-const ShapeRow* rowOf(const QString& library, const QWidget& w)
+// The row of `w` by its caption, else its name; `nameFirst`: by its name, else its caption.
+const ShapeRow* rowOf(const QString& library, const QWidget& w, bool nameFirst = false)
 {
-    for (const QString& name : {w.windowTitle(), nameOf(w)}) {
+    const QStringList order =
+        nameFirst ? QStringList {nameOf(w), w.windowTitle()} : QStringList {w.windowTitle(), nameOf(w)};
+    for (const QString& name : order) {
         for (const ShapeRow& r : kShapes)
             if (names(r, library, name))
                 return &r;
@@ -429,20 +452,23 @@ bool atSize(const QSize& size, const QSize& pixels)
 }
 
 // What is wrong with the shape `w` of `library` opened in; empty when it is its row's.
-QString shapeFault(const QString& library, const QWidget& w)
+QString shapeFault(const QString& library, const QWidget& w, bool nameFirst = false)
 {
     const bool fixed = w.minimumSize() == w.maximumSize();
     const bool maximised = w.windowState() & Qt::WindowMaximized;
     const QString opened = describe(w.size(), fixed, maximised);
-    const ShapeRow* row = rowOf(library, w);
+    const ShapeRow* row = rowOf(library, w, nameFirst);
     if (!row)
         return QStringLiteral("%1 \"%2\" has no row: it opens %3").arg(nameOf(w), w.windowTitle(), opened);
     const WindowShape& s = row->shape;
     const bool sized = !s.pixels().isEmpty() && s.start != Maximised;
-    const bool sizeFits = !sized || atSize(w.size(), s.pixels())
-        || (row->unfit && w.width() >= s.pixels().width() && w.height() >= s.pixels().height());
-    if (row->unfit && sized && !atSize(w.size(), s.pixels()))
-        qInfo("%s opens %s: %s", qPrintable(nameOf(w)), qPrintable(opened), row->unfit);
+    // A row that cannot fit its design's size opens at the size it states, which the test holds
+    // as it holds a design's.
+    const WindowShape held = row->unfit ? WindowShape {.width = row->opensAt.width, .height = row->opensAt.height} : s;
+    const bool sizeFits = !sized || atSize(w.size(), held.pixels());
+    if (row->unfit && sized)
+        qInfo("%s \"%s\" opens %s: %s", qPrintable(nameOf(w)), qPrintable(w.windowTitle()), qPrintable(opened),
+              row->unfit);
     // A maximised window restores to a size a clerk can work in, not to what its controls
     // needed before they were made.
     if (maximised && s.pixels().isEmpty()
@@ -616,6 +642,72 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The windows a key, a box or a list's row of another window opens, made as that key makes
+    // them, each held against its row by its name first (a payment window bears its list's
+    // caption): a row that fixes a border finds a window whose size cannot be dragged.
+    void windowsOfKeysBoxesAndRows()
+    {
+        loginWithEveryRight();
+        QString error;
+        for (LibraryFrame* f : {&rootvale::rootvaleFrame(), &stockvale::stockvaleFrame(),
+                                &ledgervale::ledgervaleFrame(), &ordervale::ordervaleFrame()})
+            QVERIFY2(f->InitLibrary(&error), qPrintable(error));
+        LibraryFrame& root = rootvale::rootvaleFrame();
+        LibraryFrame& ledger = ledgervale::ledgervaleFrame();
+        LibraryFrame& order = ordervale::ordervaleFrame();
+        std::vector<std::pair<QString, std::unique_ptr<QWidget>>> windows;
+        const auto add = [&windows](const char* library, QWidget* w) {
+            windows.emplace_back(QString::fromLatin1(library), std::unique_ptr<QWidget>(w));
+        };
+        add("Rootvale", new DY_Dyymsz(&root.connection(), QStringLiteral("Gy_Person"), PrintProfile::of(root)));
+        add("Rootvale",
+            new XT_TybmczFrm(root.connection(), LookupProfile::of(root), LookupContext::of(root), LookupRequest {}));
+        add("Ordervale",
+            new frmKHGoodcx(order.connection(), LookupProfile::of(order), LookupContext::of(order),
+                            QStringLiteral("gy_material"), QString(), QStringLiteral("C01")));
+        add("Ordervale",
+            new MoneyEntryWindow(order, outsourcingPaymentOptions(OutsourcingDesk::Business), QStringLiteral("WX0001"),
+                                 QStringLiteral("100")));
+        add("Ledgervale",
+            new MoneyEntryWindow(ledger, outsourcingPaymentOptions(OutsourcingDesk::Finance), QStringLiteral("WX0001"),
+                                 QStringLiteral("100")));
+        add("Ledgervale", new ledgervale::frmGDJS(ledger, {}));
+        add("Ledgervale", new ledgervale::frmGYSJS(ledger, QStringLiteral("CGRK0001"), QStringLiteral("100")));
+        auto* receipt = new ledgervale::FinanceStockIn(ledger);
+        receipt->open({});   // its stored layout gives its size
+        add("Ledgervale", receipt);
+        add("Ledgervale", new OrderPicker(ledger, OrderPickerOptions::outsourcingWorkOrders()));
+        QStringList faults;
+        for (const auto& [library, w] : windows) {
+            w->show();
+            QCoreApplication::processEvents();
+            if (const QString f = shapeFault(library, *w, true); !f.isEmpty())
+                faults << f;
+            w->hide();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Keepdesk's console restored stands at the main window's top left corner, as wide as it less
+    // 60 twips and as high as it less 1450; the role rights window is never narrower than 6000
+    // twips nor lower than 4000.
+    void consoleAndRoleRightsSizes()
+    {
+        LibraryFrame& keepdesk = LibraryFrame::of(Library::Keepdesk);
+        auto c = std::make_shared<Connection>(inst->openAsSuite(db));
+        keepdesk.setConnection(c);
+        const auto dropConnection = qScopeGuard([&keepdesk] { keepdesk.setConnection({}); });
+        const rights::RightsContext ctx {&keepdesk, c, false};
+        QWidget main;
+        main.resize(1200, 700);
+        rights::Xt_Control console(ctx, &main);
+        console.setWindowFlag(Qt::Window);
+        QCOMPARE(console.normalGeometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(console.normalGeometry().size(), QSize(1200 - twipsToPixels(60), 700 - twipsToPixels(1450)));
+        rights::RS_Set_RoleFrm roles(ctx);
+        QCOMPARE(roles.minimumSize(), QSize(twipsToPixels(6000), twipsToPixels(4000)));
+    }
+
     // Keepdesk's windows of the rights and of the print layout, which no function of the tree
     // opens, in their rows' shapes too.
     void keepdeskWindows()
@@ -635,6 +727,17 @@ private slots:
         windows.push_back(std::make_unique<XT_BgxsxmszFrm>(
             *c, QStringLiteral("KF_StockInGrid"),
             ColumnSettingsOptions::printedColumns(QStringLiteral("系统管理"), QStringLiteral("default"))));
+        // The account-set dialogs read the system database; the designers' header items pickers
+        // the account set's layout rows.
+        Connection system = inst->admin().open(systemDatabaseName());
+        createSystemDatabaseSchema(system);   // the backups' table beside the account sets'
+        keepdesk::setSystemConnection(std::move(system));
+        const auto dropSystem = qScopeGuard([] { keepdesk::closeSystemConnection(); });
+        windows.push_back(std::make_unique<keepdesk::Frm_Newdatabase>());
+        windows.push_back(std::make_unique<keepdesk::Frm_RestoerDatabase>());
+        windows.push_back(std::make_unique<keepdesk::XT_TItem>(*c, QStringLiteral("1201")));
+        windows.push_back(
+            std::make_unique<keepdesk::XT_TItem>(*c, QStringLiteral("1201"), nullptr, QStringLiteral("default")));
         QStringList faults;
         for (const std::unique_ptr<QWidget>& w : windows) {
             w->show();

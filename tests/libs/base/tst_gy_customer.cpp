@@ -29,6 +29,7 @@
 #include "common/windows/customer/gy_frm_linkman.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "common/forms/print/preview_window.h"
@@ -405,6 +406,24 @@ private slots:
         QTRY_VERIFY(run.first()->hasFocus());
         QCOMPARE(test::focusSteps(Qt::Key_Tab, 3), run.mid(1));
         QCOMPARE(test::focusSteps(Qt::Key_Tab, 3, Qt::ShiftModifier), QList<QWidget*>(run.crbegin() + 1, run.crend()));
+    }
+
+    // The card opens at its design's client area, the tab control with the receivables and
+    // business pages standing below it at 6240 twips, where nothing brings it into view.
+    void tabControlBelowTheClientArea()
+    {
+        Gy_Customer w(*frame, {QStringLiteral("1"), {}, {}});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(twipsToPixels(9315), twipsToPixels(6045)));
+        QCOMPARE(w.SSTab1->parentWidget(), static_cast<QWidget*>(&w));
+        QCOMPARE(w.SSTab1->y(), twipsToPixels(6240));
+        QVERIFY(w.SSTab1->y() >= w.height());
+        // The general boxes stand in the client area.
+        for (int box : {6, 18, 48, 49}) {
+            const QWidget* b = w.card.box(box);
+            QVERIFY(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
+        }
     }
 
     void cardNeedsTheEditRight()

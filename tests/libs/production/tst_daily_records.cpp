@@ -94,12 +94,18 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
         emit g.click();
     }
     // The two workers marked in the staff checklist: 王五 found by his initials, 张三 by his code.
+    // Its 查询 reads the list again, the typed text narrowing nothing.
     void pickWorkers(FrmDayRepot& f)
     {
         TestDialogScript script;
         script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
             Grid& g = *d.CzxsGrid();
             QVERIFY(markColumn(g) >= 0);
+            const int rows = g.rows();
+            d.CodeText()->setText(QStringLiteral("王"));
+            d.toolbarAction(QStringLiteral("cx"))->trigger();
+            QCOMPARE(g.rows(), rows);
+            d.CodeText()->clear();
             d.Command1()->click();   // nothing marked: "请选择!", the checklist stays
             clickMarkOf(d, "ww");
             clickMarkOf(d, "001");

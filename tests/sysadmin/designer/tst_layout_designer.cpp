@@ -803,6 +803,12 @@ private slots:
             TestDialogScript script;
             script.form<XT_TItem>([printed](XT_TItem& f) {
                 QCOMPARE(f.windowTitle(), QStringLiteral("打印表头项目"));
+                // Its two keys stand beside the list, at its top, the one under the other.
+                const QRect list = f.List_Item()->geometry();
+                QVERIFY(f.Command1()->geometry().left() >= list.right());
+                QVERIFY(f.Command1()->geometry().top() < list.top() + list.height() / 4);
+                QVERIFY(f.Command2()->geometry().top() > f.Command1()->geometry().bottom());
+                QCOMPARE(f.Command2()->geometry().left(), f.Command1()->geometry().left());
                 for (int row : {1, 2}) {   // 日期 and 仓库, which the entry layout requires
                     f.List_Item()->item(row)->setCheckState(printed ? Qt::Checked : Qt::Unchecked);
                     QCOMPARE(f.List_Item()->item(row)->checkState(), printed ? Qt::Checked : Qt::Unchecked);

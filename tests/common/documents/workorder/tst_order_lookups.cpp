@@ -6,10 +6,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/key_presses.h"
+#include "platform/compat/twips.h"
 #include "platform/grid/grid.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -184,6 +187,16 @@ private slots:
                 QCOMPARE(g->row(), 3);
                 QTest::keyClick(f.CodeText(), Qt::Key_Return);   // Enter does not choose
                 QVERIFY(f.isVisible());
+                QTest::keyClick(f.CodeText(), Qt::Key_Escape);   // nor does Escape cancel
+                QVERIFY(f.isVisible());
+                // A fixed dialog; Tab runs 模糊定位, the search box, the list and the three keys.
+                QCOMPARE(f.size(), QSize(twipsToPixels(7695), twipsToPixels(7935)));
+                QCOMPARE(f.minimumSize(), f.maximumSize());
+                f.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&f));
+                f.Chk_Blur()->setFocus();
+                QCOMPARE(test::focusSteps(Qt::Key_Tab, 6),
+                         (QList<QWidget*> {f.CodeText(), g, f.Command5(), f.Command1(), f.Command2(), f.Chk_Blur()}));
                 g->setFocus();
                 QTest::keyClick(g, Qt::Key_Up);
                 QTest::keyClick(g, Qt::Key_Up);

@@ -3,6 +3,7 @@
 #include "common/documents/accountset/formula.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/lookup/picture_field.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
@@ -267,6 +268,26 @@ void TstLookupDb::keysSortAndCloseBox()
         QVERIFY(ho.code.isEmpty());
         QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(),
                  2100);
+    }
+    {
+        // Escape does nothing special, in the search box or the list; the window is fixed at its
+        // client area, so that its border cannot be dragged.
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QCOMPARE(f.size(), QSize(twipsToPixels(8415), twipsToPixels(9015)));
+            QCOMPARE(f.minimumSize(), f.maximumSize());
+            for (QWidget* w : {static_cast<QWidget*>(f.CodeText()), static_cast<QWidget*>(f.CzxsGrid())}) {
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                QVERIFY(f.isVisible());
+            }
+            f.close();
+        });
+        QVERIFY(!lookups.show(0, "LK", "").chosen());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 }
 

@@ -505,27 +505,36 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
-    // The payment window of either desk says "付款" throughout but keeps the receipt's caption of
-    // its number box; the finance desk's has the remark box and its column.
+    // The payment window of either desk says "付款" throughout, the business desk's number box
+    // keeping the receipt's caption; the finance desk's has the remark box and its column. Both
+    // are fixed dialogs, the finance desk's at 11175 x 7095 twips.
     void paymentCaptions_data()
     {
         QTest::addColumn<int>("desk");
         QTest::addColumn<QStringList>("headings");
         QTest::addColumn<bool>("remark");
+        QTest::addColumn<QString>("numberCaption");
+        QTest::addColumn<QSize>("size");
         const QStringList paid = {QStringLiteral("付款单号"), QStringLiteral("外协单号"), QStringLiteral("本次付款"),
                                   QStringLiteral("付款日期"), QStringLiteral("付款人")};
-        QTest::newRow("business") << int(OutsourcingDesk::Business) << paid << false;
+        QTest::newRow("business") << int(OutsourcingDesk::Business) << paid << false << QStringLiteral("收款单：")
+                                  << QSize(680, 480);
         QTest::newRow("finance") << int(OutsourcingDesk::Finance) << (paid + QStringList {QStringLiteral("说明")})
-                                 << true;
+                                 << true << QStringLiteral("付款单：") << QSize(745, 473);
     }
     void paymentCaptions()
     {
         QFETCH(int, desk);
         QFETCH(QStringList, headings);
         QFETCH(bool, remark);
+        QFETCH(QString, numberCaption);
+        QFETCH(QSize, size);
         LibraryFrame& f = desk == int(OutsourcingDesk::Finance) ? *finance_ : *business_;
         MoneyEntryWindow w(f, outsourcingPaymentOptions(OutsourcingDesk(desk)), QStringLiteral("WX0001"),
                            QStringLiteral("800"));
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.minimumSize(), size);
+        QCOMPARE(w.maximumSize(), size);
         QCOMPARE(w.objectName(), QStringLiteral("frmWXFK"));
         QCOMPARE(w.windowTitle(), QStringLiteral("外协付款"));
         QCOMPARE(w.Label1->text(), QStringLiteral("外协单号: WX0001"));
@@ -533,10 +542,13 @@ private slots:
         QStringList labels;
         for (const QLabel* l : w.findChildren<QLabel*>())
             labels << l->text();
-        for (const char* caption : {"收款单：", "付款日期：", "付款人：", "应付金额：", "已付金额：", "本次实付金额："})
+        QVERIFY2(labels.contains(numberCaption), qPrintable(numberCaption));
+        for (const char* caption : {"付款日期：", "付款人：", "应付金额：", "已付金额：", "本次实付金额："})
             QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
         QCOMPARE(labels.contains(QStringLiteral("说明：")), remark);
-        QCOMPARE(labels.contains(QStringLiteral("付款单：")), false);
+        for (const QString& other : {QStringLiteral("收款单："), QStringLiteral("付款单：")})
+            if (other != numberCaption)
+                QVERIFY2(!labels.contains(other), qPrintable(other));
         QStringList shown;
         for (int c = 0; c < w.vsListView->columnCount(); ++c)
             shown << w.vsListView->horizontalHeaderItem(c)->text();

@@ -645,6 +645,37 @@ private slots:
         f->close();
     }
 
+    // Each date box is one stop: Tab or Shift+Tab pressed in it once leaves it, instead of
+    // walking its year, month and day.
+    void dateBoxesAreOneTabStop_data()
+    {
+        QTest::addColumn<bool>("delivery");   // 交货日期 (DTPicker2), else 开单日期 (DTPicker1)
+        QTest::addColumn<bool>("back");
+        QTest::newRow("开单日期, Tab") << false << false;
+        QTest::newRow("开单日期, Shift+Tab") << false << true;
+        QTest::newRow("交货日期, Tab") << true << false;
+        QTest::newRow("交货日期, Shift+Tab") << true << true;
+    }
+    void dateBoxesAreOneTabStop()
+    {
+        QFETCH(bool, delivery);
+        QFETCH(bool, back);
+        auto f = open("1");
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            qWarning("the window did not become active");
+        QDateEdit* date = delivery ? f->DTPicker2 : f->DTPicker1;
+        date->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(date->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QVERIFY2(!date->hasFocus() && !date->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+        f->close();
+    }
+
     // Escape is no key of either window: in a box it leaves the window open with what was typed,
     // in a cell editor it drops that cell's edit only.
     void escapeKeepsWhatWasTyped_data()

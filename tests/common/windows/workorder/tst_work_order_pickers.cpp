@@ -284,7 +284,7 @@ private slots:
                                "帮助 点击或按F1帮助",
                                "退出 点击或按Ctrl+X退出"};
         QTest::newRow("finance lookup") << OrderPickerOptions::financeWorkOrders() << all << QSize(721, 590);
-        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << all << QSize(900, 600);
+        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << all << QSize(694, 589);
         QTest::newRow("pick list") << OrderPickerOptions::workOrders()
                                    << QStringList {"确定 点击或按F5增加", "查询 点击或按Ctrl+F查询",
                                                    "退出 点击或按Ctrl+X退出"}
@@ -297,6 +297,8 @@ private slots:
         QFETCH(QSize, size);
         OrderPicker p(*frame_, options);
         QCOMPARE(p.size(), size);
+        // A fixed border is a fixed size.
+        QCOMPARE(p.minimumSize() == p.maximumSize(), options.shape.border == WindowBorder::Fixed);
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         const QMap<QString, QString> tips = test::shownTips(*p.SzToolbar);
@@ -477,6 +479,29 @@ private slots:
             QVERIFY(p.isVisible());
         }
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The outsourcing work order choice: Enter on a focused 全清 moves on as Tab does, the boxes
+    // keeping what was typed.
+    void enterOnClearKey_data()
+    {
+        QTest::addColumn<OrderPickerOptions>("options");
+        QTest::addColumn<bool>("movesOn");
+        QTest::newRow("outsourcing choice") << OrderPickerOptions::outsourcingWorkOrders() << true;
+    }
+    void enterOnClearKey()
+    {
+        QFETCH(OrderPickerOptions, options);
+        QFETCH(bool, movesOn);
+        OrderPicker p(*frame_, options);
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        p.LrText[2]->setText(QStringLiteral("SCD"));
+        const test::EnterStep step = test::enterStep(*p.Command1);
+        QCOMPARE(step.from, QStringLiteral("Command1"));
+        QCOMPARE(step.moves(), movesOn);
+        QCOMPARE(p.LrText[2]->text(), QStringLiteral("SCD"));
     }
 
     void salesOrderPicker()

@@ -4,10 +4,12 @@
 // stored print formats by cut count and number of ups.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTest>
@@ -495,14 +497,36 @@ private slots:
         }
         QCOMPARE(frame->handOver().code, QStringLiteral("C3"));
         QCOMPARE(frame->handOver().name, QStringLiteral("三号"));
-        // A column dragged elsewhere: the choice still takes code and name, and
-        // the close keeps the new order for the next opening.
+        // A click on a title sorts nothing; a column dragged elsewhere by the mouse: the choice
+        // still takes code and name, and the close keeps the new order for the next opening.
         {
             TestDialogScript script;
             script.form<FrmYJGGXZ>([](FrmYJGGXZ& f) {
-                const int nameCol = f.CzxsGrid.findColumn(QStringLiteral("002"));
-                f.CzxsGrid.moveColumn(nameCol, nameCol + 2);
-                emit f.CzxsGrid.afterMoveColumn(nameCol, nameCol + 2);
+                auto& g = f.CzxsGrid;
+                const int nameCol = g.findColumn(QStringLiteral("002"));
+                const int codeCol = g.findColumn(QStringLiteral("001"));
+                QStringList codes;
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    codes << g.textMatrix(r, codeCol);
+                QWidget* view = g.viewport();
+                const auto at = [&g, view](int col) {
+                    return g.cellRect(0, col).center() - view->geometry().topLeft();
+                };
+                QTest::mouseClick(view, Qt::LeftButton, {}, at(nameCol));
+                QStringList after;
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    after << g.textMatrix(r, codeCol);
+                QCOMPARE(after, codes);
+                const QPoint from = at(nameCol);
+                const QPoint to = at(nameCol + 2);
+                QTest::mousePress(view, Qt::LeftButton, {}, from);
+                for (const QPoint& p : {from + QPoint(QApplication::startDragDistance() + 2, 0), to}) {
+                    QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(view, &move);
+                }
+                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+                QCOMPARE(g.findColumn(QStringLiteral("002")), nameCol + 2);
                 f.CzxsGrid.select(f.CzxsGrid.fixedRows(), 1);
                 f.Choose();
             });

@@ -30,6 +30,7 @@
 #include "libs/business/delivery_notes/send_good.h"
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "platform/db/connection.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
@@ -224,9 +225,29 @@ private slots:
         QCOMPARE(h.text(X::AddressBox), QStringLiteral("南京路 2 号"));
         QCOMPARE(h.text(X::ContactBox), QStringLiteral("赵六"));   // typed before: kept
         QCOMPARE(h.text(X::PhoneBox), QStringLiteral("021-555"));
-        // The carrier brings its phone.
+        // A carrier typed brings no phone; its lookup brings the phone of the carrier in the box,
+        // whether or not it chose one (F2, then 取消, after the phone was emptied).
         typeBox(*f, X::CarrierBox, QStringLiteral("T01"));
-        QCOMPARE(h.text(X::VehicleBox), QStringLiteral("139"));
+        QCOMPARE(h.tag(X::CarrierBox), QStringLiteral("T01"));
+        QCOMPARE(h.text(X::VehicleBox), QString());
+        for (const bool choose : {true, false}) {
+            h.setText(X::VehicleBox, QString());
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([choose](XT_TybmczFrm& d) {
+                if (choose) {
+                    d.CodeText()->setText(QStringLiteral("T01"));
+                    d.Command1()->click();
+                } else {
+                    d.Command2()->click();
+                }
+            });
+            QLineEdit* field = h.box(X::CarrierBox)->textField();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(h.tag(X::CarrierBox), QStringLiteral("T01"));
+            QCOMPARE(h.text(X::VehicleBox), QStringLiteral("139"));
+        }
         f->creditOption()->setChecked(true);
         QVERIFY(!f->cashOption()->isChecked());
 
