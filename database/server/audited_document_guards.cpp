@@ -85,13 +85,6 @@ const std::vector<AuditLineWrite>& auditLineWrites()
     return m;
 }
 
-const QStringList& costingMarkRights()
-{
-    // The material costing is no part of this suite: only the owner's logins change them.
-    static const QStringList none;
-    return none;
-}
-
 const QStringList& transferAuditRights()
 {
     static const QStringList keys {QStringLiteral("Kf_DBD_check")};
@@ -468,8 +461,7 @@ const QStringList& auditedDocumentGuardStatements()
              SqlBinding::literals(QStringLiteral("batch_issues"), reachingBills(QStringLiteral("AddupIssueQuan"))),
              SqlBinding::literals(QStringLiteral("issue_receipts"), reachingBills(QStringLiteral("ProductInQuan"))),
              SqlBinding::caseArms(QStringLiteral("mark_rights"),
-                                  server::lowerCased({{QStringLiteral("costing"), costingMarkRights()},
-                                                      {QStringLiteral("transfer"), transferAuditRights()}}))})
+                                  server::lowerCased({{QStringLiteral("transfer"), transferAuditRights()}}))})
         + auditedKindTriggers();
     return statements;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The guards of an audited stock document on a server (PostgreSQL): its header (Gy_InOutMain)
-// and lines (Gy_InOutSub) while KFChecker is set, the material costing's marks of a document
-// (ChalkitupMan, ChhsChecker) and a transfer's audit mark (KF_MoveMain.Checker). An operator's
+// and lines (Gy_InOutSub) while KFChecker is set, and a transfer's audit mark
+// (KF_MoveMain.Checker). The material costing's marks of a document (ChalkitupMan, ChhsChecker)
+// need no guard: no operator's login holds their UPDATE (functionWrittenColumns()). An operator's
 // own login holds UPDATE on those tables, as every save needs; triggers the server runs as the
 // account set's owner refuse (SQLSTATE 42501) what the programs would not write:
 //
@@ -16,7 +17,6 @@
 //     a document it inserted audited, whole, and the columns an audit writes to other documents' lines
 //     (auditLineWrites()) only on the lines the documents it marked reach, by no more than they
 //     move;
-//   - the costing's marks change only with costingMarkRights(), in any transaction;
 //   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or
 //     an audited one deleted, only with transferAuditRights();
 //   - every other kind of document with an audit mark, as auditedDocuments() lists them, by one
@@ -62,9 +62,6 @@ struct AuditLineWrite
     QStringList reachedFrom;
 };
 const std::vector<AuditLineWrite>& auditLineWrites();
-
-// The rights that change the material costing's marks; none of this suite's windows writes them.
-const QStringList& costingMarkRights();
 
 // The rights that audit and unaudit a transfer.
 const QStringList& transferAuditRights();

@@ -55,7 +55,9 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // operator's login writes them itself, the owner's functions alone do. The audit mark of a stock
 // document (Gy_InOutMain.KFChecker) is set and emptied only by xt_audit_stock and
 // xt_unaudit_stock (sql/procedures/stock_audit.sql, stock_unaudit.sql) with the posting, so that
-// no document is marked audited without its posting nor unmarked with its stock left.
+// no document is marked audited without its posting nor unmarked with its stock left. The
+// material costing's marks (Gy_InOutMain.ChalkitupMan, ChhsChecker), which keep a document from
+// being unaudited, changed and deleted, no window of the suite writes: only the owner's logins.
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

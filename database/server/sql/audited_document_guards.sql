@@ -6,8 +6,8 @@
 -- functions. The columns the programs write while a document stays audited, and the rights of
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and
 -- auditedLineWrites(), those an audit writes to documents it does not mark auditLineWrites()'s
--- (its bill code and column); the costing's marks and the transfer's audit mark take the rights
--- of costingMarkRights() and transferAuditRights(). The other kinds of audited documents
+-- (its bill code and column); the transfer's audit mark takes the rights of
+-- transferAuditRights(). The other kinds of audited documents
 -- (auditedDocuments()) are held by the generic functions at the end, whose triggers
 -- audited_kind_header.sql and audited_kind_lines.sql make for each table of the list.
 
@@ -370,37 +370,6 @@ CREATE TRIGGER xt_audited_lines_update
     FOR EACH STATEMENT
     EXECUTE FUNCTION xt_guard.audited_lines_written();
 
--- The material costing's marks (its audit and its posting) of a stock document, audited or not:
--- no window of this suite writes them, and while one is set the document is neither unaudited
--- nor changed by the programs, so they change only with the costing's rights, whatever the
--- transaction.
-CREATE OR REPLACE FUNCTION xt_guard.costing_mark_written()
-    RETURNS trigger
-    LANGUAGE plpgsql
-    SECURITY DEFINER
-    SET search_path = public, pg_temp
-AS $$
-DECLARE
-    who varchar;
-BEGIN
-    who := xt_guard.checked_operator(false);
-    IF who IS NOT NULL AND NOT xt_guard.holds_right(who, CASE 'costing' {{mark_rights}} END) THEN
-        RAISE EXCEPTION 'the costing marks of document % change only by the material costing', OLD.InOutMainID
-            USING ERRCODE = '42501';
-    END IF;
-    RETURN NEW;
-END
-$$;
-
-DROP TRIGGER IF EXISTS xt_costing_mark ON Gy_InOutMain;
-
-CREATE TRIGGER xt_costing_mark
-    BEFORE UPDATE OF ChalkitupMan, ChhsChecker ON Gy_InOutMain
-    FOR EACH ROW
-    WHEN (trim(coalesce(OLD.ChalkitupMan, '')) IS DISTINCT FROM trim(coalesce(NEW.ChalkitupMan, ''))
-        OR trim(coalesce(OLD.ChhsChecker, '')) IS DISTINCT FROM trim(coalesce(NEW.ChhsChecker, '')))
-    EXECUTE FUNCTION xt_guard.costing_mark_written();
-
 -- A transfer's audit mark: set where it was empty, emptied where it was set, a transfer inserted
 -- audited or an audited one deleted, only by an operator whose role holds the transfer's audit
 -- right (the other receipts and issues, which lock the transfers as they read, write no mark).
@@ -731,6 +700,6 @@ $$;
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
     xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
-    xt_guard.costing_mark_written(), xt_guard.transfer_mark_written(), xt_guard.kind_of(jsonb, jsonb),
+    xt_guard.transfer_mark_written(), xt_guard.kind_of(jsonb, jsonb),
     xt_guard.kind_marks(jsonb, jsonb), xt_guard.kind_audited(jsonb, jsonb), xt_guard.json_texts(jsonb),
     xt_guard.audited_kind_header(), xt_guard.audited_kind_lines() FROM PUBLIC;

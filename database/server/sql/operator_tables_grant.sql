@@ -8,7 +8,7 @@
 -- where no function of his role gives him the table whole (a column grant beside the table's
 -- would name only what the table's grant holds already); then the tables the guarded list
 -- names, written as its entries say and not by the map's rule (their UPDATE (*) without the
--- columns only the owner's functions write, functionWrittenColumns()), and the sequences as
+-- columns no operator's login writes, functionWrittenColumns()), and the sequences as
 -- xt_grant_ledger_guards() leaves them (ledger_guards.h).
 CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text)
     RETURNS void
