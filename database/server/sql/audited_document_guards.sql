@@ -12,10 +12,10 @@
 -- audited_kind_header.sql and audited_kind_lines.sql make for each table of the list.
 
 -- The documents the current transaction inserted audited (the settlements' documents) and has
--- not posted yet: the stock guards' notes of a mark set by an insert (stock_changes 'd', its
--- quantity 1) of a document without posted moves. Once posted, such a document is held as every
--- audited one, so that its lines stay what its posting summed. Read only where a write to a
--- document the transaction marked is not one its audit or unaudit makes.
+-- not posted yet: the stock guards' notes of a mark set by an insert (xt_guard.notes(), the
+-- word n and the id) of a document without posted moves. Once posted, such a document is held
+-- as every audited one, so that its lines stay what its posting summed. Read only where a write
+-- to a document the transaction marked is not one its audit or unaudit makes.
 CREATE OR REPLACE FUNCTION xt_guard.made_here()
     RETURNS bigint[]
     LANGUAGE plpgsql
@@ -23,16 +23,17 @@ CREATE OR REPLACE FUNCTION xt_guard.made_here()
 AS $$
 BEGIN
     RETURN (
-        SELECT coalesce(array_agg(c.docs[1]), '{}')
-        FROM xt_guard.stock_changes c
-        WHERE c.txid = txid_current()
-            AND c.kind = 'd'
-            AND c.quan[1] = 1
-            AND NOT EXISTS (
-                SELECT 1
-                FROM Kf_NowQuanMove m
-                WHERE m.InOutMainID = c.docs[1]
-            )
+        SELECT coalesce(array_agg(d.id), '{}')
+        FROM (
+            SELECT CAST(substr(w, 2) AS bigint) AS id
+            FROM regexp_split_to_table(nullif(xt_guard.notes(), ''), ' ') w
+            WHERE left(w, 1) = 'n'
+        ) d
+        WHERE NOT EXISTS (
+            SELECT 1
+            FROM Kf_NowQuanMove m
+            WHERE m.InOutMainID = d.id
+        )
     );
 END
 $$;

@@ -285,103 +285,87 @@ FOR EACH ROW
 WHEN (trim(coalesce(OLD.KFChecker, '')) <> '')
 EXECUTE FUNCTION xt_guard.stock_mark_written();
 
--- The documents whose audit mark the transaction set or emptied ('d', the mark's trigger below)
--- and the writers of stock it claimed with their right ('w', xt_stock_writer()), which the
--- guards of the documents' headers and lines ask (xt_guard.marked_here(),
--- audited_document_guards.sql): one row a note, the transaction's own, which a rollback takes
--- and the transaction's commit deletes (xt_guard.notes_forgotten()). Unlogged: a crash loses
--- only notes of transactions it ended. The columns past `docs` and `writer` were those of an
--- earlier build's journal of stock rows, left empty.
-CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_changes (
-    txid bigint NOT NULL,
-    first boolean NOT NULL,
-    kind "char" NOT NULL,
-    docs bigint[],
-    keys text[],
-    quan double precision[],
-    assi double precision[],
-    writer text
-);
+-- The documents whose audit mark the transaction set or emptied (the mark's trigger below) and
+-- whether it claimed a writer of stock with its right (xt_stock_writer()), which the guards of
+-- the documents' headers and lines ask (xt_guard.marked_here(), audited_document_guards.sql):
+-- the transaction's notes, a setting of its own as its mark is (xt_guard.notes: the digest of
+-- the notes and the transaction's id under the mark's key, then the notes), so that a rollback
+-- to a savepoint takes what was noted after it and the transaction's end takes them all. Each
+-- note is a word: d and the document's id, n and the id of a document inserted audited, w for
+-- a writer. Notes whose digest is not theirs (any login may set the setting) are none. Earlier
+-- builds kept the notes in a table every workstation's audits wrote at once and their commits
+-- emptied (xt_guard.stock_changes): it goes, its trigger with it.
+DROP TABLE IF EXISTS xt_guard.stock_changes;
 
--- A hash of the transaction's id: every workstation's transactions write the notes at once, and
--- a b-tree of ids that only grow takes them all on its last page.
-CREATE INDEX IF NOT EXISTS stock_changes_txid ON xt_guard.stock_changes USING hash (txid);
+-- The digest of notes `p_notes` in the current transaction. Run only by the guards' functions,
+-- as the account set's owner.
+CREATE OR REPLACE FUNCTION xt_guard.notes_digest(p_notes text)
+RETURNS text
+LANGUAGE plpgsql
+AS $$
+    BEGIN
+        RETURN (
+            SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text || ':' || p_notes, 'UTF8')), 'hex')
+            FROM xt_guard.mark_key k
+            LIMIT 1
+        );
+    END
+$$;
 
--- A note of the current transaction, the first of it marked so that its commit forgets them.
--- Run only by the guards' functions, as the account set's owner.
+-- The current transaction's notes, '' where it has none or where the setting was not written by
+-- the guards' functions in this transaction.
+CREATE OR REPLACE FUNCTION xt_guard.notes()
+RETURNS text
+LANGUAGE plpgsql
+AS $$
+    DECLARE
+        held text := coalesce(current_setting('xt_guard.notes', true), '');
+        notes text := substr(held, 66);
+    BEGIN
+        IF held = '' OR substr(held, 65, 1) <> ';' OR left(held, 64) <> xt_guard.notes_digest(notes) THEN
+            RETURN '';
+        END IF;
+        RETURN notes;
+    END
+$$;
+
+-- A note of the current transaction: `p_kind` 'd' a document whose mark changed (`p_set` 1: one
+-- inserted audited), 'w' a writer of stock. Run only by the guards' functions, as the account
+-- set's owner.
 CREATE OR REPLACE FUNCTION xt_guard.note_stock(p_kind "char", p_doc bigint, p_writer text, p_set double precision)
 RETURNS void
 LANGUAGE plpgsql
 AS $$
     DECLARE
-        t bigint := txid_current();
+        notes text := xt_guard.notes();
     BEGIN
-        INSERT INTO xt_guard.stock_changes (txid, first, kind, docs, writer, quan)
-        VALUES (
-            t,
-            NOT EXISTS (
-                SELECT 1
-                FROM xt_guard.stock_changes c
-                WHERE c.txid = t
-            ),
-            p_kind,
-            ARRAY[p_doc],
-            p_writer,
-            ARRAY[p_set]
-        );
+        notes := concat_ws(' ', nullif(notes, ''),
+            CASE
+                WHEN p_kind = 'w' THEN 'w'
+                WHEN p_set = 1 THEN 'n' || p_doc::text
+                ELSE 'd' || p_doc::text
+            END);
+        PERFORM set_config('xt_guard.notes', xt_guard.notes_digest(notes) || ';' || notes, true);
     END
 $$;
 
 -- What the notes say of the current transaction to the guards of the documents' headers and
 -- lines (audited_document_guards.sql, function_write_guards.sql): the documents whose audit mark
--- it set or emptied, and whether it holds a note of such a mark or of a writer of stock (a
--- rolled back savepoint takes both). One read by the notes' index; the guards ask it once a
--- statement, and only of a write they would refuse without it.
+-- it set or emptied, and whether it holds a note of such a mark or of a writer of stock. The
+-- guards ask it once a statement, and only of a write they would refuse without it.
 CREATE OR REPLACE FUNCTION xt_guard.marked_here(OUT marked_docs bigint[], OUT marked boolean)
 LANGUAGE plpgsql
 STABLE
 AS $$
+    DECLARE
+        notes text := xt_guard.notes();
     BEGIN
-        SELECT coalesce(array_agg(c.docs[1]) FILTER (WHERE c.kind = 'd'), '{}'),
-            count(*) > 0
-        INTO marked_docs, marked
-        FROM xt_guard.stock_changes c
-        WHERE c.txid = txid_current()
-            AND c.kind IN ('d', 'w');
+        SELECT coalesce(array_agg(CAST(substr(w, 2) AS bigint)) FILTER (WHERE left(w, 1) IN ('d', 'n')), '{}')
+        INTO marked_docs
+        FROM regexp_split_to_table(nullif(notes, ''), ' ') w;
+        marked := notes <> '';
     END
 $$;
-
--- The transaction's notes forgotten at its commit, once: queued by its first note.
-CREATE OR REPLACE FUNCTION xt_guard.notes_forgotten()
-RETURNS trigger
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = public, pg_temp
-AS $$
-    BEGIN
-        DELETE FROM xt_guard.stock_changes
-        WHERE txid = NEW.txid;
-        RETURN NULL;
-    END
-$$;
-
-DROP TRIGGER IF EXISTS xt_notes_forgotten ON xt_guard.stock_changes;
-
-CREATE CONSTRAINT TRIGGER xt_notes_forgotten
-AFTER INSERT ON xt_guard.stock_changes
-DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW
-WHEN (NEW.first)
-EXECUTE FUNCTION xt_guard.notes_forgotten();
-
--- Earlier builds journalled every statement on current stock, its moves and its corrections
--- (statement triggers on those tables) and compared the journal with the documents at the
--- commit. Current stock is now written only by the owner's functions (the procedures), which an
--- operator's login calls and whose tables it may only read: the journal's rows of stock and the
--- triggers go (their functions with the functions this build does not make,
--- unmade_functions.sql), and what an earlier build left in the journal with them.
-DELETE FROM xt_guard.stock_changes
-WHERE kind NOT IN ('d', 'w');
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
 -- right and marks the transaction.

@@ -144,7 +144,45 @@ private slots:
                               "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
                      .toInt(),
                  0);
-        QCOMPARE(inst_->openAsAdmin(db_).scalar("SELECT COUNT(*) FROM xt_guard.stock_changes").toInt(), 0);
+        // The notes live in the transaction's own setting: the table earlier builds kept them in
+        // is gone, and a new transaction of a clerk holds none.
+        QVERIFY(inst_->openAsAdmin(db_).scalar("SELECT to_regclass('xt_guard.stock_changes') IS NULL").toBool());
+    }
+
+    // The guards' notes of a transaction: a note made by their function is read back, a
+    // rollback to a savepoint takes what was noted after it, the next transaction starts with
+    // none, and notes written into the setting by hand (any login may set it) are none.
+    void notesAreTheTransactionsOwn()
+    {
+        Connection admin = inst_->openAsAdmin(db_);
+        const auto marked = [&] {
+            const RecordSet r = admin.query(
+                QStringLiteral("SELECT array_to_string(h.marked_docs, ' '), h.marked FROM xt_guard.marked_here() h"));
+            return QStringLiteral("%1 %2").arg(r.first().string(0), r.first().toBool(1) ? "marked" : "unmarked");
+        };
+        admin.exec(QStringLiteral("BEGIN"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 7, NULL, NULL)"));
+        admin.exec(QStringLiteral("SAVEPOINT s"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 8, NULL, 1)"));
+        QCOMPARE(marked(), QStringLiteral("7 8 marked"));
+        QCOMPARE(admin.scalar("SELECT array_to_string(xt_guard.made_here(), ' ')").toString(), QStringLiteral("8"));
+        admin.exec(QStringLiteral("ROLLBACK TO SAVEPOINT s"));
+        QCOMPARE(marked(), QStringLiteral("7 marked"));
+        admin.exec(QStringLiteral("COMMIT"));
+        QCOMPARE(marked(), QStringLiteral(" unmarked"));
+        // A transaction's notes copied whole into the next transaction, and notes under a
+        // digest of one's own, name nothing.
+        admin.exec(QStringLiteral("BEGIN"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('w', NULL, 'rebuild', NULL)"));
+        const QString held = admin.scalar("SELECT current_setting('xt_guard.notes')").toString();
+        admin.exec(QStringLiteral("COMMIT"));
+        for (const QString& forged :
+             {held, QStringLiteral("%1;n9 d9 w").arg(QString(64, QLatin1Char('0'))), QStringLiteral("n9 d9 w")}) {
+            admin.exec(QStringLiteral("BEGIN"));
+            admin.exec(QStringLiteral("SELECT set_config('xt_guard.notes', ?, true)"), {forged});
+            QCOMPARE(marked(), QStringLiteral(" unmarked"));
+            admin.exec(QStringLiteral("COMMIT"));
+        }
     }
 };
 
