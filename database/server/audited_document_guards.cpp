@@ -139,12 +139,10 @@ const std::vector<AuditedDocument>& auditedDocuments()
               "KjYear",          "Period",          "Maker",         "ReturnReason", "ConsignDate", "UnloadPlace",
               "CarNumber",       "NotCheck",        "WhCode"})
             handledHeader.emplace_back(QString::fromLatin1(c), handling);
-        // A purchase receipt's save writes what it takes into SaveQuan; what its audit receives
-        // the audit's own function writes (stock_audit.sql), what a consignment receipt's posting
-        // receives its auditor's login.
-        std::vector<std::pair<QString, QStringList>> noticeLines {
-            {QStringLiteral("SaveQuan"), purchaseReceipts},
-            {QStringLiteral("FactReceiptQuan"), auditRightsOf({QStringLiteral("1220")})}};
+        // A purchase receipt's save writes what it takes into SaveQuan; what a purchase receipt's
+        // audit and a consignment receipt's posting receive (FactReceiptQuan) the owner's own
+        // functions write (stock_audit.sql, stock_post.sql), no operator's login.
+        std::vector<std::pair<QString, QStringList>> noticeLines {{QStringLiteral("SaveQuan"), purchaseReceipts}};
         for (const char* c : {"Price", "PurReciptMoney", "VehicleNum", "PercentConversion1", "PercentConversion2",
                               "IsPonderation", "CheckType", "InvaildDate", "RegularQuan"})
             noticeLines.emplace_back(QString::fromLatin1(c), handling);

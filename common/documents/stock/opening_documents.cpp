@@ -1,14 +1,12 @@
 #include "common/documents/stock/opening_documents.h"
 
 #include "common/documents/values/line_prefix.h"
-#include "common/documents/doclink/source_link.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/purchase_receipt.h"
-#include "common/documents/stock/unit_conversions.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "database/procedures/stock_posting.h"
@@ -35,32 +33,6 @@ void refuseOnceInitialised(Connection& conn)
     r.kind = StockOutcome::Refused;
     r.message = openingEntryRefusedText;
     throw StockRefusal {r};
-}
-
-// ----- the consignment receipt's notice -------------------------------------------------------
-
-// The received quantities of consignment receipt `id` into its source notice's lines, in the
-// notice's purchase unit (`sign` 1 at the audit, -1 at the unaudit); a material that does not
-// convert changes nothing.
-void noticeReceived(Connection& conn, qint64 id, double sign)
-{
-    const RecordSet head = conn.query(QStringLiteral("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    const qint64 notice = head.isEmpty() ? 0 : head.first().toInt64(0);
-    if (notice == 0)
-        return;
-    SourceLines lines(conn, receiptSourceLink(false), notice);
-    // The material's factors asked for line by line by its key: a join has PostgreSQL's planner
-    // hash every material while they are a few thousand.
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, COALESCE(s.FactReceiptQuan, 0) AS Quan, "
-                       "COALESCE((SELECT m.purinvcon1 FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS con1, "
-                       "COALESCE((SELECT m.purinvcon2 FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS con2 "
-                       "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-        {id});
-    for (const Row& r : rs)
-        if (const auto q = ConvertByRates(r.toDouble(1), r.toDouble(2), r.toDouble(3), 1))
-            lines.spread(r.string(0), SourceLines::Received, sign * *q, false);
-    lines.flush();
 }
 
 // ----- opening stock ------------------------------------------------------------------------
@@ -261,8 +233,8 @@ const StockPolicy& consignmentReceiptPolicy()
         k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         // A modified receipt whose notice box is empty keeps its notice.
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
-        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) { noticeReceived(c, d.id, 1); };
-        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) { noticeReceived(c, d.id, -1); };
+        // What its posting receives into the notice's lines, and its unposting takes back, the
+        // posting's procedures write (stock_post.sql, stock_unpost.sql).
         return k;
     }();
     return p;

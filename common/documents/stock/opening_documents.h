@@ -8,7 +8,8 @@
 //   - the consignment receipt (1220), goods held for others: its audit posts it (under its own
 //     id in Kf_NowQuanMove, so its unaudit takes exactly that back), records its batches with
 //     their OutGasQuan and raises the received quantities of its source receipt notice (its
-//     ReceiptID) through the notice link; the unaudit takes all of it back.
+//     ReceiptID) inside the posting's procedures (stock_post.sql), so that no operator's login
+//     writes a notice's received quantity; the unaudit takes all of it back (stock_unpost.sql).
 // The opening stock document (1213) on its own tables KF_StartMain / Kf_StartSub, with its
 // batch rows in kf_batch (isqc 0).
 //

@@ -7,7 +7,9 @@
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_post_stock, made from this file. Its answer is the number of positions
--- the document moved. A second posting of one document fails on the moves' key.
+-- the document moved. A second posting of one document fails on the moves' key. A finished-goods
+-- issue (1205) and a consignment receipt (1220) then write what they move into the lines of the
+-- document they were made from (the statements at the end: no operator's login writes those).
 --
 -- The caller that has just read the header in its transaction under the warehouse's posting lock
 -- (the audit's mark: PostgreSQL; SQLite's write transaction holds the whole database) hands its
@@ -26,6 +28,7 @@
 -- @variable found integer
 -- @variable noteret integer
 -- @variable noteopen integer
+-- @variable consigned bigint
 
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.
@@ -153,7 +156,8 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 -- master does not know or whose factors are 0, or beyond what the note's lines still lack,
 -- refuses at the first such line (`noteclosed`, `noteline` with the line's place and why). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
--- @statement goodsnote sqlite read note blanks
+-- The same read finds a consignment receipt's notice (`consigned`, the statements below).
+-- @statement goodsnote sqlite read note blanks consigned
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
             AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
@@ -161,11 +165,16 @@ SELECT CASE
         ELSE 0
     END,
     char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
-        8232, 8233, 8239, 8287, 12288)
+        8232, 8233, 8239, 8287, 12288),
+    CASE
+        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+        ELSE 0
+    END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
--- @statement goodsnote postgresql read note blanks
+-- @statement goodsnote postgresql read note blanks consigned
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
             THEN CAST(TRIM(Consignbillid) AS bigint)
@@ -173,7 +182,11 @@ SELECT CASE
     END,
     concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
         chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
-        chr(8233), chr(8239), chr(8287), chr(12288))
+        chr(8233), chr(8239), chr(8287), chr(12288)),
+    CASE
+        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
+        ELSE 0
+    END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -310,4 +323,91 @@ SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :
 FROM c
 WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
 AND Xs_ConsignBillSub.ConsignBillSubID = c.sub
+AND c.change <> 0;
+
+-- A consignment receipt (1220) receives what it brings in into the receipt notice it was made
+-- from (ReceiptID: the notice's id; blank or no number, none). Each of its lines' quantities,
+-- turned into the purchase unit by its material's factors (a material the master does not know
+-- or whose factors are 0 gives nothing), is summed by material, the codes trimmed of the blanks
+-- QString::trimmed() takes off and compared with the letter case folded; the notice's lines of
+-- that material (FactReceiptQuan, stored as it is received: negative where a red receipt gives
+-- back) fill in line order up to what each announces (a weighed line its net weight, another its
+-- regular quantity) with the rest on the last line, or, where the sum is negative (a red
+-- receipt), give back from the last line on, each down to 0, with the rest off the first line.
+-- Nothing is refused: the notice need not be audited still, a material it does not hold moves
+-- nothing. The notice's header and then its lines are locked, as every writer of a notice locks
+-- them.
+-- @statement consignheader postgresql step when consigned
+SELECT 1
+FROM Cg_PurReciptMain
+WHERE PurReciptMainID = :consigned
+FOR UPDATE;
+
+-- @statement consignlines postgresql step when consigned
+SELECT 1
+FROM Cg_PurReciptSub
+WHERE PurReciptMainID = :consigned
+ORDER BY PurReciptSubID
+FOR UPDATE;
+
+-- @statement consignreceive step when consigned
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+        END AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :consigned
+),
+l AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+),
+q AS (
+    SELECT k, SUM(q) AS q
+    FROM l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            ELSE -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+        END AS change
+    FROM w
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + c.change
+FROM c
+WHERE Cg_PurReciptSub.PurReciptMainID = :consigned
+AND Cg_PurReciptSub.PurReciptSubID = c.sub
 AND c.change <> 0;

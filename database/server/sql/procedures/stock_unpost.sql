@@ -4,7 +4,9 @@
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_unpost_stock, made from this file. Its answer is the number of
--- positions taken back.
+-- positions taken back. A finished-goods issue (1205) and a consignment receipt (1220) then take
+-- back from the lines of the document they were made from what their posting gave them (the
+-- statements at the end).
 --
 -- `negative` says what the unaudit may leave below zero: 0 anything, 1 nothing, 2 no position
 -- kept by batch (a batch never holds less than nothing). The first position (in the locking
@@ -24,6 +26,7 @@
 -- @variable found integer
 -- @variable noteret integer
 -- @variable noteopen integer
+-- @variable consigned bigint
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
 -- word of the function's, which takes the lock and reads the flag itself.
@@ -124,7 +127,8 @@ WHERE InOutMainID = :id;
 -- note does not hold move nothing, a held one that cannot be turned into the sales unit refuses
 -- (`noteline`). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
--- @statement goodsnote sqlite read note blanks
+-- The same read finds a consignment receipt's notice (`consigned`, the statements below).
+-- @statement goodsnote sqlite read note blanks consigned
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
             AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
@@ -132,11 +136,16 @@ SELECT CASE
         ELSE 0
     END,
     char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
-        8232, 8233, 8239, 8287, 12288)
+        8232, 8233, 8239, 8287, 12288),
+    CASE
+        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+        ELSE 0
+    END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
--- @statement goodsnote postgresql read note blanks
+-- @statement goodsnote postgresql read note blanks consigned
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
             THEN CAST(TRIM(Consignbillid) AS bigint)
@@ -144,7 +153,11 @@ SELECT CASE
     END,
     concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
         chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
-        chr(8233), chr(8239), chr(8287), chr(12288))
+        chr(8233), chr(8239), chr(8287), chr(12288)),
+    CASE
+        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
+        ELSE 0
+    END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -268,4 +281,82 @@ SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :
 FROM c
 WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
 AND Xs_ConsignBillSub.ConsignBillSubID = c.sub
+AND c.change <> 0;
+
+-- A consignment receipt (1220) that was posted takes back from its notice what its posting gave
+-- it (stock_post.sql: the notice, the codes, the purchase unit and the filling as there), the
+-- sum of each material the other way round.
+-- @statement consignheader postgresql step when consigned
+SELECT 1
+FROM Cg_PurReciptMain
+WHERE PurReciptMainID = :consigned
+FOR UPDATE;
+
+-- @statement consignlines postgresql step when consigned
+SELECT 1
+FROM Cg_PurReciptSub
+WHERE PurReciptMainID = :consigned
+ORDER BY PurReciptSubID
+FOR UPDATE;
+
+-- @statement consignreceive step when consigned
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+        END AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :consigned
+),
+l AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+),
+q AS (
+    SELECT k, -SUM(q) AS q
+    FROM l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            ELSE -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+        END AS change
+    FROM w
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + c.change
+FROM c
+WHERE Cg_PurReciptSub.PurReciptMainID = :consigned
+AND Cg_PurReciptSub.PurReciptSubID = c.sub
 AND c.change <> 0;

@@ -199,6 +199,7 @@ private slots:
                               "Gy_InOutMain", "Kf_StartSub", "KF_StartMain", "Cg_PurReciptSub", "Cg_PurReciptMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, FreezeFlag = 0");
+        conn_->exec("UPDATE Gy_Material SET purinvcon1 = 2, purinvcon2 = 1");
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
         conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
                     "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
@@ -564,6 +565,72 @@ private slots:
         conn_->exec("INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)", {first});
         QCOMPARE(unauditStockDocument(*conn_, consignmentReceiptPolicy(), first, context()).message,
                  QStringLiteral("该单据已结算,不能修改或删除!"));
+    }
+
+    // What a consignment receipt's posting writes into its notice's lines (1, 3: M1; 2: M3; five
+    // purchase units each, two stock units making one) and its unposting takes back: each
+    // material's sum fills the lines in line order up to what each announces (a weighed line its
+    // net weight) with the rest on the last one; a red receipt gives back from the last line on
+    // with the rest off the first; a material without factors gives nothing. The unaudit leaves
+    // the notice as it found it.
+    void consignmentNoticeFilledAndTakenBack_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QVector<StockLine>>("lines");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QVector<double>>("audited");
+        const auto rows = [](std::initializer_list<StockLine> l) { return QVector<StockLine>(l); };
+        QTest::newRow("in line order") << "" << rows({line("M1", 14), line("M3", 4, "B7")}) << false
+                                       << QVector<double> {5, 2, 2};
+        QTest::newRow("beyond the notice, on the last line")
+            << "" << rows({line("M1", 30)}) << false << QVector<double> {5, 0, 10};
+        QTest::newRow("weighed by its net weight")
+            << "UPDATE Cg_PurReciptSub SET IsPonderation = 1, HshNetW = 3 WHERE PurReciptSubID = 1"
+            << rows({line("M1", 14)}) << false << QVector<double> {3, 0, 4};
+        QTest::newRow("no factors, nothing")
+            << "UPDATE Gy_Material SET purinvcon1 = 0 WHERE MNumber = 'M3'"
+            << rows({line("M1", 2), line("M3", 4, "B7")}) << false << QVector<double> {1, 0, 0};
+        QTest::newRow("red, from the last line")
+            << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = CASE PurReciptSubID WHEN 1 THEN 5 WHEN 3 THEN 2 ELSE 0 END"
+            << rows({line("M1", 6)}) << true << QVector<double> {4, 0, 0};
+        QTest::newRow("red beyond, off the first line")
+            << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = CASE PurReciptSubID WHEN 1 THEN 1 ELSE 0 END"
+            << rows({line("M1", 6)}) << true << QVector<double> {-2, 0, 0};
+    }
+    void consignmentNoticeFilledAndTakenBack()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QVector<StockLine>, lines);
+        QFETCH(bool, red);
+        QFETCH(QVector<double>, audited);
+        // Stock for a red receipt to take out, brought in without a notice.
+        QVERIFY(auditStockDocument(*conn_, consignmentReceiptPolicy(),
+                                   savedConsignment(consignment(0, {line("M1", 20), line("M3", 20, "B7")})), context())
+                    .ok());
+        if (!setup.isEmpty())
+            conn_->exec(setup);
+        const QVector<double> before {noticeReceived(1), noticeReceived(2), noticeReceived(3)};
+        const qint64 id = savedConsignment(consignment(70, lines, red));
+        QVERIFY(id != 0);
+        StockOutcome r = auditStockDocument(*conn_, consignmentReceiptPolicy(), id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE((QVector<double> {noticeReceived(1), noticeReceived(2), noticeReceived(3)}), audited);
+        r = unauditStockDocument(*conn_, consignmentReceiptPolicy(), id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE((QVector<double> {noticeReceived(1), noticeReceived(2), noticeReceived(3)}), before);
+    }
+
+    // Mended: the unaudit of a consignment receipt that was audited without posting (the option
+    // off then) takes nothing from its notice, which it never gave anything.
+    void consignmentNeverPostedTakesNothingBackMended()
+    {
+        conn_->exec("UPDATE Cg_PurReciptSub SET FactReceiptQuan = 5 WHERE PurReciptSubID = 1");
+        const qint64 id = savedConsignment(consignment(70, {line("M1", 4)}));
+        QVERIFY(auditStockDocument(*conn_, consignmentReceiptPolicy(), id, context(0)).ok());
+        const StockOutcome r = unauditStockDocument(*conn_, consignmentReceiptPolicy(), id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(noticeReceived(1), 5.0);
+        QCOMPARE(checkerOf(id), QString());
     }
 
     // The inspection question of a new consignment receipt lists the lines' materials whose

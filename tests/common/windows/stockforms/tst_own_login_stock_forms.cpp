@@ -1015,6 +1015,45 @@ private slots:
         QCOMPARE(received(), 0.0);
     }
 
+    // A consignment receipt's posting writes what it receives into its notice through the
+    // posting's function, as his login with the receipt's right: the notice's line counts it and
+    // gives it back at the unaudit; his login writing the audited notice's received quantity
+    // itself is refused and changes nothing.
+    void consignmentNoticeReceivedOnlyThroughThePosting()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        addStockBooks();
+        conn->exec("UPDATE Gy_Material SET purinvcon1 = 2, purinvcon2 = 1 WHERE MNumber = 'M1'");
+        conn->exec(
+            "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, WhCode, Checker) VALUES (32, '1104', '01', ?)",
+            {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                   "FactReceiptQuan) VALUES (32, 1, 'M1', 10, 1)");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, ChalkitupMan, "
+                   "ReceiptID, BillDate, kjYear, Period) "
+                   "VALUES (42, '1220', 'D42', '01', '', '', '32', '2026-05-20', 2026, 5)");
+        conn->exec(
+            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan) VALUES (1, 42, 'M1', 6)");
+        roleHolds({QStringLiteral("Kf_Consignment"), QStringLiteral("Kf_ConsignmentCheck")});
+        Connection own = ownLogin();
+        StockContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.operatorName = QStringLiteral("会计.赵六");
+        const auto received = [&] {
+            return value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 32");
+        };
+        const StockOutcome audited = auditStockDocument(own, consignmentReceiptPolicy(), 42, ctx);
+        QVERIFY2(audited.ok(), qPrintable(audited.message));
+        QCOMPARE(received(), 4.0);
+        QCOMPARE(refusalOf("UPDATE Cg_PurReciptSub SET FactReceiptQuan = 0 WHERE PurReciptMainID = 32"),
+                 QStringLiteral("42501"));
+        QCOMPARE(received(), 4.0);
+        const StockOutcome unaudited = unauditStockDocument(own, consignmentReceiptPolicy(), 42, ctx);
+        QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
+        QCOMPARE(received(), 1.0);
+    }
+
     // A finished-goods issue's posting moves what it issues onto its delivery note through the
     // posting's function, as his login with the issue's rights: the note's line counts it and
     // gives it back at the unaudit; his login writing the audited note's issued quantity itself
