@@ -309,6 +309,28 @@ private slots:
         QVERIFY(script.finished());
     }
 
+    // Another operator logs in by the keys alone: Shift+Tab from the password box to the user
+    // list, End chooses its last operator, Tab back, his password, Enter.
+    void operatorChosenByKeys()
+    {
+        storeLogin();
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        QTRY_VERIFY(focusWithin(login->MmText));
+        QCOMPARE(login->CzyCombo->Text(), QStringLiteral("000-管理员"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(focusWithin(login->CzyCombo));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(login->CzyCombo->Text(), QStringLiteral("003-王五"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focusWithin(login->MmText));
+        QTest::keyClicks(QApplication::focusWidget(), "w5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(login.isNull());
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
+        delete openMainWindow();
+    }
+
     // Choosing an account set lists its operators and years; the stored
     // operator and year are preselected only for the set of the last login.
     void accountSetChoiceFillsOperatorsAndYears()

@@ -1,11 +1,13 @@
 #include "common/forms/controls/fcombo.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 namespace qorv {
 
@@ -54,6 +56,11 @@ void FComboFace::paintEvent(QPaintEvent*)
         p.drawLine(x0 - 1, 1, x0 - 1, h - 2);
         p.fillRect(QRect(QPoint(x0, 1), QPoint(x0 + px(225), h - 2)), look_ == Look::Lit ? kLitButton : kPressedButton);
     }
+    // The focus, while the face holds it (the edit box hidden): a dotted frame round the text.
+    if (hasFocus()) {
+        p.setPen(QPen(combo_->ForeColor(), 1, Qt::DotLine));
+        p.drawRect(QRect(QPoint(2, 2), QPoint(x0 - 4, h - 4)));
+    }
     // The drop arrow: 7, 5, 3 and 1 pixels from the top row down.
     const int ax = x0 + px(62) + 1;
     const int ay = (h - 4) / 2;
@@ -99,7 +106,43 @@ void FComboFace::keyPressEvent(QKeyEvent* event)
         combo_->dropDown();
         return;
     }
+    // With the edit box hidden the face holds the focus, and the keys a drop-down list takes
+    // choose in the list as they do there: the arrows, Page Up and Down, Home and End step
+    // through the entries, a typed character goes to the next entry it begins. Each choice is
+    // a choice in the list (the text taken over, Click raised).
+    if (!combo_->EnabledText() && choosesInList(*event)) {
+        QCoreApplication::sendEvent(combo_->list_, event);
+        if (event->isAccepted())
+            return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+bool FComboFace::choosesInList(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return !event.text().isEmpty() && event.text().at(0).isPrint();
+    }
+}
+
+void FComboFace::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void FComboFace::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void FComboEdit::focusInEvent(QFocusEvent* event)

@@ -5,7 +5,10 @@
 // A painted face (text part and drop button, lit while the pointer is over it,
 // darker while the button is pressed) lies over a real drop-down list that
 // shows only when dropped. The text part is an edit box, or with EnabledText
-// off a read-only label: then the value can only be chosen from the list.
+// off a read-only label: then the value can only be chosen from the list, by
+// the mouse or, with the face focused (a dotted frame round the text), by the
+// keys a drop-down list takes (arrows, Page Up/Down, Home, End, a typed
+// initial).
 // Items may carry a code tag beside the text the user sees.
 //
 //   auto *years = new FCombo(form);
@@ -49,8 +52,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A key that a drop-down list takes to choose an entry.
+    static bool choosesInList(const QKeyEvent& event);
     FCombo* combo_;
     Look look_ = Look::Normal;
 };

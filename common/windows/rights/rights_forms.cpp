@@ -810,10 +810,16 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
     // The role box: the roles by name, the code kept with each.
     QFormLayout* form = boxForm();
     RoleCombo = new QComboBox(editArea_);
+    RoleCombo->setObjectName(QStringLiteral("RoleCombo"));
     form->setRowVisible(4, false);
     form->insertRow(4, QStringLiteral("角色:"), RoleCombo);
     for (const Row& r : rightsRows(ctx_.conn(), RightsRows::RoleNames))
         RoleCombo->addItem(r.string("RoleName").trimmed(), r.string("RoleCode").trimmed());
+    // The role box stands in the place of the fourth box: Tab, Shift+Tab and Enter reach it
+    // between the confirmation and the description, and F2 in it opens its list as F2 opens
+    // a box's lookup.
+    chainTabOrder({LrText[3], RoleCombo, LrText[5]});
+    RoleCombo->installEventFilter(this);
     LoadList();
     enterBrowseState();
     applyWindowShape(*this, {.width = 9975, .height = 7410, .border = WindowBorder::Fixed});
@@ -821,6 +827,13 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
 
 bool BS_Set_OperatorFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == RoleCombo && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier) {
+            RoleCombo->showPopup();
+            return true;
+        }
+    }
     // The first key typed (or Delete) in one password box empties the other:
     // the operator's password is then to be replaced.
     if (event->type() == QEvent::KeyPress && !passwordEdited_ && (watched == LrText[2] || watched == LrText[3])) {
@@ -992,7 +1005,9 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, std::function<bool(co
     txt_OldMM = new QLineEdit(this);
     txt_OldMM->setObjectName(QStringLiteral("txt_OldMM"));
     maskText(*txt_OldMM, QStringLiteral("*"));
-    txt_OldMM->setMaxLength(6);
+    // The box takes a password of any length: the operator window's boxes, the older user
+    // dialog's and the operator's own change at the login all set longer ones than six
+    // characters, and each of them must be one the manager can confirm here.
     row->addWidget(txt_OldMM);
     layout->addLayout(row);
     // 确定 checks the old password first; the keys share the row's width.

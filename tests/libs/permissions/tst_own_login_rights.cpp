@@ -632,26 +632,31 @@ private slots:
     // password is refused, and without it nothing changes.
     void anotherOperatorsPasswordAsksTheOldOne_data()
     {
+        QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("old");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("a wrong old password")
-            << QStringLiteral("wrong")
+            << QStringLiteral("old4") << QStringLiteral("wrong")
             << QStringList {QStringLiteral("旧密码不正确!"), QStringLiteral("您无权修改该操作员信息!")};
-        QTest::newRow("his old password") << QStringLiteral("old4") << QStringList {QStringLiteral("密码修改成功!")};
+        QTest::newRow("his old password")
+            << QStringLiteral("old4") << QStringLiteral("old4") << QStringList {QStringLiteral("密码修改成功!")};
+        QTest::newRow("his old password of seven characters, mended")
+            << QStringLiteral("zhao456") << QStringLiteral("zhao456") << QStringList {QStringLiteral("密码修改成功!")};
     }
     void anotherOperatorsPasswordAsksTheOldOne()
     {
         if (!inst->isPostgres())
             QSKIP("the operator's own login: PostgreSQL");
+        QFETCH(QString, password);
         QFETCH(QString, old);
         QFETCH(QStringList, messages);
-        const bool changes = old == QLatin1String("old4");
+        const bool changes = old == password;
         conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '004'"));
-        test::Installation::addOperator(*conn, QStringLiteral("004"), QStringLiteral("周四"), QStringLiteral("old4"),
+        test::Installation::addOperator(*conn, QStringLiteral("004"), QStringLiteral("周四"), password,
                                         QStringLiteral("01"));
         {
             Connection admin = inst->openAsAdmin(db);
-            account::makeOperatorRole(admin, QStringLiteral("004"), QStringLiteral("old4"));
+            account::makeOperatorRole(admin, QStringLiteral("004"), password);
         }
         grantOnly({QStringLiteral("OpAcc_BS_Operator")});
         const QString czmm = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = '004'");
@@ -667,7 +672,7 @@ private slots:
             f.LrText[3]->setText(QStringLiteral("new-pw"));
             TestDialogScript script;
             script.form<rights::BS_Set_OldMMFrm>([&](rights::BS_Set_OldMMFrm& d) {
-                d.txt_OldMM->setText(old);
+                QTest::keyClicks(d.txt_OldMM, old);   // typed, as the box takes it
                 d.Cmd_OK->click();
                 if (!changes)
                     d.Cmd_Cancel->click();
@@ -681,7 +686,7 @@ private slots:
         if (!changes)
             QCOMPARE(conn->scalar(czmm).toString(), before);
         QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), QStringLiteral("new-pw")), changes);
-        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), QStringLiteral("old4")), !changes);
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("004"), password), !changes);
         grantOnly({});
     }
 };

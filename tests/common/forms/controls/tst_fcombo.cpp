@@ -76,6 +76,42 @@ private slots:
         QCOMPARE(f.combo->Text(), QString::fromUtf8("003-仓库"));
     }
 
+    // With the edit box hidden the keys choose: Shift+Tab brings the focus onto the face, which
+    // then draws it; the arrows, Home and End and a typed code step through the entries, each
+    // step a choice raising Click; keys with Ctrl choose nothing.
+    void chooseOnlyListByKeys()
+    {
+        Fixture f(false);
+        auto* after = f.window.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        after->setFocus();
+        QTRY_VERIFY(after->hasFocus());
+        const QImage unfocused = f.face()->grab().toImage();
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(f.face()->hasFocus());
+        QVERIFY(f.face()->grab().toImage() != unfocused);
+        const struct
+        {
+            Qt::Key key;
+            const char* text;
+        } steps[] = {{Qt::Key_Down, "001-总部"},
+                     {Qt::Key_Down, "002-印刷厂"},
+                     {Qt::Key_Up, "001-总部"},
+                     {Qt::Key_End, "003-仓库"},
+                     {Qt::Key_Home, "001-总部"}};
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(f.combo->Text(), QString::fromUtf8(step.text));
+        }
+        QCOMPARE(f.events, QStringList(std::size(steps), QStringLiteral("Click")));
+        QTest::keyClicks(QApplication::focusWidget(), "003");
+        QCOMPARE(f.combo->Text(), QString::fromUtf8("003-仓库"));
+        QCOMPARE(f.combo->ListIndex(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(f.combo->ListIndex(), 2);
+        QVERIFY(f.face()->hasFocus());
+        QVERIFY(!f.combo->listControl()->view()->isVisible());
+    }
+
     // With the edit box shown, the text part takes the focus and only the
     // button part drops the list; a choice raises Change, then Click.
     void editableList()

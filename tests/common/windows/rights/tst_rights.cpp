@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractItemView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "common/forms/controls/color_inputs.h"
+#include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/preview_window.h"
@@ -41,6 +43,7 @@
 #include "tests/support/print_test_util.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/worker_main.h"
 #include "tests/support/typing.h"
 
@@ -292,32 +295,45 @@ private slots:
     void passwordChange_data()
     {
         QTest::addColumn<QString>("storedForm");   // "hash" or "digest"
+        QTest::addColumn<QString>("oldPassword");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("oldTyped");   // empty: the check is cancelled after a wrong try
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("changed");
         QTest::newRow("right old password") << "hash"
+                                            << "old1"
                                             << "new99"
                                             << "old1" << QStringList {"密码修改成功!"} << true;
         QTest::newRow("older digest") << "digest"
+                                      << "old1"
                                       << "new99"
                                       << "old1" << QStringList {"密码修改成功!"} << true;
         QTest::newRow("wrong old password") << "hash"
+                                            << "old1"
                                             << "new99"
                                             << "" << QStringList {"旧密码不正确!", "您无权修改该操作员信息!"} << false;
         QTest::newRow("confirmation differs") << "hash"
+                                              << "old1"
                                               << "new98"
                                               << "-" << QStringList {"密码和验证密码不一致!"} << false;
+        // Mended: the check takes every password the windows that set one take (the operator
+        // window's seven characters, the older user dialog's eight, the operator's own change
+        // any length), so none is set that the manager can never change.
+        for (const char* old : {"zhao456", "zhao4567", "a-long-password-of-30-letters"})
+            QTest::newRow(qPrintable(QStringLiteral("old password of %1 characters, mended").arg(qstrlen(old))))
+                << "hash" << old << "new99" << old << QStringList {"密码修改成功!"} << true;
     }
     void passwordChange()
     {
         QFETCH(QString, storedForm);
+        QFETCH(QString, oldPassword);
         QFETCH(QString, confirmation);
         QFETCH(QString, oldTyped);
         QFETCH(QStringList, messages);
         QFETCH(bool, changed);
         conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '201'"));
-        const QString old = storedForm == QLatin1String("hash") ? hashPassword("old1") : *PasswordCode("old1");
+        const QString old =
+            storedForm == QLatin1String("hash") ? hashPassword(oldPassword) : *PasswordCode(oldPassword);
         conn->exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('201', '甲', ?, '000')"),
                    {old});
 
@@ -336,14 +352,11 @@ private slots:
         TestDialogScript script;
         if (oldTyped != QLatin1String("-")) {
             script.form<BS_Set_OldMMFrm>([&](BS_Set_OldMMFrm& f) {
-                if (oldTyped.isEmpty()) {
-                    f.txt_OldMM->setText("wrong");
-                    f.Cmd_OK->click();
+                // The old password typed key by key, as the box takes it.
+                QTest::keyClicks(f.txt_OldMM, oldTyped.isEmpty() ? QStringLiteral("wrong") : oldTyped);
+                f.Cmd_OK->click();
+                if (oldTyped.isEmpty())
                     f.Cmd_Cancel->click();
-                } else {
-                    f.txt_OldMM->setText(oldTyped);
-                    f.Cmd_OK->click();
-                }
             });
         }
         for (const QString& m : messages)
@@ -397,9 +410,9 @@ private slots:
             old.txt_OldMM->setFocus();
             QTest::keyClicks(old.txt_OldMM, "o'ld3");
             QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old3"));
-            QTest::keyClicks(old.txt_OldMM, "4567");   // six characters at most
-            QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old345"));
-            QCOMPARE(old.txt_OldMM->displayText(), QStringLiteral("******"));
+            QTest::keyClicks(old.txt_OldMM, "4567");   // mended: not cut at six characters
+            QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old34567"));
+            QCOMPARE(old.txt_OldMM->displayText(), QStringLiteral("********"));
             const QWidget* const focusAfterEnter[] = {old.Cmd_OK, old.Cmd_Cancel, old.txt_OldMM};
             for (const QWidget* next : focusAfterEnter) {
                 QTest::keyClick(old.focusWidget(), Qt::Key_Return);
@@ -732,6 +745,61 @@ private slots:
         }
         clearInstalledPrinters();
         QVERIFY2(text.contains(QStringLiteral("操作员设置")) && text.contains(QStringLiteral("乙")), qPrintable(text));
+    }
+
+    // An operator entered by the keys alone: F5, the proposed code, Tab through name, password,
+    // confirmation and the role box (Down chooses a role, F2 opens its list), the description,
+    // 保存 by Tab and Space. Shift+Tab and Enter reach the role box as well. The save leaves a fresh entry with
+    // the next code, the cursor in the code box.
+    void operatorEnteredByKeys()
+    {
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm IN ('401', '402')"));
+        BS_Set_OperatorFrm form(ctx());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.CzxsGrid->setFocus();
+        test::press(Qt::Key_F5);
+        QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));
+        QCOMPARE(test::focusName(), QStringLiteral("LrText_0"));
+        form.LrText[0]->selectAll();
+        QTest::keyClicks(form.LrText[0], "401");
+        const QStringList boxes = {"LrText_0", "LrText_1", "LrText_2", "LrText_3", "RoleCombo", "LrText_5"};
+        const char* typed[] = {nullptr, "wang", "zhao456", "zhao456", nullptr, "store"};
+        for (int i = 1; i < boxes.size(); ++i) {
+            QCOMPARE(test::press(Qt::Key_Tab), boxes[i]);
+            if (typed[i])
+                QTest::keyClicks(QApplication::focusWidget(), typed[i]);
+        }
+        for (int i = boxes.size() - 2; i >= 0; --i)
+            QCOMPARE(test::press(Qt::Key_Tab, Qt::ShiftModifier), boxes[i]);
+        form.LrText[3]->setFocus();
+        test::settleFocus();
+        QCOMPARE(test::press(Qt::Key_Return), QStringLiteral("RoleCombo"));
+        QVERIFY(!form.RoleCombo->view()->isVisible());
+        test::press(Qt::Key_F2);
+        QVERIFY(form.RoleCombo->view()->isVisible());
+        form.RoleCombo->hidePopup();
+        test::settleFocus();
+        test::press(Qt::Key_Down);
+        const QString role = form.RoleCombo->currentData().toString();
+        QVERIFY(!role.isEmpty());
+        QCOMPARE(test::press(Qt::Key_Return), QStringLiteral("LrText_5"));
+        {
+            TestDialogScript script;
+            script.message("保存完毕!");
+            QCOMPARE(test::press(Qt::Key_Tab), QStringLiteral("BcCommand"));
+            test::press(Qt::Key_Space);
+        }
+        QCOMPARE(column("SELECT RoleCode FROM Gy_Czygl WHERE czybm = '401'"), QStringList {role});
+        QVERIFY(verifyPassword(stored("401"), "zhao456"));
+        QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));
+        QCOMPARE(form.LrText[0]->text(), NextNumericCode(*conn, "Gy_Czygl", "czybm", "000"));
+        for (int i : {1, 2, 3, 5})
+            QVERIFY2(form.LrText[i]->text().isEmpty(), qPrintable(form.LrText[i]->objectName()));
+        QCOMPARE(form.RoleCombo->currentIndex(), -1);
+        QCOMPARE(test::focusName(), QStringLiteral("LrText_0"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '401'"));
     }
 
     // A stored role and a stored operator changed in their windows and saved again, twice: the
