@@ -72,7 +72,7 @@ void FrmDayRepot::buildWindow()
         LrText[i] = new QLineEdit(this);
         LrText[i]->setObjectName(QStringLiteral("LrText%1").arg(i));
         // The workers and the date come through their buttons, the work order through its
-        // button or typed (Enter fills its lines); the rest only shows.
+        // button or typed (Enter or Tab fills its lines); the rest only shows.
         LrText[i]->setReadOnly(i != 0);
         auto* cell = new QHBoxLayout;
         cell->addWidget(new QLabel(QString::fromUtf8(labels[i]), this));
@@ -92,6 +92,13 @@ void FrmDayRepot::buildWindow()
     connect(Kvcommandd, &QPushButton::clicked, this, &FrmDayRepot::PickWorkOrder);
     connect(LrText[0], &QLineEdit::returnPressed, this, [this] {
         if (!LrText[0]->text().trimmed().isEmpty())
+            FillFromWorkOrder();
+    });
+    // Tab (or a click elsewhere) out of a number typed since the last fill fills the lines as
+    // Enter does; leaving the box with the number the lines came from changes nothing.
+    connect(LrText[0], &QLineEdit::editingFinished, this, [this] {
+        const QString typed = LrText[0]->text().trimmed();
+        if (!typed.isEmpty() && typed != filledWorkOrder_)
             FillFromWorkOrder();
     });
     connect(Kvcommand1, &QPushButton::clicked, this, &FrmDayRepot::PickWorkers);
@@ -204,6 +211,7 @@ void FrmDayRepot::PickDate()
 void FrmDayRepot::FillFromWorkOrder()
 {
     Connection& conn = frame_.connection();
+    filledWorkOrder_ = LrText[0]->text().trimmed();
     const RecordSet rs = auditedWorkOrderSteps(conn, LrText[0]->text());
     if (rs.isEmpty())
         return;

@@ -75,8 +75,9 @@ private:
     bool lookupCell(int row, int col, const QString& typed, QString& code, QString& name);
 
     LibraryFrame& frame_;
-    QString saveId_;       // the identity of the record as last saved or tried
-    QString savedPrint_;   // what that record held
+    QString saveId_;            // the identity of the record as last saved or tried
+    QString savedPrint_;        // what that record held
+    QString filledWorkOrder_;   // the work-order number the lines were last filled from
 };
 
 }   // namespace qorv::millvale

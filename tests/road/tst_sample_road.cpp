@@ -27,6 +27,7 @@
 #include "sysadmin/console/form_main.h"
 #include "tests/road/first_start.h"
 #include "tests/road/road_walk.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_server.h"
 #include "tests/support/typing.h"
@@ -286,6 +287,28 @@ private slots:
                  });
         QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 600.0);
         QCOMPARE(stockOf(product), 1000.0);   // the goods leave with the finished-goods issue, not the note
+
+        // README's 销售出库单 by the keys a clerk presses: the note's number in 发货单号 and Tab,
+        // which brings the note's warehouse and puts the cursor in 仓库; three more Tabs (出库单号,
+        // 出库日期) to 出库类别, `12`; saved and audited, the 600 leave the stock.
+        openForm(kStockvaleClassId, QStringLiteral("Kf_SellOut"), QStringLiteral("KF_FrmSellOut"),
+                 [&](DocumentEntryForm& f) {
+                     f.activateWindow();
+                     QVERIFY(QTest::qWaitForWindowActive(&f));
+                     f.header().box(0)->textField()->setFocus();
+                     test::settleFocus();
+                     QTest::keyClicks(QApplication::focusWidget(), noteNumber);
+                     QCOMPARE(test::press(Qt::Key_Tab), QStringLiteral("LrText_1"));
+                     QCOMPARE(f.header().text(1), QStringLiteral("成品仓"));
+                     test::press(Qt::Key_Tab);
+                     test::press(Qt::Key_Tab);
+                     QCOMPARE(test::press(Qt::Key_Tab), QStringLiteral("LrText_5"));
+                     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+                     test::pressWith(f, "bc", {test::kSaved});
+                     QVERIFY(f.documentId() != 0);
+                     test::pressWith(f, "shsh", {});
+                 });
+        QCOMPARE(stockOf(product), 400.0);
     }
 
     // README's road as it is written now: the unit typed rather than chosen, no price, and the

@@ -24,9 +24,8 @@
 //   P1: receipts 30, issues 12, closing 18, all in 03
 //   All: receipts 260, issues 92, closing 168; in the areas of 01: 210, 80, 130.
 //   On 05-12: opening 210 (M1 140, M2 50, M3 20), issues 40, closing 170.
-//   M1's material ledger leaves out the other and purchase receipts (and the transfer's
-//   receipt, an other receipt) and counts the material receipt: receipts 10, issues 70,
-//   balance -60.
+//   M1's material ledger is every movement of it, as the stock ledger (the material receipt a
+//   settlement makes moves no stock and is not in it): receipts 160, issues 70, balance 90.
 // Nothing before May, so every opening is 0 and the year totals equal May's.
 //
 // Then every report of the tree's 统计分析 and 帐簿分析 sections and 现存量 opened as the clerk,
@@ -517,9 +516,9 @@ private slots:
     // The three ledgers of the 帐簿分析 section over May (the dialog's periods as proposed), the
     // first page of each: M1 in the stock ledger, its receipts and issues of both warehouses in
     // date order with the running balance, May's and the year's totals equal (nothing before
-    // May); M2's batch B1 in the batch ledger; M1 in the material ledger, which leaves out the
-    // other and purchase receipts (1203, 1201) and shows the issues and the material receipt
-    // (1212). The stock ledger's pages printed.
+    // May); M2's batch B1 in the batch ledger; M1 in the material ledger, every movement of it
+    // with its running balance (mended: it showed the issues and the material receipt alone, and
+    // ran to -60). The stock ledger's pages printed.
     void ledgers_data()
     {
         QTest::addColumn<QString>("key");
@@ -552,13 +551,15 @@ private slots:
                                            "||期初结存|||||",
                                            "||本月合计|||||",
                                            "||本年累计|||||",
-                                           "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|-30.00|一区",
-                                           "2026-05-14|LC00000001|其它收发,材料出库,|原料库||15.00|-45.00|一区",
-                                           "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|-65.00|一区",
-                                           "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|-70.00|一区",
-                                           "2026-05-27|CLR00000001|,,|原料库|10.00||-60.00|",
-                                           "||本月合计||10.00|70.00|-60.00|",
-                                           "||本年累计||10.00|70.00|-60.00|"};
+                                           "2026-05-06|QR00000001|其它收发,其它入库,|原料库|100.00||100.00|一区",
+                                           "2026-05-08|CR00000001|其它收发,采购入库,|原料库|40.00||140.00|一区",
+                                           "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|110.00|一区",
+                                           "2026-05-14|LC00000001|其它收发,材料出库,|原料库||15.00|95.00|一区",
+                                           "2026-05-18|QR00000002|,调拨入库,|车间库|20.00||115.00|",
+                                           "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|95.00|一区",
+                                           "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|90.00|一区",
+                                           "||本月合计||160.00|70.00|90.00|",
+                                           "||本年累计||160.00|70.00|90.00|"};
     }
     void ledgers()
     {

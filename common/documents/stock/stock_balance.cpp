@@ -1,5 +1,4 @@
 #include "common/documents/stock/stock_balance.h"
-#include "database/procedures/audit_mark.h"
 
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
@@ -81,17 +80,9 @@ constexpr SourceColumn kSourceColumns[] = {
     {"AIss", "COALESCE(s.AssiIssueQuan, 0)", "CASE WHEN a.AssiQuan < 0 THEN -a.AssiQuan ELSE 0 END", "0"},
 };
 
-// The documents of a book, on header h.
-QString documentsOf(DocumentBook book)
-{
-    const QString posted =
-        QStringLiteral("EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)");
-    if (book == DocumentBook::Stock)
-        return posted;
-    return QStringLiteral("TRIM(COALESCE(h.BillCode, '')) NOT IN ('1201', '1202', '1203') AND (") + posted
-        + QStringLiteral(" OR (TRIM(h.BillCode) = '1212' AND ") + setMarkTerm(QStringLiteral("h.KFChecker"))
-        + QStringLiteral("))");
-}
+// The documents that count: those that posted into current stock (a material receipt a
+// settlement makes never posts: its goods came in by the purchase receipt it settles).
+const char* const kPostedDocuments = "EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)";
 
 // Every movement up to the end of the span, one row per document line, correction and opening
 // stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
@@ -179,7 +170,7 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
              opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
              armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
              armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
-        .arg(documentsOf(f.book), documents);
+        .arg(QLatin1String(kPostedDocuments), documents);
 }
 
 bool needsMaterialClass(const QVector<BalanceKey>& keys, const BalanceFilter& f,
@@ -695,7 +686,6 @@ QString ledgerShape(const LedgerQuery& q, bool estimatesRows)
     shape.reserve(64 + f.where.size() + f.listWhere.size());
     shape += QLatin1Char(estimatesRows ? 'p' : 's');
     shape += QLatin1Char(q.span.byPeriods() ? 'p' : 'd');
-    shape += QLatin1Char(f.book == DocumentBook::Stock ? 's' : 'm');
     shape += f.operatorWarehouses ? QString::number(f.operatorWarehouses->size()) : QStringLiteral("-");
     for (const BalanceKey k : q.page)
         shape += QChar(u'A' + int(k));

@@ -66,15 +66,9 @@ struct BalanceSpan
     bool byPeriods() const { return year != 0; }
 };
 
-// Which documents count: those that posted into current stock, or the material book's: those
-// less the purchase, product and other receipts, and the audited material receipts besides
-// (a material receipt never posts, yet it is the book's receipt of material).
-enum class DocumentBook { Stock, Material };
-
 struct BalanceFilter
 {
     QStringList warehouses;   // empty: every warehouse
-    DocumentBook book = DocumentBook::Stock;
     // The codes of the warehouses an operator may use, as KF_V_WhLimit holds them
     // (operatorWarehouseCodes()); none: no such restriction. Both tested on each document,
     // correction and opening line where it is read, before the lines are joined and summed.

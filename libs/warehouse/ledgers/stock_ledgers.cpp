@@ -81,9 +81,11 @@ const Variant& variant(LedgerKind k)
     static const QStringList five {"物料分类:", "物料编码:", "物料名称:", "规格型号:", "计量单位:"};
     static const QStringList issues {"1204", "1205", "1206"};
     static const QStringList receipts {"1201", "1202", "1203"};
+    // Every ledger is of the documents that moved the stock, so that a page runs from its opening
+    // to what is in stock (a material ledger of the issues alone ran below zero).
+    static const QStringList moved = receipts + issues + QStringList {"1219", "1220"};
     static const Variant material {
-        "帐簿分析_材料台帐",          "材料台帐", "KF_MateAcc", "KF_StockAcc", "5001", "", five, false, false,
-        QStringList {"1212"} + issues};
+        "帐簿分析_材料台帐", "材料台帐", "KF_MateAcc", "KF_StockAcc", "5001", "", five, false, false, moved};
     static const Variant stock {"帐簿分析_库存台帐",
                                 "库存台帐",
                                 "KF_StockAcc",
@@ -93,7 +95,7 @@ const Variant& variant(LedgerKind k)
                                 five + QStringList {"辅助计量单位:", "质量等级:"},
                                 true,
                                 true,
-                                receipts + issues + QStringList {"1219", "1220"}};
+                                moved};
     static const Variant batch {"帐簿分析_批次台帐",
                                 "批次台帐",
                                 "KF_BatchAcc",
@@ -199,8 +201,6 @@ LedgerRequest ledgerRequest(Connection& conn, LedgerKind kind, const QueryCondit
         ? QVector<BalanceKey> {BalanceKey::Material, BalanceKey::Batch, BalanceKey::Grade}
         : QVector<BalanceKey> {BalanceKey::Material};
     BalanceFilter& f = r.ledger.filter;
-    if (kind == LedgerKind::Material)
-        f.book = DocumentBook::Material;
     if (const QString wh = boxValue(c, 0); !wh.isEmpty())
         f.warehouses = {wh};
     f.area = boxValue(c, 1);

@@ -402,6 +402,27 @@ private slots:
         QVERIFY(f.LrText[1]->isReadOnly() && f.LrText[5]->isReadOnly());
     }
 
+    // A work order typed into its box and left with Tab, as a clerk goes on to the next box,
+    // fills the lines too (mended: Tab filled nothing); Tab back out of the same number fills
+    // nothing again, so the lines' marks and quantities stay.
+    void typedWorkOrderFillsAtTabMended()
+    {
+        FrmDayRepot f(*frame);
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.LrText[0]->setFocus();
+        QTest::keyClicks(f.LrText[0], QStringLiteral("W1"));
+        QTest::keyClick(f.LrText[0], Qt::Key_Tab);
+        QVERIFY(!f.LrText[0]->hasFocus());
+        QCOMPARE(f.WglrGrid->rows() - f.WglrGrid->fixedRows(), 2);
+        QCOMPARE(f.LrText[3]->text(), QStringLiteral("画册"));
+        f.setCell(f.WglrGrid->fixedRows(), "005", QStringLiteral("300"));
+        f.LrText[0]->setFocus();
+        QTest::keyClick(f.LrText[0], Qt::Key_Tab);
+        QCOMPARE(f.cell(f.WglrGrid->fixedRows(), "005"), QStringLiteral("300"));
+    }
+
     // The record list: the lines saved today, a line deleted with its pay taken back.
     void recordListDeletesALine()
     {

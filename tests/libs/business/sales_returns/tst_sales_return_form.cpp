@@ -1178,6 +1178,28 @@ private slots:
 
     // The list: the return's lines under its conditions; it opens the return and deletes it
     // with its sales order links and the quantities it took from the note.
+    // A new return from the list's 新增, by the keys: the cursor in 退货日期, one Tab to 原发货单,
+    // the box the return is made from, the next to 销售类型.
+    void newReturnFromTheListByTab()
+    {
+        auto o = test::openDocumentList<Xs_Q_QuitWareList, Xs_Qcx_QuitWareList>(*frame);
+        o.query->setText(0, kDate);
+        test::runListQuery(o);
+        TestDialogScript script;
+        QStringList stops;
+        script.form(QStringLiteral("Xs_Q_QuitWare"), [&](QWidget& w) {
+            if (!QTest::qWaitForWindowActive(&w))
+                return;
+            test::settleFocus();
+            stops << test::focusName() << test::press(Qt::Key_Tab) << test::press(Qt::Key_Tab);
+            w.close();
+        });
+        script.message(QStringLiteral("单据尚未保存,是否退出?"));
+        o.list->runKey(QStringLiteral("xz"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(stops, (QStringList {"LrText_0", "LrText_2", "LrText_3"}));
+    }
+
     void listFindsOpensDeletes()
     {
         auto f = returnAgainstNote();

@@ -147,7 +147,7 @@ private slots:
         };
         for (const Movement& m : moves)
             addDocument(c, m);
-        // The material book's receipts: only the material ledger shows them, the audited ones.
+        // Material receipts a settlement made: they never post, so no ledger shows them.
         addMaterialReceipt(c, 9, "02", {2026, 4, 10}, "M1", 3000, true);
         addMaterialReceipt(c, 10, "01", {2026, 4, 15}, "M1", 50, false);
         addMaterialReceipt(c, 11, "01", {2026, 5, 9}, "M2", 12, true);
@@ -305,13 +305,13 @@ private slots:
                 }
             }
             if (to == 12) {
-                // Up to the year's end the stock and batch ledgers close on current stock; the
-                // material ledger on its own book: M1 3000 - 500 - 1500 - 100, M2 12 - 2.
+                // Up to the year's end every ledger closes on current stock (the batch ledger
+                // without M2, which has no batch).
                 double closing = 0;
                 for (const LedgerPage& p : ledger)
                     closing += p.closing();
                 const double stock = conn->query("SELECT SUM(EndQuan) FROM Kf_NowQuan").first().toDouble(0);
-                QCOMPARE(closing, k == LedgerKind::Material ? 910.0 : k == LedgerKind::Batch ? stock - 10 : stock);
+                QCOMPARE(closing, k == LedgerKind::Batch ? stock - 10 : stock);
             }
         }
     }
@@ -324,9 +324,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<double>("closing");   // of the first page
-        // The material ledger in warehouse 02: M1's material receipt D9 (its product receipt D4
-        // is not in the book), M2's issue D7.
-        QTest::newRow("warehouse 02") << int(LedgerKind::Material) << 0 << "02" << QStringList {"M1", "M2"} << 3000.0;
+        // The material ledger in warehouse 02: M1's product receipt D4, M2's issue D7.
+        QTest::newRow("warehouse 02") << int(LedgerKind::Material) << 0 << "02" << QStringList {"M1", "M2"} << 1000.0;
         QTest::newRow("grade B") << int(LedgerKind::Stock) << 6 << "B" << QStringList {"M1"} << 1000.0;
         QTest::newRow("batch B1") << int(LedgerKind::Batch) << 4 << "B1" << QStringList {"M1"} << 1000.0;
         QTest::newRow("project chooses M1, all its stock")
@@ -370,9 +369,8 @@ private slots:
         QVERIFY(!w.key("first")->isEnabled() && !w.key("prev")->isEnabled());
         w.runKey("next");
         QCOMPARE(w.labels.at(1)->text(), QStringLiteral("物料编码:   M2"));
-        // Under the opening and its two totals, the material receipt D11 (M2's other receipt
-        // D6 is not in the book).
-        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "002"), QStringLiteral("D11"));
+        // Under the opening and its two totals, M2's other receipt D6.
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "002"), QStringLiteral("D6"));
         QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "004"), QStringLiteral("仓库01"));
         w.runKey("next");
         QCOMPARE(w.labels.at(1)->text(), QStringLiteral("物料编码:   M2"));
@@ -392,7 +390,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(!w.Bln);
-        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("盘盈,王五,"));
         {
             TestDialogScript script;
             // Tab runs from the list to 取消, then to 确定.
@@ -407,7 +405,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(w.Bln);
-        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("盘盈,王五,"));
 
         // The stock dialog refuses a range that runs backwards.
         auto s = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
@@ -422,26 +420,29 @@ private slots:
     }
 
     // The drill: a line opens its document read-only; an opening or total row says it cannot.
-    // The material ledger shows the material book: M1's lines are the material receipt D9
-    // and the issues D3 and D5, never the purchase, product or other receipts D1, D2, D4, nor
-    // the unaudited material receipt D10.
-    void drillDown()
+    // The material ledger is every movement of the material (mended: it read the issues and the
+    // material receipts alone and ran below what was in stock): M1's receipts D1, D2 and D4 and
+    // its issues D3 and D5, with the running balance; never the material receipts D9 and D10,
+    // which a settlement makes and which move no stock.
+    void everyMovementInTheMaterialLedgerMended()
     {
-        // D9's line in area A, whose code the area table keeps in other letters (the ledger
+        // D4's line in area A, whose code the area table keeps in other letters (the ledger
         // names it as the table compares codes), for this query only.
         conn->exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('a', '东区', '02')");
-        conn->exec("UPDATE Gy_InOutSub SET MArea = 'A' WHERE InOutMainID = 9");
+        conn->exec("UPDATE Gy_InOutSub SET MArea = 'A' WHERE InOutMainID = 4");
         auto o = test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame);
         query(o, "2026.01", "2026.05");
-        conn->exec("UPDATE Gy_InOutSub SET MArea = NULL WHERE InOutMainID = 9");
+        conn->exec("UPDATE Gy_InOutSub SET MArea = NULL WHERE InOutMainID = 4");
         conn->exec("DELETE FROM KF_MArea");
         LedgerWindow& w = *o.list;
         const int fixed = w.CxbbGrid.fixedRows();
         QCOMPARE(pageRows(w, {"002", "003", "005", "006", "007"}),
-                 QStringList({"|期初结存|||", "|本月合计|||", "|本年累计|||", "D9|,采购,|3,000.00||3,000.00",
-                              "D3|,领用,||500.00|2,500.00", "|本月合计|3,000.00|500.00|2,500.00",
-                              "|本年累计|3,000.00|500.00|2,500.00", "D5|,领用,||1,500.00|1,000.00",
-                              "|本月合计||1,500.00|1,000.00", "|本年累计|3,000.00|2,000.00|1,000.00"}));
+                 QStringList({"|期初结存|||", "|本月合计|||", "|本年累计|||", "D1|,盘盈,|1,000.00||1,000.00",
+                              "|本月合计|1,000.00||1,000.00", "|本年累计|1,000.00||1,000.00",
+                              "D2|,盘盈,|2,000.00||3,000.00", "D3|,领用,||500.00|2,500.00",
+                              "D4|,盘盈,|1,000.00||3,500.00", "|本月合计|3,000.00|500.00|3,500.00",
+                              "|本年累计|4,000.00|500.00|3,500.00", "D5|,领用,||1,500.00|2,000.00",
+                              "|本月合计||1,500.00|2,000.00", "|本年累计|4,000.00|2,000.00|2,000.00"}));
         test::keepShot(w, "material_ledger");
         for (const int row : {fixed, fixed + 1}) {
             TestDialogScript script;
@@ -451,21 +452,21 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         // Its warehouse's and area's names; D3 of warehouse 01 in no area.
-        QCOMPARE(w.cellText(fixed + 3, "004"), QStringLiteral("仓库02"));
-        QCOMPARE(w.cellText(fixed + 3, "008"), QStringLiteral("东区"));
-        QCOMPARE(w.cellText(fixed + 4, "004"), QStringLiteral("仓库01"));
-        QCOMPARE(w.cellText(fixed + 4, "008"), QString());
+        QCOMPARE(w.cellText(fixed + 8, "004"), QStringLiteral("仓库02"));
+        QCOMPARE(w.cellText(fixed + 8, "008"), QStringLiteral("东区"));
+        QCOMPARE(w.cellText(fixed + 7, "004"), QStringLiteral("仓库01"));
+        QCOMPARE(w.cellText(fixed + 7, "008"), QString());
         {
             TestDialogScript script;
             qint64 shown = 0;
-            script.form(QStringLiteral("KF_FrmMateIn"), [&](QWidget& f) {
+            script.form(QStringLiteral("KF_FrmOtherOut"), [&](QWidget& f) {
                 auto& form = static_cast<DocumentEntryForm&>(f);
                 const QAction* save = form.action(QStringLiteral("bc"));
                 QVERIFY(!save || !save->isEnabled());
                 shown = 1;
                 form.reject();
             });
-            w.CxbbGrid.setRow(fixed + 3);   // D9, a material receipt
+            w.CxbbGrid.setRow(fixed + 7);   // D3, an other issue
             emit w.CxbbGrid.dblClick();
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(shown, 1);
@@ -477,9 +478,9 @@ private slots:
         w.CxbbGrid.setRow(fixed + 4);
         w.runKey("Bill");
         QVERIFY2(script.finished(), qPrintable(script.report()));
-        // A kind of document the material ledger does not open (D1, an other receipt): no form,
-        // no message (an unscripted one would fail the test).
-        w.CxbbGrid.setTextMatrix(fixed + 4, 1, QStringLiteral("1"));
+        // A kind of document the material ledger does not open (D9, a material receipt): no
+        // form, no message (an unscripted one would fail the test).
+        w.CxbbGrid.setTextMatrix(fixed + 4, 1, QStringLiteral("9"));
         w.runKey("Bill");
     }
 

@@ -1,0 +1,267 @@
+// Every document entry form the function tree opens (and those the new-document key of a list
+// opens), walked by the keyboard as a clerk walks a new document: the focus put into the first
+// header box, then Tab pressed again and again until the line grid takes it. The boxes it stops
+// at, by their captions, are held against the order the form's header is to be filled in. A
+// form the walk reaches without a row of its own fails it, so a new form comes with its order.
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+
+#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/linegrid/line_grid.h"
+#include "tests/libs/all_sections/clerk_screen.h"
+#include "tests/support/function_walk.h"
+#include "tests/support/key_presses.h"
+#include "tests/support/library_fixture.h"
+
+#include <map>
+
+using namespace qorv;
+using namespace qorv::test;
+
+namespace {
+
+// A form by its object name and the header boxes Tab takes a clerk through, from the first to
+// the grid. A lookup key beside a box that takes the focus stands as "…".
+struct TabRow
+{
+    const char* form;
+    QStringList boxes;
+};
+
+// Each header in the order its boxes stand on the screen, row by row and left to right, none
+// passed over (the box a document is made from least of all: a work order, a notice, a delivery
+// note, the return's delivery note); then the blue/red choice where the form has one, and the
+// grid. The material issue does not let the focus into its grid before a warehouse is chosen;
+// the feedback record has no grid, and its Tab comes round to its first box.
+const TabRow kTabOrders[] = {
+    {"Cg_GoodsInput",
+     {"收料日期", "采购计划", "采购订单", "供应商", "采购类型", "部门", "业务员", "仓库", "收发类别", "运输方式",
+      "承运单位", "备注", "项目", "到货日期", "卸货地点", "车号", "grid"}},
+    {"Cg_GoodsOutput",
+     {"退货日期", "收料通知单", "采购计划", "采购订单", "供应商", "部门", "业务员", "仓库", "收发类别", "运输方式",
+      "承运单位", "退货原因", "备注", "项目", "grid"}},
+    {"Cg_OrderInput",
+     {"订购日期", "制单日期", "供应商", "采购员", "交货日期", "联系人", "电话", "传真", "交货地点", "备注", "Text1",
+      "grid"}},
+    {"KF_FrmDBD",
+     {"调拨单号", "调拨日期", "项目", "调出部门", "调出仓库", "出库类别", "调入部门", "调入仓库", "入库类别", "经手人",
+      "备注", "调拨申请单", "grid"}},
+    {"KF_FrmIssueApply", {"单据号", "仓库", "单据日期", "领料部门", "领料用途", "领料人", "项目", "备注", "grid"}},
+    {"KF_FrmMateIn",
+     {"发票号", "入库日期", "入库单号", "仓库", "供应商", "入库类别", "部门", "经手人", "备注", "grid"}},
+    {"KF_FrmMateOut",
+     {"工单号", "出库日期", "出库单号", "仓库", "领料部门", "出库类别", "领料用途", "经手人", "项目", "领料申请单",
+      "备注", "原单号", "OptBlue", "«仓库不能为空!»", "仓库"}},
+    {"KF_FrmOtherIn",
+     {"入库日期", "仓库", "入库单号", "业务类型", "业务单号", "入库类别", "部门", "经手人", "项目", "备注", "OptBlue",
+      "grid"}},
+    {"KF_FrmOtherOut",
+     {"出库日期", "仓库", "出库单号", "业务类型", "业务单号", "出库类别", "部门", "经手人", "项目", "备注", "OptBlue",
+      "grid"}},
+    {"KF_FrmPDD", {"仓库", "盘点日期", "部门", "盘盈入库类别", "盘亏出库类别", "盘点人", "项目", "备注", "grid"}},
+    {"KF_FrmProductIn",
+     {"入库日期", "仓库", "入库单号", "报检单号", "生产部门", "生产日期", "入库类别", "经手人", "原单据号", "备注",
+      "OptBlue", "grid"}},
+    {"KF_FrmSellOut",
+     {"发货单号", "仓库", "出库单号", "客户", "出库日期", "出库类别", "部门", "运输方式", "承运单位", "经手人", "车号",
+      "原出库单号", "备注", "OptBlue", "grid"}},
+    {"KF_FrmStockIn",
+     {"收货通知单", "入库日期", "入库单号", "仓库", "供应商", "入库类别", "部门", "业务员", "运输方式", "承运单位",
+      "项目", "业务单号", "备注", "原单号", "OptBlue", "grid"}},
+    {"Kf_Consignment",
+     {"收料通知单", "入库日期", "入库单号", "仓库", "供应商", "入库类别", "部门", "经手人", "运输方式", "承运单位",
+      "项目", "备注", "OptBlue", "grid"}},
+    {"WS_SolidProductInput", {"报检日期", "报检部门", "报检人", "备注", "grid"}},
+    {"Xs_C_ConsignBill",
+     {"单据日期", "客户名称", "部门", "销售员", "仓库", "送货地址", "联系人", "联系电话", "送货人", "承运单位",
+      "车牌号", "Text1", "grid"}},
+    {"Xs_Cus_Contentment",
+     {"调查日期", "客户", "联系人", "联系方式", "传真", "邮编", "地址", "产品", "记录人", "陈述", "备注", "grid"}},
+    {"Xs_Cus_IdeaBack",
+     {"反馈日期", "客户",     "地址",     "联系人",     "联系方式",   "产品",     "工单号",     "交货日期",
+      "记录人",   "部门主管", "客户要求", "处理部门一", "处理日期一", "处理意见", "处理部门二", "处理日期二",
+      "处理记录", "主管领导", "验证日期", "验证意见",   "评价",       "备注",     "反馈日期"}},
+    {"Xs_Q_QuitWare",
+     {"退货日期", "原发货单", "销售类型", "客户名称", "部门", "销售员", "币种", "汇率", "提货人", "仓库", "备注",
+      "最终客户", "运输方式", "承运单位", "grid"}},
+    {"frmWXGD",
+     {"经办人", "外协单位", "联系人", "联系方式", "外协地址", "印件名称", "加工总金额", "开始日期", "结束日期", "说明",
+      "grid"}},
+};
+
+// The lists whose new-document key opens an entry form no function opens itself.
+const std::pair<const char*, const char*> kNewFromList[] = {
+    {"Xs_Q_QuitWareList", "xz"},
+};
+
+// The caption of the header box whose field `w` is, "grid" for the line grid, else its name.
+QString stopName(DocumentEntryForm& form, QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("none");
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p == &form.lines())
+            return QStringLiteral("grid");
+    HeaderBoxPanel& h = form.header();
+    for (int i = 0; i <= h.boxCount(); ++i) {
+        if (!h.hasBox(i))
+            continue;
+        FTextBox* b = h.box(i);
+        if (w == b || w == b->textField())
+            return h.layout().box(i).Name;
+        if (w == h.lookupButton(i))
+            return QStringLiteral("…");
+    }
+    return controlName(w);
+}
+
+// Tab from the first enabled header box to the grid: each stop once, a stop Tab comes back to
+// ending the walk (a message shown on the way stands as «its text»; 40 presses at most).
+QStringList tabToGrid(DocumentEntryForm& form, QStringList& said)
+{
+    HeaderBoxPanel& h = form.header();
+    FTextBox* first = nullptr;
+    for (const int i : h.tabOrder())
+        if (!first && h.hasBox(i) && h.box(i)->Enabled() && h.box(i)->isVisible())
+            first = h.box(i);
+    if (!first)
+        return {QStringLiteral("no enabled box")};
+    first->textField()->setFocus();
+    settleFocus();
+    said.clear();
+    QStringList stops {stopName(form, QApplication::focusWidget())};
+    for (int k = 0; k < 40; ++k) {
+        const QWidget* before = QApplication::focusWidget();
+        press(Qt::Key_Tab);
+        for (const QString& text : std::as_const(said))
+            stops << QStringLiteral("«%1»").arg(text);
+        said.clear();
+        if (QApplication::focusWidget() == before)
+            continue;   // a date box moving through its parts
+        const QString now = stopName(form, QApplication::focusWidget());
+        const bool again = stops.contains(now);
+        stops << now;
+        if (again || now == QLatin1String("grid") || now == QLatin1String("none"))
+            break;
+    }
+    return stops;
+}
+
+// Answers the walk's prompts; each entry form shown is walked and its order kept by its name.
+class TabScript : public WalkAnswers
+{
+public:
+    std::map<QString, QStringList> orders;
+
+    void look(QWidget& w)
+    {
+        // Each library holds its own copy of the family, so the form is known by its class's name.
+        if (!w.inherits("qorv::DocumentEntryForm") || orders.count(w.objectName()))
+            return;
+        auto* form = static_cast<DocumentEntryForm*>(&w);
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("%s did not become active", qPrintable(w.objectName()));
+        orders[w.objectName()] = tabToGrid(*form, said);
+        closing = true;   // the walked form's own questions as it is closed
+    }
+
+protected:
+    int modal(QWidget& form, bool isDialog) override
+    {
+        const bool wasClosing = closing;
+        const int answer = shownThenRejected(form, isDialog, 2, [this](QWidget& w) { look(w); });
+        closing = wasClosing;
+        return answer;
+    }
+};
+
+// Presses the toolbar key `key` of the free window `w`.
+void pressKey(QWidget& w, const QString& key)
+{
+    for (QToolBar* bar : w.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == key && a->isEnabled()) {
+                a->trigger();
+                QCoreApplication::processEvents();
+                return;
+            }
+}
+
+}   // namespace
+
+class TstEntryTabOrders : public QObject, public LibraryFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        loginName = QStringLiteral("操作员.张三");
+        openAccountSet(QStringLiteral("DBTABORDER"), [](Connection& c) {
+            addCalendar(c, 2026);
+            readyForDailyWork(c);
+            // What the stock documents ask for before they open.
+            c.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, InvSortCode) "
+                                  "VALUES ('M1', '铜版纸', '本', '0201')"));
+        });
+        addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
+        conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W01')");
+    }
+
+    void cleanupTestCase() { closeAccountSet(); }
+
+    // Each entry form's header, Tab by Tab from its first box to the grid, in its order.
+    void headerTabOrders()
+    {
+        saveLogin();
+        grantOnly(everyRightOfTheTree(*conn));
+        TabScript script;
+        for (const shell::SectionEntry& s : shell::shellSections()) {
+            for (const TreeKey& k : treeKeysOf(*conn, s.code)) {
+                if (!programOfKey(k.key).isEmpty())
+                    continue;
+                script.closing = false;
+                OpenedFunction f = openFunction(s.classId, k.key, [] { QCoreApplication::processEvents(); });
+                for (const QPointer<QWidget>& w : f.windows)
+                    if (w)
+                        script.look(*w);
+                for (const auto& [list, key] : kNewFromList)
+                    if (k.key == QLatin1String(list))
+                        for (const QPointer<QWidget>& w : f.windows)
+                            if (w)
+                                pressKey(*w, QString::fromLatin1(key));
+                script.closing = true;
+                f.close();
+            }
+        }
+        QStringList faults;
+        for (const auto& [form, stops] : script.orders) {
+            const TabRow* row = nullptr;
+            for (const TabRow& r : kTabOrders)
+                if (form == QLatin1String(r.form))
+                    row = &r;
+            qInfo("%s: %s", qPrintable(form), qPrintable(stops.join(QStringLiteral(" → "))));
+            if (!row)
+                faults << form + QStringLiteral(": no row");
+            else if (row->boxes != stops)
+                faults << form + QStringLiteral(": ") + stops.join(QStringLiteral(" → ")) + QStringLiteral(", not ")
+                        + row->boxes.join(QStringLiteral(" → "));
+        }
+        for (const TabRow& r : kTabOrders)
+            if (!script.orders.count(QString::fromLatin1(r.form)))
+                faults << QString::fromLatin1(r.form) + QStringLiteral(": not reached");
+        for (const QString& f : faults)
+            qInfo("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 forms out of their order").arg(faults.size())));
+    }
+};
+
+int main(int argc, char** argv) { return runOnClerkScreen<TstEntryTabOrders>(argc, argv); }
+
+#include "tst_entry_tab_orders.moc"
