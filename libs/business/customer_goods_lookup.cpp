@@ -1,7 +1,6 @@
 #include "libs/business/customer_goods_lookup.h"
 
 #include "platform/dialogs/dialogs.h"
-#include "platform/grid/grid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

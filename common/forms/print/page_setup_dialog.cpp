@@ -22,7 +22,6 @@
 #include "common/forms/controls/window_shape.h"
 #include "common/forms/print/page_setup_store.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/twips.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/print/print_output.h"
