@@ -98,7 +98,8 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
 :id, true, :wh, :prj, false, false;
 
 -- A purchase receipt that posts receives into the notice it was made from (ReceiptID: the
--- notice's id; blank or no number, none): each of its lines whose material the notice holds
+-- notice's id; blank or no number, none; a charge settlement's red copy of a receipt, which
+-- carries its source's notice but received nothing, none): each of its lines whose material the notice holds
 -- (the codes trimmed of the blanks QString::trimmed() takes off and compared with the letter
 -- case folded, as the stock compares them) gives its quantity, turned into the purchase unit by
 -- the material's factors, to the notice's lines of that material, which fill in line order up to
@@ -109,6 +110,11 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
 -- then its lines are locked, as every writer of a notice locks them.
 -- @statement notice sqlite read notice red blanks when receives
 SELECT CASE
+        WHEN RedBlueFlag = 1 AND EXISTS (
+                SELECT 1
+                FROM Kf_BalanceRelation r
+                WHERE r.FYFPInOutMainID = :id
+            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
@@ -121,6 +127,11 @@ WHERE InOutMainID = :id;
 
 -- @statement notice postgresql read notice red blanks when receives
 SELECT CASE
+        WHEN RedBlueFlag = 1 AND EXISTS (
+                SELECT 1
+                FROM Kf_BalanceRelation r
+                WHERE r.FYFPInOutMainID = :id
+            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
     END,

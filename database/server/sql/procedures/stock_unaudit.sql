@@ -95,9 +95,16 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
 -- (stock_audit.sql: the notice, the codes and the purchase unit as there): the notice's lines of
 -- each material give it back from the last line on, each down to 0, and what is left comes off
 -- the first one. A material the master does not know or whose factors are 0 refuses; the notice
--- need not be audited. Its header and then its lines are locked.
+-- need not be audited. Its header and then its lines are locked. A charge settlement's red copy
+-- of a receipt (Kf_BalanceRelation.FYFPInOutMainID) carries its source's notice but gave it
+-- nothing, and takes nothing back.
 -- @statement notice sqlite read notice blanks when receives
 SELECT CASE
+        WHEN RedBlueFlag = 1 AND EXISTS (
+                SELECT 1
+                FROM Kf_BalanceRelation r
+                WHERE r.FYFPInOutMainID = :id
+            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
@@ -109,6 +116,11 @@ WHERE InOutMainID = :id;
 
 -- @statement notice postgresql read notice blanks when receives
 SELECT CASE
+        WHEN RedBlueFlag = 1 AND EXISTS (
+                SELECT 1
+                FROM Kf_BalanceRelation r
+                WHERE r.FYFPInOutMainID = :id
+            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
     END,

@@ -200,13 +200,15 @@ class TstSettlementDelete : public QObject
     }
     // A charge settlement C of freight invoice 20 onto M1 in W1 against receipt 5's freight line
     // (W1, YF 2, costed): its red copy R, born audited, took the 2 out of stock again.
-    void settleCharge()
+    // `notice`: the id the receipt names as the notice it was taken from (none: no notice).
+    void settleCharge(const QString& notice = QString())
     {
         clearSettlements(*conn_);
         conn_->exec("DELETE FROM Kf_NowQuanMove");
         conn_->exec("DELETE FROM Kf_NowQuan");
         addReceipts(*conn_, {{5, "YF", 2}});
         conn_->exec("UPDATE Gy_InOutSub SET Chhsbz = '1' WHERE InOutMainID = 5");
+        conn_->exec("UPDATE Gy_InOutMain SET ReceiptID = ? WHERE InOutMainID = 5", {test::orNull(notice)});
         conn_->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode, DeptCode, PersonCode) "
                     "VALUES (20, 'YF20', 'S9', 'D2', 'P2')");
         conn_->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, TaxMoneyBb, "
@@ -334,6 +336,45 @@ private slots:
                  0);
         QCOMPARE(stockRows(), QStringList({"YF/W1/0", "0"}));
         QCOMPARE(value("SELECT COALESCE(BalanceQuan, 0) FROM Gy_InOutSub WHERE InOutMainID = 5").toDouble(), 0.0);
+    }
+
+    // A charge settlement of a receipt taken from a notice: its red copy carries the notice but
+    // never gave it anything, so neither the copy's unaudit nor the bill's delete moves the
+    // notice's received 2 (both raised it to 4 before the mend).
+    void chargeCopyLeavesItsNoticeMended_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("worker");
+        QTest::newRow("the bill deleted") << QString() << "bill C";
+        QTest::newRow("the copy unaudited, then the bill") << "unaudit-copy R"
+                                                           << "bill C";
+    }
+    void chargeCopyLeavesItsNoticeMended()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, worker);
+        conn_->exec("DELETE FROM Cg_PurReciptSub WHERE PurReciptMainID = 30");
+        conn_->exec("DELETE FROM Cg_PurReciptMain WHERE PurReciptMainID = 30");
+        conn_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
+                    "VALUES (30, '1101', 'N30', 'W1', 'x')");
+        conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                    "FactReceiptQuan) VALUES (30, 1, 'YF', 10, 2)");
+        settleCharge(QStringLiteral("30"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto received = [&] {
+            return value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 30").toDouble();
+        };
+        QCOMPARE(received(), 2.0);
+        if (!held.isEmpty()) {
+            const QStringList h = held.split(QLatin1Char(' '));
+            QCOMPARE(step(*conn_, h.at(0), ids_.value(h.at(1))), QStringLiteral("done"));
+            QCOMPARE(received(), 2.0);
+        }
+        const QStringList w = worker.split(QLatin1Char(' '));
+        QCOMPARE(step(*conn_, w.at(0), ids_.value(w.at(1))), QStringLiteral("done"));
+        QCOMPARE(received(), 2.0);
+        QCOMPARE(stockRows(), QStringList({"YF/W1/0", "0"}));
     }
 
     // All four at once, round after round: bill A's delete, the unaudit of its W1 receipt, the
