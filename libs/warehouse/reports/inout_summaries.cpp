@@ -476,6 +476,8 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");
     o.textGroup = receipts ? QStringLiteral("Kf_InListQuery") : QStringLiteral("Kf_OutListQuery");
     o.shape = {.width = 7185, .height = receipts ? 4245 : 4290, .border = WindowBorder::Fixed};
+    // Nine rows and the warehouse list in the design's client area.
+    o.closeRows = true;
     o.rows = {{QStringLiteral("项目类型:"), 7},
               {QStringLiteral("项目名称:"), 8},
               {QStringLiteral("物料分类:"), 0},
