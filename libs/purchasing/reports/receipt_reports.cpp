@@ -56,8 +56,9 @@ DocumentListOptions paymentListOptions()
 QueryDialogOptions paymentQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料明细表查询条件", "Cg_PaymentQuery");
-    // A fixed dialog as designed (4680 x 4155 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    // A fixed dialog at its design's client area.
+    o.shape = {.width = 4680, .height = 4155, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},     {"供应商:", 2},  {"采购物料分类:", 3},
               {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
     o.loginDateBoxes = {5, 6};
@@ -153,8 +154,9 @@ DocumentListOptions receiptTotalListOptions()
 QueryDialogOptions receiptTotalQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料统计表查询条件", "Cg_ReceiptTotalQuery");
-    // A fixed dialog as designed (4845 x 3330 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    // A fixed dialog at its design's client area.
+    o.shape = {.width = 4845, .height = 3330, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"日期:", 0, 1}, {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4}, {"部门:", 7}, {"业务员:", 8}};
     // The design's tab positions: the dates' calendar buttons first, then the supplier, the dates,
     // the class and the material, the lookup buttons of those three and of the salesman, the

@@ -89,6 +89,11 @@ const char* const kConditionRowsUnfit = "its condition rows stand one under anot
                                         "where it has one), each box wide enough for a date, which needs more "
                                         "than the design's area";
 
+// A date range row of the receipt reports' conditions: two boxes that show a whole date, each with
+// its calendar button, the dash between them.
+const char* const kDateRangeUnfit = "its date range row shows both dates whole, each box with its calendar "
+                                    "button, which needs 5070 twips across";
+
 // The customer list's conditions: seven rows (the two dates in the last) and the keys below.
 const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
                                         "which needs 3915 twips high";
@@ -185,8 +190,8 @@ const ShapeRow kShapes[] = {
     {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit, {7845, 6090}},
     {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit, {7845, 4260}},
     {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit, {7485, 6570}},
-    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kConditionRowsUnfit, {7845, 4260}},
-    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kConditionRowsUnfit, {7845, 3540}},
+    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kDateRangeUnfit, {5070, 4155}},
+    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kDateRangeUnfit, {5070, 3330}},
     {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit, {7485, 2730}},
     {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit, {7485, 4170}},
     {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit, {7665, 4560}},
