@@ -94,6 +94,11 @@ const char* const kConditionRowsUnfit = "its condition rows stand one under anot
 const char* const kDateRangeUnfit = "its date range row shows both dates whole, each box with its calendar "
                                     "button, which needs 5070 twips across";
 
+// The finance statements' conditions at their design's width: the frame of the state options
+// stands under the condition rows.
+const char* const kStateFrameUnfit = "its frame of state options stands under its condition rows, which needs "
+                                     "more than the design's height";
+
 // The customer list's conditions: seven rows (the two dates in the last) and the keys below.
 const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
                                         "which needs 3915 twips high";
@@ -192,14 +197,14 @@ const ShapeRow kShapes[] = {
     {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit, {7485, 6570}},
     {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kDateRangeUnfit, {5070, 4155}},
     {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kDateRangeUnfit, {5070, 3330}},
-    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit, {7485, 2730}},
-    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit, {7485, 4170}},
-    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit, {7665, 4560}},
-    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kConditionRowsUnfit, {7665, 3750}},
+    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}},
+    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kStateFrameUnfit, {4995, 3450}},
+    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kStateFrameUnfit, {4995, 3765}},
+    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kStateFrameUnfit, {5010, 3105}},
     {"Ledgervale", "frmLRFXBCXTJ", {5625, 3105, Fixed}},
     {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
-    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}, kConditionRowsUnfit, {7485, 2730}},
-    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kConditionRowsUnfit, {7485, 3750}},
+    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}},
+    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kStateFrameUnfit, {4995, 3105}},
     {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit, {5955, 8940}},
     {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit, {4755, 3540}},
     {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit, {4755, 3120}},
