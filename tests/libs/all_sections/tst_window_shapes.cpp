@@ -99,6 +99,10 @@ const char* const kDateRangeUnfit = "its date range row shows both dates whole, 
 const char* const kStateFrameUnfit = "its frame of state options stands under its condition rows, which needs "
                                      "more than the design's height";
 
+// The stock ledgers' conditions at their design's height: their widest row, at this font, needs
+// 4215 twips across.
+const char* const kLedgerQueryUnfit = "its widest condition row needs 4215 twips across at this font";
+
 // The customer list's conditions: seven rows (the two dates in the last) and the keys below.
 const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
                                         "which needs 3915 twips high";
@@ -206,12 +210,12 @@ const ShapeRow kShapes[] = {
     {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}},
     {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kStateFrameUnfit, {4995, 3105}},
     {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit, {5955, 8940}},
-    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit, {4755, 3540}},
-    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit, {4755, 3120}},
-    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}, kConditionRowsUnfit, {4755, 3540}},
-    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kConditionRowsUnfit, {4755, 3480}},
-    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kConditionRowsUnfit, {4755, 4710}},
-    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kConditionRowsUnfit, {4755, 4680}},
+    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}},
+    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}},
+    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}},
+    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kLedgerQueryUnfit, {4215, 3105}},
+    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kLedgerQueryUnfit, {4215, 4065}},
+    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kLedgerQueryUnfit, {4215, 4305}},
     {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {7485, 7440}},
     {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {7665, 9660}},
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
