@@ -89,10 +89,13 @@ const char* const kConditionRowsUnfit = "its condition rows stand one under anot
                                         "where it has one), each box wide enough for a date, which needs more "
                                         "than the design's area";
 
-// A date range row of the receipt reports' conditions: two boxes that show a whole date, each with
+// A date range row of a purchasing dialog's conditions: two boxes that show a whole date, each with
 // its calendar button, the dash between them.
 const char* const kDateRangeUnfit = "its date range row shows both dates whole, each box with its calendar "
                                     "button, which needs 5070 twips across";
+// The receipt notices' conditions: that date range row, and eight rows with the audit state's frame.
+const char* const kNoticeQueryUnfit = "its date range row shows both dates whole (5070 twips across), and its "
+                                      "rows with the audit state's frame need 4995 twips high";
 
 // The finance statements' conditions at their design's width: the frame of the state options
 // stands under the condition rows.
@@ -196,9 +199,9 @@ const ShapeRow kShapes[] = {
      {5160, 4800, Fixed},
      "its eight condition rows stand one under another, which needs 5430 twips high",
      {5160, 5430}},
-    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit, {7845, 6090}},
-    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit, {7845, 4260}},
-    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit, {7485, 6570}},
+    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kNoticeQueryUnfit, {5070, 4995}},
+    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kDateRangeUnfit, {5070, 3990}},
+    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}},
     {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kDateRangeUnfit, {5070, 4155}},
     {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kDateRangeUnfit, {5070, 3330}},
     {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}},
@@ -216,8 +219,8 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kLedgerQueryUnfit, {4215, 3105}},
     {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kLedgerQueryUnfit, {4215, 4065}},
     {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kLedgerQueryUnfit, {4215, 4305}},
-    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {7485, 7440}},
-    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {7665, 9660}},
+    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {5055, 6120}},
+    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {4890, 8205}},
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
     // receipts has a dialog of the same caption, designed at 5235 x 5130.
     {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit, {7485, 6510}},
@@ -236,7 +239,7 @@ const ShapeRow kShapes[] = {
     // purchase receipt list's dialog: fixed, without a size, as well.
     {"Millvale", "frmGDCXTJ", {0, 0, Fixed}},
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
-    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {7485, 5820}},
+    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {4710, 4800}},
     // The customer list's conditions at their design's width, as high as their rows need; the
     // delivery notes' and the surveys' at the size their rows need.
     {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
