@@ -241,12 +241,13 @@ const ShapeRow kShapes[] = {
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {4710, 4800}},
     // The customer list's conditions at their design's width, as high as their rows need; the
-    // delivery notes' and the surveys' at the size their rows need.
+    // delivery notes' and the surveys' at their design's width, the delivery notes' and the
+    // statistics' as high as their rows need.
     {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
     {"Ordervale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
-    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit, {7485, 7230}},
-    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}, kConditionRowsUnfit, {7485, 4170}},
-    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit, {7485, 4170}},
+    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit, {5025, 5910}},
+    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}},
+    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit, {4785, 3300}},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},
