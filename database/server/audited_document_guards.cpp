@@ -217,7 +217,8 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      keys({"Cg_orderinput_check"}),
                      {{QStringLiteral("CloseMan"), keys({"Cg_orderinput_close"})}},
                      {{QStringLiteral("AddupNoticeQuan"), notices}, {QStringLiteral("AddupArriveQuan"), notices}}});
-        // 销售订单: the work order made from it marks it printed (work_order_audit.cpp).
+        // 销售订单: audited and taken back by the work order's rights, as its list asks them; the
+        // work order made from it marks it printed (work_order_audit.cpp).
         k.push_back({QStringLiteral("sales order"),
                      QStringLiteral("YW_xsdd"),
                      QStringLiteral("scdh"),
@@ -227,7 +228,7 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      {QStringLiteral("YW_xsddBJ"), QStringLiteral("YW_xsddsubBJ"), QStringLiteral("YW_xsddsubWL"),
                       QStringLiteral("YW_xsddsubGX")},
                      QStringLiteral("scdh"),
-                     keys({"ywgl_xsddsh", "ywgl_xsddqs"}),
+                     keys({"ywgl_gdsh", "ywgl_gdqs"}),
                      {{QStringLiteral("ifgddy"), workOrderAudits}},
                      {}});
         // 工单: its deliveries' quantity, its payments and discount close, its materials issued,

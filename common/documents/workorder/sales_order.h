@@ -23,13 +23,16 @@ namespace qorv {
 
 class Connection;
 
-// The rights of the sales order list's actions, apart from the work order's.
+// The rights of the sales order entry form, and those its list asks before its keys: the
+// list's 新增, 删除, 审核 and 弃审 ask the work order window's rights, so whoever may handle
+// the work orders handles the sales orders they are made from.
 namespace SalesOrderRights {
 inline const QString New = QStringLiteral("ywgl_xsddxzgd");
 inline const QString Modify = QStringLiteral("ywgl_xsddedit");
-inline const QString Delete = QStringLiteral("ywgl_xsddsc");
-inline const QString Audit = QStringLiteral("ywgl_xsddsh");
-inline const QString Unaudit = QStringLiteral("ywgl_xsddqs");
+inline const QString ListNew = QStringLiteral("ywgl_printGD");
+inline const QString Delete = QStringLiteral("ywgl_gdsc");
+inline const QString Audit = QStringLiteral("ywgl_gdsh");
+inline const QString Unaudit = QStringLiteral("ywgl_gdqs");
 }   // namespace SalesOrderRights
 
 // Why the sales order `number` may not be deleted (audited); none when it may or is gone.

@@ -352,6 +352,13 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     QBoxLayout* groups = options_.groupsDown ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     const bool groupsInFrame = placeCells(*frame1, *groups);
     boxes_->load(options_.textGroup);
+    // A date box shows a whole date however narrow its dialog's design is.
+    for (int i = 0; i <= boxes_->boxCount(); ++i) {
+        const HeaderBoxLayout& l = boxes_->layout().box(i);
+        if (FTextBox* box = LrText(i);
+            box && (l.JudgeType == 2 || l.HelpType == 1 || options_.loginDateBoxes.contains(i)))
+            box->setMinimumWidth(box->textField()->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+    }
     // A box with a lookup or the calendar shows its button beside it, and so does each box whose
     // button the design places (a box of a hidden row none).
     boxes_->showLookupButtons();

@@ -51,6 +51,8 @@ DocumentFormOptions FrmWXGD::formOptions()
                   {QStringLiteral("dyy"), QStringLiteral("打印一"), QString()},
                   {QStringLiteral("dye"), QStringLiteral("打印二"), QString()}};
     o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs")};
+    // The window closes by any means without asking about what is not saved.
+    o.askBeforeClosing = false;
     return o;
 }
 

@@ -577,7 +577,8 @@ QueryDialogOptions outsourcingStatementQueryOptions()
                                               {QStringLiteral("付款人:"), 3},
                                               {QStringLiteral("外协单位:"), 4}});
     // A fixed dialog as designed (4995 x 2265 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4995, .height = 2265, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.conditions = {{0, CT::Text, "Fdate", CO::AtLeast, CV::Text},
                     {1, CT::Text, "SUBSTR(Fdate, 1, 10)", CO::AtMost, CV::Text},
                     {2, CT::Text, "gdh", CO::Contains, CV::Text},
@@ -609,7 +610,8 @@ QueryDialogOptions outsourcingSummaryQueryOptions()
     QueryDialogOptions o = datedQueryOptions(QStringLiteral("外协汇总查询条件"), QStringLiteral("frmWXFKhzCXTJ"),
                                              {{QStringLiteral("制单日期:"), 0, 1}, {QStringLiteral("外协单位:"), 2}});
     // A fixed dialog as designed (4995 x 2505 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4995, .height = 2505, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.conditions = {{0, CT::Text, "m.zdrq", CO::AtLeast, CV::Text},
                     {1, CT::Text, "m.zdrq", CO::AtMost, CV::Text},
                     {2, CT::Text, "m.wxdw", CO::Equal, CV::Text}};

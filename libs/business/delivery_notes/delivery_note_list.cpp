@@ -87,8 +87,9 @@ QueryDialogOptions deliveryNoteQueryOptions()
     QueryDialogOptions o =
         datedQuery(QStringLiteral("发货单列表查询条件"), QStringLiteral("ywgl_ConsignList"),
                    QStringLiteral("发货单日期范围应由小到大!"), QStringLiteral("发货单日期(起)不能大于发货单日期(止)"));
-    // Designed at 5025 x 5325 twips: it opens at the size its condition rows need, more than
-    // that, its date boxes wide enough for a date.
+    // Designed at 5025 x 5325 twips, its rows set close.
+    o.shape = {.width = 5025, .height = 5325};
+    o.closeRows = true;
     o.rows = {{"单据日期:", 0, 1}, {"客户名称:", 2},  {"仓    库:", 8}, {"工 单 号:", 3},
               {"发货单号:", 4},    {"货物名称:", 5},  {"部门名称:", 6}, {"销 售 员:", 7},
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};

@@ -61,7 +61,7 @@ DocumentListOptions salesOrderListOptions()
     o.printTitle = QStringLiteral("销售订单信息列表");
     o.reportCode = QStringLiteral("ywgl_gddybz");
     o.editRight = SalesOrderRights::Delete;
-    o.newRight = SalesOrderRights::New;
+    o.newRight = SalesOrderRights::ListNew;
     // "cx" asks for the query right; "刷新" runs the last conditions again.
     o.queryRight = QStringLiteral("ywgl_gdcx");
     o.refreshKey = true;

@@ -149,8 +149,8 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
         datedQuery(caption, QStringLiteral("Xs_Cus_ContentQuery"), QStringLiteral("调查日期范围应由小到大!"),
                    QStringLiteral("调查日期(起)不能大于调查日期(止)"));
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
-    // Designed at 4770 x 3285 twips (the statistics' at 4785 x 3225): it opens at the size its
-    // condition rows need, more than that, its date boxes wide enough for a date.
+    // Designed at 4770 x 3285 twips (the statistics' at 4785 x 3225), its rows set close.
+    o.closeRows = true;
     o.groups = {checkerStateGroup()};
     o.groups.first().across = true;   // the options in one row
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
@@ -166,11 +166,18 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
     return o;
 }
 
-QueryDialogOptions surveyListQueryOptions() { return surveyQueryOptions(QStringLiteral("客户满意度调查表查询条件")); }
+QueryDialogOptions surveyListQueryOptions()
+{
+    QueryDialogOptions o = surveyQueryOptions(QStringLiteral("客户满意度调查表查询条件"));
+    o.shape = {.width = 4770, .height = 3285};
+    return o;
+}
 
 QueryDialogOptions surveyStatisticsQueryOptions()
 {
-    return surveyQueryOptions(QStringLiteral("客户满意度调查统计表查询条件"));
+    QueryDialogOptions o = surveyQueryOptions(QStringLiteral("客户满意度调查统计表查询条件"));
+    o.shape = {.width = 4785, .height = 3225};
+    return o;
 }
 
 }   // namespace qorv::ordervale

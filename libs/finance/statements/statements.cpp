@@ -101,7 +101,8 @@ QueryDialogOptions receiptStatementQueryOptions()
 {
     QueryDialogOptions o = statementQuery("工单收款查询条件", "frmGDskCXTJ");
     // A fixed dialog as designed (4995 x 2520 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4995, .height = 2520, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"收款日期:", 0, 1}, {"工单号:", 2}, {"收款人:", 3}, {"客户名称:", 4}};
     // The receipt day is stored as its "yyyy-mm-dd" text: the boxes' texts compare in date order.
     o.conditions = {{0, CT::Text, "Fdate", CO::AtLeast, CV::Text},
@@ -206,7 +207,8 @@ QueryDialogOptions businessSummaryQueryOptions()
 {
     QueryDialogOptions o = statementQuery("业务汇总查询条件", "frmGDskhzCXTJ");
     // A fixed dialog as designed (4995 x 3075 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4995, .height = 3075, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"日    期:", 0, 1}, {"客户名称:", 2}, {"业 务 员:", 3}};
     // The work orders of the order days, of one customer and one salesman.
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},
@@ -264,7 +266,8 @@ QueryDialogOptions supplierStatementQueryOptions()
 {
     QueryDialogOptions o = statementQuery("供应商结算付款查询条件", "frmGYSskCXTJ");
     // A fixed dialog as designed (4995 x 2940 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4995, .height = 2940, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"付款日期:", 0, 1}, {"采购单号:", 2}, {"付 款 人:", 3}, {"供应商名称:", 4}};
     o.conditions = {{0, CT::Text, "Fdate", CO::AtLeast, CV::Text},
                     {1, CT::Text, "Fdate", CO::AtMost, CV::Text},
@@ -357,7 +360,8 @@ QueryDialogOptions supplierSummaryQueryOptions()
 {
     QueryDialogOptions o = statementQuery("供应商结算汇总查询条件", "frmGYSskhzCXTJ");
     // A fixed dialog as designed (5010 x 2370 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 5010, .height = 2370, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"制单日期:", 0, 1}, {"供应商名称:", 2}};
     o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "BillDate", CO::AtMost, CV::Date},

@@ -133,7 +133,8 @@ QueryDialogOptions goodsInputQueryOptions()
 {
     QueryDialogOptions o = noticeQuery("收料通知单列表查询条件", "Cg_GoodsInputQuery");
     // A fixed dialog as designed (4980 x 4890 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4980, .height = 4890, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"收料日期:", 0, 1},  {"收料单号:", 2}, {"订单号:", 4}, {"供应商:", 5},
               {"采购物料分类:", 6}, {"物料编码:", 7}, {"部门:", 8},   {"采购类型:", 11}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
@@ -179,7 +180,8 @@ QueryDialogOptions goodsOutputQueryOptions()
 {
     QueryDialogOptions o = noticeQuery("退货通知单列表查询条件", "Cg_GoodsOutputQuery");
     // A fixed dialog as designed (4980 x 3990 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4980, .height = 3990, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},     {"收料单号:", 3}, {"订单号:", 5},
               {"供应商:", 6},      {"采购物料分类:", 7}, {"物料编码:", 8}, {"部门:", 10}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询退货日期范围应由小到大!")}};

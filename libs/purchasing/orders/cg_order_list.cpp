@@ -70,7 +70,8 @@ QueryDialogOptions orderListQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("采购订单列表查询条件", "Cg_OrderListQuery");
     // A fixed dialog as designed (4755 x 5505 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4755, .height = 5505, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"订购日期:", 0, 1}, {"交货日期:", 13, 14}, {"供应厂商:", 2},  {"采购单号:", 3}, {"物料编码:", 5},
               {"采 购 员:", 9},    {"制 单 人:", 15},     {"审 核 人:", 16}, {"完 成 人:", 17}};
     o.loginDateBoxes = {0, 1};

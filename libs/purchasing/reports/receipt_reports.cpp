@@ -56,15 +56,22 @@ DocumentListOptions paymentListOptions()
 QueryDialogOptions paymentQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料明细表查询条件", "Cg_PaymentQuery");
-    // A fixed dialog as designed (4680 x 4155 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    // A fixed dialog at its design's client area.
+    o.shape = {.width = 4680, .height = 4155, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},     {"供应商:", 2},  {"采购物料分类:", 3},
               {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
     o.loginDateBoxes = {5, 6};
-    // Tab through the boxes as they stand, then 全清, 确定 and 取消; Enter moves on from every box
-    // (below the design's Enter limit), not from the keys.
-    o.tabOrder = o.rowBoxes() + QStringList {"Cmd_Clear", "QdCommand", "QxCommand"};
-    o.enterMovesFrom = o.rowBoxes();
+    // The design's tab positions: the boxes as they stand, then the lookup buttons (the notice's,
+    // the class's, the material's, the dates', the quantity's, the supplier's, the order's), then
+    // 全清, 确定 and 取消; Enter moves on from every box and button (below the Enter limit 30).
+    o.placeTabs({{"LrText0", 0},       {"LrText11", 2},      {"LrText2", 3},        {"LrText3", 4},
+                 {"LrText4", 5},       {"LrText5", 6},       {"LrText6", 7},        {"LrText7", 8},
+                 {"LrText8", 9},       {"LrText9", 10},      {"LrText10", 11},      {"Kvcommand1_0", 18},
+                 {"Kvcommand1_3", 20}, {"Kvcommand1_4", 21}, {"Kvcommand1_5", 22},  {"Kvcommand1_6", 24},
+                 {"Kvcommand1_7", 26}, {"Kvcommand1_2", 29}, {"Kvcommand1_11", 31}, {"Cmd_Clear", 32},
+                 {"QdCommand", 33},    {"QxCommand", 34}},
+                30);
     // On the keys (tab positions 32 to 34, beyond the Enter limit 30) Enter presses the key.
     o.enterPressesKeys = true;
     o.billNumberBoxes = {{0, QStringLiteral("1104")}, {1, QStringLiteral("1101")}, {11, QStringLiteral("1102")}};
@@ -147,12 +154,32 @@ DocumentListOptions receiptTotalListOptions()
 QueryDialogOptions receiptTotalQueryOptions()
 {
     QueryDialogOptions o = receiptReportQuery("采购收料统计表查询条件", "Cg_ReceiptTotalQuery");
-    // A fixed dialog as designed (4845 x 3330 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    // A fixed dialog at its design's client area.
+    o.shape = {.width = 4845, .height = 3330, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"日期:", 0, 1}, {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4}, {"部门:", 7}, {"业务员:", 8}};
-    // Tab starts at the supplier, then the dates; the salesman before the department.
-    o.tabOrder = {"LrText2", "LrText0", "LrText1",   "LrText3",   "LrText4",
-                  "LrText8", "LrText7", "Cmd_Clear", "QdCommand", "QxCommand"};
+    // The design's tab positions: the dates' calendar buttons first, then the supplier, the dates,
+    // the class and the material, the lookup buttons of those three and of the salesman, the
+    // salesman before the department, the department's button, the keys; Enter moves on from
+    // every box and button (below the Enter limit 30).
+    o.placeTabs({{"Kvcommand1_1", 2},
+                 {"Kvcommand1_0", 3},
+                 {"LrText2", 4},
+                 {"LrText0", 5},
+                 {"LrText1", 6},
+                 {"LrText3", 7},
+                 {"LrText4", 8},
+                 {"Kvcommand1_3", 9},
+                 {"Kvcommand1_4", 10},
+                 {"Kvcommand1_2", 13},
+                 {"Kvcommand1_8", 19},
+                 {"LrText8", 20},
+                 {"LrText7", 21},
+                 {"Kvcommand1_7", 22},
+                 {"Cmd_Clear", 34},
+                 {"QdCommand", 35},
+                 {"QxCommand", 36}},
+                30);
     // On the keys (tab positions 34 to 36, beyond the Enter limit 30) Enter presses the key.
     o.enterPressesKeys = true;
     o.loginDateBoxes = {0, 1};

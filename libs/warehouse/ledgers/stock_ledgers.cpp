@@ -140,6 +140,7 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
     QueryDialogOptions o;
     o.caption = variant(kind).caption + QStringLiteral("查询条件");
     o.shape = ledgerQueryShape(kind);
+    o.closeRows = true;
     o.textGroup = kind == LedgerKind::Batch ? QStringLiteral("KF_BatchAccCxtj") : QStringLiteral("KF_StockAccCxtj");
     o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, false, true},
                 {QStringLiteral("至"), {}, {}, {}, -1, true}};

@@ -335,7 +335,8 @@ QueryDialogOptions sellOutQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("销售出库单列表查询条件", "KF_SellOutQuery", 13);
     // A fixed dialog as designed (4740 x 6225 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4740, .height = 6225, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     // The work order under the numbers, the old issue's number under the material.
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"工单号:", 15},   {"仓库:", 4},
               {"发货单号:", 5},    {"客户:", 6},      {"物料分类:", 7},  {"物料编码:", 8},

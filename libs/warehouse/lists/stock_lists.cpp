@@ -270,7 +270,8 @@ QueryDialogOptions pddQueryOptions()
     QueryDialogOptions o = ownDocumentQuery("盘点单列表查询条件", "KF_PDDCxtj", "查询单据日期应由小到大!",
                                             "查询单据范围应由小到大!", 8, 10);
     // A fixed dialog as designed (5055 x 5625 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 5055, .height = 5625, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},
               {"物料分类:", 6}, {"物料编码:", 7},  {"项目类型:", 14}, {"项目名称:", 13},
               {"金额:", 8, 9},  {"数量:", 10, 11}, {"货区:", 12}};

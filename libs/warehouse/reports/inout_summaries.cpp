@@ -364,13 +364,16 @@ QueryDialogOptions sheetQueryOptions(InOutReport kind)
     if (kind == InOutReport::Balance) {
         QueryDialogOptions o = warehouseProjectMaterialQuery("收发存汇总表查询条件");
         o.shape = {.width = 4410, .height = 3105, .border = WindowBorder::Fixed};
+        o.closeRows = true;
         return o;
     }
     QueryDialogOptions o = periodQuery();
     o.warehouseBox = 0;
     const bool byClass = kind == InOutReport::ByClass;
-    if (byClass)
+    if (byClass) {
         o.shape = {.width = 4620, .height = 2655, .border = WindowBorder::Fixed};
+        o.closeRows = true;
+    }
     o.caption = byClass ? QStringLiteral("收发类别汇总表查询条件") : QStringLiteral("业务类型汇总表查询条件");
     o.textGroup = byClass ? QStringLiteral("Kf_inoutSumQuery") : QStringLiteral("KF_OpTypeSumQuery");
     o.rows = {{QStringLiteral("仓库:"), 0},
@@ -469,6 +472,7 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     if (kind == InOutReport::Comparison) {
         QueryDialogOptions o = warehouseProjectMaterialQuery("物料采购及领用对比分析查询条件");
         o.shape = {.width = 4440, .height = 3000, .border = WindowBorder::Fixed};
+        o.closeRows = true;
         return o;
     }
     QueryDialogOptions o = periodQuery();
@@ -476,6 +480,8 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");
     o.textGroup = receipts ? QStringLiteral("Kf_InListQuery") : QStringLiteral("Kf_OutListQuery");
     o.shape = {.width = 7185, .height = receipts ? 4245 : 4290, .border = WindowBorder::Fixed};
+    // Nine rows and the warehouse list in the design's client area.
+    o.closeRows = true;
     o.rows = {{QStringLiteral("项目类型:"), 7},
               {QStringLiteral("项目名称:"), 8},
               {QStringLiteral("物料分类:"), 0},

@@ -219,7 +219,8 @@ QueryDialogOptions billQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("结算单查询条件", "Kf_BalanceBillQuery");
     // A fixed dialog as designed (4305 x 4170 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    o.shape = {.width = 4305, .height = 4170, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"结算日期:", 0, 1}, {"结算单号:", 2}, {"供应商:", 3},  {"物料分类:", 4},
               {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
     o.loginDateBoxes = {0, 1};

@@ -2371,6 +2371,9 @@ struct ListedWindow
     const char* stored;
     std::function<void(Connection&)> clear, prepare;
     QString done, failed;
+    // What 新增 asks is a function of its own whose tables the document is written to: with the
+    // list's function taken away the document is still saved.
+    bool besidesWrite = false;
 };
 
 // A document entry form's key pressed as the clerk presses it: what the window said.
@@ -2593,7 +2596,7 @@ const QList<ListedWindow>& windowsOfTheLists()
     static const QList<ListedWindow> rows {
         {"ywgl_xxddlb",
          "zj",
-         {SalesOrderRights::New},
+         {SalesOrderRights::ListNew},
          "qorv::FrmGongDan",
          [](QWidget& window) { return newOrderSaved(static_cast<FrmGongDan&>(window)); },
          "SELECT COUNT(*) FROM YW_xsdd",
@@ -2603,7 +2606,9 @@ const QList<ListedWindow>& windowsOfTheLists()
          },
          {},
          QStringLiteral("销售单保存完毕! 单号:"),
-         {}},
+         {},
+         // 新增 asks the work order window's own key, which writes the sales orders it is made from.
+         true},
         // A survey of customer C1, its item 01 rated; the window asks the survey's own
         // 客户满意度调查表编辑 for a new one.
         {"ywgl_Cus_ContentList",
@@ -2848,6 +2853,13 @@ void documentFromTheList(Walker& w)
         if (!w.takeTheFunctionAway(d.besides))
             return;
         r = savedFromTheList(l, d);
+        if (d.besidesWrite) {
+            QVERIFY2(r.opened && r.saved.size() == 1 && r.saved.first().startsWith(d.done),
+                     qPrintable((r.said + r.saved).join(QLatin1String(" / "))));
+            QCOMPARE(valueOf(w.suite, d.stored), 1.0);
+            afresh();
+            return;
+        }
         QCOMPARE(r.opened, !d.failed.isEmpty());
         if (r.opened) {
             QVERIFY2(r.saved.size() == 1, qPrintable(r.saved.join(QLatin1String(" / "))));
@@ -3282,7 +3294,9 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("Gy_setPaperGD"), driven(namedRowsWritten)},
         {QStringLiteral("Gy_printKZSZ"), driven(namedRowsWritten)},
         {QStringLiteral("ywgl_xxdd"), driven(documentOf(salesOrderWrites))},
+        // Its 审核 and 弃审 ask the work order window's rights, which lie under 工单查询.
         {QStringLiteral("ywgl_xxddlb"), driven([](Walker& w) {
+             w.borrowed = QStringList {SalesOrderRights::Audit, SalesOrderRights::Unaudit};
              salesOrderChanged(w);
              documentFromTheList(w);
          })},

@@ -89,6 +89,23 @@ const char* const kConditionRowsUnfit = "its condition rows stand one under anot
                                         "where it has one), each box wide enough for a date, which needs more "
                                         "than the design's area";
 
+// A date range row of a purchasing dialog's conditions: two boxes that show a whole date, each with
+// its calendar button, the dash between them.
+const char* const kDateRangeUnfit = "its date range row shows both dates whole, each box with its calendar "
+                                    "button, which needs 5070 twips across";
+// The receipt notices' conditions: that date range row, and eight rows with the audit state's frame.
+const char* const kNoticeQueryUnfit = "its date range row shows both dates whole (5070 twips across), and its "
+                                      "rows with the audit state's frame need 4995 twips high";
+
+// The finance statements' conditions at their design's width: the frame of the state options
+// stands under the condition rows.
+const char* const kStateFrameUnfit = "its frame of state options stands under its condition rows, which needs "
+                                     "more than the design's height";
+
+// The stock ledgers' conditions at their design's height: their widest row, at this font, needs
+// 4215 twips across.
+const char* const kLedgerQueryUnfit = "its widest condition row needs 4215 twips across at this font";
+
 // The customer list's conditions: seven rows (the two dates in the last) and the keys below.
 const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
                                         "which needs 3915 twips high";
@@ -109,8 +126,8 @@ const ShapeRow kShapes[] = {
     {"Ordervale", "frmXSDDXZ", {11145, 9195}},
     {"Millvale", "frmGDSLCXTY", {10380, 9090}},
     {"Stockvale", "KF_FrmIssueUse", {9375, 6465}},
-    {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}, kConditionRowsUnfit, {7185, 4860}},
-    {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}, kConditionRowsUnfit, {7185, 4860}},
+    {"Stockvale", "入库汇总表查询条件", {7185, 4245, Fixed}},
+    {"Stockvale", "出库汇总表查询条件", {7185, 4290, Fixed}},
     {"Stockvale", "统计分析_库存月报查询条件", {7485, 4170}},
     {"Gatevale", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDJZ", {8280, 5955, Fixed}},
@@ -182,28 +199,28 @@ const ShapeRow kShapes[] = {
      {5160, 4800, Fixed},
      "its eight condition rows stand one under another, which needs 5430 twips high",
      {5160, 5430}},
-    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kConditionRowsUnfit, {7845, 6090}},
-    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kConditionRowsUnfit, {7845, 4260}},
-    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}, kConditionRowsUnfit, {7485, 6570}},
-    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kConditionRowsUnfit, {7845, 4260}},
-    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kConditionRowsUnfit, {7845, 3540}},
-    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}, kConditionRowsUnfit, {7485, 2730}},
-    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kConditionRowsUnfit, {7485, 4170}},
-    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kConditionRowsUnfit, {7665, 4560}},
-    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kConditionRowsUnfit, {7665, 3750}},
+    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kNoticeQueryUnfit, {5070, 4995}},
+    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kDateRangeUnfit, {5070, 3990}},
+    {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}},
+    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kDateRangeUnfit, {5070, 4155}},
+    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kDateRangeUnfit, {5070, 3330}},
+    {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}},
+    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kStateFrameUnfit, {4995, 3450}},
+    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kStateFrameUnfit, {4995, 3765}},
+    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kStateFrameUnfit, {5010, 3105}},
     {"Ledgervale", "frmLRFXBCXTJ", {5625, 3105, Fixed}},
     {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
-    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}, kConditionRowsUnfit, {7485, 2730}},
-    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kConditionRowsUnfit, {7485, 3750}},
+    {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}},
+    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kStateFrameUnfit, {4995, 3105}},
     {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit, {5955, 8940}},
-    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}, kConditionRowsUnfit, {4755, 3540}},
-    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}, kConditionRowsUnfit, {4755, 3120}},
-    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}, kConditionRowsUnfit, {4755, 3540}},
-    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kConditionRowsUnfit, {4755, 3480}},
-    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kConditionRowsUnfit, {4755, 4710}},
-    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kConditionRowsUnfit, {4755, 4680}},
-    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {7485, 7440}},
-    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {7665, 9660}},
+    {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}},
+    {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}},
+    {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}},
+    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kLedgerQueryUnfit, {4215, 3105}},
+    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kLedgerQueryUnfit, {4215, 4065}},
+    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kLedgerQueryUnfit, {4215, 4305}},
+    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {5055, 6120}},
+    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {4890, 8205}},
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
     // receipts has a dialog of the same caption, designed at 5235 x 5130.
     {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit, {7485, 6510}},
@@ -222,14 +239,15 @@ const ShapeRow kShapes[] = {
     // purchase receipt list's dialog: fixed, without a size, as well.
     {"Millvale", "frmGDCXTJ", {0, 0, Fixed}},
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
-    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {7485, 5820}},
+    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {4710, 4800}},
     // The customer list's conditions at their design's width, as high as their rows need; the
-    // delivery notes' and the surveys' at the size their rows need.
+    // delivery notes' and the surveys' at their design's width, the delivery notes' and the
+    // statistics' as high as their rows need.
     {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
     {"Ordervale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
-    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit, {7485, 7230}},
-    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}, kConditionRowsUnfit, {7485, 4170}},
-    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit, {7485, 4170}},
+    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit, {5025, 5910}},
+    {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}},
+    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit, {4785, 3300}},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},

@@ -327,10 +327,14 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"收料通知单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "收料日期:", "数量:", "金额:"},
          .frames = {},
          .loginDated = {5, 6},
-         // The order number after the notice's; the keys 全清, 确定, 取消, each pressed by Enter;
-         // Enter on from every box.
-         .tabThenKeys = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
-                         "LrText8", "LrText9", "LrText10"},
+         // The order number after the notice's; the lookup buttons after the boxes, at their
+         // design's positions (the dates' and the supplier's here); the keys 全清, 确定, 取消,
+         // each pressed by Enter; Enter on from every box and button.
+         .tabOrder = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                      "LrText8", "LrText9", "LrText10", "Kvcommand1_5", "Kvcommand1_6", "Kvcommand1_2", "Cmd_Clear",
+                      "QdCommand", "QxCommand"},
+         .enterMoves = {"LrText0", "LrText11", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
+                        "LrText8", "LrText9", "LrText10", "Kvcommand1_5", "Kvcommand1_6", "Kvcommand1_2"},
          .enterPresses = {"Cmd_Clear", "QxCommand", "QdCommand"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
@@ -341,9 +345,14 @@ const QVector<DialogRules>& dialogRules()
          .rows = {"日期:", "供应商:", "采购物料分类:", "物料名称:", "部门:", "业务员:"},
          .frames = {},
          .loginDated = {0, 1},
-         // Tab from the supplier; Enter presses the keys.
-         .tabOrder = {"LrText2", "LrText0", "LrText1", "LrText3", "LrText4", "LrText8", "LrText7", "Cmd_Clear",
-                      "QdCommand", "QxCommand"},
+         // Tab from the dates' calendar buttons, then the supplier; the lookup buttons at their
+         // design's positions among the boxes; Enter on from every box and button, and it presses
+         // the keys.
+         .tabOrder = {"Kvcommand1_1", "Kvcommand1_0", "LrText2", "LrText0", "LrText1", "LrText3", "LrText4",
+                      "Kvcommand1_4", "Kvcommand1_2", "Kvcommand1_8", "LrText8", "LrText7", "Cmd_Clear", "QdCommand",
+                      "QxCommand"},
+         .enterMoves = {"Kvcommand1_1", "Kvcommand1_0", "LrText2", "LrText0", "LrText1", "LrText3", "LrText4",
+                        "Kvcommand1_4", "Kvcommand1_2", "Kvcommand1_8", "LrText8", "LrText7"},
          .enterPresses = {"Cmd_Clear", "QxCommand", "QdCommand"}},
         // The dates by calendar only; 全清(&X) empties the product kind and keeps both states; Tab
         // from 取消(&C).

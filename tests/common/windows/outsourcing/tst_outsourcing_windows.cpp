@@ -693,6 +693,37 @@ private slots:
             QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
     }
+    // A new order typed and not saved closes by 退出 and by Ctrl+X without a question.
+    void closingUnsavedAsksNothing_data()
+    {
+        QTest::addColumn<bool>("byCtrlX");
+        QTest::newRow("退出") << false;
+        QTest::newRow("Ctrl+X") << true;
+    }
+    void closingUnsavedAsksNothing()
+    {
+        QFETCH(bool, byCtrlX);
+        FrmWXGD form(*business_);
+        DocumentOpening fresh;
+        fresh.mode = QStringLiteral("1");
+        form.open(fresh);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
+        QVERIFY(form.operStatus() != QLatin1String("1"));
+        {
+            TestDialogScript script;   // a question not scripted here fails the test
+            if (byCtrlX)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_X,
+                                Qt::ControlModifier);
+            else
+                QVERIFY(form.press(QStringLiteral("fh")));
+            QCoreApplication::processEvents();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!form.isVisible());
+    }
+
     // An order deleted between the list and its opening: the window says so and shows nothing.
     void openedOrderGone()
     {

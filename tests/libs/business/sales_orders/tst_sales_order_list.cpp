@@ -1,5 +1,5 @@
 // The sales order list and the delivery note list driven as a clerk drives them: the orders of
-// its conditions, audit and unaudit under the sales order's own rights with their refusals,
+// its conditions, new, delete, audit and unaudit under the work order's rights with their refusals,
 // and the delete of an order not audited with all its rows; the delivery note lines of the
 // login day, and the delete of a note not audited.
 #include "common/documents/delivery/delivery_note.h"
@@ -147,7 +147,7 @@ private slots:
         l.finishLoad();
         QCOMPARE(listed(), customer);
         grantOnly(
-            {SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+            {SalesOrderRights::ListNew, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         customer = before;
         press(l, "zj", {});
         QCOMPARE(listed(), QStringLiteral("改过的客户"));
@@ -194,7 +194,7 @@ private slots:
         release(Qt::Key_F5, {frame->profile().refusalText});
         QCOMPARE(opened.size(), 1);
         grantOnly(
-            {SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+            {SalesOrderRights::ListNew, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         release(Qt::Key_F5, {});
         QCOMPARE(opened, (QStringList {"2", "1"}));
         release(Qt::Key_F1, {});
@@ -277,6 +277,41 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {two}).toInt(), 0);
         o.list->close();
         grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+    }
+
+    // 新增, 删除, 审核 and 弃审 ask the work order window's rights by their keys; the sales order
+    // entry form's own new-order right opens nothing from the list.
+    void keysAskTheWorkOrderRights()
+    {
+        DocumentListOptions options = salesOrderListOptions();
+        int opened = 0;
+        options.openEntry = [&](LibraryFrame&, const ListOpening&, QWidget*) {
+            ++opened;
+            return false;
+        };
+        DocumentListWindow l(*frame, options);
+        queried(l);
+        const QString one = QStringLiteral("XSDD2026050001");
+        grantOnly({QStringLiteral("ywgl_xsddxzgd"), QStringLiteral("ywgl_gdsc")});
+        press(l, "zj", {frame->profile().refusalText});
+        QCOMPARE(opened, 0);
+        grantOnly({QStringLiteral("ywgl_printGD")});
+        press(l, "zj", {});
+        QCOMPARE(opened, 1);
+        select(l, one);
+        press(l, "sh", {frame->profile().refusalText});
+        grantOnly({QStringLiteral("ywgl_gdsh")});
+        press(l, "sh", {QStringLiteral("审核完毕!")});
+        select(l, one);
+        press(l, "qs", {frame->profile().refusalText});
+        grantOnly({QStringLiteral("ywgl_gdqs")});
+        press(l, "qs", {QStringLiteral("弃审完毕!")});
+        QCOMPARE(value("SELECT COALESCE(Checker, '') FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QString());
+        select(l, one);
+        press(l, "sc", {frame->profile().refusalText});
+        QCOMPARE(value("SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", {one}).toInt(), 1);
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        l.close();
     }
 
     void deliveryNoteList()

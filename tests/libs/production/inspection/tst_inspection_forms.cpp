@@ -236,6 +236,34 @@ private slots:
         QCOMPARE(frame->handOver().changed, true);
     }
 
+    // A request saved outside the set it was opened with does not join it: 新增 then 放弃 shows
+    // the empty form, and "prev" the set's request.
+    void savedOutsideTheSetStaysOut()
+    {
+        const qint64 first = stored("BJ00000007", QString(), {{"P1", 5}}, QStringLiteral("生产部.张三"));
+        QVERIFY(first);
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620,
+                                                           {.mode = QStringLiteral("2"),
+                                                            .id = first,
+                                                            .condition = QStringLiteral("a.ApplyIOMainID = ?"),
+                                                            .values = {first}});
+        QCOMPARE(f->idList(), (QVector<qint64> {first}));
+        pressWith(*f, "xz", {});
+        const int row = f->lines().fixedRows();
+        typeWith(*f, row, "001", QStringLiteral("P2"), {});
+        typeWith(*f, row, "009", QStringLiteral("30"), {});
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! ")});
+        const qint64 saved = f->documentId();
+        QVERIFY(saved != first && saved != 0);
+        QCOMPARE(f->idList(), (QVector<qint64> {first}));
+        pressWith(*f, "xz", {});
+        pressWith(*f, "fq", {});
+        QCOMPARE(f->documentId(), qint64(0));
+        pressWith(*f, "prev", {});
+        QCOMPARE(f->documentId(), first);
+        QVERIFY(f->close());
+    }
+
     // A step another workstation made pointless since the request was shown is refused, and
     // every such refusal, of a change as of a state step, is said with the error icon.
     void refusalsSaidAsErrors_data()
