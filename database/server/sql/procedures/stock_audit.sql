@@ -91,7 +91,21 @@ SELECT 1;
 
 -- @statement now read postnow receives
 SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
-    CASE WHEN :posts = 1 AND :posting = 1 AND :receipt = 1 THEN 1 ELSE 0 END;
+    CASE
+        WHEN :posts <> 1 OR :posting <> 1 OR :receipt <> 1 THEN 0
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_InOutMain h
+                WHERE h.InOutMainID = :id
+                AND h.RedBlueFlag = 1
+                AND EXISTS (
+                    SELECT 1
+                    FROM Kf_BalanceRelation r
+                    WHERE r.FYFPInOutMainID = :id
+                )
+            ) THEN 0
+        ELSE 1
+    END;
 
 -- The header was read under the posting lock by the mark: handed on.
 -- @statement post call stock_post when postnow
@@ -110,11 +124,6 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
 -- then its lines are locked, as every writer of a notice locks them.
 -- @statement notice sqlite read notice red blanks when receives
 SELECT CASE
-        WHEN RedBlueFlag = 1 AND EXISTS (
-                SELECT 1
-                FROM Kf_BalanceRelation r
-                WHERE r.FYFPInOutMainID = :id
-            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
@@ -127,11 +136,6 @@ WHERE InOutMainID = :id;
 
 -- @statement notice postgresql read notice red blanks when receives
 SELECT CASE
-        WHEN RedBlueFlag = 1 AND EXISTS (
-                SELECT 1
-                FROM Kf_BalanceRelation r
-                WHERE r.FYFPInOutMainID = :id
-            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
     END,

@@ -71,18 +71,20 @@ WHERE NOT EXISTS (
 SELECT 1;
 
 -- @statement now read postnow checkmonth receives
-SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
-    CASE
-        WHEN :posting <> 1 THEN 0
-        WHEN :red <> 1 THEN 1
-        WHEN EXISTS (
-                SELECT 1
-                FROM Kf_BalanceRelation r
-                WHERE r.FYFPInOutMainID = :id
-            ) THEN 0
-        ELSE 1
-    END,
-    CASE WHEN :posts = 1 AND :posting = 1 AND :receipt = 1 THEN 1 ELSE 0 END;
+SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END, c.held,
+    CASE WHEN :posts = 1 AND :receipt = 1 THEN c.held ELSE 0 END
+FROM (
+    SELECT CASE
+            WHEN :posting <> 1 THEN 0
+            WHEN :red <> 1 THEN 1
+            WHEN EXISTS (
+                    SELECT 1
+                    FROM Kf_BalanceRelation r
+                    WHERE r.FYFPInOutMainID = :id
+                ) THEN 0
+            ELSE 1
+        END AS held
+) c;
 
 -- @statement month call stock_closed_month when checkmonth
 :year, :period, :wh;
@@ -100,11 +102,6 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
 -- nothing, and takes nothing back.
 -- @statement notice sqlite read notice blanks when receives
 SELECT CASE
-        WHEN RedBlueFlag = 1 AND EXISTS (
-                SELECT 1
-                FROM Kf_BalanceRelation r
-                WHERE r.FYFPInOutMainID = :id
-            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
@@ -116,11 +113,6 @@ WHERE InOutMainID = :id;
 
 -- @statement notice postgresql read notice blanks when receives
 SELECT CASE
-        WHEN RedBlueFlag = 1 AND EXISTS (
-                SELECT 1
-                FROM Kf_BalanceRelation r
-                WHERE r.FYFPInOutMainID = :id
-            ) THEN 0
         WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
     END,
