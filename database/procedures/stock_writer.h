@@ -1,7 +1,7 @@
 #pragma once
 
-// A writer of current stock (Kf_NowQuan, Kf_NowQuanMove, Kf_NowQuanAdjust) outside a stock
-// document's audit or unaudit. On a server an operator's own login only reads those tables: the
+// A writer of current stock (the tables of database/server/stock_guards.h's guardedStockTables()
+// that hold stock positions) outside a stock document's audit or unaudit. On a server an operator's own login only reads those tables: the
 // owner's functions write them (the procedures), and a writer whose transaction also writes the
 // documents' rows asks for the transaction's mark first, which the documents' guards ask
 // (database/server/stock_guards.h); the server checks the operator's right for the writer and

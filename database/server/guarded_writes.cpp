@@ -62,7 +62,7 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         // named here gets the writes its entries say and no other, whatever the map
         // (operatorTableWrites()).
         // Current stock, its posted moves and its corrections are written only by the owner's
-        // functions (the procedures, docs/server-logins.md, and xt_delete_stock_rows of
+        // functions (the procedures, docs/server-books.md, and xt_delete_stock_rows of
         // stock_delete_guards.h), which compute them from the documents: an operator's login reads
         // them. The documents' and warehouses' UPDATE is a grant of every column but the identity
         // key and their deletes go through xt_delete_stock_rows: without a table-wide UPDATE,

@@ -14,12 +14,15 @@
 //   - SELECT on every table and view the programs read, but the rights' own
 //     tables hold back what nobody needs (the operators' password hashes);
 //   - INSERT, UPDATE and DELETE on a table only where the table serves a
-//     function his role has (functionTables(), operator_tables.h) or where no
-//     function of the map names it; UPDATE of named columns alone where his role's
-//     functions have only a column entry of the table; never on the rights' own tables (operators, roles,
-//     rights, groups, warehouse rights, sessions, the bond of login to
-//     operator): those are written only through the server's functions
-//     (sql/session_functions.sql), which check the caller's right to the rights window;
+//     function his role has (functionTables(), operator_tables.h): a table no
+//     function of the map names he only reads; UPDATE of named columns alone where
+//     his role's functions have only a column entry of the table;
+//   - the books' guarded tables (guarded_writes.h) written as their entries
+//     there say, whatever the map;
+//   - never a write on the rights' own tables (operators, roles, rights, groups,
+//     warehouse rights, sessions, the bond of login to operator): those are
+//     written only through the server's functions (sql/session_functions.sql),
+//     which check the caller's right to the rights window;
 //   - the bond of his login role to his operator code, which the session
 //     functions read to know who is calling (session_user).
 //

@@ -1,9 +1,8 @@
 #pragma once
 
 // The deletes of the books' stock tables on a server (PostgreSQL). An operator's own login holds
-// no DELETE on the stock documents (Gy_InOutMain, Gy_InOutSub), current stock and its moves
-// (Kf_NowQuan, Kf_NowQuanMove, Kf_NowQuanAdjust) nor the warehouses (Gy_Warehouse), and no
-// table-wide UPDATE either (guarded_writes.h): with either the server would let his login take
+// no DELETE on the tables of guardedStockTables() (stock_guards.h: the stock documents, current
+// stock and its moves, the warehouses), and no table-wide UPDATE either (guarded_writes.h): with either the server would let his login take
 // LOCK TABLE in a mode that stops every workstation's stock save. The programs delete those rows
 // through one function the account set's owner makes, which runs as the owner and checks what
 // the programs check:

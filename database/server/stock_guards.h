@@ -3,8 +3,8 @@
 // The guards of the books' stock tables on a server: the audit mark of the stock documents
 // (Gy_InOutMain.KFChecker, and allMoney that the purchase receipt's mark writes with it) and
 // a warehouse's count freeze (Gy_Warehouse.FreezeFlag). Current stock and what it is rebuilt
-// from (Kf_NowQuan, Kf_NowQuanMove, Kf_NowQuanAdjust) an operator's own login only reads: the
-// owner's functions write them (the procedures, database/server/sql/procedures/, and
+// from (the tables of guardedStockTables() that hold stock positions) an operator's own login
+// only reads: the owner's functions write them (the procedures, database/server/sql/procedures/, and
 // xt_delete_stock_rows). Triggers the server runs as the account set's owner refuse (SQLSTATE
 // 42501) what the programs would not write:
 //

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -165,6 +167,69 @@ QStringList placeFindings(const QString& text)
     return found;
 }
 
+// The anchors of a markdown text's headings as the repository's host makes them: lower case,
+// every character but letters, digits, spaces, '-' and '_' dropped, each space a '-', and a
+// repeated one numbered ("-1", "-2" …). Headings in fenced code are passed over.
+QSet<QString> anchorsOf(const QString& text)
+{
+    static const QRegularExpression heading(QStringLiteral("^#{1,6}\\s+(.*?)\\s*#*\\s*$"));
+    static const QRegularExpression dropped(QStringLiteral("[^\\p{L}\\p{N}\\p{M} _-]"));
+    QSet<QString> anchors;
+    QHash<QString, int> seen;
+    bool fenced = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("```"))) {
+            fenced = !fenced;
+            continue;
+        }
+        const QRegularExpressionMatch m = heading.match(line);
+        if (fenced || !m.hasMatch())
+            continue;
+        QString anchor = m.captured(1).toLower().remove(dropped).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const int n = seen[anchor]++;
+        anchors.insert(n ? anchor + QLatin1Char('-') + QString::number(n) : anchor);
+    }
+    return anchors;
+}
+
+// The links of a markdown page (its path `page` under `root`) that name a file that does not
+// exist, or an anchor the markdown page they name (the page itself for "#…") has no heading
+// for. Links to the web and what code spans and fenced code hold are passed over.
+QStringList linkFindings(const QString& page, const QString& text, const QString& root)
+{
+    static const QRegularExpression fence(QStringLiteral("^```.*?^```"),
+                                          QRegularExpression::MultilineOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression code(QStringLiteral("`[^`]*`"));
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^()\\s]+)\\)"));
+    static const QRegularExpression web(QStringLiteral("^[a-z]+:"));
+    const QString plain = QString(text).remove(fence).remove(code);
+    const QString folder = QFileInfo(page).path();
+    QStringList found;
+    for (auto m = link.globalMatch(plain); m.hasNext();) {
+        const QString target = m.next().captured(1);
+        if (web.match(target).hasMatch())
+            continue;
+        const QString file = target.section(QLatin1Char('#'), 0, 0);
+        const QString anchor = target.section(QLatin1Char('#'), 1);
+        QString targetText = text;
+        if (!file.isEmpty()) {
+            const QString path = QDir::cleanPath(folder + QLatin1Char('/') + file);
+            QFile f(root + QLatin1Char('/') + path);
+            if (!f.exists()) {
+                found << page + QStringLiteral(": links to a file that does not exist: ") + target;
+                continue;
+            }
+            if (anchor.isEmpty() || !path.endsWith(QLatin1String(".md")))
+                continue;
+            targetText = f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+        }
+        if (!anchor.isEmpty() && !anchorsOf(targetText).contains(anchor))
+            found << page + QStringLiteral(": links to an anchor that does not exist: ") + target;
+    }
+    return found;
+}
+
 QStringList findings(const QString& index, const QSet<QString>& keys, const QString& root)
 {
     QStringList found = keyFindings(index, keys) + classFindings(index) + missingFiles(index, root);
@@ -211,6 +276,40 @@ private slots:
         QVERIFY2(!guide.isEmpty(), qPrintable(page + QStringLiteral(" is missing")));
         const QStringList found = missingFiles(guide, kSourceDir);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Every link of the guide's pages and of the user's page names a file that exists and, into
+    // a page, a heading that page has: a page moved, split or retitled breaks none.
+    void linksReachTheirPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("README.md") << QStringLiteral("README.md");
+        for (const QString& page : QDir(kSourceDir + QStringLiteral("/docs")).entryList({QStringLiteral("*.md")}))
+            QTest::newRow(qPrintable(QStringLiteral("docs/") + page)) << QStringLiteral("docs/") + page;
+    }
+    void linksReachTheirPages()
+    {
+        QFETCH(QString, page);
+        const QString text = sourceText(page);
+        QVERIFY2(!text.isEmpty(), qPrintable(page + QStringLiteral(" is missing")));
+        const QStringList found = linkFindings(page, text, kSourceDir);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A missing page, a missing anchor in another page and in the page itself are found; a
+    // page, a heading with punctuation, a repeated heading, a folder, the web and what code holds pass.
+    void findsEachBrokenLink()
+    {
+        const QString page = QStringLiteral("# A page\n\n## Who, then: `x` and y's\n\n## Twice\n\n## Twice\n\n"
+                                            "[a](README.md#build-and-run) [b](../README.md) [c](#who-then-x-and-ys)\n"
+                                            "[d](#twice-1) [e](../scripts/) [f](https://example.org/#none)\n"
+                                            "`[g](gone.md)`\n```\n[h](gone.md)\n```\n"
+                                            "[i](gone.md) [j](README.md#no-such-heading) [k](#twice-2)\n");
+        QCOMPARE(linkFindings(QStringLiteral("docs/page.md"), page, kSourceDir),
+                 QStringList({QStringLiteral("docs/page.md: links to a file that does not exist: gone.md"),
+                              QStringLiteral("docs/page.md: links to an anchor that does not exist: "
+                                             "README.md#no-such-heading"),
+                              QStringLiteral("docs/page.md: links to an anchor that does not exist: #twice-2")}));
     }
 
     // The user's page sends the clerk only to places of the tree: every section, folder and

@@ -470,7 +470,7 @@ private slots:
     // with other functions, or one of them missing, fails with the table's two sets.
     void guidesTableIsTheMap()
     {
-        QORV_REQUIRE_FILE(guide, test::sourceFile(QStringLiteral("docs/server-logins.md")));
+        QORV_REQUIRE_FILE(guide, test::sourceFile(QStringLiteral("docs/server-rights.md")));
         const QString text = readText(guide);
         const qsizetype head = text.indexOf(QStringLiteral("| tables | written by the functions |"));
         QVERIFY2(head >= 0, "the guide has no table of rights");
