@@ -292,7 +292,14 @@ void DocumentListWindow::keepToolbarKeys()
         else if (QAction* a = keys_.take(name)) {
             SzToolbar->addAction(a);
             kept.insert(name, a);
+        } else {
+            // A name no option of the list made a key for (a slip of the list's table, or a key
+            // named twice): refused, never a silent gap in the toolbar.
+            refusedToolbarKeys_ << name;
         }
+    if (!refusedToolbarKeys_.isEmpty())
+        qWarning("%s: toolbar keys without a key: %s", qPrintable(options_.caption),
+                 qPrintable(refusedToolbarKeys_.join(QLatin1Char(' '))));
     // A family key the list does not name has neither button nor shortcut.
     for (QAction* dropped : std::as_const(keys_))
         dropped->deleteLater();

@@ -440,6 +440,9 @@ public:
     void finishLoad();
 
     QAction* key(const QString& name) const { return keys_.value(name); }
+    // The names of the options' toolbarKeys that no option made a key for, in their order; the
+    // toolbar shows none of them (empty when every name has its key).
+    const QStringList& refusedToolbarKeys() const { return refusedToolbarKeys_; }
     void runKey(const QString& name);
     // The list's query dialog placed on the window, under the title (QueryDialog::placeOn): "cx"
     // then runs the dialog's OK, its checks and the query, instead of showing it.
@@ -494,6 +497,8 @@ private:
     void addKey(const QString& name, const QString& caption, const QString& tip);
     // A key of the suite's table.
     void addKey(const ToolKey& key);
+    // The toolbar as options_.toolbarKeys orders it; a name the options made no key for goes
+    // into refusedToolbarKeys_.
     void keepToolbarKeys();
     void addNote();
     int message(const QString& text, int icon, int kind = 0);
@@ -546,6 +551,7 @@ private:
     DocumentListOptions options_;
     std::shared_ptr<Connection> conn_;
     QHash<QString, QAction*> keys_;
+    QStringList refusedToolbarKeys_;
     QueryConditions condition_;
     bool queried_ = false;
     QVector<int> cellCols_;
