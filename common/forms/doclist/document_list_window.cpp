@@ -58,6 +58,16 @@ std::unique_ptr<LayoutGrid> listGrid(LibraryFrame& frame, const DocumentListOpti
 
 }   // namespace
 
+ListKey ListKey::of(const ToolKey& key, std::function<void(DocumentListWindow& list)> action)
+{
+    return {QString::fromLatin1(key.key),
+            QString::fromUtf8(key.caption),
+            QString::fromUtf8(key.tip),
+            std::move(action),
+            key.shortcut.key() == Qt::Key(0) ? 0 : int(key.shortcut.key()),
+            key.shortcut.keyboardModifiers()};
+}
+
 DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOptions& options, QWidget* parent)
     : QWidget(parent), grid_(listGrid(frame, options)), CxbbGrid(*grid_),
       printer(frame, options.reportCode.isEmpty() ? options.gridCode : options.reportCode, this), frame_(frame),

@@ -152,6 +152,10 @@ struct ListKey
     // The key that acts as the button on key release (Qt::Key_F3 ...; 0 none), with `modifiers`.
     int shortcut = 0;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+    // The suite's key `key` (its name, caption, tip and shortcut, tool_keys.h) as the list's own,
+    // doing `action` in place of what the family's key of that name does.
+    static ListKey of(const ToolKey& key, std::function<void(DocumentListWindow& list)> action);
 };
 
 enum class TotalRow {
