@@ -30,40 +30,39 @@
 // batches, the notices' and delivery notes' quantities, the generated documents, the counters'
 // rows) are compared with the first run's: a side that wrote other rows is printed WRONG.
 //
-// The account set is sized by its materials ("--materials 1000,5000,50000"; 1000 when not
-// given), with the base data a works of that size keeps: a customer for every ten materials
-// (a works' products are mostly made for one customer each: 5,000 customers at 50,000
-// materials), a supplier for every fifty, as many work orders as materials (a year of orders,
-// each its own product), every material in stock in W1 and every second one in W2 (1.5 stock
-// rows a material), and the audited documents of the months before: a stock document of four
-// lines for every material (four lines a material in the lines' table), a purchase notice and
-// a delivery note for every ten materials and a transfer for every twenty, each of four lines,
-// so that the server plans every statement for books in use. It is written in bulk (one
-// transaction, multi-row inserts): seconds at 50,000. The documents timed are on the same 1,000 materials at every size, spread evenly
-// over the whole set (material k × size/1000), and the deliveries over the customers; so the
-// sizes differ only in the base data around the same work, and a cost per document that grows
-// with the size is the suite's statements finding their rows by scanning.
+// The account set is sized by its materials ("--materials 1000,5000,50000"; 1000 when not given),
+// with the base data a works of that size keeps: a customer for every ten materials (a works'
+// products are mostly made for one customer each: 5,000 customers at 50,000 materials), a supplier
+// for every fifty, as many work orders as materials (a year of orders, each its own product), every
+// material in stock in W1 and every second one in W2 (1.5 stock rows a material), and the audited
+// documents of the months before: a stock document of four lines for every material (four lines a
+// material in the lines' table), a purchase notice and a delivery note for every ten materials and
+// a transfer for every twenty, each of four lines, so that the server plans every statement for
+// books in use. It is written in bulk (one transaction, multi-row inserts): seconds at 50,000. The
+// documents timed are on the same 1,000 materials at every size, spread evenly over the whole set
+// (material k × size/1000), and the deliveries over the customers; so the sizes differ only in the
+// base data around the same work, and a cost per document that grows with the size is the suite's
+// statements finding their rows by scanning.
 //
 // Each figure is the median of five rounds (or of "--rounds N"), printed with the rounds' lowest
-// and highest, the sides taking turns to go first; between runs the audits are taken back through the suite's unaudit (a failed run's too)
-// and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
-// every run starts from the same state of the pages and the counters' rows; after each unaudit
-// the books must be those the first run started from and every id counter must stand past the
-// ids its table holds, else the case is WRONG. Each run's audits draw the ids of the transfers'
-// generated documents on from where the last run left the id counter: the counters stand past
-// the books of the months before, which are written under ids of their own, and the timed
-// documents draw theirs.
-// Printed per size, kind and number of workstations: documents per second of the three sides,
-// the suite's time ÷ the plain program's and ÷ the replay's (the median of each round's ratio),
-// the cost of a document (a workstation's time for one: workstations ÷ documents per second),
-// the 99th percentile of one audit's time, the client's processor time an audit, and on
-// PostgreSQL the transactions rolled back during a run (a conflict run again counts each time).
-// A table per engine closes the run: for each kind, workstations and durability, every size's
-// documents per second of the three sides, suite ÷ plain, the cost of a document and the
-// client's processor time a document of the suite and the plain program. On PostgreSQL the
-// runs are made with the server's fsync off and, when the superuser login may change it (a
-// server whose command line sets fsync keeps it, as the test server's does), once more with
-// fsync on (durable).
+// and highest, the sides taking turns to go first; between runs the audits are taken back through
+// the suite's unaudit (a failed run's too) and, on PostgreSQL, the tables the audits write are
+// vacuumed and a checkpoint is made, so that every run starts from the same state of the pages and
+// the counters' rows; after each unaudit the books must be those the first run started from and
+// every id counter must stand past the ids its table holds, else the case is WRONG. Each run's
+// audits draw the ids of the transfers' generated documents on from where the last run left the id
+// counter: the counters stand past the books of the months before, which are written under ids of
+// their own, and the timed documents draw theirs. Printed per size, kind and number of
+// workstations: documents per second of the three sides, the suite's time ÷ the plain program's and
+// ÷ the replay's (the median of each round's ratio), the cost of a document (a workstation's time
+// for one: workstations ÷ documents per second), the 99th percentile of one audit's time, the
+// client's processor time an audit, and on PostgreSQL the transactions rolled back during a run (a
+// conflict run again counts each time). A table per engine closes the run: for each kind,
+// workstations and durability, every size's documents per second of the three sides, suite ÷ plain,
+// the cost of a document and the client's processor time a document of the suite and the plain
+// program. On PostgreSQL the runs are made with the server's fsync off and, when the superuser
+// login may change it (a server whose command line sets fsync keeps it, as the test server's does),
+// once more with fsync on (durable).
 //
 // Arguments: documents per kind (1024, a multiple of 32: 32 a workstation at 32 workstations, so
 // that a run lasts about a second and a clerk's first audit, which prepares his statements, weighs

@@ -529,8 +529,9 @@ inline void printResidentBesideModel(const QString& database, const QString& win
 }
 
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
-// ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the bare QSqlQueryModel's figures follow for
-// comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
+// ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the
+// bare QSqlQueryModel's figures follow for comparison: it takes the whole result before its first
+// row on PostgreSQL and makes no texts.
 inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int runs, const char* firstGoal = "",
                                 const char* fullGoal = "", const PlainFromRow& plainFromRow = {})
 {

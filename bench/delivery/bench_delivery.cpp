@@ -1,11 +1,11 @@
-// 500 delivery notes of six lines each printed to one PDF on the six-line delivery form: the
-// suite (each stored note read as the papers print it, its form filled on the stored layout,
-// the document written as PDF) beside a bare program that reads the same rows with the same
-// statements (the layout's head and its controls once, then each note's four) and draws the same texts and rules at the same places with QPainter on a
-// QPdfWriter: hidden controls left out, a growing label's box as high as its text, a boxed one
-// framed. Each figure is the best of five rounds, in notes per second. On SQLite and,
-// when the environment names the test server (QORV_TEST_ENGINE=postgresql with
-// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
+// 500 delivery notes of six lines each printed to one PDF on the six-line delivery form: the suite
+// (each stored note read as the papers print it, its form filled on the stored layout, the document
+// written as PDF) beside a bare program that reads the same rows with the same statements (the
+// layout's head and its controls once, then each note's four) and draws the same texts and rules at
+// the same places with QPainter on a QPdfWriter: hidden controls left out, a growing label's box as
+// high as its text, a boxed one framed. Each figure is the best of five rounds, in notes per
+// second. On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql
+// with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
 #include "common/documents/delivery/delivery_note.h"
@@ -106,7 +106,8 @@ void mustExec(QSqlQuery& q)
 }
 
 // The bare program: the layout read once with the suite's two statements (its head, then its
-// controls), each note's rows read with the same statements as the suite's, the texts put into the labels by name and every control drawn.
+// controls), each note's rows read with the same statements as the suite's, the texts put into the
+// labels by name and every control drawn.
 double bare(Connection& c, const QString& path)
 {
     QElapsedTimer t;

@@ -1,23 +1,23 @@
 // A month of a works at two sizes ten times apart, and what the books are asked most at its end.
-// The first size: 300 work orders of 30 customers with their money receipts, 2,000 stock
-// documents of 5-20 lines (purchase receipts, other receipts, material issues to the work
-// orders, product receipts) posted in May and June, 200 deliveries (sales issues of 5-20
-// lines) and 100 purchase invoices of 1-3 lines, each line matching one purchase receipt line;
-// 200 materials; 30 suppliers with ten purchase receipts of April each (heads alone, what they
-// came to and what was paid on them, a payment on each one paid anything). The second size is ten times each (customers, suppliers
-// and materials too, so that one customer's, one supplier's and one material's rows stay as
-// many). At each size, on SQLite and, when the
-// environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
-// USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
-// medians printed with their ratio (the ledger and the statement, well under a millisecond, run
-// over in each round, a hundred times and twenty). The ledger's and the statement's bares are
-// plain programs (bench/common/plain_books.h): statements of their own on the same tables,
-// prepared once, reading the same rows; each prints its figures beside the suite's. The month
-// close's bare is a plain close of statements of its own (PlainClose): the same locks, checks,
-// flags and ledger rows in one transaction, the books compared after every close. The
-// settlement's bare is the plain settlement (bench/common/plain_settlement.h): statements of its
-// own, the same rows written under the same locks in one transaction, its books compared with
-// those of the suite's run after every run. The parts:
+// The first size: 300 work orders of 30 customers with their money receipts, 2,000 stock documents
+// of 5-20 lines (purchase receipts, other receipts, material issues to the work orders, product
+// receipts) posted in May and June, 200 deliveries (sales issues of 5-20 lines) and 100 purchase
+// invoices of 1-3 lines, each line matching one purchase receipt line; 200 materials; 30 suppliers
+// with ten purchase receipts of April each (heads alone, what they came to and what was paid on
+// them, a payment on each one paid anything). The second size is ten times each (customers,
+// suppliers and materials too, so that one customer's, one supplier's and one material's rows stay
+// as many). At each size, on SQLite and, when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/ USER/PASSWORD), on PostgreSQL, five
+// rounds of the suite and a fair bare taking turns, the medians printed with their ratio (the
+// ledger and the statement, well under a millisecond, run over in each round, a hundred times and
+// twenty). The ledger's and the statement's bares are plain programs (bench/common/plain_books.h):
+// statements of their own on the same tables, prepared once, reading the same rows; each prints its
+// figures beside the suite's. The month close's bare is a plain close of statements of its own
+// (PlainClose): the same locks, checks, flags and ledger rows in one transaction, the books
+// compared after every close. The settlement's bare is the plain settlement
+// (bench/common/plain_settlement.h): statements of its own, the same rows written under the same
+// locks in one transaction, its books compared with those of the suite's run after every run. The
+// parts:
 //   - the stock ledger of one material in June (stockLedger) beside the plain ledger, which reads
 //     what each of the ledger's lines shows (its period, in/out class, operation, assistant
 //     quantities), the moves compared line by line ("same moves" or WRONG); and the ledger's
@@ -53,17 +53,17 @@
 //   - the monthly report's figures (stockBalance, June per material and grade) beside the plain
 //     report.
 // Then, at the larger size, on PostgreSQL, the settlement run after twenty fresh samples of the
-// planner's statistics and once on statistics taken when every invoice line was settled, each
-// run's plan of the receipt lines' statement and time, beside a plain settlement of statements
-// of its own (settlementSamples); and a clerk storing purchase receipts on a connection of its
-// own while the settlement run is under way, then while the plain settlement is: the clerk's
-// longest wait and the run's time beside the plain one's. The account
-// sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, profit, supplier, receipts,
-// payments, commission, settlement, samples, close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
-// for N calls a round instead of 20) times each call of the customer's statement alone, beside
-// the plain statement's and (on SQLite) a plain program's own connection's, with SQLite's and
-// the kernel's counters around it, under a few conditions (statementCalls()).
+// planner's statistics and once on statistics taken when every invoice line was settled, each run's
+// plan of the receipt lines' statement and time, beside a plain settlement of statements of its own
+// (settlementSamples); and a clerk storing purchase receipts on a connection of its own while the
+// settlement run is under way, then while the plain settlement is: the clerk's longest wait and the
+// run's time beside the plain one's. The account sets are restored from the template of the program
+// folder (QORV_PROGRAM_DIR, else ../bin). Optional arguments: the sizes (1x, 10x) and the parts
+// (ledger, statement, profit, supplier, receipts, payments, commission, settlement, samples, close,
+// report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N` for N
+// calls a round instead of 20) times each call of the customer's statement alone, beside the plain
+// statement's and (on SQLite) a plain program's own connection's, with SQLite's and the kernel's
+// counters around it, under a few conditions (statementCalls()).
 #include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
@@ -1023,15 +1023,15 @@ void commissionList(Connection& c, Bare& bare, const char* engine, const Size& s
                         "EXISTS (SELECT 1 FROM YW_receiveMeony m WHERE m.gdh = t.scdh AND m.skbz = 'scd')"));
 }
 
-// One customer's profit analysis: the statement the analysis's list sends when only the
-// dialog's customer box is filled (its "contains" term on the customer), beside a plain statement
-// of its own under the same term, reading each of the customer's work orders' receipts, issues
-// and profit rows by their index on the work order; their rows (work order, received, costs)
-// compared. The customer is one whose name no other's contains, with receipts, issued material
-// and profit rows, so that the customer's rows are about as many at either size. Figures alone: the plain statement with
-// the customer's name equal instead (what the "contains" term costs over the work orders), and
-// the template's view of every work order's costs narrowed by the same term (what the list read
-// before it selected the work orders first).
+// One customer's profit analysis: the statement the analysis's list sends when only the dialog's
+// customer box is filled (its "contains" term on the customer), beside a plain statement of its own
+// under the same term, reading each of the customer's work orders' receipts, issues and profit rows
+// by their index on the work order; their rows (work order, received, costs) compared. The customer
+// is one whose name no other's contains, with receipts, issued material and profit rows, so that
+// the customer's rows are about as many at either size. Figures alone: the plain statement with the
+// customer's name equal instead (what the "contains" term costs over the work orders), and the
+// template's view of every work order's costs narrowed by the same term (what the list read before
+// it selected the work orders first).
 void profit(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     // A customer with receipts, issued material and profit rows whose name no other's contains

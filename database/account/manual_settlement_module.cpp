@@ -19,8 +19,8 @@ QVector<ViewDef> views()
     return {
         // Lines of audited purchase and opening purchase receipts that still wait for settlement
         // (not written off) and have a quantity open (FactReceiptQuan - BalanceQuan, a settled
-        // quantity held empty counting 0), with the columns the window's conditions test. IsCharge is the material's: a receipt of a charge
-        // item is settled against charge invoices.
+        // quantity held empty counting 0), with the columns the window's conditions test. IsCharge
+        // is the material's: a receipt of a charge item is settled against charge invoices.
         {QStringLiteral("KF_V_BalanceInOut"),
          QStringLiteral(
              "SELECT h.InOutMainID AS InOutMainId, s.InOutSubID AS InOutSubId, h.BillNum, h.BillDate, h.OldBillNum, "
@@ -38,9 +38,10 @@ QVector<ViewDef> views()
              + setMarkTerm(QStringLiteral("h.KFChecker"))
              + QStringLiteral(" AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.0000001 AND ")
              + settlement_terms::receiptLineWaits(QStringLiteral("s"))},
-        // Purchase invoice lines no settlement has taken yet, of invoices no material receipt took. The invoice carries one number and
-        // one supplier: the original invoice number is the invoice's number, the charge unit the
-        // supplier who invoiced the charge. PriceBb is the base-currency amount per unit.
+        // Purchase invoice lines no settlement has taken yet, of invoices no material receipt took.
+        // The invoice carries one number and one supplier: the original invoice number is the
+        // invoice's number, the charge unit the supplier who invoiced the charge. PriceBb is the
+        // base-currency amount per unit.
         {QStringLiteral("KF_V_BalanceInvoice"),
          QStringLiteral(
              "SELECT i.InvoiceMainID, s.InvoiceSubID, i.InvoiceNum, i.InvoiceNum AS InvoiceNumZs, i.InvoiceDate, "

@@ -1,7 +1,8 @@
 // The stock planning reports: the safe stock analysis (its grid with the new safe quantity
 // editable), the stock forecast, the product sales statistics over the posted stock lines
-// (KF_V_InOutList, made by the receipt and issue summaries' module) and the monthly material plan trace over the plan lines (PP_OtherPlan) and
-// their issues (PP_V_OtherPlanTotal); their grids, condition boxes and page setups.
+// (KF_V_InOutList, made by the receipt and issue summaries' module) and the monthly material plan
+// trace over the plan lines (PP_OtherPlan) and their issues (PP_V_OtherPlanTotal); their grids,
+// condition boxes and page setups.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
 #include "database/account/template_modules.h"

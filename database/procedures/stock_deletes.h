@@ -1,12 +1,12 @@
 #pragma once
 
-// The one way the programs delete rows of the books' stock tables: a stock document or its
-// lines, a warehouse (current stock and its moves only the procedures write). On a server
-// an operator's own login holds no DELETE on those tables (so that his login cannot lock them
-// against every other workstation); the server's function deletes them as its owner, after the
-// checks the programs make (database/server/stock_delete_guards.h). On SQLite the same call is
-// the plain DELETE, as on an account set whose server functions predate that one. Inside the caller's transaction, with the locks it took (the document's
-// header before its lines, as every writer of a document):
+// The one way the programs delete rows of the books' stock tables: a stock document or its lines, a
+// warehouse (current stock and its moves only the procedures write). On a server an operator's own
+// login holds no DELETE on those tables (so that his login cannot lock them against every other
+// workstation); the server's function deletes them as its owner, after the checks the programs make
+// (database/server/stock_delete_guards.h). On SQLite the same call is the plain DELETE, as on an
+// account set whose server functions predate that one. Inside the caller's transaction, with the
+// locks it took (the document's header before its lines, as every writer of a document):
 //
 //   Transaction tx(conn);
 //   lockChangeable(conn, kind, id);

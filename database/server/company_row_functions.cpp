@@ -6,7 +6,7 @@
 #include "platform/db/install_settings.h"
 #include "platform/db/transaction.h"
 
-namespace qorv {
+namespace qorv::server {
 
 namespace {
 
@@ -23,7 +23,7 @@ void makeCompanyRowFunctions(Connection& adminSys)
     const QString prefix = InstallSettings::current().databasePrefix;
     Transaction tx(adminSys);
     for (const QString& sql :
-         server::serverSql(QStringLiteral("company_row"), {SqlBinding::literal(QStringLiteral("prefix"), prefix)}))
+         serverSql(QStringLiteral("company_row"), {SqlBinding::literal(QStringLiteral("prefix"), prefix)}))
         adminSys.exec(sql);
     // Executable by whoever may connect (PUBLIC keeps EXECUTE): the check inside is the gate.
     // CONNECT goes to the operators of this installation's account sets only: other
@@ -95,4 +95,4 @@ void grantSystemDatabaseConnect(Connection& admin, const QString& role, bool gra
     tx.commit();
 }
 
-}   // namespace qorv
+}   // namespace qorv::server

@@ -3,14 +3,14 @@
 // calls them; their SQL in sql/company_row.sql) and the CONNECT of the operators' own logins
 // there, which they need to call them.
 //
-//   qorv::makeCompanyRowFunctions(adminSys);                      // the administrator's login
-//   qorv::grantSystemDatabaseConnect(admin, role, false);         // before his login is dropped
+//   qorv::server::makeCompanyRowFunctions(adminSys);              // the administrator's login
+//   qorv::server::grantSystemDatabaseConnect(admin, role, false); // before his login is dropped
 
 #include "platform/db/connection.h"
 
 #include <QString>
 
-namespace qorv {
+namespace qorv::server {
 
 // Makes the two functions on the system database `adminSys` is open on (as its
 // owner), gives the logins of this installation's operators (its DatabasePrefix)
@@ -26,4 +26,4 @@ void makeCompanyRowFunctions(Connection& adminSys);
 // Nothing on SQLite or where the server has no system database. Throws DbError.
 void grantSystemDatabaseConnect(Connection& admin, const QString& role, bool grant);
 
-}   // namespace qorv
+}   // namespace qorv::server

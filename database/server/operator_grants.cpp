@@ -5,7 +5,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
-#include "platform/db/quoting.h"
 
 namespace qorv::server {
 
@@ -60,27 +59,14 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
 {
     if (!isServerEngine(admin.engine()))
         return;
-    const QString role = quoteIdentifier(roleName);
-    const bool bonds = admin.tableExists(QStringLiteral("Xt_OperatorLogin"));
+    ensureLoginSessionTable(admin);   // the session functions and the bond's table
     Transaction tx(admin);
-    if (bonds)
-        lockGrants(admin);
-    admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
-    // Only the functions the role holds a grant on: a REVOKE on every function of the
-    // schema warns for each one the administrator does not own (the citext extension's).
-    const RecordSet functions = admin.query(
-        QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                       "WHERE n.nspname = 'public' AND EXISTS (SELECT 1 FROM aclexplode(p.proacl) a "
-                       "JOIN pg_roles r ON r.oid = a.grantee WHERE r.rolname = ?)"),
-        {roleName});
-    for (const Row& f : functions)
-        admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(f.string(0), role));
-    admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoteIdentifier(admin.physicalName()), role));
+    lockGrants(admin);
+    // The grant function, for no operator, takes back here what it gives one and forgets the
+    // bond; the CONNECT on the system database goes again in that database owner's name, which
+    // meets a grant any administrator's connection made.
+    admin.exec(QStringLiteral("SELECT xt_grant_operator_login(?, NULL)"), {roleName});
     grantSystemDatabaseConnect(admin, roleName, false);
-    if (bonds)
-        admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ?"), {roleName});
     tx.commit();
 }
 

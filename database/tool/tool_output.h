@@ -68,9 +68,10 @@ inline std::optional<QStringList> toolFiles(QCommandLineParser& parser, const QC
     return paths;
 }
 
-// Writes the SQLite file `output`: `prepare` gets the fresh file's path first, an empty file of
-// its owner alone (to copy a backup into with copyBackupInto(); it throws std::exception to
-// fail), then `fill` its connection, opened creating the database when `create`. The file is left without a write-ahead log beside it. Returns the exit code.
+// Writes the SQLite file `output`: `prepare` gets the fresh file's path first, an empty file of its
+// owner alone (to copy a backup into with copyBackupInto(); it throws std::exception to fail), then
+// `fill` its connection, opened creating the database when `create`. The file is left without a
+// write-ahead log beside it. Returns the exit code.
 inline int writeDatabaseFile(const QString& output, bool create, const std::function<void(const QString&)>& prepare,
                              const std::function<void(Connection&)>& fill)
 {

@@ -1943,30 +1943,6 @@ void Grid::setFontBold(bool bold)
 
 QFont Grid::cellFont(int row, int col) const { return d->validCell(row, col) ? d->fontOf(row, col) : font(); }
 
-void Grid::setCellFontName(int row, int col, const QString& name)
-{
-    if (!d->validCell(row, col))
-        return;
-    d->rows[size_t(row)].styleFor(col).fontName = name;
-    d->repaint();
-}
-
-void Grid::setCellFontSize(int row, int col, double points)
-{
-    if (!d->validCell(row, col))
-        return;
-    d->rows[size_t(row)].styleFor(col).fontSize = float(std::max(0.0, points));
-    d->repaint();
-}
-
-void Grid::setCellFontBold(int row, int col, bool bold)
-{
-    if (!d->validCell(row, col))
-        return;
-    d->rows[size_t(row)].styleFor(col).bold = bold ? 1 : 0;
-    d->repaint();
-}
-
 // ---- behaviour --------------------------------------------------------------
 
 bool Grid::redraw() const { return d->redraw; }

@@ -341,9 +341,6 @@ public:
     void setFontBold(bool bold);
     // Per cell; empty name / size 0 / -1 bold keep the grid's.
     QFont cellFont(int row, int col) const;
-    void setCellFontName(int row, int col, const QString& name);
-    void setCellFontSize(int row, int col, double points);
-    void setCellFontBold(int row, int col, bool bold);
 
     // ---- behaviour ---------------------------------------------------------
     // Off: no painting and no scroll bar work while rows are loaded; on again

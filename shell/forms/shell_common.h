@@ -72,10 +72,10 @@ Connection openSuiteConnection(const QString& connectionText);
 // The shell's message box (caption "Pramblet").
 int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
 
-// Reads the stored login values back into the login record and reopens
-// AccountSetConnection on them (kept when it is open on their connection text). The operator, his label and his role come from
-// the login's session row in the account set (token XtSession), never from the
-// settings file; a missing or unknown session fails the load with its message.
+// Reads the stored login values back into the login record and reopens AccountSetConnection on them
+// (kept when it is open on their connection text). The operator, his label and his role come from
+// the login's session row in the account set (token XtSession), never from the settings file; a
+// missing or unknown session fails the load with its message.
 struct LoadResult
 {
     enum Status {

@@ -1,5 +1,6 @@
 #include "sysadmin/app/admin_login.h"
 
+#include "common/forms/frame/outcome_icon.h"
 #include "database/system/system_database.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/server_address.h"
@@ -96,7 +97,7 @@ AdminLoginResult logInAdministrator(const ServerLoginValues& typed, const QStrin
         // what the workstations log in with now (told, whatever came of it).
         const SuitePasswordOutcome suite = settleInstallationFile(*admin, SystemConnection());
         if (!suite.message.isEmpty())
-            tell(suite.message, suite.iconKind);
+            tell(suite.message, msgIcon(suite.iconKind));
         // An account set of an older build is brought up here, where the views and indexes
         // an operator's own login may not make can be made.
         const QString keysLeft = upgradeKeysLeftMessage(upgradeAccountSets(*admin, SystemConnection()));

@@ -5,7 +5,6 @@
 #include "platform/admin/server_admin.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/install_settings.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/security/random_secret.h"
 #include "sysadmin/accounts/keepdesk.h"
 
@@ -58,7 +57,7 @@ SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QStri
         // here would lock that workstation out.
         if (loginExists && !admin.checkLogin(suite, InstallSettings::defaultSuitePassword())) {
             out.kind = SuitePasswordOutcome::FileBehind;
-            out.iconKind = kIconWarning;
+            out.iconKind = OutcomeIcon::Warning;
             out.message = QStringLiteral("数据库服务器上的套件登录 %1 已有自己的密码,本工作站的安装设置文件 %2 "
                                          "却仍是默认密码,本工作站的程序因此连不上帐套。"
                                          "请从已设置好的工作站复制这个文件,并保持只有所有者可读(例如 install -m 600)。")
@@ -71,7 +70,7 @@ SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QStri
         // The file must take the new password before the server gets it.
         if (!InstallSettings::writeSuitePassword(file, InstallSettings::defaultSuitePassword())) {
             out.kind = SuitePasswordOutcome::Failed;
-            out.iconKind = kIconError;
+            out.iconKind = OutcomeIcon::Error;
             out.message = notWritable;
             return out;
         }
@@ -81,7 +80,7 @@ SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QStri
         if (!InstallSettings::writeSuitePassword(file, password)) {
             // The file keeps the old password, so the server must keep it too.
             out.kind = SuitePasswordOutcome::Failed;
-            out.iconKind = kIconError;
+            out.iconKind = OutcomeIcon::Error;
             out.message = notWritable;
             if (loginExists) {
                 try {
@@ -95,13 +94,13 @@ SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QStri
             return out;
         }
         out.kind = SuitePasswordOutcome::Replaced;
-        out.iconKind = kIconInformation;
+        out.iconKind = OutcomeIcon::Information;
         out.message = QStringLiteral("已为套件数据库登录 %1 生成新密码,写入了安装设置文件 %2(只有所有者可读写)。"
                                      "其他工作站请复制这个文件,并保持权限 600(例如 install -m 600)。")
                           .arg(suite, shown);
     } catch (const std::exception& e) {
         out.kind = SuitePasswordOutcome::Failed;
-        out.iconKind = kIconError;
+        out.iconKind = OutcomeIcon::Error;
         out.message = QStringLiteral("套件数据库密码未能更换,仍是公开的默认密码:%1").arg(QString::fromUtf8(e.what()));
     }
     return out;
@@ -207,7 +206,7 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
         if (!written) {
             held.putBack();
             out.kind = SuitePasswordOutcome::Failed;
-            out.iconKind = kIconError;
+            out.iconKind = OutcomeIcon::Error;
             out.message = QStringLiteral("安装设置文件 %1 无法写入,登录窗口的查询登录未能建立。"
                                          "请让本程序能写这个文件后再登录一次。")
                               .arg(shown);
@@ -220,7 +219,7 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
         if (firstOfAll && admin.loginExists(InstallSettings::suiteUser()))
             admin.changePassword(InstallSettings::suiteUser(), randomPassword(kPasswordLength));
         out.kind = SuitePasswordOutcome::Replaced;
-        out.iconKind = kIconInformation;
+        out.iconKind = OutcomeIcon::Information;
         QString message =
             QStringLiteral("已建立登录窗口的查询登录 %1(只能读取帐套、年度和操作员列表),写入了安装设置文件 %2"
                            "(只有所有者可读写)")
@@ -233,7 +232,7 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
         out.message = message;
     } catch (const std::exception& e) {
         out.kind = SuitePasswordOutcome::Failed;
-        out.iconKind = kIconError;
+        out.iconKind = OutcomeIcon::Error;
         out.message = QStringLiteral("登录窗口的查询登录未能建立,安装设置文件未改:%1").arg(QString::fromUtf8(e.what()));
     }
     return out;

@@ -10,7 +10,9 @@
 // copy of that file.
 //
 //   const SuitePasswordOutcome o = settleInstallationFile(*admin, SystemConnection());
-//   if (!o.message.isEmpty()) Box(o.message, o.iconKind, this);
+//   if (!o.message.isEmpty()) Box(o.message, msgIcon(o.iconKind), this);
+
+#include "common/documents/docstate/outcome.h"
 
 #include <QString>
 
@@ -31,8 +33,8 @@ struct SuitePasswordOutcome
         Failed        // the password could not be replaced; the server keeps the old one
     };
     Kind kind = Unchanged;
-    QString message;   // what the administrator is told; empty for Unchanged
-    int iconKind = 0;
+    QString message;                                   // what the administrator is told; empty for Unchanged
+    OutcomeIcon iconKind = OutcomeIcon::Information;   // the icon it is told with
 };
 
 // After a successful administrator login: replaces the default suite password

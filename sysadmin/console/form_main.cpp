@@ -1,6 +1,7 @@
 #include "sysadmin/console/form_main.h"
 #include "sysadmin/console/rights_console.h"
 
+#include "common/forms/controls/tool_keys.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
@@ -218,7 +219,7 @@ void Form_main::buildToolBar()
     button("Start", QStringLiteral("启用"), {}, [this] { Start_Click(); });
     button("User", QStringLiteral("用户"), {}, [this] { User_Click(); });
     tool_->addSeparator();
-    button("bz", QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), [] {});
+    button(kHelpKey.key, QString::fromUtf8(kHelpKey.caption), QString::fromUtf8(kHelpKey.tip), [] {});
     button("Exit", QStringLiteral("退出"), QStringLiteral("点击或按ALT+F4退出"), [this] { close(); });
 }
 

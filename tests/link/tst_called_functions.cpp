@@ -55,103 +55,79 @@ const QSet<QString> kCarriedForACaller = {
     "ShowFixedOrderLookup",
 };
 
-// Member functions no file calls, kept each for the reason beside its header: the properties and
-// methods a control or window gives as its interface, which its design names, and one check
-// whose caller went, to be called again where its rule belongs. The list only shrinks.
-const QSet<QString> kUncalledMembers = {
-    // common/forms/chart/grid_chart.h
-    // the chart window's named parts and its change of a series' type, as the window's design gives them.
-    "Toolbar2",
-    "Txfxchart",
-    "changeSeriesType",
-    // common/forms/controls/fcombo.h
-    // methods of the combo box control, as the control's design gives them.
-    "SelAll",
-    "SetDropdownWidth",
-    "SetF",
-    "setItemTag",
-    // common/forms/controls/ftextbox.h
-    // properties of the text box control (its font's parts, password character, selection, decimals), as its design gives them.
-    "AutoSelAll",
-    "FontBold",
-    "FontItalic",
-    "FontName",
-    "FontSize",
-    "FontStrikethru",
-    "FontUnderline",
-    "PasswordChar",
-    "afterdecimal",
-    "setFontStrikethru",
-    // common/forms/controls/super_pic_ctl.h
-    // the picture view's drawing members, as its design gives them.
-    "AutoRedraw",
-    "Cls",
-    "PaintPicture",
-    "PanActive",
-    "UseQuickBar",
-    "setAutoRedraw",
-    // common/forms/docform/document_entry_form.h
-    // a required cell's check whose caller went, to be called where its rule belongs.
-    "requiredCellMissing",
-    // common/forms/lookup/lookup_service.h
-    // the code lookup's all-rows box, which its design names.
-    "Chk_All",
-    // common/forms/masterdata/class_tree_form.h
-    // the classification tree's pending level and scheme text, which its design names.
-    "pendingCodeLevel",
-    "schemeText",
-    // common/windows/workorder/work_order_form.h
-    // whether 保存 was pressed, which the work order form's closing rule names.
-    "savePressed",
-    // libs/base/gy_base_sort_set.h
-    // the base-data windows' named steps and state, each named by its window's design.
-    "baseSortSet",
-    // libs/base/gy_code_scheme.h
-    "CommitAndSaveCurrent",
-    // libs/base/gy_material_formula.h
-    "GoToFirstFreeRow",
-    "MarkRowUsed",
-    // libs/base/gy_project.h
-    "codeLevel",
-    // libs/base/kf_frm_area.h
-    "areaScheme",
-    // libs/purchasing/cg_frm_person.h
-    // the buyer dialog's clearing of its boxes, which its design names.
-    "ClearInputBoxes",
-    // platform/db/connection.h
-    // the database a connection opened, which the system database's design names.
-    "databaseName",
-    // platform/grid/grid.h
-    // the grid control's cell position and cell font and colour properties, as the control's design gives them.
-    "cellHeight",
-    "cellTop",
-    "setCellFontBold",
-    "setCellFontName",
-    "setCellFontSize",
-    "setCellForeColor",
-    // platform/print/print_document.h
-    // the hidden print component's margins and paper bin, as the print engine's design gives them.
-    "setMarginBottom",
-    "setMarginRight",
-    "setPaperBin",
-    // shell/forms/frm_kjqj.h
-    // the company window's logo marker, which its design names.
-    "LogoMarker",
-    // sysadmin/designer/design_surface.h
-    // the designer's current box, which its design names.
-    "currentBox",
-    // tools/paper/lumo_button.h
-    // properties of the themed push button, as its design gives them.
-    "CaptionAlign",
-    "HandPointer",
-    "MaskColor",
-    "MouseOver",
-    "PictureSize",
-    "SpaceDown",
-    "setHandPointer",
-    "setMaskColor",
-    "setPictureSize",
+// Member functions no file calls, kept each because the design of a window or control gives it
+// as part of its interface (the properties and methods it is known by): by the header that
+// declares them, that window or control and what they are there. A member no design gives goes
+// instead. The list only shrinks.
+struct UncalledMembers
+{
+    const char* header;   // from the root
+    const char* design;   // the window or control whose design gives them, and what they are there
+    QStringList members;
 };
+
+const QVector<UncalledMembers> kUncalledMembers = {
+    {"common/forms/chart/grid_chart.h",
+     "the chart analysis window (XT_TxfxFrm): its named parts",
+     {"Toolbar2", "Txfxchart"}},
+    {"common/forms/controls/fcombo.h",
+     "the combo box control (FCombo): its methods",
+     {"SelAll", "SetDropdownWidth", "SetF"}},
+    {"common/forms/controls/ftextbox.h",
+     "the text box control (FTextBox): its font's parts, password character, selection, decimals",
+     {"AutoSelAll", "FontBold", "FontItalic", "FontName", "FontSize", "FontStrikethru", "FontUnderline", "PasswordChar",
+      "afterdecimal", "setFontStrikethru"}},
+    {"common/forms/controls/super_pic_ctl.h",
+     "the picture view (SuperPicCtl): its drawing members",
+     {"AutoRedraw", "Cls", "PaintPicture", "PanActive", "UseQuickBar", "setAutoRedraw"}},
+    {"common/forms/lookup/lookup_service.h", "the code lookup dialog (XT_TybmczFrm): its all-rows box", {"Chk_All"}},
+    {"common/forms/masterdata/class_tree_form.h",
+     "the classification-tree editor (ClassTreeForm): its pending level and scheme text",
+     {"pendingCodeLevel", "schemeText"}},
+    {"common/windows/workorder/work_order_form.h",
+     "the work order form (FrmGongDan): whether 保存 was pressed, which its closing rule names",
+     {"savePressed"}},
+    {"libs/base/gy_base_sort_set.h",
+     "the base data's classification-tree editor (Gy_BaseSortSet): the settings it was opened with",
+     {"baseSortSet"}},
+    {"libs/base/gy_code_scheme.h",
+     "the coding scheme editor (Gy_CodeScheme): its save of the current scheme",
+     {"CommitAndSaveCurrent"}},
+    {"libs/base/gy_material_formula.h",
+     "the material formula window (Gy_MaterialFormula): its grid's named steps",
+     {"GoToFirstFreeRow", "MarkRowUsed"}},
+    {"libs/base/gy_project.h", "the projects window (Gy_Project): its code level", {"codeLevel"}},
+    {"libs/base/kf_frm_area.h", "the storage areas window (KF_FrmArea): its area scheme", {"areaScheme"}},
+    {"libs/purchasing/cg_frm_person.h",
+     "the buyer dialog (Cg_FrmPerson): the clearing of its boxes",
+     {"ClearInputBoxes"}},
+    {"platform/db/connection.h",
+     "the connection (Connection): the database it opened, as the account-set backup and restore name it",
+     {"databaseName"}},
+    {"platform/grid/grid.h",
+     "the grid control (Grid) of the line grids: the current cell's position, for an in-place editor",
+     {"cellHeight", "cellTop"}},
+    {"platform/print/print_document.h",
+     "the grid print engine's print component: its margins and paper bin, as page setup gives them",
+     {"setMarginBottom", "setMarginRight", "setPaperBin"}},
+    {"shell/forms/frm_kjqj.h", "the company information window (frmKJQJ): its logo marker", {"LogoMarker"}},
+    {"sysadmin/designer/design_surface.h",
+     "the layout designer (LayoutDesignSurface): its current box",
+     {"currentBox"}},
+    {"tools/paper/lumo_button.h",
+     "the themed push button (LumoButton): its properties",
+     {"CaptionAlign", "HandPointer", "MaskColor", "MouseOver", "PictureSize", "SpaceDown", "setHandPointer",
+      "setMaskColor", "setPictureSize"}},
+};
+
+QSet<QString> uncalledMemberNames()
+{
+    QSet<QString> names;
+    for (const UncalledMembers& m : kUncalledMembers)
+        for (const QString& name : m.members)
+            names.insert(name);
+    return names;
+}
 
 // The members of function type only tests set, each a seam as above: a point inside a write's
 // transaction where a test holds it for another workstation to meet. The list only shrinks.
@@ -825,7 +801,7 @@ void Card::resizeEvent(QResizeEvent*) { changed = {}; }
     {
         int declared = 0;
         const QStringList unused =
-            withoutCaller(memberFunctionsOf, kUncalledMembers, true, namedBeyondItsDeclarations, declared);
+            withoutCaller(memberFunctionsOf, uncalledMemberNames(), true, namedBeyondItsDeclarations, declared);
         QVERIFY2(declared > 1000, qPrintable(QStringLiteral("%1 member functions declared").arg(declared)));
         QVERIFY2(
             unused.isEmpty(),
@@ -888,14 +864,18 @@ void Card::resizeEvent(QResizeEvent*) { changed = {}; }
         for (const QString& placed : kSetByPlace)
             QVERIFY2(functionValued.contains(placed),
                      qPrintable(placed + QStringLiteral(" is no member of function type: take it off the list")));
-        QSet<QString> memberFunctions;
-        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
-            if (it.key().endsWith(QLatin1String(".h")))
-                for (const Declared& d : memberFunctionsOf(it.value()))
-                    memberFunctions.insert(d.name);
-        for (const QString& uncalled : kUncalledMembers)
-            QVERIFY2(memberFunctions.contains(uncalled),
-                     qPrintable(uncalled + QStringLiteral(" is declared by no class: take it off the list")));
+        for (const UncalledMembers& m : kUncalledMembers) {
+            const QString header = QString::fromLatin1(m.header);
+            QVERIFY2(!QByteArray(m.design).trimmed().isEmpty(),
+                     qPrintable(header + QStringLiteral(": name the window whose design gives its members")));
+            QSet<QString> declared;
+            for (const Declared& d : memberFunctionsOf(tokens_.value(header)))
+                declared.insert(d.name);
+            for (const QString& name : m.members)
+                QVERIFY2(declared.contains(name),
+                         qPrintable(name + QStringLiteral(" is declared by no class of ") + header
+                                    + QStringLiteral(": take it off the list")));
+        }
         for (const QString& seam : kMemberSeams) {
             QVERIFY2(functionValued.contains(seam),
                      qPrintable(seam + QStringLiteral(" is no member of function type: take it off the list")));

@@ -1,7 +1,7 @@
 #pragma once
 
-// The customer file's statements, shared by the customer card, its query
-// dialog and the customer list of every library that carries them. Values reach the statements only as bound parameters;
+// The customer file's statements, shared by the customer card, its query dialog and the customer
+// list of every library that carries them. Values reach the statements only as bound parameters;
 // conditions on the view Gy_V_Customer use the alias "a".
 
 #include "common/forms/frame/query_conditions.h"

@@ -26,10 +26,11 @@ enum class NoRefusalKind { None };
 // again.
 enum class RefusalShows { Typed, Stored };
 
-// The icon an answer is said with where the layer chooses it: the error's, or the information's
-// (a refusal of what may not be done now, a notice of what another workstation did). The form
-// turns it into its message box's icon.
-enum class OutcomeIcon { Error, Information };
+// The icon an answer is said with where the layer chooses it: the error's, the warning's (done,
+// or not, but the operator has something to set right), or the information's (a refusal of what
+// may not be done now, a notice of what another workstation did). The window turns it into its
+// message box's icon (msgIcon(), common/forms/frame/outcome_icon.h).
+enum class OutcomeIcon { Error, Warning, Information };
 
 template <class Why = NoRefusalKind> struct Outcome
 {

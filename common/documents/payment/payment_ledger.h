@@ -196,10 +196,10 @@ struct SupplierPaymentInput
     QString remark;
 };
 
-// Stores one payment against the purchase receipt in one transaction on its locked header:
-// refused for an empty amount, an amount, payer or remark that may not be written (Unwritable), a receipt missing, not audited or settled, or a total paid above
-// the payable (equal passes); then jieqing and bfjq from the stored payments, rounded to
-// `decimals` (halves away from zero).
+// Stores one payment against the purchase receipt in one transaction on its locked header: refused
+// for an empty amount, an amount, payer or remark that may not be written (Unwritable), a receipt
+// missing, not audited or settled, or a total paid above the payable (equal passes); then jieqing
+// and bfjq from the stored payments, rounded to `decimals` (halves away from zero).
 SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymentInput& input, int decimals);
 
 // Deletes payment `paymentId` of receipt `receiptNo` and sets the receipt's paid and unpaid

@@ -69,13 +69,13 @@ bool workOrderIssuedInFull(Connection& conn, const QString& workOrder);
 // Whether a work order of that number exists (YW_printGD).
 bool workOrderExists(Connection& conn, const QString& workOrder);
 
-// The issue lines of a work order's materials (VIEW_gongdanWL, in the work order's order):
-// quantity and quantityDue zs + jfs, the sheets the work order counts, in the material's stock
-// unit (a paper kept in reams, 令, at 500 sheets a ream; any other unit as counted), lines
-// without a positive quantity left out (a red issue takes it negative and so receives none);
-// price from the batch or the material's average purchase price, amount = price × quantity;
-// the header says whether the warehouse keeps goods areas (the first material's). Areas, grades and auxiliary units are left to the user.
-// Nothing when the work order has no material at all.
+// The issue lines of a work order's materials (VIEW_gongdanWL, in the work order's order): quantity
+// and quantityDue zs + jfs, the sheets the work order counts, in the material's stock unit (a paper
+// kept in reams, 令, at 500 sheets a ream; any other unit as counted), lines without a positive
+// quantity left out (a red issue takes it negative and so receives none); price from the batch or
+// the material's average purchase price, amount = price × quantity; the header says whether the
+// warehouse keeps goods areas (the first material's). Areas, grades and auxiliary units are left to
+// the user. Nothing when the work order has no material at all.
 std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString& workOrder, bool red = false);
 
 // The issue lines of issue request `requestId`: one for each request line with a quantity not

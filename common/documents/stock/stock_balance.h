@@ -141,15 +141,15 @@ struct BalanceRow
     QMap<QString, std::pair<double, double>> split;   // split value -> span receipts, issues
 };
 
-// The statement of `q` and its values, for a list that runs it itself: the one grouped
-// statement, whose subtotal and total rows are sums of its grouped rows. Its columns: k0..kN
-// (the keys; NULL beyond a subtotal's group and in the total), s (the split value, when split),
-// Line (0 a row, 1 a subtotal, 2 the total), MatKey and GradeKey (the material and grade keys,
-// when keyed), MatClass (the material's class code, when keyed by material), Dep (how many keys a row's group has: all of them for a row, 0 for the total),
-// Outline (Dep on a subtotal and the total, NULL on a row), ClassCode and ClassName (with
-// ClassPrefix keys: the deepest class prefix of the row's group and its Kf_InvSort name),
-// WhName, MName, Model, PrimaryUnitName, MAreaName, GradeName, Opening, Receipts, Issues,
-// Closing; in key order, each subtotal after its group.
+// The statement of `q` and its values, for a list that runs it itself: the one grouped statement,
+// whose subtotal and total rows are sums of its grouped rows. Its columns: k0..kN (the keys; NULL
+// beyond a subtotal's group and in the total), s (the split value, when split), Line (0 a row, 1 a
+// subtotal, 2 the total), MatKey and GradeKey (the material and grade keys, when keyed), MatClass
+// (the material's class code, when keyed by material), Dep (how many keys a row's group has: all of
+// them for a row, 0 for the total), Outline (Dep on a subtotal and the total, NULL on a row),
+// ClassCode and ClassName (with ClassPrefix keys: the deepest class prefix of the row's group and
+// its Kf_InvSort name), WhName, MName, Model, PrimaryUnitName, MAreaName, GradeName, Opening,
+// Receipts, Issues, Closing; in key order, each subtotal after its group.
 QString balanceStatement(const BalanceQuery& q, QVariantList& params);
 
 // The rows of `q`, one per key (the split folded into the row).

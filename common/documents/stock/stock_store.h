@@ -12,7 +12,7 @@
 //   doc.header.warehouse = "01"; doc.header.date = QDate(2026, 3, 5); doc.lines = ...;
 //   qorv::StockContext ctx{frame.stockOptions(), login.operatorName, login.AccYear, login.Period};
 //   qorv::StockOutcome r = qorv::saveStockDocument(conn, kind, doc, ctx);   // id and number set
-//   if (!r.ok()) frame.ShowMsg(r.message, kMsgOk, msgIcon(r.icon));   // outcome_answer.h
+//   if (!r.ok()) frame.ShowMsg(r.message, kMsgOk, msgIcon(r.icon));   // outcome_icon.h
 //   r = qorv::auditStockDocument(conn, kind, doc.header.id, ctx);
 //
 // The audit of an issue reads stored stock inside its transaction with the stock rows of its

@@ -218,11 +218,11 @@ std::optional<WorkOrder> LoadWorkOrder(Connection& conn, const QString& number,
 std::optional<ComponentRecord> LoadComponentRecord(Connection& conn, const QString& number, const QString& component,
                                                    const OrderFamily& family = workOrderFamily());
 
-// The next work order number, "SCD" + yyyymm of `today` (the workstation's date) + a serial of
-// at least four digits, reserved at once in JL_OtherPonderInfo. Taken from the monthly counter,
-// so two clerks never receive the same number; a number whose reservation was deleted is not
-// handed out again unless DiscardUnsavedWorkOrder gave it back. Runs in a transaction of its own, repeated when it meets another
-// workstation's; a database error reaches the caller as DbError.
+// The next work order number, "SCD" + yyyymm of `today` (the workstation's date) + a serial of at
+// least four digits, reserved at once in JL_OtherPonderInfo. Taken from the monthly counter, so two
+// clerks never receive the same number; a number whose reservation was deleted is not handed out
+// again unless DiscardUnsavedWorkOrder gave it back. Runs in a transaction of its own, repeated
+// when it meets another workstation's; a database error reaches the caller as DbError.
 QString ReserveWorkOrderNumber(Connection& conn, const QDate& today, const OrderFamily& family = workOrderFamily());
 
 // A new work order: a reserved number (ReserveWorkOrderNumber with `today`, the workstation's

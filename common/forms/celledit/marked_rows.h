@@ -50,8 +50,8 @@ public:
     // Takes `row` out of the grid (the spare rows kept).
     void dropRow(int row);
 
-    // The load (the grid laid out): the row settings read, the grid emptied to its title rows, marked rows appended, the spare rows kept
-    // and the cursor on the first data row.
+    // The load (the grid laid out): the row settings read, the grid emptied to its title rows,
+    // marked rows appended, the spare rows kept and the cursor on the first data row.
     void startLoad();
     int appendMarked(qint64 key);
     void endLoad();

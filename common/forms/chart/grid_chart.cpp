@@ -235,14 +235,6 @@ int XT_TxfxFrm::seriesType(int series) const
     return series >= 0 && series < m_series.size() ? m_series.at(series).type : -1;
 }
 
-void XT_TxfxFrm::changeSeriesType(int series, int type)
-{
-    if (series < 0 || series >= m_series.size() || type < ChartLine || type > ChartGantt)
-        return;
-    m_series[series].type = type;
-    rebuild();
-}
-
 void XT_TxfxFrm::SetChartKind(const QString& key)
 {
     const int type = chartTypeForKey(key);

@@ -105,7 +105,6 @@ public:
     int seriesCount() const { return int(m_series.size()); }
     int seriesType(int series) const;
     const ChartSeries& series(int i) const { return m_series.at(i); }
-    void changeSeriesType(int series, int type);
 
     // ---- keys
     // Every series takes the type of the key; inert keys change nothing.

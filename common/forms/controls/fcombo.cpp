@@ -292,12 +292,6 @@ QString FCombo::ItemTag(int index) const
     return list_->itemData(index).toString();
 }
 
-void FCombo::setItemTag(int index, const QString& tag)
-{
-    if (index >= 0 && index < list_->count())
-        list_->setItemData(index, tag);
-}
-
 int FCombo::FindTag(const QString& tag) const
 {
     for (int i = 0; i < list_->count(); ++i)

@@ -106,7 +106,6 @@ public:
     void Clear();
 
     QString ItemTag(int index) const;
-    void setItemTag(int index, const QString& tag);
     // Index of the first item with this tag, -1 for none.
     int FindTag(const QString& tag) const;
 

@@ -1559,15 +1559,6 @@ void DocumentEntryForm::completeShortNumber(int box, const QString& billCode)
         header_->setText(box, number);
 }
 
-std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissing()
-{
-    LineGrid& g = *lines_;
-    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-        if (auto missing = requiredCellMissingIn(row))
-            return missing;
-    return std::nullopt;
-}
-
 std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissingIn(int row, bool filledOnly,
                                                                                        bool shownOnly)
 {

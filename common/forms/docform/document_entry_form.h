@@ -649,19 +649,18 @@ protected:
     // The cells `fields` of line `row` from stored line `stored`, as appendStoredLine writes them.
     void fillStoredLine(int row, const Row& stored, std::span<const StoredLineField> fields, bool red = false);
 
-    // The first cell of a line (lines in grid order, columns from BeginCol) that the layout
+    // The first cell of the line in grid row `row` (columns from BeginCol) that the layout
     // requires (NotAllowEmpty 1: a text, 2: a value other than zero) and that does not hold it:
-    // the line (0 for the first), the column's layout key and its message.
+    // the line (0 for the first), the column's layout key and its message. With `filledOnly`
+    // only the shown columns are tested, and only for a text (a 0 passes, whichever of the two
+    // the layout requires); with `shownOnly` only the shown columns, each for what its layout
+    // requires.
     struct MissingCell
     {
         int line = 0;
         QString key;
         QString message;
     };
-    std::optional<MissingCell> requiredCellMissing();
-    // The same of the line in grid row `row`; with `filledOnly` only the shown columns are
-    // tested, and only for a text (a 0 passes, whichever of the two the layout requires); with
-    // `shownOnly` only the shown columns, each for what its layout requires.
     std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false, bool shownOnly = false);
 
     void closeEvent(QCloseEvent* event) override;

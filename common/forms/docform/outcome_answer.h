@@ -21,21 +21,12 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/forms/docform/document_entry_form.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/outcome_icon.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <type_traits>
 
 namespace qorv {
-
-// The message box's icon of the icon a data layer chose.
-constexpr MsgIcon msgIcon(OutcomeIcon icon)
-{
-    switch (icon) {
-    case OutcomeIcon::Error: return kIconError;
-    case OutcomeIcon::Information: return kIconInformation;
-    }
-    return kIconError;
-}
 
 // `refused`: what every plain refusal leaves on the form, besides those the outcome itself says
 // show the stored document.

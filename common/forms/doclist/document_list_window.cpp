@@ -58,6 +58,16 @@ std::unique_ptr<LayoutGrid> listGrid(LibraryFrame& frame, const DocumentListOpti
 
 }   // namespace
 
+ListKey ListKey::of(const ToolKey& key, std::function<void(DocumentListWindow& list)> action)
+{
+    return {QString::fromLatin1(key.key),
+            QString::fromUtf8(key.caption),
+            QString::fromUtf8(key.tip),
+            std::move(action),
+            key.shortcut.key() == Qt::Key(0) ? 0 : int(key.shortcut.key()),
+            key.shortcut.keyboardModifiers()};
+}
+
 DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOptions& options, QWidget* parent)
     : QWidget(parent), grid_(listGrid(frame, options)), CxbbGrid(*grid_),
       printer(frame, options.reportCode.isEmpty() ? options.gridCode : options.reportCode, this), frame_(frame),
@@ -292,7 +302,14 @@ void DocumentListWindow::keepToolbarKeys()
         else if (QAction* a = keys_.take(name)) {
             SzToolbar->addAction(a);
             kept.insert(name, a);
+        } else {
+            // A name no option of the list made a key for (a slip of the list's table, or a key
+            // named twice): refused, never a silent gap in the toolbar.
+            refusedToolbarKeys_ << name;
         }
+    if (!refusedToolbarKeys_.isEmpty())
+        qWarning("%s: toolbar keys without a key: %s", qPrintable(options_.caption),
+                 qPrintable(refusedToolbarKeys_.join(QLatin1Char(' '))));
     // A family key the list does not name has neither button nor shortcut.
     for (QAction* dropped : std::as_const(keys_))
         dropped->deleteLater();

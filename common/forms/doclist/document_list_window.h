@@ -152,6 +152,10 @@ struct ListKey
     // The key that acts as the button on key release (Qt::Key_F3 ...; 0 none), with `modifiers`.
     int shortcut = 0;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+    // The suite's key `key` (its name, caption, tip and shortcut, tool_keys.h) as the list's own,
+    // doing `action` in place of what the family's key of that name does.
+    static ListKey of(const ToolKey& key, std::function<void(DocumentListWindow& list)> action);
 };
 
 enum class TotalRow {
@@ -440,6 +444,9 @@ public:
     void finishLoad();
 
     QAction* key(const QString& name) const { return keys_.value(name); }
+    // The names of the options' toolbarKeys that no option made a key for, in their order; the
+    // toolbar shows none of them (empty when every name has its key).
+    const QStringList& refusedToolbarKeys() const { return refusedToolbarKeys_; }
     void runKey(const QString& name);
     // The list's query dialog placed on the window, under the title (QueryDialog::placeOn): "cx"
     // then runs the dialog's OK, its checks and the query, instead of showing it.
@@ -494,6 +501,8 @@ private:
     void addKey(const QString& name, const QString& caption, const QString& tip);
     // A key of the suite's table.
     void addKey(const ToolKey& key);
+    // The toolbar as options_.toolbarKeys orders it; a name the options made no key for goes
+    // into refusedToolbarKeys_.
     void keepToolbarKeys();
     void addNote();
     int message(const QString& text, int icon, int kind = 0);
@@ -546,6 +555,7 @@ private:
     DocumentListOptions options_;
     std::shared_ptr<Connection> conn_;
     QHash<QString, QAction*> keys_;
+    QStringList refusedToolbarKeys_;
     QueryConditions condition_;
     bool queried_ = false;
     QVector<int> cellCols_;

@@ -8,9 +8,10 @@
 //    restore a line. A completion asks its quantity in the completed-quantity dialog (named
 //    frmWXWCSL here) and stamps the line with the date and time of the list's picker.
 // Every action reads the order (or line) as stored, in the transaction that writes it
-// (common/documents/outsourcing, common/documents/schedule, common/documents/payment); the list's cells only name it. The
-// payment windows of both libraries are configurations of the money entry window over the one
-// outsourcing payment ledger; the statement and the summary of the payments are report lists.
+// (common/documents/outsourcing, common/documents/schedule, common/documents/payment); the list's
+// cells only name it. The payment windows of both libraries are configurations of the money entry
+// window over the one outsourcing payment ledger; the statement and the summary of the payments are
+// report lists.
 //
 //   d.setList<OutsourcingList<OutsourcingListKind::Orders>,
 //   OutsourcingQuery<OutsourcingListKind::Orders>>("ywgl_wxcx");

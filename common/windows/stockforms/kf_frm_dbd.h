@@ -1,14 +1,14 @@
 #pragma once
 
-// The transfer between warehouses (bill code 1207) as it is typed: the entry form configured for
-// a document of its own tables. Header boxes (text group of the bill design): 0 number, 1 date,
-// 2 outgoing department, 3 incoming department, 4 outgoing warehouse, 5 incoming warehouse,
-// 6 issue class, 7 receipt class, 8 handler, 9 remark, 10 poster, 11 auditor, 12 maker,
-// 13 source transfer request (its number completed by the rule of bill code 1418, its id in the
-// tag: a checked request fills the header and replaces the lines), 14 project; a code box shows the name and keeps the code in its tag. Lines: grid columns
-// 1 outgoing area code, 2 batch flag, 4 incoming area code, 5 auxiliary unit code,
-// 6 auxiliary-unit flag, 9 grade code (left of BeginCol, hidden), and the layout keys "001"
-// material ... "018" grade.
+// The transfer between warehouses (bill code 1207) as it is typed: the entry form configured for a
+// document of its own tables. Header boxes (text group of the bill design): 0 number, 1 date, 2
+// outgoing department, 3 incoming department, 4 outgoing warehouse, 5 incoming warehouse, 6 issue
+// class, 7 receipt class, 8 handler, 9 remark, 10 poster, 11 auditor, 12 maker, 13 source transfer
+// request (its number completed by the rule of bill code 1418, its id in the tag: a checked request
+// fills the header and replaces the lines), 14 project; a code box shows the name and keeps the
+// code in its tag. Lines: grid columns 1 outgoing area code, 2 batch flag, 4 incoming area code, 5
+// auxiliary unit code, 6 auxiliary-unit flag, 9 grade code (left of BeginCol, hidden), and the
+// layout keys "001" material ... "018" grade.
 //
 //   KF_FrmDBD form(frame);
 //   form.open({.mode = "1"});                 // a new transfer

@@ -418,8 +418,9 @@ protected:
     DocumentResult savedAnswer(const StockOutcome& outcome, qint64 id, const QString& billNum);
 
     // --- stock of a line (the stock column options) ------------------------------------
-    // The material's default auxiliary unit (option AssiUnit on, or `withoutOption`) into line `row`: its name, code and
-    // rates by the form's line keys; a material without one leaves the cells as they are.
+    // The material's default auxiliary unit (option AssiUnit on, or `withoutOption`) into line
+    // `row`: its name, code and rates by the form's line keys; a material without one leaves the
+    // cells as they are.
     void fillDefaultAssiUnit(int row, const QString& material, bool withoutOption = false);
     // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,
     // isbzqgl, planprice, IsAssiUnit of Gy_Material) into line `row`: its

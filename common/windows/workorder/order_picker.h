@@ -1,9 +1,9 @@
-// The order pickers, one window with options: the work order query ("工程单查询") of each library
-// (the delivery note, the customer feedback, the daily production record, the material issue,
-// the material card, the finance lists), the outsourcing order's work order selection, and the sales order picker ("选择销售订单") of the work
-// order entry. Six condition boxes, a query of the orders under them in number order, and a pick
-// that hands back the order number and product name; where the options say so, a double click
-// shows the work order in the viewer instead.
+// The order pickers, one window with options: the work order query ("工程单查询") of each library (the
+// delivery note, the customer feedback, the daily production record, the material issue, the
+// material card, the finance lists), the outsourcing order's work order selection, and the sales
+// order picker ("选择销售订单") of the work order entry. Six condition boxes, a query of the orders under
+// them in number order, and a pick that hands back the order number and product name; where the
+// options say so, a double click shows the work order in the viewer instead.
 //
 //   if (const std::optional<qorv::OrderPick> p = qorv::ShowWorkOrderPickList(frame, this))
 //       numberBox->setText(p->number);

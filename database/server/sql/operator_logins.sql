@@ -7,8 +7,10 @@
 -- back and its bond forgotten first: for an operator the account set holds, CONNECT and
 -- TEMPORARY on this database, the schema, the sequences (nextval and lastval; setval needs
 -- UPDATE), his tables (xt_grant_operator_tables()), the operators' functions and the bond, and
--- CONNECT on the system database (the company window's functions, company_row.h); for none,
--- nothing here and no CONNECT there. Answers whether he is one. The caller holds the bonds' lock.
+-- CONNECT on the system database (the company window's functions, company_row.h); for none
+-- (a NULL code too: revokeOperatorGrants(), before the login is dropped), nothing here, neither
+-- on this database, the schema nor any function it held a grant on, and no CONNECT there.
+-- Answers whether he is one. The caller holds the bonds' lock.
 CREATE OR REPLACE FUNCTION xt_grant_operator_login(p_role text, p_code text)
     RETURNS boolean
     LANGUAGE plpgsql
@@ -30,7 +32,24 @@ BEGIN
     OR czybm = trim(p_code);
     kept := EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = trim(p_code)::citext);
     IF NOT kept THEN
-        EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM %I', current_database(), p_role);
+        -- Only the functions the role holds a grant on: a REVOKE on every function of the
+        -- schema warns for each one the owner does not own (the citext extension's).
+        FOR f IN
+            SELECT p.oid::regprocedure::text
+            FROM pg_proc p
+            JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = 'public'
+            AND EXISTS (
+                SELECT 1
+                FROM aclexplode(p.proacl) a
+                JOIN pg_roles r ON r.oid = a.grantee
+                WHERE r.rolname = p_role
+            )
+        LOOP
+            EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %I', f, p_role);
+        END LOOP;
+        EXECUTE format('REVOKE ALL ON SCHEMA public FROM %I', p_role);
+        EXECUTE format('REVOKE ALL ON DATABASE %I FROM %I', current_database(), p_role);
     ELSE
         EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), p_role);
         EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', p_role);

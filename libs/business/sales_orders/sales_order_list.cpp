@@ -1,6 +1,7 @@
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "libs/business/sales_orders/sales_order_rows.h"
 
+#include "common/forms/controls/tool_keys.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -159,7 +160,7 @@ DocumentListOptions salesOrderListOptions()
                    {QStringLiteral("qs"), QStringLiteral("弃审"), QString(),
                     [](DocumentListWindow& l) { changeState(l, SalesOrderRights::Unaudit, false); }},
                    {QStringLiteral("jqjs"), QStringLiteral("收款"), QString(), nothing},
-                   {QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), nothing}};
+                   ListKey::of(kHelpKey, nothing)};
     o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("zj"),
                      QStringLiteral("xg"),   QStringLiteral("sc"), QStringLiteral("sh"), QStringLiteral("qs"),
                      QStringLiteral("jqjs"), QStringLiteral("cx"), QStringLiteral("sx"), QStringLiteral("bz"),

@@ -208,17 +208,17 @@ constexpr int kAnalysedOrders = 1000000000;
 
 }   // namespace
 
-// The analysis's rows of a party (a customer, a work order): per audited work order that meets
-// the list's condition ("%1", on the work orders' own columns) its charges, receivable, received (its receipts), costs (material issued
-// to it, outsourcing and labour from its profit rows) and what follows from them, with its
-// reprint and supplementary-print flags. The condition selects the work orders first (tested
-// before the audit's mark, whose trimming costs more than most conditions); each one's
-// receipts, issues and profit rows are then found by their indexes on the work order, so that
-// one customer's or one work order's analysis reads that party's rows alone, whatever the size
-// of the books. (The analysis of many work orders reads the view that groups each kind of row
-// at once: a look-up per work order costs more there.) The work orders are read under a cap no query reaches (kAnalysedOrders): the
-// engines then take each sum as a value of its row, added up once, instead of writing it again
-// into every column that shows it.
+// The analysis's rows of a party (a customer, a work order): per audited work order that meets the
+// list's condition ("%1", on the work orders' own columns) its charges, receivable, received (its
+// receipts), costs (material issued to it, outsourcing and labour from its profit rows) and what
+// follows from them, with its reprint and supplementary-print flags. The condition selects the work
+// orders first (tested before the audit's mark, whose trimming costs more than most conditions);
+// each one's receipts, issues and profit rows are then found by their indexes on the work order, so
+// that one customer's or one work order's analysis reads that party's rows alone, whatever the size
+// of the books. (The analysis of many work orders reads the view that groups each kind of row at
+// once: a look-up per work order costs more there.) The work orders are read under a cap no query
+// reaches (kAnalysedOrders): the engines then take each sum as a value of its row, added up once,
+// instead of writing it again into every column that shows it.
 QString profitAnalysisSource()
 {
     const QString sums =

@@ -1,14 +1,14 @@
 #pragma once
 
-// Documents over the rows of long texts (long_rows.h), saved and audited through their data
-// layers as their windows save them, so that the stock document lists, the ledgers, the
-// settlement, delivery and money lists open with rows: a purchase receipt of the longest
-// material into the longest warehouse with the store's other receipts beside it (finished
-// product, consignment, material, opening), the opening stock, an issue request, a material
-// issue with the month's plan lines of its material, a transfer and a count of part of it, a receipt of money against the longest work order,
-// and a delivery note of that work order with its finished-goods issue. Their texts are the
-// longest their columns take; their figures carry decimals (kLongFigures), so that a list
-// showing them rounded, cut or in another column shows another figure than its document holds.
+// Documents over the rows of long texts (long_rows.h), saved and audited through their data layers
+// as their windows save them, so that the stock document lists, the ledgers, the settlement,
+// delivery and money lists open with rows: a purchase receipt of the longest material into the
+// longest warehouse with the store's other receipts beside it (finished product, consignment,
+// material, opening), the opening stock, an issue request, a material issue with the month's plan
+// lines of its material, a transfer and a count of part of it, a receipt of money against the
+// longest work order, and a delivery note of that work order with its finished-goods issue. Their
+// texts are the longest their columns take; their figures carry decimals (kLongFigures), so that a
+// list showing them rounded, cut or in another column shows another figure than its document holds.
 
 #include <QDate>
 #include <QString>

@@ -2353,14 +2353,14 @@ void workOrderQuickAdds(Walker& w, WorkOrderList& l)
     clear();
 }
 
-// A document window a list's 新增 opens, as the walk drives it from the list whose function the
-// role holds and not the document's: the list's key, the key of its 新增 and the rights that key
-// asks besides the list's own (a right under the document's function), the window's class, what
-// the clerk types there before he saves (what the save said), what the saved document leaves
-// stored, how the walk clears it and prepares what it names, and the window's words: the beginning of the text of a save
-// done, and of a save refused, or none where the window does not open without the list's
-// function (a new document's number is reserved as it opens), the list then saying the server's
-// refusal.
+// A document window a list's 新增 opens, as the walk drives it from the list whose function the role
+// holds and not the document's: the list's key, the key of its 新增 and the rights that key asks
+// besides the list's own (a right under the document's function), the window's class, what the
+// clerk types there before he saves (what the save said), what the saved document leaves stored,
+// how the walk clears it and prepares what it names, and the window's words: the beginning of the
+// text of a save done, and of a save refused, or none where the window does not open without the
+// list's function (a new document's number is reserved as it opens), the list then saying the
+// server's refusal.
 struct ListedWindow
 {
     const char* list;

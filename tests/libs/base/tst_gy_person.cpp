@@ -392,11 +392,11 @@ private slots:
         QCOMPARE(count("SELECT MAX(EmpID) FROM Rs_BasicInfo"), 10 + added);
     }
 
-    // A clerk's change of a member that another workstation deletes at the same moment: the
-    // change either came first (the personnel record renamed; the window may still find the
-    // member gone when it reads it back) or the delete did (the message, the personnel record as
-    // it was); never the record renamed under a member that was not. A clerk killed inside the save leaves both rows as they were and
-    // holds no lock.
+    // A clerk's change of a member that another workstation deletes at the same moment: the change
+    // either came first (the personnel record renamed; the window may still find the member gone
+    // when it reads it back) or the delete did (the message, the personnel record as it was); never
+    // the record renamed under a member that was not. A clerk killed inside the save leaves both
+    // rows as they were and holds no lock.
     void changedWhileDeletedElsewhere()
     {
         auto seed = [&] {

@@ -202,8 +202,9 @@ private slots:
             {QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn")}};
         if (entryWindows.contains(key)) {
             // The purchase receipt, the material issue, the other receipt, the other issue, the
-            // finished-goods issue, the consignment receipt and the finished-product receipt open on a new document (its right checked and logged
-            // again); closing it unsaved asks first; the function then ends complete.
+            // finished-goods issue, the consignment receipt and the finished-product receipt open
+            // on a new document (its right checked and logged again); closing it unsaved asks
+            // first; the function then ends complete.
             const QString window = entryWindows.value(key);
             // This account set has no warehouse nor material: opening says so first.
             script.message(QStringLiteral("请先设置以下基础资料"));

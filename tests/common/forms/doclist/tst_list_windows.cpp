@@ -123,13 +123,15 @@ struct DialogRules
 {
     const char* key;
     const char* textGroup;
-    QVector<OptionRule> options;
-    QVector<int> locked;          // the boxes that take no typing
-    QMap<int, QString> lookups;   // box -> help code, every code lookup of the dialog
+    // Each left out where the dialog has none.
+    QVector<OptionRule> options = {};
+    QVector<int> locked = {};          // the boxes that take no typing
+    QMap<int, QString> lookups = {};   // box -> help code, every code lookup of the dialog
     QVector<ComboRule> combos = {};
     // Where given: the dialog's caption, the captions of its rows top to bottom (the hidden ones
-    // left out), the captions of its frames of options left to right, the boxes that start at
-    // the login date and those "全清(&X)" leaves as they are.
+    // left out), the captions of its frames of options left to right (left out: the dialog with a
+    // caption has none), the boxes that start at the login date and those "全清(&X)" leaves as
+    // they are.
     const char* caption = nullptr;
     QStringList rows = {};
     QStringList frames = {};
@@ -170,7 +172,6 @@ DialogRules outsourcingRules(const char* key, const char* dateCaption, bool paym
         .options = {{1, 3, true}},
         .locked = {0, 1},
         .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerS"}},
-        .combos = {},
         .caption = "外协工单查询条件",
         .rows = {QString::fromUtf8(dateCaption), "外协单号:", "经办人:", "制单人:", "外协单位:", "印件名称:"},
         .frames = {"完成状态"},
@@ -250,7 +251,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "scgl_scrbcx",
          .textGroup = "frmRBCXTJ",
          .options = {{1, 3, true}},
-         .locked = {},
          .lookups = {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}, {7, "Gy_jggxcz"}},
          .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "LrText6", "LrText7",
                          "Opt_Check1", "Opt_Check2", "Opt_Check3"}},
@@ -272,7 +272,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_MaterialOutList",
          .textGroup = "KF_MateOutQuery",
          .options = {{0, 1, false}, {5, 4, true}},
-         .locked = {},
          .lookups =
              {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}, {14, "Gy_ProjectSort_help"}},
          .tabOrder = {"LrText16",  "LrText15",  "LrText14",  "LrText8",   "LrText2",   "LrText3",   "LrText0",
@@ -284,7 +283,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_OtherOutList",
          .textGroup = "KF_OtherOutQuery",
          .options = {{0, 1, false}, {5, 4, true}},
-         .locked = {},
          .lookups =
              {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}},
          .tabOrder = {"LrText15",  "LrText14",  "LrText8",   "LrText2",  "LrText3",   "LrText0",   "LrText4",
@@ -296,12 +294,9 @@ const QVector<DialogRules>& dialogRules()
         // The return notices' dialog shows no audit state.
         {.key = "Cg_thlb",
          .textGroup = "Cg_GoodsOutputQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{6, "Cg_SupplierHelp"}},
          .caption = "退货通知单列表查询条件",
          .rows = {"退货日期:", "退货单号:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:"},
-         .frames = {},
          .loginDated = {0, 1},
          .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText5", "LrText6", "LrText7", "LrText8",
                          "LrText10"}},
@@ -310,7 +305,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Cg_xllb",
          .textGroup = "Cg_GoodsInputQuery",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{5, "Cg_SupplierHelp"}},
          .caption = "收料通知单列表查询条件",
          .rows = {"收料日期:", "收料单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "部门:", "采购类型:"},
@@ -320,12 +314,9 @@ const QVector<DialogRules>& dialogRules()
                          "LrText11", "Opt_Check0", "Opt_Check1", "Opt_Check2"}},
         {.key = "Cg_slmxb",
          .textGroup = "Cg_PaymentQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Cg_SupplierHelp"}},
          .caption = "采购收料明细表查询条件",
          .rows = {"收料通知单号:", "订单号:", "供应商:", "采购物料分类:", "物料编码:", "收料日期:", "数量:", "金额:"},
-         .frames = {},
          .loginDated = {5, 6},
          // The order number after the notice's; the lookup buttons after the boxes, at their
          // design's positions (the dates' and the supplier's here); the keys 全清, 确定, 取消,
@@ -338,12 +329,9 @@ const QVector<DialogRules>& dialogRules()
          .enterPresses = {"Cmd_Clear", "QxCommand", "QdCommand"}},
         {.key = "Cg_sltjb",
          .textGroup = "Cg_ReceiptTotalQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Cg_SupplierHelp"}, {4, "Cg_MaterialHelp"}, {8, "Cg_PersonHelp"}},
          .caption = "采购收料统计表查询条件",
          .rows = {"日期:", "供应商:", "采购物料分类:", "物料名称:", "部门:", "业务员:"},
-         .frames = {},
          .loginDated = {0, 1},
          // Tab from the dates' calendar buttons, then the supplier; the lookup buttons at their
          // design's positions among the boxes; Enter on from every box and button, and it presses
@@ -379,8 +367,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "ywgl_sdbilllist",
          .textGroup = "ywgl_ConsignList",
          .options = {{0, 2, false}},
-         .locked = {},
-         .lookups = {},
          .caption = "发货单列表查询条件",
          .rows = {"单据日期:", "客户名称:", "仓    库:", "工 单 号:", "发货单号:", "货物名称:", "部门名称:",
                   "销 售 员:", "审 核 人:", "制 单 人:", "送 货 人:"},
@@ -394,7 +380,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Xs_Q_QuitWareList",
          .textGroup = "Xs_Qcx_QuitWareList",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{2, "Xs_CZ_CustomerSCD"},
                      {4, "Xs_SaleMaterialHelp"},
                      {5, "Gy_Department_help"},
@@ -410,7 +395,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "ywgl_Cus_ContentList",
          .textGroup = "Xs_Cus_ContentQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
-         .locked = {},
          .lookups = {{3, "Xs_CZ_CustomerSCD"}, {4, "Xs_ProductHelp"}, {5, "gy_person"}},
          .caption = "客户满意度调查表查询条件",
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
@@ -421,7 +405,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "ywgl_Cus_ContentCount",
          .textGroup = "Xs_Cus_ContentQuery",
          .options = {{0, 2, false, {"全部", "未审核", "已审核"}}},
-         .locked = {},
          .lookups = {{3, "Xs_CZ_CustomerSCD"}, {4, "Xs_ProductHelp"}, {5, "gy_person"}},
          .caption = "客户满意度调查统计表查询条件",
          .rows = {"调查日期:", "调查单号:", "客户名称:", "产品编码:", "记录人:"},
@@ -432,7 +415,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "ywgl_Cus_IdeaBackList",
          .textGroup = "Xs_Cus_IdeaBackQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}},
-         .locked = {},
          .lookups = {{3, "Xs_CZ_CustomerSCD"}, {6, "gy_person"}},
          .caption = "客户意见反馈单查询条件",
          .rows = {"反馈日期:", "反馈单号:", "客户名称:", "产品编码:", "工单号:", "记录人:"},
@@ -444,7 +426,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_MaterialInList",
          .textGroup = "KF_MateIncxtj",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"}, {6, "Gy_Department_help"}},
          .tabOrder = {"LrText1", "LrText6", "LrText5", "LrText4", "LrText0", "LrText3", "LrText2", "LrText8", "LrText7",
                       "OptCheck2", "OptCheck1", "OptCheck0", "LrText10", "LrText9", "LrText12", "LrText11", "QxCommand",
@@ -456,7 +437,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_ProductInList",
          .textGroup = "KF_ProductInQuery",
          .options = {{5, 4, false, {"全部", "红字", "蓝字"}}, {0, 1, false, {"全部", "未审核", "已审核"}}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"}, {5, "Gy_Department_help"}, {7, "Kf_InvSortHelp"}},
          .caption = "产成品入库单列表查询条件",
          .frames = {"单据状态", "审核状态"},
@@ -465,7 +445,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_ConsignmentList",
          .textGroup = "Kf_ConsignmentQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}, {5, 4, false, {"全部", "红字", "蓝字"}}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {6, "Gy_material_supplier"},
                      {7, "Kf_InvSortHelp"},
@@ -478,7 +457,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_OtherInList",
          .textGroup = "KF_OtherInQuery",
          .options = {{0, 1, false, {"全部", "未审核", "已审核"}}, {5, 4, false, {"全部", "红字", "蓝字"}}},
-         .locked = {},
          .lookups =
              {{4, "Gy_material_wh"}, {5, "KF_InOutClassHelp"}, {7, "Kf_InvSortHelp"}, {15, "Gy_ProjectSort_help"}},
          .caption = "其它入库单列表查询条件",
@@ -489,7 +467,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Cg_orderlist",
          .textGroup = "Cg_OrderListQuery",
          .options = {{0, 1, false}, {0, 1, false, {}, {}, "Opt_Close"}},
-         .locked = {},
          .lookups = {{2, "Cg_SupplierHelp"}, {5, "Cg_MaterialHelp"}, {9, "Cg_PersonHelp"}},
          .tabOrder = {"LrText0",    "LrText1",    "LrText13",   "LrText14",  "LrText2",    "LrText3",    "LrText5",
                       "LrText9",    "LrText15",   "LrText16",   "LrText17",  "Opt_Check0", "Opt_Check1", "Opt_Check2",
@@ -499,28 +476,19 @@ const QVector<DialogRules>& dialogRules()
                         "Opt_Close1", "Opt_Close2"}},
         {.key = "KF_DayReport",
          .textGroup = "KF_dayreportCxtj",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Kf_InvSortHelp"}, {4, "Gy_ProjectSort_help"}}},
         {.key = "Kf_TransactSum",
          .textGroup = "KF_OpTypeSumQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
                       "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
                         "Cmd_Clear"}},
-        {.key = "Kf_Collate",
-         .textGroup = "KF_CollateCxtj",
-         .options = {},
-         .locked = {},
-         .lookups = {{0, "Gy_material_wh"}}},
+        {.key = "Kf_Collate", .textGroup = "KF_CollateCxtj", .lookups = {{0, "Gy_material_wh"}}},
         // The warehouse's receipt and opening lists: the frames' 全部 again at 全清(&X).
         {.key = "Kf_StockInList",
          .textGroup = "KF_StockInQuery",
          .options = {{0, 1, false}, {6, 7, false}, {5, 4, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {6, "Gy_material_supplier"},
                      {7, "Kf_InvSortHelp"},
@@ -535,7 +503,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_StartStockInList",
          .textGroup = "KF_StartStockInQuery",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups =
              {{4, "Gy_material_wh"}, {6, "Gy_material_supplier"}, {7, "Kf_InvSortHelp"}, {13, "Gy_Department_help"}},
          .caption = "期初采购入库单列表查询条件",
@@ -546,14 +513,11 @@ const QVector<DialogRules>& dialogRules()
          .enterStays = {9, 10, 11, 12, 13, 14}},
         {.key = "Kf_StartInputList",
          .textGroup = "KF_StartCxtj",
-         .options = {},
-         .locked = {},
          .lookups =
              {{0, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}, {5, "Gy_material_supplier"}, {11, "Gy_Department_help"}},
          .caption = "期初数据列表查询条件",
          .rows = {"仓库:", "单据号:", "物料分类:", "物料编码:", "供应商:", "批号:", "项目名称:", "数量:", "金额:",
                   "部门:", "货区:"},
-         .frames = {},
          .enterStays = {11}},
         // The same dialog over the supplier settlement: fewer boxes, its own settlement options.
         {.key = "CWGL_cgfk",
@@ -561,7 +525,6 @@ const QVector<DialogRules>& dialogRules()
          .options = {{0, 1, false},
                      {5, 4, false},
                      {8, 0, false, {}, {"全部", "未结算", "部分结算", "未结清", "已结清", "结账"}, "Opt_Check"}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"}, {6, "Gy_material_supplier"}, {13, "Gy_Department_help"}},
          .rows = {"入库日期:", "单据号:", "仓库:", "收料通知单号:", "供应商:", "采购部门:"},
          .loginDated = {0, 1}},
@@ -569,7 +532,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_NowQuan",
          .textGroup = "KF_NowQuanCxtj",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"},
                      {1, "KF_MAreaHelp"},
                      {2, "Kf_InvSortHelp"},
@@ -582,52 +544,37 @@ const QVector<DialogRules>& dialogRules()
                          "OptState1", "OptState2"}},
         {.key = "Kf_SafeAlart",
          .textGroup = "Kf_alertsafe",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}, {2, "KF_StockMaterialHelp"}},
          .combos = {{1, 0, 2, false}},
          .caption = "安全库存预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:", "查询类型:"},
-         .frames = {},
          .tabThenKeys = {"LrText0", "LrText1", "LrText2", "Combo1"}},
         {.key = "Kf_LowerAlart",
          .textGroup = "Kf_alertsafe",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}, {2, "KF_StockMaterialHelp"}},
          .caption = "低储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
-         .frames = {},
          .tabThenKeys = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_OverAlart",
          .textGroup = "Kf_alertsafe",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Gy_material_sort"}, {2, "KF_StockMaterialHelp"}},
          .caption = "超储预警查询条件",
          .rows = {"仓库:", "物料分类:", "物料名称:"},
-         .frames = {},
          .tabThenKeys = {"LrText0", "LrText1", "LrText2"}},
         {.key = "Kf_QualityAlart",
          .textGroup = "Kf_alerttime",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Gy_material_wh"}, {3, "Kf_InvSortHelp"}, {4, "KF_StockMaterialHelp"}},
          .caption = "保质期预警查询条件",
          .rows = {"失效日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
-         .frames = {},
          .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Cmd_Clear", "QdCommand",
                       "QxCommand"},
          .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5"}},
         {.key = "Kf_DzjyAssay",
          .textGroup = "Kf_alertdzjy",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}},
          .combos = {{1, 0, 1, true}, {2, 0, 1, true}},
          .caption = "呆滞积压分析查询条件",
          .rows = {"日期:", "物料分类:", "物料名称:", "周转率:", "超储判断:", "查询类型:"},
-         .frames = {},
          .loginDated = {1},
          .keptBoxes = {0, 1},
          .tabOrder = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2", "Cmd_Clear",
@@ -635,19 +582,14 @@ const QVector<DialogRules>& dialogRules()
          .enterMoves = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "Combo1", "Combo2"}},
         {.key = "Kf_AgeAssay",
          .textGroup = "kf_alertwareage",
-         .options = {},
-         .locked = {},
          .lookups = {{1, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}},
          .caption = "库龄分析查询条件",
          .rows = {"当前日期:", "仓库:", "物料分类:", "物料名称:", "批号:"},
-         .frames = {},
          .loginDated = {0},
          .keptBoxes = {0},
          .tabThenKeys = {"LrText0", "LrText1", "LrText2", "LrText3", "LrText4"}},
         {.key = "Kf_HandBalance",
          .textGroup = "KF_HandBalanceQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Gy_material_supplier"},
                      {3, "Kf_InvSortHelp"},
                      {4, "KF_MaterialCodeHelp"},
@@ -657,87 +599,62 @@ const QVector<DialogRules>& dialogRules()
          .caption = "过滤条件",
          .rows = {"日期:", "项目类型:", "项目名称:", "供应商:", "相关单位:", "原发票号:", "原入库单号:", "物料分类:",
                   "物料编码:"},
-         .frames = {},
          .loginDated = {0, 1},
          .tabThenKeys = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText7", "LrText8", "LrText9",
                          "LrText3", "LrText4"}},
         // The daily and monthly stock reports and the planning reports.
         {.key = "Kf_MonthReport",
          .textGroup = "KF_MonthReportCxtj",
-         .options = {},
-         .locked = {},
          .lookups = {{2, "Kf_InvSortHelp"}, {5, "Gy_ProjectSort_help"}},
          .caption = "统计分析_库存月报查询条件",
          .rows = {"起始日期:", "结束日期:", "项目类型:", "项目名称:", "物料分类:", "物料编码(始):", "物料编码(终):",
-                  "分类级次:"},
-         .frames = {}},
+                  "分类级次:"}},
         {.key = "Kf_SafeQuanAssay",
          .textGroup = "Kf_frmSafeStockCxtj",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Kf_InvSortHelp"}},
          .caption = "安全库存分析查询条件",
-         .rows = {"物料分类:", "物料编码:"},
-         .frames = {}},
+         .rows = {"物料分类:", "物料编码:"}},
         // The project boxes out of sight.
         {.key = "Kf_ProduceSellAssay",
          .textGroup = "Kf_FrmProduceSellAss",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
          .caption = "产品销售统计分析查询条件",
-         .rows = {"会计期间:", "仓库:", "物料分类:", "物料编码:"},
-         .frames = {}},
+         .rows = {"会计期间:", "仓库:", "物料分类:", "物料编码:"}},
         {.key = "Kf_StockForecastAssay",
          .textGroup = "Kf_frmStockForecastA",
-         .options = {},
-         .locked = {},
          .lookups = {{1, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}},
          .caption = "库存预测分析查询条件",
          .rows = {"预测月份:", "仓库:", "物料分类:", "物料名称:"},
-         .frames = {},
          .keptBoxes = {0}},
         {.key = "Kf_MthMatePlanAssay",
          .textGroup = "Mrp_OtherPlanExecuteQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{3, "Gy_Department_help"}},
          .caption = "月物资需求计划追溯分析查询条件",
-         .rows = {"计划年度:", "计划月份:", "生产部门:", "物料编码:", "项目:"},
-         .frames = {}},
+         .rows = {"计划年度:", "计划月份:", "生产部门:", "物料编码:", "项目:"}},
         // The receipt and issue summaries: the period range in one row above the boxes.
         {.key = "Kf_InOutSum",
          .textGroup = "Kf_suminout",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {3, "Gy_ProjectSort_help"}},
          .caption = "收发存汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
                         "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_InOutTypeSum",
          .textGroup = "Kf_inoutSumQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}},
          .caption = "收发类别汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "物料分类:", "物料名称:", "收发类别:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
                       "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "QxCommand", "QdCommand",
                         "Cmd_Clear"}},
         {.key = "Kf_InOutAssay",
          .textGroup = "Kf_suminout",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {3, "Gy_ProjectSort_help"}},
          .caption = "物料采购及领用对比分析查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText3", "LrText4", "LrText1", "LrText2", "QxCommand",
@@ -746,8 +663,6 @@ const QVector<DialogRules>& dialogRules()
         // warehouse list after the summary mode, Enter on from all but the keys.
         {.key = "Kf_InSum",
          .textGroup = "Kf_InListQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Kf_InvSortHelp"},
                      {1, "KF_MaterialCodeHelp"},
                      {2, "KF_MaterialCodeHelp"},
@@ -758,14 +673,11 @@ const QVector<DialogRules>& dialogRules()
          .caption = "入库汇总表查询条件",
          .rows = {"会计期间:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "供应商:", "部门:", "日期:",
                   "汇总方式:"},
-         .frames = {},
          .tabOrder = kSummaryTabs,
          .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand")),
          .enterPresses = {"Cmd_Clear", "Command1", "QxCommand", "QdCommand"}},
         {.key = "Kf_OutSum",
          .textGroup = "Kf_OutListQuery",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Kf_InvSortHelp"},
                      {1, "KF_MaterialCodeHelp"},
                      {2, "KF_MaterialCodeHelp"},
@@ -776,19 +688,15 @@ const QVector<DialogRules>& dialogRules()
          .caption = "出库汇总表查询条件",
          .rows = {"会计期间:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "客户:", "部门:", "日期:",
                   "汇总方式:"},
-         .frames = {},
          .tabOrder = kSummaryTabs,
          .enterMoves = kSummaryTabs.mid(0, kSummaryTabs.indexOf("QxCommand")),
          .enterPresses = {"Cmd_Clear", "Command1", "QxCommand", "QdCommand"}},
         // The ledgers: the period range first, the material's name under its code.
         {.key = "Kf_MaterialLedger",
          .textGroup = "KF_StockAccCxtj",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}},
          .caption = "帐簿分析_材料台帐查询条件",
          .rows = {"会计期间:", "仓库:", "货区:", "物料分类:", "物料编码:", "物料名称:"},
-         .frames = {},
          // The period to before the period from.
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText2", "LrText3", "LrText1", "QxCommand", "QdCommand",
                       "Cmd_Clear"},
@@ -796,8 +704,6 @@ const QVector<DialogRules>& dialogRules()
                         "Cmd_Clear"}},
         {.key = "Kf_DeskLedger",
          .textGroup = "KF_StockAccCxtj",
-         .options = {},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"},
                      {2, "Kf_InvSortHelp"},
                      {3, "KF_StockMaterialHelp"},
@@ -806,21 +712,17 @@ const QVector<DialogRules>& dialogRules()
          .caption = "帐簿分析_库存台帐查询条件",
          .rows = {"会计期间:", "仓库:", "货区:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:",
                   "质量等级:"},
-         .frames = {},
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
                       "Cmd_Clear", "QdCommand", "QxCommand"},
          .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText4", "LrText5", "LrText2", "LrText3", "LrText6",
                         "Cmd_Clear", "QdCommand"}},
         {.key = "Kf_BatchLedger",
          .textGroup = "KF_BatchAccCxtj",
-         .options = {},
-         .locked = {},
          .lookups =
              {{0, "Gy_material_wh"}, {2, "Kf_InvSortHelp"}, {3, "KF_StockMaterialHelp"}, {5, "Gy_ProjectSort_help"}},
          .caption = "帐簿分析_批次台帐查询条件",
          .rows = {"会计期间:", "仓库:", "货区:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:",
                   "批号:"},
-         .frames = {},
          .tabOrder = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
                       "QxCommand", "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo2", "Combo1", "LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4",
@@ -828,52 +730,40 @@ const QVector<DialogRules>& dialogRules()
         // The area and batch summaries, all four laid out alike, the periods in one row.
         {.key = "Kf_MreaMate",
          .textGroup = "KF_MareaMatetab_Find",
-         .options = {},
-         .locked = {},
          .lookups =
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "货区物料汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
                         "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_MateMrea",
          .textGroup = "KF_MateMareatab_Find",
-         .options = {},
-         .locked = {},
          .lookups =
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "物料货区汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "货区:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
                         "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_BatchSum",
          .textGroup = "KF_Batchtab_Find",
-         .options = {},
-         .locked = {},
          .lookups =
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "批次物料汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3", "QxCommand",
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText4", "LrText5", "LrText1", "LrText2", "LrText3",
                         "QxCommand", "QdCommand", "Cmd_Clear"}},
         {.key = "Kf_MaterialSum",
          .textGroup = "KF_Batchtab_Find",
-         .options = {},
-         .locked = {},
          .lookups =
              {{0, "Gy_material_wh"}, {1, "Kf_InvSortHelp"}, {2, "KF_StockMaterialHelp"}, {4, "Gy_ProjectSort_help"}},
          .caption = "物料批次汇总表查询条件",
          .rows = {"会计期间:", "仓库:", "项目类型:", "项目名称:", "物料分类:", "物料编码:", "物料名称:", "批号:"},
-         .frames = {},
          .tabOrder = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5", "QxCommand",
                       "QdCommand", "Cmd_Clear"},
          .enterMoves = {"Combo1", "Combo2", "LrText0", "LrText1", "LrText2", "LrText3", "LrText4", "LrText5",
@@ -882,7 +772,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_DbbList",
          .textGroup = "KF_DBDCxtj",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {5, "Gy_material_wh"},
                      {6, "Kf_InvSortHelp"},
@@ -904,7 +793,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_PddList",
          .textGroup = "KF_PDDCxtj",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {5, "Gy_Department_help"},
                      {6, "Kf_InvSortHelp"},
@@ -926,7 +814,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_SellOutList",
          .textGroup = "KF_SellOutQuery",
          .options = {{0, 1, false}, {5, 4, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {5, "KF_SellOutConsignHelp"},
                      {6, "Gy_material_customer"},
@@ -949,7 +836,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_MRList",
          .textGroup = "KF_IssueApplyCxtj",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {6, "Gy_Department_help"},
                      {7, "Kf_InvSortHelp"},
@@ -969,7 +855,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_BalanceMateIn",
          .textGroup = "KF_BalanceMateInQuery",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{4, "Gy_material_wh"},
                      {5, "Gy_Department_help"},
                      {6, "Kf_InvSortHelp"},
@@ -989,7 +874,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_BanlanceList",
          .textGroup = "Kf_BalanceBillQuery",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{3, "Gy_material_supplier"},
                      {4, "Kf_InvSortHelp"},
                      {5, "KF_StockMaterialHelp"},
@@ -1007,7 +891,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "Kf_WaterLedger",
          .textGroup = "KF_GliadCxtj",
          .options = {{0, 1, false}},
-         .locked = {},
          .lookups = {{0, "Gy_material_wh"}, {9, "Gy_material_supplier"}, {10, "Gy_Department_help"}},
          .caption = "帐簿分析_库存流水帐查询条件",
          .rows = {"仓库:", "单据号:", "日期:", "物料分类:", "物料编码:", "物料名称:", "项目类型:", "项目名称:",
@@ -1023,7 +906,6 @@ const QVector<DialogRules>& dialogRules()
         {.key = "scgl_cpbjlb",
          .textGroup = "Mrp_SolidListQuery",
          .options = {{0, 1, false, {}, {"全部", "未审核", "审核"}}},
-         .locked = {},
          .lookups = {{4, "Mrp_ProductHelp"}, {5, "Mrp_DeptHelp"}},
          .caption = "产品报检单列表查询条件",
          .rows = {"报检日期:", "单据号:", "产品编码:", "报检部门:"},
@@ -1391,6 +1273,7 @@ struct FoundList
     QString library, key, windowClass;
     QStringList captions;
     QMap<QString, QString> tips;
+    QStringList refusedKeys;   // the list's toolbar keys no option made (a family list's only)
 };
 
 QVector<FoundList>& foundLists()
@@ -1753,9 +1636,10 @@ class TstListWindows : public QObject, public test::StockWindowFixture
                     continue;
                 libraryOf().insert(k.key, library);
                 const auto found = [&](QWidget& w) {
-                    foundLists().append({library, k.key, QString::fromLatin1(w.metaObject()->className()),
-                                         toolbarCaptions(w),
-                                         tipsGiven(k.key) ? shownTips(w) : QMap<QString, QString>()});
+                    foundLists().append(
+                        {library, k.key, QString::fromLatin1(w.metaObject()->className()), toolbarCaptions(w),
+                         tipsGiven(k.key) ? shownTips(w) : QMap<QString, QString>(),
+                         isList(w) ? static_cast<DocumentListWindow&>(w).refusedToolbarKeys() : QStringList()});
                 };
                 WalkScript script;
                 script.onModal = [&](QWidget& w) {
@@ -1828,6 +1712,37 @@ private slots:
                  qPrintable(QStringLiteral("no toolbar is given for this list; it shows: ")
                             + l.captions.join(QLatin1Char(' '))));
         QCOMPARE(l.captions, expected->captions);
+    }
+
+    // Every name a list of the tree orders its toolbar by is a key its options made.
+    void everyToolbarKeyIsMade()
+    {
+        QStringList refused;
+        for (const FoundList& l : foundLists())
+            if (!l.refusedKeys.isEmpty())
+                refused << l.key + QLatin1Char(':') + l.refusedKeys.join(QLatin1Char(' '));
+        QCOMPARE(refused, QStringList());
+    }
+
+    // A name of the toolbar's order that no option made a key for is refused: the window says
+    // which, shows the others in their order and no button for it.
+    void toolbarKeyNoOptionMadeIsRefused()
+    {
+        DocumentListOptions o;
+        o.caption = QStringLiteral("列表");
+        o.gridCode = QStringLiteral("KF_BalanceBillList");
+        o.documentActions = false;
+        o.toolbarKeys = {QStringLiteral("dy"), QStringLiteral("xz"), QStringLiteral("|"), QStringLiteral("cx"),
+                         QStringLiteral("zz"), QStringLiteral("dy"), QStringLiteral("fh")};
+        QTest::ignoreMessage(QtWarningMsg, "列表: toolbar keys without a key: xz zz dy");
+        DocumentListWindow list(*frame, o);
+        QCOMPARE(list.refusedToolbarKeys(), (QStringList {"xz", "zz", "dy"}));
+        QStringList shown;
+        for (const QAction* a : list.SzToolbar->actions())
+            if (!a->isSeparator())
+                shown << a->objectName();
+        QCOMPARE(shown, (QStringList {"dy", "cx", "fh"}));
+        QVERIFY(!list.key(QStringLiteral("xz")));
     }
 
     // Each list of the tips table shows its keys' tooltips, and a key without one shows none.

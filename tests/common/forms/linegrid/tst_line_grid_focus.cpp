@@ -10,13 +10,13 @@
 // whose every other control is closed to the clerk (the bill a settlement made) Tab leads back to
 // the grid, whose cursor stays on the line.
 //
-// And the line grid's own checks when the clerk leaves a cell he typed into, on windows whose
-// lines are typed through it with a cell check of their own: the receipt and the return notice,
-// the other receipt and issue, the consignment receipt, the opening receipt, the opening stock,
-// the purchase receipt and the material issue. Each way a clerk leaves an open cell editor (Enter, Tab, an arrow key, a click into a
-// header box, a click into another cell of the line or of another line) on a cell its check
-// refuses, on a line its check refuses and on a line that passes: what is said, where the clerk
-// is put back and what the cells keep.
+// And the line grid's own checks when the clerk leaves a cell he typed into, on windows whose lines
+// are typed through it with a cell check of their own: the receipt and the return notice, the other
+// receipt and issue, the consignment receipt, the opening receipt, the opening stock, the purchase
+// receipt and the material issue. Each way a clerk leaves an open cell editor (Enter, Tab, an arrow
+// key, a click into a header box, a click into another cell of the line or of another line) on a
+// cell its check refuses, on a line its check refuses and on a line that passes: what is said,
+// where the clerk is put back and what the cells keep.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

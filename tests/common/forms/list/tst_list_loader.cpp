@@ -206,7 +206,8 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
         columns << ListColumn {i, field, false, false} << ListColumn {n + i, field, false, true}
                 << ListColumn {2 * n + i, field, true, true};
     }
-    // Dates as the lists write them (listDateText: the day alone at midnight), and an operator label as its name after the last dot.
+    // Dates as the lists write them (listDateText: the day alone at midnight), and an operator
+    // label as its name after the last dot.
     const int made = int(expected.columns().indexOf(QStringLiteral("made")));
     const int day = int(expected.columns().indexOf(QStringLiteral("day")));
     const int label = int(expected.columns().indexOf(QStringLiteral("label")));

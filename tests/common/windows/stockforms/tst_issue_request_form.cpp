@@ -1,6 +1,7 @@
-// The issue request window driven as a clerk drives it, on a fresh account set: the rules of
-// its cells and lines as a table; a request typed into the boxes and cells, saved, audited (its quantities reserved on the materials), refused to
-// change while audited, unaudited (the reservation taken back) and deleted.
+// The issue request window driven as a clerk drives it, on a fresh account set: the rules of its
+// cells and lines as a table; a request typed into the boxes and cells, saved, audited (its
+// quantities reserved on the materials), refused to change while audited, unaudited (the
+// reservation taken back) and deleted.
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
-// The stock document lists on a fresh account set: the purchase receipt, material issue and
-// stock count lists found through their condition dialogs, a hostile text in a box found as
-// typed, documents opened, refused and deleted from the lists (a count's warehouse staying frozen while another count holds it), and a
-// list delete racing an audit of the same receipt in two processes.
+// The stock document lists on a fresh account set: the purchase receipt, material issue and stock
+// count lists found through their condition dialogs, a hostile text in a box found as typed,
+// documents opened, refused and deleted from the lists (a count's warehouse staying frozen while
+// another count holds it), and a list delete racing an audit of the same receipt in two processes.
 
 #include <QApplication>
 #include <QLineEdit>
