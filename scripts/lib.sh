@@ -105,8 +105,9 @@ free_port() {
 }
 
 # Starts a throwaway PostgreSQL server on loopback in a temporary folder and
-# exports QORV_TEST_PG_* (with _LOG, the server's log file) for the tests.
-# stop_test_pg removes it again.
+# exports QORV_TEST_PG_* (with _LOG, the server's log file) for the tests: all that the
+# PostgreSQL run of scripts/test needs, so that a run by hand after it runs the same.
+# stop_test_pg removes it again, and its settings with it.
 start_test_pg() {
   local bin
   bin=$(pg_bindir)
@@ -159,4 +160,7 @@ stop_test_pg() {
   "${run[@]}" "$(pg_bindir)/pg_ctl" -D "$QORV_PG_DIR/data" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$QORV_PG_DIR"
   QORV_PG_DIR=
+  # The settings start_test_pg exported go with the server: the shell's next ctest is SQLite's.
+  unset QORV_TEST_ENGINE QORV_TEST_PG_HOST QORV_TEST_PG_PORT QORV_TEST_PG_USER QORV_TEST_PG_PASSWORD \
+    QORV_TEST_PG_LOG QORV_PG_BINDIR
 }

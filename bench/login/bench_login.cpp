@@ -84,6 +84,7 @@
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "shell/data/shell_sections.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
 
 #include <deque>

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
+#include "platform/db/schema.h"
 #include "platform/db/text_index.h"
 #include "platform/db/transaction.h"
 

@@ -4,7 +4,6 @@
 // their print positions. Layout rows come with the template; whoever builds a form adds
 // the form's rows here.
 #include "database/account/template_modules.h"
-#include "platform/db/connection.h"
 
 namespace qorv::account {
 

@@ -5,8 +5,6 @@
 #include "database/account/settlement_terms.h"
 #include "database/account/template_modules.h"
 
-#include "platform/db/connection.h"
-
 namespace qorv::account {
 
 namespace {

@@ -3,7 +3,6 @@
 // materials, and the views the issue and the count read (issue lines, work-order materials,
 // count lines, current stock per position with its names).
 #include "database/account/template_modules.h"
-#include "platform/db/connection.h"
 
 namespace qorv::account {
 

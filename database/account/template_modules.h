@@ -5,7 +5,7 @@
 // area built later adds its tables to its module, or a new module file and
 // one line in templateModules().
 #include "database/account/template_options.h"
-#include "platform/db/schema.h"
+#include "platform/db/table_def.h"
 
 #include <QString>
 #include <QVector>

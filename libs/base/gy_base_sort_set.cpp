@@ -2,7 +2,6 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "libs/base/codelist/code_list_store.h"
-#include "libs/base/gy_base_set.h"
 #include "platform/db/connection.h"
 
 namespace qorv::rootvale {

@@ -8,8 +8,8 @@
 #include "libs/base/numbering/bill_number_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 #include <QAction>
 #include <QHBoxLayout>

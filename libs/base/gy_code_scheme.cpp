@@ -7,8 +7,8 @@
 #include "libs/base/code_scheme_save.h"
 #include "libs/base/code_schemes.h"
 #include "common/documents/values/failure_texts.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 #include <QAction>
 #include <QLabel>

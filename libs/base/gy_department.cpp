@@ -12,9 +12,9 @@
 #include "libs/base/department/department_store.h"
 #include "common/forms/controls/tool_keys.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/record_set.h"
 
 #include <QAction>
 #include <QComboBox>

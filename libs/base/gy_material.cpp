@@ -7,7 +7,6 @@
 #include "libs/base/gy_material_query.h"
 #include "common/forms/controls/tool_keys.h"
 #include "common/forms/masterdata/grid_window.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -7,7 +7,6 @@
 #include "libs/base/jc_frm_formula_gen.h"
 #include "common/forms/controls/tool_keys.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

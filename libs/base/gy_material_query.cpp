@@ -6,7 +6,6 @@
 #include "common/forms/controls/tab_order.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
-#include "libs/base/gy_material.h"
 
 #include <QComboBox>
 #include <QFormLayout>

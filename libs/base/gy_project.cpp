@@ -7,7 +7,7 @@
 #include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/project/project_store.h"
-#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -8,7 +8,6 @@
 #include "common/forms/controls/tool_keys.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/gy_project.h"
-#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>

@@ -5,7 +5,6 @@
 #include "libs/base/gy_warehouse.h"
 #include "common/documents/basedata/warehouse_power_store.h"
 #include "common/forms/controls/tool_keys.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 #include <QAction>

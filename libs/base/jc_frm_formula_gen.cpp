@@ -5,9 +5,9 @@
 #include "common/documents/accountset/formula.h"
 #include "libs/base/formula/formula_gen_store.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/record_set.h"
 
 #include <QComboBox>
 #include <QGridLayout>

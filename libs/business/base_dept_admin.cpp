@@ -3,8 +3,8 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/db_error.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,14 +14,12 @@
 #include "libs/business/work_order_windows.h"
 
 #include "common/windows/customer/customer_follow_up.h"
-#include "common/windows/customer/gy_customer.h"
 #include "common/windows/customer/gy_customer_cxjg.h"
 #include "common/windows/customer/gy_customer_query.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "common/windows/workorder/order_picker.h"
 #include "common/windows/workorder/work_order_form.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {
 

@@ -9,7 +9,6 @@
 #include "common/forms/layout/sum_row.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

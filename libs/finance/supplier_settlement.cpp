@@ -11,7 +11,6 @@
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -4,9 +4,9 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/wait_notice.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/record_set.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,6 @@
 #include "common/windows/workorder/work_order_viewer.h"
 #include "libs/production/scgl_public.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

@@ -10,7 +10,7 @@
 
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
-#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 
 namespace qorv::millvale {
 

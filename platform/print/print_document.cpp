@@ -1,4 +1,5 @@
 #include "platform/print/print_document.h"
+#include "platform/print/table_format.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/print/page_setup.h"
-#include "platform/print/table_format.h"
 
 class QFont;
 class QPaintDevice;

@@ -12,6 +12,7 @@
 #include "shell/forms/frm_reg.h"
 #include "shell/forms/program_starter.h"
 #include "shell/forms/shell_common.h"
+#include "shell/data/shell_sections.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -13,7 +13,6 @@
 //   main->openSelectedFunction();           // as a double click on the selected node
 
 #include "platform/plugins/section_library.h"
-#include "shell/data/shell_sections.h"
 #include "shell/forms/shell_common.h"
 
 #include <QMainWindow>

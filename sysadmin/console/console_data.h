@@ -16,8 +16,6 @@
 // transaction per database and throw DbError when anything fails, with
 // nothing changed in that database.
 
-#include "sysadmin/console/form_main.h"
-
 #include "platform/admin/server_admin.h"
 #include "platform/db/connection.h"
 
@@ -32,6 +30,19 @@
 namespace qorv::keepdesk {
 
 // ---------------------------------------------------------------- list
+
+// One line of the account-set list.
+struct AccountSetEntry
+{
+    QString number;         // Number
+    QString name;           // CountingRoomName
+    QString database;       // DataBasesName, the line's key
+    QString newDate;        // NewDate as date-time text
+    QString backupDate;     // BackupDate, empty when null
+    QString server;         // ServerName, trimmed
+    QString databaseType;   // DatabaseType, trimmed
+    bool enabled = false;   // YNuse = "1"
+};
 
 // The rows of KeepSystem_DataBases whose database exists on the server, in
 // the order the system database returns them. Throws DbError.

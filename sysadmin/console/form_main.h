@@ -16,6 +16,8 @@
 // "NEWKJQJ" ...); toolbar buttons are found by their keys ("New", "Property",
 // "sx" ...) through toolButton().
 
+#include "sysadmin/console/console_data.h"
+
 #include "platform/dialogs/dialogs.h"
 
 #include <QMainWindow>
@@ -31,19 +33,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qorv::keepdesk {
-
-// One line of the account-set list.
-struct AccountSetEntry
-{
-    QString number;         // Number
-    QString name;           // CountingRoomName
-    QString database;       // DataBasesName, the line's key
-    QString newDate;        // NewDate as date-time text
-    QString backupDate;     // BackupDate, empty when null
-    QString server;         // ServerName, trimmed
-    QString databaseType;   // DatabaseType, trimmed
-    bool enabled = false;   // YNuse = "1"
-};
 
 class Form_main : public QMainWindow
 {

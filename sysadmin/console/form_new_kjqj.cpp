@@ -1,6 +1,5 @@
 #include "sysadmin/console/form_new_kjqj.h"
 
-#include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/console_data.h"
 #include "sysadmin/console/period_dialogs.h"

@@ -1,5 +1,4 @@
 #include "platform/db/connection.h"
-#include "platform/admin/server_admin.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/designer/entry_designer.h"

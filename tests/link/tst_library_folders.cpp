@@ -505,9 +505,11 @@ private slots:
         QVERIFY2(cycles.isEmpty(), qPrintable(cycles.join(QLatin1Char('\n'))));
     }
 
-    // No two units of a folder of shared code (a header with its source and its private header,
-    // named by their path without the ending) include each other, through any others: a unit that needs what includes
-    // it belongs with it, or what both need in a unit of its own.
+    // No two units of a folder (a header with its source and its private header, named by their
+    // path without the ending) include each other, through any others: a unit that needs what
+    // includes it belongs with it, or what both need in a unit of its own. The knots the section
+    // libraries and the programs keep are listed below, each whole and with its reason: a knot
+    // not listed, one grown by a unit or one gone from the tree fails until the list says so.
     void unitsFormNoCycle_data()
     {
         QTest::addColumn<QString>("folder");
@@ -515,6 +517,9 @@ private slots:
         QTest::newRow("common") << QStringLiteral("common") << 100;
         QTest::newRow("database") << QStringLiteral("database") << 40;
         QTest::newRow("platform") << QStringLiteral("platform") << 40;
+        QTest::newRow("libs") << QStringLiteral("libs") << 80;
+        QTest::newRow("shell") << QStringLiteral("shell") << 6;
+        QTest::newRow("sysadmin") << QStringLiteral("sysadmin") << 20;
     }
 
     void unitsFormNoCycle()
@@ -540,8 +545,44 @@ private slots:
                     uses[unitOf(path)].insert(target);
             }
         QVERIFY2(uses.size() > fewestUnits, qPrintable(QString::number(uses.size())));
+        // The knots kept, each its units and why they stay one knot.
+        static const QMap<QString, QString> knots {
+            {QStringLiteral("libs/base/gy_warehouse ~ libs/base/gy_warehouse_power"),
+             QStringLiteral("the warehouse window opens its rights dialogs; the one-warehouse dialog reads the "
+                            "warehouse the window's list has selected")},
+            {QStringLiteral("libs/production/daily_record_entry ~ libs/production/daily_record_lists ~ "
+                            "libs/production/frm_scrbxzbj ~ libs/production/production_plan ~ "
+                            "libs/production/scgl_public ~ libs/production/work_order_windows ~ "
+                            "libs/production/workshop"),
+             QStringLiteral("the library's public unit makes every window by its key; the windows take the "
+                            "library's frame, state and lookups from it")},
+            {QStringLiteral("libs/purchasing/cg_public ~ libs/purchasing/notices/cg_notice_input ~ "
+                            "libs/purchasing/notices/notice_forms ~ libs/purchasing/notices/notice_list_hooks ~ "
+                            "libs/purchasing/notices/notice_lists ~ libs/purchasing/orders/cg_order_input ~ "
+                            "libs/purchasing/orders/cg_order_list ~ libs/purchasing/purchasing_module ~ "
+                            "libs/purchasing/reports/receipt_reports"),
+             QStringLiteral("the library's public unit makes every window by its key; the windows take the "
+                            "library's message box, totals and print from its module, which reads the frame "
+                            "the public unit keeps")},
+            {QStringLiteral("libs/warehouse/ck_public ~ libs/warehouse/settings/stock_rates"),
+             QStringLiteral("the library's public unit sets up the rates windows; they are made for the "
+                            "keys of its function table that name a kind of rate")},
+            {QStringLiteral("libs/warehouse/lists/receipt_lists ~ libs/warehouse/lists/stock_lists"),
+             QStringLiteral("the receipt lists and the other stock lists share their list and query "
+                            "options both ways")},
+            {QStringLiteral("shell/forms/frm_login ~ shell/forms/frm_main"),
+             QStringLiteral("the login opens the main window, and the main window's new login opens the "
+                            "login window again")},
+        };
+        QStringList stray;
         const QStringList found = circles(uses);
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        for (const QString& knot : found)
+            if (!knots.contains(knot))
+                stray << QStringLiteral("a knot not listed: ") + knot;
+        for (auto knot = knots.cbegin(); knot != knots.cend(); ++knot)
+            if (knot.key().startsWith(folder + QLatin1Char('/')) && !found.contains(knot.key()))
+                stray << QStringLiteral("listed, no longer in the tree: ") + knot.key();
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
     }
 
     // The tests' tree mirrors the source tree: every folder under tests/ that holds a test

@@ -35,6 +35,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/silent_port.h"
 #include "tests/support/worker_main.h"
+#include "shell/data/shell_sections.h"
 
 #include <QApplication>
 #include <QBuffer>

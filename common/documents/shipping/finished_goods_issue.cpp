@@ -12,7 +12,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedure_text.h"
 #include "platform/db/record_set.h"
-#include "platform/db/statement_cache.h"
 
 namespace qorv {
 

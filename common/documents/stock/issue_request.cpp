@@ -1,7 +1,6 @@
 #include "common/documents/stock/issue_request.h"
 
 #include "common/documents/values/line_prefix.h"
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
@@ -12,6 +11,7 @@
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 
 #include <QHash>
 #include <QStringList>

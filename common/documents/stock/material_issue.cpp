@@ -2,11 +2,8 @@
 
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/doclink/source_link.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
-#include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_stock.h"
-#include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_document_checks.h"
@@ -17,6 +14,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
+#include "common/documents/accountset/stock_options.h"
 
 #include <algorithm>
 #include <utility>

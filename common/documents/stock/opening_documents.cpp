@@ -1,7 +1,6 @@
 #include "common/documents/stock/opening_documents.h"
 
 #include "common/documents/values/line_prefix.h"
-#include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/line_write.h"
@@ -14,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedure_text.h"
 #include "platform/db/retry.h"
+#include "common/documents/docstate/outcome.h"
 
 #include <QHash>
 

@@ -2,8 +2,6 @@
 
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/doclink/source_link.h"
-#include "common/documents/stock/line_write.h"
-#include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/unit_conversions.h"
@@ -15,7 +13,6 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedure_text.h"
-#include "platform/db/engine_sql.h"
 #include "platform/db/statement_cache.h"
 
 #include <QMap>

@@ -36,7 +36,6 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/retry.h"
 
-#include "common/documents/docstate/document_state.h"
 #include "common/documents/accountset/stock_options.h"
 
 #include <QByteArray>

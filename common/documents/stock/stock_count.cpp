@@ -4,7 +4,6 @@
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/values/document_words.h"
 
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
@@ -20,6 +19,7 @@
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
+#include "platform/db/record_set.h"
 
 #include <QHash>
 

@@ -2,9 +2,7 @@
 #include "common/documents/stock/stock_store_parts.h"
 
 #include "common/documents/values/line_prefix.h"
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/line_write.h"
@@ -21,6 +19,7 @@
 #include "platform/db/procedure_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/statement_cache.h"
+#include "platform/db/record_set.h"
 
 #include <QStringList>
 #include <QVarLengthArray>

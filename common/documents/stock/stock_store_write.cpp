@@ -4,18 +4,17 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_store_parts.h"
 
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/values/document_words.h"
-#include "database/procedures/stock_posting.h"
 #include "database/procedures/stock_deletes.h"
 #include "platform/db/bound_values.h"
-#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement_cache.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 #include <QStringList>
 

@@ -4,11 +4,9 @@
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/own_stock_save.h"
-#include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/other_stock.h"
@@ -16,6 +14,7 @@
 #include "database/account/account_template.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "common/documents/accountset/stock_options.h"
 
 #include <QStringList>
 

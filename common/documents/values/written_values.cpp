@@ -5,7 +5,7 @@
 #include "platform/compat/number_entry.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
-#include "platform/db/schema.h"
+#include "platform/db/table_def.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -3,7 +3,6 @@
 #include "common/documents/payment/payment_book.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "platform/db/connection.h"
-#include "platform/db/record_set.h"
 
 namespace qorv {
 

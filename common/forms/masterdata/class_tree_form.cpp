@@ -7,8 +7,8 @@
 #include "common/documents/masterdata/class_tree_statements.h"
 #include "common/documents/masterdata/master_data_store.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 
 #include <QGroupBox>
 #include <QLabel>

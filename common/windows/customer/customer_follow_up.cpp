@@ -7,9 +7,9 @@
 #include "common/forms/frame/library_profile.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/record_set.h"
 
 #include <QHash>
 #include <QPointer>

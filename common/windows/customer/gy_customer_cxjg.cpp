@@ -10,7 +10,6 @@
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/controls/tool_keys.h"
 #include "common/forms/list/list_loader.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

@@ -16,7 +16,6 @@
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>

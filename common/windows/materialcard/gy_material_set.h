@@ -36,7 +36,6 @@
 #include "common/documents/material/material_store.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_profile.h"
-#include "common/forms/layout/grid_layout.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/masterdata/record_steps.h"

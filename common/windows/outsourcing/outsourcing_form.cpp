@@ -1,4 +1,5 @@
 #include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/outsourcing/outsourcing_step_picker.h"
 
 #include "common/forms/controls/ftextbox.h"
 
@@ -13,7 +14,6 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 //   execModal(form);
 
 #include "common/forms/docform/document_entry_form.h"
-#include "common/windows/outsourcing/outsourcing_step_picker.h"
+#include "common/documents/outsourcing/outsourcing_steps.h"
 
 #include <optional>
 

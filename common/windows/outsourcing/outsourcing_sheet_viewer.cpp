@@ -10,7 +10,6 @@
 #include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/workorder/work_order_look.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

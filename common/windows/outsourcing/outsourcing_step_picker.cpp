@@ -2,7 +2,6 @@
 
 #include "common/forms/controls/window_shape.h"
 #include "platform/db/connection.h"
-#include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHBoxLayout>

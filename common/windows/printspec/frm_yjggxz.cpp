@@ -4,12 +4,11 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
-#include "common/forms/frame/hand_over.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/record_set.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -4,7 +4,6 @@
 #include "database/account/delivery_paper_labels.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
-#include "platform/db/record_set.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 

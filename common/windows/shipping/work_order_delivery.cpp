@@ -8,7 +8,6 @@
 #include "common/windows/shipping/delivery_desk.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QEvent>

@@ -9,7 +9,7 @@
 //   qorv::buildCountSheet(preview, count.lines, h, pageSetup);    // pages laid out
 //   writePdf(preview.Tydy(), path);  // or preview.exec()
 #include "common/forms/print/grid_print.h"
-#include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/stock_store.h"
 
 namespace qorv {
 

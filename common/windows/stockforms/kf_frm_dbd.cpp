@@ -11,9 +11,7 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv {
 

@@ -6,12 +6,9 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/issue_request.h"
-#include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/compat/dates.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv {
 

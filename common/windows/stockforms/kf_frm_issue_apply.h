@@ -17,7 +17,6 @@
 // request's data layer.
 
 #include "common/windows/stockforms/stock_entry_form.h"
-#include "common/documents/stock/line_rules.h"
 #include "common/forms/docform/own_document_form.h"
 
 namespace qorv {

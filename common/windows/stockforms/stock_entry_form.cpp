@@ -6,7 +6,6 @@
 #include "common/forms/layout/grid_layout.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/layout/layout_store.h"
-#include "common/documents/stock/input_routines.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_store.h"

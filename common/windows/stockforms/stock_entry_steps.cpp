@@ -8,7 +8,6 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/stock/input_routines.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/material_issue.h"
 #include "platform/compat/dates.h"

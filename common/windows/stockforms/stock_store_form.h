@@ -21,8 +21,8 @@
 // stored document and checks what the clerk types.
 
 #include "common/windows/stockforms/stock_entry_form.h"
-#include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_store.h"
 
 #include <QDate>
 #include <QHash>

@@ -10,13 +10,12 @@
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/workorder/order_lookups.h"
 #include "common/documents/workorder/work_order.h"
-#include "common/windows/workorder/work_order_entry_points.h"
 #include "common/forms/lookup/condition_box.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/record_set.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -28,7 +28,6 @@
 #include "common/windows/workorder/work_order_look.h"
 #include "common/documents/workorder/work_order_price.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

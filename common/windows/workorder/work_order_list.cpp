@@ -13,12 +13,12 @@
 #include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 #include "platform/db/text_index.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/db/install_settings.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -30,7 +30,6 @@
 #include "common/documents/workorder/work_order_product.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/list_print.h"
-#include "common/windows/workorder/work_order_entry_points.h"
 #include "platform/db/install_settings.h"
 
 #include <QColor>

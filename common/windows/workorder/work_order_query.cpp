@@ -7,7 +7,6 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/record_set.h"
 #include "platform/db/text_index.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -8,7 +8,6 @@
 #include "common/windows/workorder/work_order_look.h"
 #include "platform/compat/text_routines.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -4,9 +4,7 @@
 #include "common/forms/frame/plain_save_answer.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/dialogs/dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

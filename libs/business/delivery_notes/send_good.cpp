@@ -7,8 +7,6 @@
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/print/print_document.h"
-#include "platform/print/print_output.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 #include "libs/business/delivery_notes/delivery_note_rows.h"
 #include "common/documents/values/line_prefix.h"
 
+#include "common/forms/controls/ftextbox.h"
 #include "libs/business/delivery_notes/sale_header_goods.h"
 
 #include "common/windows/shipping/delivery_desk.h"
 
-#include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"

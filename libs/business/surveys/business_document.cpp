@@ -1,4 +1,6 @@
 #include "libs/business/surveys/business_document.h"
+
+#include "common/forms/docform/own_document_form.h"
 #include "libs/business/surveys/survey_rows.h"
 
 #include "common/forms/docform/state_answer.h"
@@ -7,9 +9,7 @@
 #include "common/documents/values/failure_texts.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {
 

@@ -12,9 +12,9 @@
 //       DocumentResult saveDocument() override { ...; return saveOwn(doc, NumberBox); }
 //   };
 
-#include "common/forms/docform/own_document_form.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
+#include "common/forms/docform/document_entry_form.h"
 
 namespace qorv::ordervale {
 

@@ -8,9 +8,7 @@
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/controls/ftextbox.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 
 namespace qorv::ordervale {

@@ -5,10 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/compat/dates.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {
 

@@ -10,12 +10,9 @@
 #include "common/windows/workorder/order_picker.h"
 #include "libs/business/customer_goods_lookup.h"
 #include "libs/business/dated_query.h"
-#include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
-#include "libs/business/surveys/xs_cus_contentment.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -21,7 +21,6 @@
 //   if (saveInspectionRequest(conn, r, operatorLabel).kind == OwnSaveResult::Done) use(r.id, r.number);
 //   const StateResult a = approveInspection(conn, r.id, operatorLabel);
 
-#include "common/documents/doclink/source_link.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 

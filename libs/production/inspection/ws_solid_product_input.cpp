@@ -10,7 +10,6 @@
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

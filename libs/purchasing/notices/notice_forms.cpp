@@ -3,7 +3,6 @@
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
-#include "platform/dialogs/dialogs.h"
 
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "libs/purchasing/notices/notice_store.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
-#include "platform/dialogs/dialogs.h"
 
 namespace qorv::buyvale {
 

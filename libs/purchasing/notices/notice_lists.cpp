@@ -4,7 +4,6 @@
 
 #include "libs/purchasing/notices/notice_list_hooks.h"
 #include "platform/db/connection.h"
-#include "platform/db/record_set.h"
 
 namespace qorv::buyvale {
 

@@ -7,7 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
-#include "platform/db/transaction.h"
 
 #include <QHash>
 

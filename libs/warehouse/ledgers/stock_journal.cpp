@@ -12,7 +12,6 @@
 #include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/forms/frame/library_frame.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <memory>

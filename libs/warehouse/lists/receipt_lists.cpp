@@ -7,7 +7,6 @@
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/documents/shipping/finished_goods_issue.h"
-#include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/other_stock.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 

@@ -16,7 +16,6 @@
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "platform/db/record_set.h"
-#include "platform/dialogs/dialogs.h"
 
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
-#include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/opening_documents.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"

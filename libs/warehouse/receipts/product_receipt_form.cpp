@@ -14,7 +14,6 @@
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 

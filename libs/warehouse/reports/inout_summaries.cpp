@@ -4,7 +4,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 #include "libs/warehouse/reports/stock_planning_reports.h"
+#include "libs/warehouse/reports/stock_planning_store.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
@@ -9,10 +10,8 @@
 #include "common/documents/stock/stock_balance.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>

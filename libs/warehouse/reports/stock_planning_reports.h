@@ -13,7 +13,6 @@
 //   plans with demand, requested and issued quantities and the issued share.
 
 #include "libs/warehouse/analyses/stock_alerts.h"
-#include "libs/warehouse/reports/stock_planning_store.h"
 
 #include <QDate>
 

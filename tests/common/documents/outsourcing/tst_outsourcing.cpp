@@ -16,6 +16,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
+#include "common/documents/docstate/document_state.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -20,6 +20,7 @@
 #include "tests/support/lock_waits.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/worker_main.h"
+#include "common/documents/docstate/document_state.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

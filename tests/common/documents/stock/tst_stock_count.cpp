@@ -23,6 +23,7 @@
 #include "tests/common/documents/stock/generated_rows.h"
 #include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
+#include "common/documents/docstate/document_state.h"
 
 #include <QApplication>
 #include <QDir>

@@ -41,6 +41,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/stored_lines.h"
+#include "common/documents/docstate/document_state.h"
 
 using namespace qorv;
 using test::cell;

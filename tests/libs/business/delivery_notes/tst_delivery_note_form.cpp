@@ -43,6 +43,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/shown_decimals.h"
+#include "common/documents/docstate/document_state.h"
 
 using namespace qorv;
 using namespace qorv::ordervale;

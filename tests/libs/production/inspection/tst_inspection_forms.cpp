@@ -39,6 +39,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/toolbar_places.h"
+#include "common/documents/docstate/document_state.h"
 
 using namespace qorv;
 using namespace qorv::millvale;

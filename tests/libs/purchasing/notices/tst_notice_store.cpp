@@ -13,6 +13,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/stored_lines.h"
 #include "tests/support/worker_main.h"
+#include "common/documents/docstate/document_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -11,6 +11,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_audit.h"
 #include "libs/warehouse/reports/stock_planning_reports.h"
+#include "libs/warehouse/reports/stock_planning_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
