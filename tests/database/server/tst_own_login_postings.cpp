@@ -154,6 +154,8 @@ private slots:
     // none, and notes written into the setting by hand (any login may set it) are none.
     void notesAreTheTransactionsOwn()
     {
+        // Ids no document of the fixture holds: made_here() names only documents without posted
+        // moves, and the race before may have posted any of the fixture's.
         Connection admin = inst_->openAsAdmin(db_);
         const auto marked = [&] {
             const RecordSet r = admin.query(
@@ -161,13 +163,14 @@ private slots:
             return QStringLiteral("%1 %2").arg(r.first().string(0), r.first().toBool(1) ? "marked" : "unmarked");
         };
         admin.exec(QStringLiteral("BEGIN"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 7, NULL, NULL)"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900007, NULL, NULL)"));
         admin.exec(QStringLiteral("SAVEPOINT s"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 8, NULL, 1)"));
-        QCOMPARE(marked(), QStringLiteral("7 8 marked"));
-        QCOMPARE(admin.scalar("SELECT array_to_string(xt_guard.made_here(), ' ')").toString(), QStringLiteral("8"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900008, NULL, 1)"));
+        QCOMPARE(marked(), QStringLiteral("900007 900008 marked"));
+        QCOMPARE(admin.scalar("SELECT array_to_string(xt_guard.made_here(), ' ')").toString(),
+                 QStringLiteral("900008"));
         admin.exec(QStringLiteral("ROLLBACK TO SAVEPOINT s"));
-        QCOMPARE(marked(), QStringLiteral("7 marked"));
+        QCOMPARE(marked(), QStringLiteral("900007 marked"));
         admin.exec(QStringLiteral("COMMIT"));
         QCOMPARE(marked(), QStringLiteral(" unmarked"));
         // A transaction's notes copied whole into the next transaction, and notes under a
@@ -176,8 +179,8 @@ private slots:
         admin.exec(QStringLiteral("SELECT xt_guard.note_stock('w', NULL, 'rebuild', NULL)"));
         const QString held = admin.scalar("SELECT current_setting('xt_guard.notes')").toString();
         admin.exec(QStringLiteral("COMMIT"));
-        for (const QString& forged :
-             {held, QStringLiteral("%1;n9 d9 w").arg(QString(64, QLatin1Char('0'))), QStringLiteral("n9 d9 w")}) {
+        for (const QString& forged : {held, QStringLiteral("%1;n900009 d900009 w").arg(QString(64, QLatin1Char('0'))),
+                                      QStringLiteral("n900009 d900009 w")}) {
             admin.exec(QStringLiteral("BEGIN"));
             admin.exec(QStringLiteral("SELECT set_config('xt_guard.notes', ?, true)"), {forged});
             QCOMPARE(marked(), QStringLiteral(" unmarked"));
