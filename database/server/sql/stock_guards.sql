@@ -297,18 +297,15 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 -- emptied (xt_guard.stock_changes): it goes, its trigger with it.
 DROP TABLE IF EXISTS xt_guard.stock_changes;
 
--- The digest of notes `p_notes` in the current transaction. Run only by the guards' functions,
--- as the account set's owner.
+-- The digest of notes `p_notes` in the current transaction: of the notes under the
+-- transaction's mark digest, so that the key is read in one place. Run only by the guards'
+-- functions, as the account set's owner.
 CREATE OR REPLACE FUNCTION xt_guard.notes_digest(p_notes text)
 RETURNS text
 LANGUAGE plpgsql
 AS $$
     BEGIN
-        RETURN (
-            SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text || ':' || p_notes, 'UTF8')), 'hex')
-            FROM xt_guard.mark_key k
-            LIMIT 1
-        );
+        RETURN encode(sha256(convert_to(xt_guard.mark_digest() || ':' || p_notes, 'UTF8')), 'hex');
     END
 $$;
 
