@@ -218,7 +218,60 @@ WHERE COALESCE(:noteopen, 0) <> 1;
 
 -- The first issue line the note cannot take: its place (from 1) and why (`lacks`, `unknown`,
 -- `unconverted`, `toomuch`).
--- @statement noteline refuse noteline when found
+-- SQLite: the note's lines and the issue lines in one run, each material's lines first, so that
+-- one window gives an issue line its material's room (summed in line order) and what its lines
+-- have moved so far; the place is counted for the one line returned (each window, grouping and
+-- join is a pass of its own to SQLite, with its own sort). The same sums in the same order.
+-- @statement noteline sqlite refuse noteline when found
+WITH l AS MATERIALIZED (
+    SELECT LOWER(TRIM(wareCode, :blanks)) AS k, 0 AS kind, ConsignBillSubID AS sub,
+        CASE
+            WHEN ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
+                - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) > 0
+                THEN ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
+                    - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
+            ELSE 0
+        END AS room,
+        NULL AS q, NULL AS fault
+    FROM Xs_ConsignBillSub
+    WHERE ConsignBillMainID = :note
+    UNION ALL
+    SELECT LOWER(TRIM(s.MNumber, :blanks)), 1, s.InOutSubID, NULL,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.SaleInvCon1, 0) <> 0 AND COALESCE(m.SaleInvCon2, 0) <> 0
+            THEN CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
+                / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
+        END,
+        CASE WHEN m.MNumber IS NULL THEN 'unknown'
+            WHEN COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0 THEN 'unconverted'
+        END
+    FROM Gy_InOutSub s
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+),
+c AS (
+    SELECT kind, sub, q, fault,
+        COUNT(room) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS lines,
+        SUM(room) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS room,
+        SUM(q) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS moved
+    FROM l
+),
+r AS (
+    SELECT sub, COALESCE(CASE WHEN lines = 0 THEN 'lacks' ELSE fault END, 'toomuch') AS fault
+    FROM c
+    WHERE kind = 1
+    AND (lines = 0 OR fault IS NOT NULL OR (q > 0 AND moved - room > 1e-9))
+    ORDER BY sub
+    LIMIT 1
+)
+SELECT (
+        SELECT COUNT(*)
+        FROM Gy_InOutSub x
+        WHERE x.InOutMainID = :id
+        AND x.InOutSubID <= r.sub
+    ) AS place, fault
+FROM r;
+
+-- @statement noteline postgresql refuse noteline when found
 WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
@@ -260,7 +313,80 @@ LIMIT 1;
 
 -- Each material's lines fill in line order, or give back from the last line on, by the sum of
 -- its issue lines.
--- @statement notemove step when found
+-- SQLite: one grouping gives each material its issue lines' sum (in line order), its lines'
+-- room and holding and its first and last line, and one window the room or holding of the lines
+-- before a line in the way the material moves (line order to fill, from the last line to give
+-- back). The totals are summed from the last line back, as SQLite's window over a whole material
+-- summed them in the text below, so that the rest a line takes is the same to the last bit.
+-- @statement notemove sqlite step when found
+WITH n AS (
+    SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+        ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
+        CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS taken
+    FROM Xs_ConsignBillSub
+    WHERE ConsignBillMainID = :note
+),
+q AS (
+    SELECT k, SUM(q) AS q, SUM(room) AS rooms, SUM(held) AS helds, MIN(sub) AS first, MAX(sub) AS last
+    FROM (
+        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+            CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
+                / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2) AS q,
+            NULL AS room, NULL AS held, NULL AS sub
+        FROM Gy_InOutSub s
+        JOIN Gy_Material m ON m.MNumber = s.MNumber
+        WHERE s.InOutMainID = :id
+        AND COALESCE(m.SaleInvCon1, 0) <> 0
+        AND COALESCE(m.SaleInvCon2, 0) <> 0
+        UNION ALL
+        SELECT * FROM (
+            SELECT k, NULL, CASE WHEN announced - taken > 0 THEN announced - taken ELSE 0 END,
+                CASE WHEN taken > 0 THEN taken ELSE 0 END, sub
+            FROM (
+                SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+                    ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
+                    CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
+                        AS taken
+                FROM Xs_ConsignBillSub
+                WHERE ConsignBillMainID = :note
+                ORDER BY ConsignBillSubID DESC
+            ) d
+        )
+    ) l
+    GROUP BY k
+    HAVING COUNT(q) > 0
+),
+f AS (
+    SELECT n.sub, n.k, q.q, CASE WHEN q.q > 0 THEN n.sub ELSE -n.sub END AS o,
+        CASE WHEN q.q > 0 THEN q.q ELSE -q.q END AS want,
+        CASE WHEN q.q > 0 THEN q.rooms ELSE q.helds END AS total,
+        CASE WHEN n.sub = CASE WHEN q.q > 0 THEN q.last ELSE q.first END THEN 1 ELSE 0 END AS rest,
+        CASE WHEN q.q > 0 THEN CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END
+            ELSE CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END
+        END AS x
+    FROM n
+    JOIN q ON q.k = n.k
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN 1 ELSE -1 END * (
+            CASE WHEN want - done <= 1e-9 THEN 0 WHEN want - done >= x THEN x ELSE want - done END
+            + CASE WHEN rest = 1 AND want - total > 1e-9 THEN want - total ELSE 0 END) AS change
+    FROM (
+        SELECT sub, q, want, total, rest, x,
+            COALESCE(SUM(x) OVER (PARTITION BY k ORDER BY o ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+                AS done
+        FROM f
+    ) w
+)
+UPDATE Xs_ConsignBillSub
+SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * c.change
+FROM c
+WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
+AND Xs_ConsignBillSub.ConsignBillSubID = c.sub
+AND c.change <> 0;
+
+-- @statement notemove postgresql step when found
 WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,

@@ -184,7 +184,34 @@ ORDER BY ConsignBillSubID
 FOR UPDATE;
 
 -- The first held issue line that cannot be turned into the sales unit.
--- @statement noteline refuse noteline when found
+-- SQLite: the place is counted for the one line returned, not by a window over every line.
+-- @statement noteline sqlite refuse noteline when found
+WITH r AS (
+    SELECT s.InOutSubID AS sub,
+        CASE WHEN m.MNumber IS NULL THEN 'unknown'
+            WHEN COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0 THEN 'unconverted'
+        END AS fault
+    FROM Gy_InOutSub s
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND (m.MNumber IS NULL OR COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0)
+    AND LOWER(TRIM(s.MNumber, :blanks)) IN (
+        SELECT LOWER(TRIM(wareCode, :blanks))
+        FROM Xs_ConsignBillSub
+        WHERE ConsignBillMainID = :note
+    )
+    ORDER BY s.InOutSubID
+    LIMIT 1
+)
+SELECT (
+        SELECT COUNT(*)
+        FROM Gy_InOutSub x
+        WHERE x.InOutMainID = :id
+        AND x.InOutSubID <= r.sub
+    ) AS place, fault
+FROM r;
+
+-- @statement noteline postgresql refuse noteline when found
 WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
@@ -218,7 +245,76 @@ LIMIT 1;
 
 -- Each material's lines fill in line order, or give back from the last line on, by the sum of
 -- its issue lines.
--- @statement notemove step when found
+-- SQLite: as stock_post.sql's notemove, the sum of each material's issue lines the other way round.
+-- @statement notemove sqlite step when found
+WITH n AS (
+    SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+        ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
+        CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS taken
+    FROM Xs_ConsignBillSub
+    WHERE ConsignBillMainID = :note
+),
+q AS (
+    SELECT k, SUM(q) AS q, SUM(room) AS rooms, SUM(held) AS helds, MIN(sub) AS first, MAX(sub) AS last
+    FROM (
+        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+            -CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
+                / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2) AS q,
+            NULL AS room, NULL AS held, NULL AS sub
+        FROM Gy_InOutSub s
+        JOIN Gy_Material m ON m.MNumber = s.MNumber
+        WHERE s.InOutMainID = :id
+        AND COALESCE(m.SaleInvCon1, 0) <> 0
+        AND COALESCE(m.SaleInvCon2, 0) <> 0
+        UNION ALL
+        SELECT * FROM (
+            SELECT k, NULL, CASE WHEN announced - taken > 0 THEN announced - taken ELSE 0 END,
+                CASE WHEN taken > 0 THEN taken ELSE 0 END, sub
+            FROM (
+                SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+                    ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
+                    CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
+                        AS taken
+                FROM Xs_ConsignBillSub
+                WHERE ConsignBillMainID = :note
+                ORDER BY ConsignBillSubID DESC
+            ) d
+        )
+    ) l
+    GROUP BY k
+    HAVING COUNT(q) > 0
+),
+f AS (
+    SELECT n.sub, n.k, q.q, CASE WHEN q.q > 0 THEN n.sub ELSE -n.sub END AS o,
+        CASE WHEN q.q > 0 THEN q.q ELSE -q.q END AS want,
+        CASE WHEN q.q > 0 THEN q.rooms ELSE q.helds END AS total,
+        CASE WHEN n.sub = CASE WHEN q.q > 0 THEN q.last ELSE q.first END THEN 1 ELSE 0 END AS rest,
+        CASE WHEN q.q > 0 THEN CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END
+            ELSE CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END
+        END AS x
+    FROM n
+    JOIN q ON q.k = n.k
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN 1 ELSE -1 END * (
+            CASE WHEN want - done <= 1e-9 THEN 0 WHEN want - done >= x THEN x ELSE want - done END
+            + CASE WHEN rest = 1 AND want - total > 1e-9 THEN want - total ELSE 0 END) AS change
+    FROM (
+        SELECT sub, q, want, total, rest, x,
+            COALESCE(SUM(x) OVER (PARTITION BY k ORDER BY o ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+                AS done
+        FROM f
+    ) w
+)
+UPDATE Xs_ConsignBillSub
+SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * c.change
+FROM c
+WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
+AND Xs_ConsignBillSub.ConsignBillSubID = c.sub
+AND c.change <> 0;
+
+-- @statement notemove postgresql step when found
 WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
