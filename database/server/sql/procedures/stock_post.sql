@@ -319,7 +319,7 @@ LIMIT 1;
 -- back). The totals are summed from the last line back, as SQLite's window over a whole material
 -- summed them in the text below, so that the rest a line takes is the same to the last bit.
 -- @statement notemove sqlite step when found
-WITH n AS (
+WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
         CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS taken
@@ -342,15 +342,8 @@ q AS (
         SELECT * FROM (
             SELECT k, NULL, CASE WHEN announced - taken > 0 THEN announced - taken ELSE 0 END,
                 CASE WHEN taken > 0 THEN taken ELSE 0 END, sub
-            FROM (
-                SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
-                    ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
-                    CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
-                        AS taken
-                FROM Xs_ConsignBillSub
-                WHERE ConsignBillMainID = :note
-                ORDER BY ConsignBillSubID DESC
-            ) d
+            FROM n
+            ORDER BY sub DESC
         )
     ) l
     GROUP BY k

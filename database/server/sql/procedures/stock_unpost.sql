@@ -247,7 +247,7 @@ LIMIT 1;
 -- its issue lines.
 -- SQLite: as stock_post.sql's notemove, the sum of each material's issue lines the other way round.
 -- @statement notemove sqlite step when found
-WITH n AS (
+WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
         CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS taken
@@ -270,15 +270,8 @@ q AS (
         SELECT * FROM (
             SELECT k, NULL, CASE WHEN announced - taken > 0 THEN announced - taken ELSE 0 END,
                 CASE WHEN taken > 0 THEN taken ELSE 0 END, sub
-            FROM (
-                SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
-                    ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,
-                    CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
-                        AS taken
-                FROM Xs_ConsignBillSub
-                WHERE ConsignBillMainID = :note
-                ORDER BY ConsignBillSubID DESC
-            ) d
+            FROM n
+            ORDER BY sub DESC
         )
     ) l
     GROUP BY k
