@@ -182,6 +182,7 @@ WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
     o.classCodeFromName = true;
     o.unsavedDeliveryText = QStringLiteral("请先保存订单，然后生成送货单!");
     o.salesOrderPlaces = true;
+    o.customerTyped = true;
     return o;
 }
 
@@ -341,8 +342,9 @@ void FrmGongDan::build()
 
     makeBoxLayout();
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, &FrmGongDan::onBoxChanged);
-    for (int i : {3, 37, 54, 32, 33})
+    for (int i : {37, 54, 32, 33})
         lr_[i]->setLocked(i != 37 || !options_.productionLayout);
+    lr_[3]->setLocked(!options_.customerTyped);
     lr_[0]->setEnabled(false);
     for (int i : {10, 11, 12, 18, 20, 21, 22})
         lr_[i]->hide();

@@ -79,6 +79,9 @@ struct WorkOrderFormOptions
     // A stored order's class code is looked up again from its class name (the stored code is
     // not read back).
     bool classCodeFromName = false;
+    // The customer box takes a typed name beside its lookup (the lookup still fills the contact,
+    // telephone, address and salesman); the work order takes its customer from the lookup only.
+    bool customerTyped = false;
     // The delivery note of an order not stored yet.
     QString unsavedDeliveryText = QStringLiteral("请先保存工单，然后生成送货单!");
 

@@ -1509,6 +1509,53 @@ private slots:
         shown->close();
         grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
     }
+    // The sales order's customer box takes the name the clerk types (the record stores it, no
+    // lookup asked for); the work order's box takes its customer from the lookup only.
+    void customerNameTyped_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("sales order: typed") << true;
+        QTest::newRow("work order: lookup only") << false;
+    }
+    void customerNameTyped()
+    {
+        QFETCH(bool, sales);
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
+                   SalesOrderRights::Modify});
+        const auto rights = qScopeGuard([this] {
+            grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+        });
+        FrmGongDan f(*frame, QStringLiteral("1"), QString(), nullptr,
+                     sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders());
+        f.show();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f))
+            qWarning("the window did not become active");
+        const QString number = boxText(f, 0);
+        f.LrText(3)->textField()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), f.LrText(3)->textField());
+        test::enterText(QApplication::focusWidget(), QStringLiteral("keys"), QStringLiteral("新华书店"));
+        if (!sales) {
+            QCOMPARE(boxText(f, 3), QString());
+            f.close();
+            return;
+        }
+        QCOMPARE(boxText(f, 3), QStringLiteral("新华书店"));
+        QCOMPARE(f.boxes().tag(3), QString());
+        lookupFirst(f, 37);
+        lookupFirst(f, 9);
+        typeInto(f, 7, QStringLiteral("宣传单"));
+        typeInto(f, 8, QStringLiteral("500"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("销售单保存完毕! 单号:") + number);
+            QVERIFY(f.save());
+        }
+        QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ? AND khmc = '新华书店'", number), 1);
+        f.close();
+        QVERIFY(DeleteSalesOrder(*conn, number).ok());
+    }
+
     // A stored work order changed as the clerk changes it: a header box, a material line's price
     // and then its quantity (the amount follows the quantity), a material added, a step deleted;
     // saved again, stored is exactly what the grids show, numbered from 1, and the window saves
