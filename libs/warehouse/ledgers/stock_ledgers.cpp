@@ -170,12 +170,14 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
         boxes = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4"};
         break;
     }
-    // The period range first, from and to in one row; the material's name under its code.
+    // The period range first, from and to in one row; the material's name under its code; the
+    // boxes under the range, from its from list to its to list.
     o.cells = QueryCellRows()
                   .combo(QStringLiteral("会计期间:"), 1, 2)
                   .boxRows(o.rows, -1, 3)
                   .codeName(3)
                   .boxRows(o.rows, 3)
+                  .underTheRange()
                   .cells;
     o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
     // Enter moves on from the period lists, the boxes and the keys, but for the stock ledger's
