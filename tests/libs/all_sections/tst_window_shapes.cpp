@@ -83,12 +83,6 @@ struct ShapeRow
     Twips opensAt {};
 };
 
-// The query dialogs' family stands every condition row under the one before (beside the
-// warehouse list where the dialog has one), each box as wide as a date or a code shows whole.
-const char* const kConditionRowsUnfit = "its condition rows stand one under another (beside the warehouse list "
-                                        "where it has one), each box wide enough for a date, which needs more "
-                                        "than the design's area";
-
 // The windows whose design gives their size (twips of the client area), border and start.
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
@@ -187,7 +181,7 @@ const ShapeRow kShapes[] = {
     {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
     {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}},
     {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}},
-    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit, {5955, 8940}},
+    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}},
     {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}},
     {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}},
     {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}},
@@ -198,7 +192,7 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}},
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
     // receipts has a dialog of the same caption, designed at 5235 x 5130.
-    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit, {7485, 6510}},
+    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}},
     // The receipt lists' conditions: their design fixes the border and gives no size.
     {"Stockvale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
