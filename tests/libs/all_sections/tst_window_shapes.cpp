@@ -87,12 +87,7 @@ struct ShapeRow
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
     {"Rootvale", "Gy_setPaperGD", {8550, 5595, Fixed}},
-    {"Rootvale",
-     "Gy_MaterialSet",
-     {8355, 5865, Fixed},
-     "its general page lays its boxes and tick boxes out "
-     "in a grid that needs more than the design's client area to show every caption whole",
-     {9525, 5865}},
+    {"Rootvale", "Gy_MaterialSet", {8355, 5865, Fixed}},
     {"Ordervale", "客户分类设置", {11235, 8295}},
     {"Ordervale", "客户地区分类设置", {11235, 8295}},
     {"Ordervale", "客户行业分类设置", {11235, 8295}},
