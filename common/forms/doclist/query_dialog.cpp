@@ -474,6 +474,7 @@ bool QueryDialog::placeCells(QGroupBox& frame1, QBoxLayout& groups)
             Label2->setFrameShape(QFrame::Box);
             Label2->setAutoFillBackground(true);
             Label2->setBackgroundRole(QPalette::Base);
+            Label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // one line, as a box
             grid->addWidget(Label2, c.row, c.column, 1, c.span);
             break;
         case QueryCellKind::Line: {
