@@ -124,6 +124,7 @@ QueryDialogOptions workshopQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("查询条件", "frmCJCXTJ");
     o.shape = {.width = 5160, .height = 4800, .border = WindowBorder::Fixed};
+    o.closeRows = true;   // its eight rows in the design's height
     o.rows = {{"计划开始日期:", 0}, {"计划结束日期:", 2}, {"开单日期开始:", 1}, {"开单日期结束:", 3},
               {"工单号:", 4},       {"加工部门:", 5},     {"加工工序:", 7},     {"加工机器:", 6}};
     o.loginDateBoxes = {1};

@@ -10,6 +10,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -293,6 +294,19 @@ QueryCellRows& QueryCellRows::options()
     return *this;
 }
 
+QueryCellRows& QueryCellRows::underTheRange()
+{
+    for (QueryCell& c : cells) {
+        if (c.column == 1 && (c.kind == QueryCellKind::CodeName || c.kind == QueryCellKind::Box)
+            && std::none_of(cells.cbegin(), cells.cend(),
+                            [&c](const QueryCell& o) { return o.row == c.row && o.column == 4; }))
+            c.span = c.kind == QueryCellKind::CodeName ? 5 : 4;
+        else if (c.column == 4 && c.kind == QueryCellKind::Combo)
+            c.span = 2;
+    }
+    return *this;
+}
+
 QueryCellRows& QueryCellRows::buttonsBeside(const QVector<int>& boxes)
 {
     for (QueryCell& c : cells)
@@ -357,7 +371,8 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         const HeaderBoxLayout& l = boxes_->layout().box(i);
         if (FTextBox* box = LrText(i);
             box && (l.JudgeType == 2 || l.HelpType == 1 || options_.loginDateBoxes.contains(i)))
-            box->setMinimumWidth(box->textField()->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+            box->setMinimumWidth(box->textField()->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00"))
+                                 + (options_.closeRows ? 6 : 12));
     }
     // A box with a lookup or the calendar shows its button beside it, and so does each box whose
     // button the design places (a box of a hidden row none).
@@ -421,7 +436,7 @@ bool QueryDialog::placeCells(QGroupBox& frame1, QBoxLayout& groups)
     if (options_.closeRows) {
         grid->setContentsMargins(4, 2, 4, 2);
         grid->setVerticalSpacing(1);
-        grid->setHorizontalSpacing(3);
+        grid->setHorizontalSpacing(1);
     }
     cells_ = options_.cells.isEmpty() ? options_.familyCells() : options_.cells;
     QVector<QueryCell>& cells = cells_;
@@ -449,7 +464,7 @@ bool QueryDialog::placeCells(QGroupBox& frame1, QBoxLayout& groups)
         case QueryCellKind::Combo:
             if (c.index >= 1 && c.index <= options_.combos.size()) {
                 combos_[c.index - 1] = makeCombo(options_.combos.at(c.index - 1), c.index, frame1);
-                grid->addWidget(combos_.at(c.index - 1), c.row, c.column);
+                grid->addWidget(combos_.at(c.index - 1), c.row, c.column, 1, c.span);
             }
             break;
         case QueryCellKind::CodeName:
@@ -459,7 +474,8 @@ bool QueryDialog::placeCells(QGroupBox& frame1, QBoxLayout& groups)
             Label2->setFrameShape(QFrame::Box);
             Label2->setAutoFillBackground(true);
             Label2->setBackgroundRole(QPalette::Base);
-            grid->addWidget(Label2, c.row, c.column);
+            Label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // one line, as a box
+            grid->addWidget(Label2, c.row, c.column, 1, c.span);
             break;
         case QueryCellKind::Line: {
             auto* line = new QFrame(&frame1);
@@ -485,15 +501,16 @@ void QueryDialog::placeBox(const QueryCell& cell, QGridLayout& grid, QGroupBox& 
     box->setObjectName(QStringLiteral("LrText%1").arg(cell.index));
     auto* button = new QPushButton(QStringLiteral("..."), &frame1);
     button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(cell.index));
-    button->setFixedWidth(24);
+    // Close rows: the button as wide as the design's (300 twips, the height of a box).
+    button->setFixedWidth(options_.closeRows ? twipsToPixels(300) : 24);
     button->setAutoDefault(false);
     // A lookup button takes the Tab stop the dialog's order gives it. Where the order names none,
     // it takes no focus: it acts on a mouse press, and from the keyboard F2 in the box looks up,
     // so a stop on it that no design places would be one more stop than the clerk's keys meet.
     button->setFocusPolicy(options_.tabOrder.contains(button->objectName()) ? Qt::StrongFocus : Qt::NoFocus);
     button->hide();
-    grid.addWidget(box, cell.row, cell.column);
-    grid.addWidget(button, cell.row, cell.column + 1);
+    grid.addWidget(box, cell.row, cell.column, 1, cell.span);
+    grid.addWidget(button, cell.row, cell.column + cell.span);
     boxes_->bindBox(cell.index, box, nullptr, button);
     if (cell.lookup == LookupButton::Always)
         designButtons_ << cell.index;
@@ -625,12 +642,22 @@ const QueryCell* QueryDialog::boxCell(int box) const
     return nullptr;
 }
 
+void QueryDialog::closeFrame(QBoxLayout& frame) const
+{
+    // Close rows: the options as close together as the condition rows, in narrow margins.
+    if (!options_.closeRows)
+        return;
+    frame.setContentsMargins(4, 2, 4, 2);
+    frame.setSpacing(1);
+}
+
 void QueryDialog::addOptionFrames(QBoxLayout& groups)
 {
     for (const QueryOptionGroup& g : options_.groups) {
         const QString array = optionArrayOf(g);
         QGroupBox* box = buttonFrame(this, g.caption, g.options, array + QStringLiteral("%1"), opt_[array], g.across);
         auto* l = static_cast<QVBoxLayout*>(box->layout());
+        closeFrame(*l);
         // The options keep together at the top of a group taller than they need
         // (beside a longer group): not spread over the group's height.
         l->addStretch();
@@ -654,6 +681,7 @@ void QueryDialog::addOptionFrames(QBoxLayout& groups)
     for (const QueryCheckSet& set : options_.checkSets) {
         QGroupBox* box = buttonFrame(this, set.caption, set.checks, QStringLiteral("Check1%1"), checks_);
         auto* l = static_cast<QVBoxLayout*>(box->layout());
+        closeFrame(*l);
         if (!set.allCaption.isEmpty()) {
             ChkItem = new QCheckBox(set.allCaption, box);
             ChkItem->setObjectName(QStringLiteral("ChkItem"));

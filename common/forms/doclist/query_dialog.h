@@ -264,6 +264,8 @@ struct QueryCell
     // looks up).
     LookupOffer offer = LookupOffer::Family;
     QString needsWarehouse = {};
+    // The columns of the frame's grid the cell covers (a box's lookup button in the one after).
+    int span = 1;
 };
 
 // A dialog's cells laid out row by row, top to bottom, each call adding its row under the ones
@@ -285,6 +287,10 @@ public:
     // A separator line across the frame, and the frames of options across it.
     QueryCellRows& line();
     QueryCellRows& options();
+    // Every single box and the name of a code as wide as the range rows so far (from the from
+    // box's column to the to box's), their lookup buttons after them; the to drop-down or box of
+    // a range reaching over that column of buttons: so the rows are no wider than the range row.
+    QueryCellRows& underTheRange();
     // The lookup buttons of `boxes` stand beside them whatever their layout rows say.
     QueryCellRows& buttonsBeside(const QVector<int>& boxes);
     // The lookups of `boxes` (none named: of every box so far) offer `offer`.
@@ -459,8 +465,9 @@ struct QueryDialogOptions
     QStringList rowBoxes(const QVector<int>& except = {}) const;
     // The dialog's client area and border as its design gives them; none: its layout's size.
     WindowShape shape;
-    // The condition rows stand close together, the frames' margins narrow, so that a design's
-    // client area holds rows that at the family's spacing need more.
+    // The condition rows stand close together, the frames' margins narrow, the lookup buttons as
+    // wide as the design's (300 twips) and the date boxes with no room beside a whole date, so
+    // that a design's client area holds rows that at the family's spacing need more.
     bool closeRows = false;
 };
 
@@ -553,6 +560,8 @@ private:
     // The cell of box `box` (null: none).
     const QueryCell* boxCell(int box) const;
     void addOptionFrames(QBoxLayout& groups);
+    // The margins and spacing of an option frame's layout (closeRows).
+    void closeFrame(QBoxLayout& frame) const;
     void addWarehouseList(QVBoxLayout& outer, QGroupBox& frame1);
     // 全清, 确定, 取消 (and 全选) under the frames.
     void addKeys(QVBoxLayout& outer);

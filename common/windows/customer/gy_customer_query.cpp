@@ -27,6 +27,9 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame1);
+    // The rows close together, so that the seven rows and the keys under them fit the design's
+    // client area.
+    grid->setVerticalSpacing(2);
     const char* captions[] = {
         "客户名称:", "所属地区:", "所属行业:", "分管部门:", "所属业务员:", "客户分类:", "发展日期:"};
     for (int i = 0; i < 8; ++i) {

@@ -320,11 +320,12 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     auto* frame2 = new QGroupBox(QStringLiteral("物料属性"), page);
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto* f2 = new QGridLayout(frame2);
+    f2->setHorizontalSpacing(2);
     auto* frame3 = new QGroupBox(QStringLiteral("控制信息"), page);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto* f3 = new QGridLayout(frame3);
-    // Four columns of captions up to "启用辅计量单位" beside the attributes: on the
-    // card's width they stand whole only with a narrower gap between them.
+    // Three columns of captions up to "启用辅计量单位" beside the attributes, so that both
+    // frames stand whole across the card's designed width.
     f3->setHorizontalSpacing(2);
     const char* captions[21] = {"销售",           "外购",        "自制",       "生产耗用", "劳务费用",       "委托加工",
                                 "保质期管理",     "批次管理",    "过磅属性",   "检验",     "备品备件",       "停用标志",
@@ -343,7 +344,7 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     Lrcheck[4]->hide();
     k = 0;
     for (int i : {6, 19, 10, 17, 15, 7, 18, 12}) {
-        f3->addWidget(Lrcheck[i], k / 4, k % 4);
+        f3->addWidget(Lrcheck[i], k / 3, k % 3);
         ++k;
     }
     for (int i : {8, 13, 14, 16, 20}) {

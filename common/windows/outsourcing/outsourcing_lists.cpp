@@ -620,6 +620,7 @@ QueryDialogOptions outsourcingSummaryQueryOptions()
                   {2, QStringLiteral("未结清"), outsourcingSettledTerm(OutsourcingSettledState::Open)},
                   {3, QStringLiteral("已结清"), outsourcingSettledTerm(OutsourcingSettledState::Settled)}},
                  true}};
+    o.groups[0].across = true;   // in one row under the condition rows
     return o;
 }
 

@@ -96,6 +96,7 @@ QueryDialogOptions deliveryNoteQueryOptions()
     // A work order or note number typed short is completed by its numbering rule.
     o.billNumberBoxes = {{3, QStringLiteral("1401")}, {4, QStringLiteral("1402")}};
     o.groups = {checkerStateGroup()};
+    o.groups.first().across = true;   // the options in one row under the eleven rows
     o.conditions = {
         {0, CT::Text, "makedate", CO::AtLeast, CV::Date},     {1, CT::Text, "makedate", CO::AtMost, CV::Date},
         {2, CT::Text, "cusname", CO::Contains, CV::Text},     {3, CT::Text, "scdh", CO::Contains, CV::Text},

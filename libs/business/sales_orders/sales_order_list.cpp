@@ -191,6 +191,7 @@ QueryDialogOptions salesOrderQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("销售订单查询条件", "frmXSDDCXTJ");
     o.shape = {.width = 5955, .height = 5355, .border = WindowBorder::Fixed};
+    o.closeRows = true;   // its nine rows and two frames of options in the design's height
     // The order reference (box 9) is not offered: its condition never applies.
     o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业务员:", 3},   {"制单人:", 4},
               {"客户名称:", 6},    {"产品名称:", 5}, {"产品编号:", 7}, {"联系人:", 8}};
@@ -208,6 +209,9 @@ QueryDialogOptions salesOrderQueryOptions()
          .options = {queryOption(0, "全部"), queryOption(1, "是", "ifJJ = 1"), queryOption(2, "否", "ifJJ = 0")},
          .array = QStringLiteral("Opt_Checkb")}};
     o.groupsDown = true;   // the urgency under the audit state
+    // Each frame's options in one row.
+    for (QueryOptionGroup& g : o.groups)
+        g.across = true;
     // The product kind between the product code and the contact; both frames of options under
     // the boxes in their frame, after a separator line.
     o.cells = QueryCellRows()

@@ -40,10 +40,13 @@ const QVector<ListCell> kSummaryCells = {{"001", "khmc", CK::DocumentNumber}, {"
 
 QueryOptionGroup stateGroup(const char* caption, const char* open, const char* settled)
 {
-    // "全清(&X)" keeps the state chosen.
-    return {QString::fromUtf8(caption),
-            {queryOption(1, "全部"), queryOption(2, "未结清", open), queryOption(3, "已结清", settled)},
-            true};
+    // "全清(&X)" keeps the state chosen; the three options stand in one row, so that the dialog
+    // holds them under its condition rows at its designed height.
+    QueryOptionGroup g {QString::fromUtf8(caption),
+                        {queryOption(1, "全部"), queryOption(2, "未结清", open), queryOption(3, "已结清", settled)},
+                        true};
+    g.across = true;
+    return g;
 }
 
 }   // namespace
@@ -282,6 +285,7 @@ QueryDialogOptions supplierStatementQueryOptions()
         {QStringLiteral("单据状态"),
          {queryOption(1, "全部"), queryOption(2, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")},
          true}};
+    o.groups[0].across = true;                    // in one row under the condition rows
     o.optionArray = QStringLiteral("OptCheck");   // this dialog alone of the statements' names them so
     return o;
 }

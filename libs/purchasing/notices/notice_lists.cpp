@@ -136,6 +136,7 @@ QueryDialogOptions goodsInputQueryOptions()
     o.closeRows = true;
     o.rows = {{"收料日期:", 0, 1},  {"收料单号:", 2}, {"订单号:", 4}, {"供应商:", 5},
               {"采购物料分类:", 6}, {"物料编码:", 7}, {"部门:", 8},   {"采购类型:", 11}};
+    o.groups.first().across = true;   // the audit states in one row under the eight rows
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
     o.billNumberBoxes = {{2, receiptNoticeBill}, {4, QStringLiteral("1102")}};
     o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},

@@ -1,4 +1,6 @@
 #include "libs/warehouse/ledgers/stock_ledgers.h"
+
+#include "platform/compat/twips.h"
 #include "libs/warehouse/ledgers/ledger_rows.h"
 
 #include "common/forms/controls/dialog_keys.h"
@@ -170,12 +172,14 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
         boxes = {"LrText0", "LrText1", "LrText5", "LrText6", "LrText2", "LrText3", "LrText4"};
         break;
     }
-    // The period range first, from and to in one row; the material's name under its code.
+    // The period range first, from and to in one row; the material's name under its code; the
+    // boxes under the range, from its from list to its to list.
     o.cells = QueryCellRows()
                   .combo(QStringLiteral("会计期间:"), 1, 2)
                   .boxRows(o.rows, -1, 3)
                   .codeName(3)
                   .boxRows(o.rows, 3)
+                  .underTheRange()
                   .cells;
     o.tabOrder = QStringList {"Combo2", "Combo1"} + boxes + buttons;
     // Enter moves on from the period lists, the boxes and the keys, but for the stock ledger's
@@ -333,17 +337,30 @@ LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent
         labels << l;
     }
     // First row: code, class (and the unit or batch and grade); second: name, model, unit or grade.
-    QVector<QVector<int>> rows;
+    // Each label at its design's left (twips): at least as wide as the room to the next one, wider
+    // where its value needs it, so that the band asks no more than the design's width for the
+    // captions and shows every value whole.
+    struct PageLabel
+    {
+        int label, left;
+    };
+    QVector<QVector<PageLabel>> rows;
     switch (kind) {
-    case LedgerKind::Material: rows = {{1, 0}, {2, 3, 4}}; break;
-    case LedgerKind::Stock: rows = {{1, 0, 4}, {2, 3, 6}}; break;
-    case LedgerKind::Batch: rows = {{1, 0, 5, 6}, {2, 3, 4}}; break;
+    case LedgerKind::Material: rows = {{{1, 1410}, {0, 4650}}, {{2, 1410}, {3, 4650}, {4, 7050}}}; break;
+    case LedgerKind::Stock: rows = {{{1, 1410}, {0, 4650}, {4, 7080}}, {{2, 1410}, {3, 4650}, {6, 7080}}}; break;
+    case LedgerKind::Batch:
+        rows = {{{1, 1410}, {0, 4650}, {5, 7050}, {6, 9570}}, {{2, 1410}, {3, 4650}, {4, 7050}}};
+        break;
     }
-    for (const QVector<int>& row : rows) {
+    constexpr int kLabelGap = 6;   // pixels between two labels of a row
+    for (const QVector<PageLabel>& row : rows) {
         auto* line = new QHBoxLayout;
-        for (int i : row) {
-            labels.at(i)->setMinimumWidth(220);
-            line->addWidget(labels.at(i));
+        line->setSpacing(kLabelGap);
+        for (int k = 0; k < row.size(); ++k) {
+            QLabel* l = labels.at(row.at(k).label);
+            if (k + 1 < row.size())
+                l->setMinimumWidth(twipsToPixels(row.at(k + 1).left - row.at(k).left) - kLabelGap);
+            line->addWidget(l);
         }
         line->addStretch();
         band->addLayout(line);

@@ -123,8 +123,10 @@ DocumentListOptions mateInListOptions()
 QueryDialogOptions mateInQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("KF_MateIncxtj");
-    // A fixed dialog as designed (4650 x 4800 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    // A fixed dialog as designed (4650 x 4800 twips), its rows close and its options in one row.
+    o.shape = {.width = 4650, .height = 4800, .border = WindowBorder::Fixed};
+    o.closeRows = true;
+    o.groups.first().across = true;
     // The design's tab positions: Enter moves on below 30 (from the amount's to box to its from
     // box), not in the other amount and quantity boxes.
     o.placeTabs({{"LrText1", 2},
@@ -314,14 +316,16 @@ DocumentListOptions balanceMateInListOptions()
 QueryDialogOptions balanceMateInQueryOptions()
 {
     QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", "KF_BalanceMateInQuery");
-    // A fixed dialog as designed (5235 x 5130 twips), at the size its condition rows need.
-    o.shape = {.border = WindowBorder::Fixed};
+    // A fixed dialog as designed (5235 x 5130 twips), its rows close and its options in one row.
+    o.shape = {.width = 5235, .height = 5130, .border = WindowBorder::Fixed};
+    o.closeRows = true;
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
               {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker")))};
+    o.groups.first().across = true;
     o.optionArray = QStringLiteral("OptCheck");
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;

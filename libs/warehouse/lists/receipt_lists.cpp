@@ -342,6 +342,9 @@ QueryDialogOptions sellOutQueryOptions()
               {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
     o.groups = {auditStateGroup(markText(QStringLiteral("KFChecker"))), redBlueGroup()};
     o.groups.last().belowPrevious = true;   // the red or blue frame under the audit state
+    // Each frame's options in one row, so that both frames stand under the twelve rows.
+    for (QueryOptionGroup& g : o.groups)
+        g.across = true;
     o.conditions = dateNumberWarehouse();
     // The delivery note by its id (the tag the box's check wrote), the customer by its code.
     o.conditions << ConditionRow {5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}

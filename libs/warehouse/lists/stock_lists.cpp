@@ -278,6 +278,7 @@ QueryDialogOptions pddQueryOptions()
     o.groups = {{QStringLiteral("记帐状态"),
                  {queryOption(0, "全部"), queryOption(1, "未记帐", "ChalkitupMan IS NULL"),
                   queryOption(2, "已记帐", "ChalkitupMan <> ''")}}};
+    o.groups.first().across = true;   // the options in one row under the eleven rows
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                                  {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}

@@ -226,6 +226,7 @@ QueryDialogOptions billQueryOptions()
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
     o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
+    o.groups.first().across = true;   // the options in one row under the seven rows
     o.warehouses = WarehouseRestriction::None;
     // Every lookup offers what the operator may see, the date box's what the library's bill code
     // allows.

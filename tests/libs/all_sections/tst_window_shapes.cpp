@@ -83,43 +83,11 @@ struct ShapeRow
     Twips opensAt {};
 };
 
-// The query dialogs' family stands every condition row under the one before (beside the
-// warehouse list where the dialog has one), each box as wide as a date or a code shows whole.
-const char* const kConditionRowsUnfit = "its condition rows stand one under another (beside the warehouse list "
-                                        "where it has one), each box wide enough for a date, which needs more "
-                                        "than the design's area";
-
-// A date range row of a purchasing dialog's conditions: two boxes that show a whole date, each with
-// its calendar button, the dash between them.
-const char* const kDateRangeUnfit = "its date range row shows both dates whole, each box with its calendar "
-                                    "button, which needs 5070 twips across";
-// The receipt notices' conditions: that date range row, and eight rows with the audit state's frame.
-const char* const kNoticeQueryUnfit = "its date range row shows both dates whole (5070 twips across), and its "
-                                      "rows with the audit state's frame need 4995 twips high";
-
-// The finance statements' conditions at their design's width: the frame of the state options
-// stands under the condition rows.
-const char* const kStateFrameUnfit = "its frame of state options stands under its condition rows, which needs "
-                                     "more than the design's height";
-
-// The stock ledgers' conditions at their design's height: their widest row, at this font, needs
-// 4215 twips across.
-const char* const kLedgerQueryUnfit = "its widest condition row needs 4215 twips across at this font";
-
-// The customer list's conditions: seven rows (the two dates in the last) and the keys below.
-const char* const kCustomerQueryUnfit = "its seven condition rows stand one under another, the keys below them, "
-                                        "which needs 3915 twips high";
-
 // The windows whose design gives their size (twips of the client area), border and start.
 const ShapeRow kShapes[] = {
     {"Rootvale", "Gy_Person", {11130, 8130}},
     {"Rootvale", "Gy_setPaperGD", {8550, 5595, Fixed}},
-    {"Rootvale",
-     "Gy_MaterialSet",
-     {8355, 5865, Fixed},
-     "its general page lays its boxes and tick boxes out "
-     "in a grid that needs more than the design's client area to show every caption whole",
-     {9525, 5865}},
+    {"Rootvale", "Gy_MaterialSet", {8355, 5865, Fixed}},
     {"Ordervale", "客户分类设置", {11235, 8295}},
     {"Ordervale", "客户地区分类设置", {11235, 8295}},
     {"Ordervale", "客户行业分类设置", {11235, 8295}},
@@ -162,11 +130,7 @@ const ShapeRow kShapes[] = {
     {"Stockvale", "货区物料汇总表", {0, 0, Sizable, Maximised}},
     {"Stockvale", "物料采购及领用对比分析", {12465, 8595}},
     {"Stockvale", "帐簿分析_库存台帐", {12705, 8595}},
-    {"Stockvale",
-     "帐簿分析_批次台帐",
-     {11835, 8565},
-     "the page labels of its title band (seven with their values, in two rows) need 14070 twips across",
-     {14070, 8565}},
+    {"Stockvale", "帐簿分析_批次台帐", {11835, 8565}},
     {"Stockvale", "帐簿分析_材料台帐", {12795, 8595}},
     {"Ledgervale", "工单收款", {0, 0, Sizable, Maximised}},
     {"Ledgervale", "frmGDskSelect", {0, 0, Sizable, Maximised}},
@@ -194,36 +158,32 @@ const ShapeRow kShapes[] = {
     {"Buyvale", "Cg_PurTypeSet", {9375, 7110, Fixed}},
     {"Gatevale", "RS_Set_GroupFrm", {9135, 6360}},
     {"Gatevale", "OpAcc_BS_Operator", {9975, 7410, Fixed}},
-    {"Millvale",
-     "frmCJCXTJ",
-     {5160, 4800, Fixed},
-     "its eight condition rows stand one under another, which needs 5430 twips high",
-     {5160, 5430}},
-    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}, kNoticeQueryUnfit, {5070, 4995}},
-    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}, kDateRangeUnfit, {5070, 3990}},
+    {"Millvale", "frmCJCXTJ", {5160, 4800, Fixed}},
+    {"Buyvale", "Cg_GoodsInputQuery", {4980, 4890, Fixed}},
+    {"Buyvale", "Cg_GoodsOutputQuery", {4980, 3990, Fixed}},
     {"Buyvale", "Cg_OrderListQuery", {4755, 5505, Fixed}},
-    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}, kDateRangeUnfit, {5070, 4155}},
-    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}, kDateRangeUnfit, {5070, 3330}},
+    {"Buyvale", "Cg_PaymentQuery", {4680, 4155, Fixed}},
+    {"Buyvale", "Cg_ReciptTotalQuery", {4845, 3330, Fixed}},
     {"Ledgervale", "frmGDskCXTJ", {4995, 2520, Fixed}},
-    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}, kStateFrameUnfit, {4995, 3450}},
-    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}, kStateFrameUnfit, {4995, 3765}},
-    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}, kStateFrameUnfit, {5010, 3105}},
+    {"Ledgervale", "frmGDskhzCXTJ", {4995, 3075, Fixed}},
+    {"Ledgervale", "frmGYSskCXTJ", {4995, 2940, Fixed}},
+    {"Ledgervale", "frmGYSskhzCXTJ", {5010, 2370, Fixed}},
     {"Ledgervale", "frmLRFXBCXTJ", {5625, 3105, Fixed}},
     {"Ledgervale", "frmYWYKHCXTJ", {5400, 4095, Fixed}},
     {"Ledgervale", "frmWXFKCXTJ", {4995, 2265, Fixed}},
-    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}, kStateFrameUnfit, {4995, 3105}},
-    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}, kConditionRowsUnfit, {5955, 8940}},
+    {"Ledgervale", "frmWXFKhzCXTJ", {4995, 2505, Fixed}},
+    {"Ordervale", "frmXSDDCXTJ", {5955, 5355, Fixed}},
     {"Stockvale", "收发存汇总表查询条件", {4410, 3105, Fixed}},
     {"Stockvale", "收发类别汇总表查询条件", {4620, 2655, Fixed}},
     {"Stockvale", "物料采购及领用对比分析查询条件", {4440, 3000, Fixed}},
-    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}, kLedgerQueryUnfit, {4215, 3105}},
-    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}, kLedgerQueryUnfit, {4215, 4065}},
-    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}, kLedgerQueryUnfit, {4215, 4305}},
-    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}, kConditionRowsUnfit, {5055, 6120}},
-    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}, kConditionRowsUnfit, {4890, 8205}},
+    {"Stockvale", "帐簿分析_材料台帐查询条件", {3990, 3105, Fixed}},
+    {"Stockvale", "帐簿分析_库存台帐查询条件", {3945, 4065, Fixed}},
+    {"Stockvale", "帐簿分析_批次台帐查询条件", {4080, 4305, Fixed}},
+    {"Stockvale", "盘点单列表查询条件", {5055, 5625, Fixed}},
+    {"Stockvale", "销售出库单列表查询条件", {4740, 6225, Fixed}},
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
     // receipts has a dialog of the same caption, designed at 5235 x 5130.
-    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}, kConditionRowsUnfit, {7485, 6510}},
+    {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}},
     // The receipt lists' conditions: their design fixes the border and gives no size.
     {"Stockvale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
@@ -239,15 +199,13 @@ const ShapeRow kShapes[] = {
     // purchase receipt list's dialog: fixed, without a size, as well.
     {"Millvale", "frmGDCXTJ", {0, 0, Fixed}},
     {"Ledgervale", "采购入库单列表查询条件", {0, 0, Fixed}},
-    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}, kConditionRowsUnfit, {4710, 4800}},
-    // The customer list's conditions at their design's width, as high as their rows need; the
-    // delivery notes' and the surveys' at their design's width, the delivery notes' and the
-    // statistics' as high as their rows need.
-    {"Rootvale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
-    {"Ordervale", "客户查询条件", {4830, 3720}, kCustomerQueryUnfit, {4830, 3915}},
-    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}, kConditionRowsUnfit, {5025, 5910}},
+    {"Stockvale", "结算单查询条件", {4305, 4170, Fixed}},
+    // The customer list's conditions, the delivery notes' and the surveys'.
+    {"Rootvale", "客户查询条件", {4830, 3720}},
+    {"Ordervale", "客户查询条件", {4830, 3720}},
+    {"Ordervale", "Xs_Ccx_ConsignList", {5025, 5325}},
     {"Ordervale", "Xs_Cus_ContentCndFrm", {4770, 3285}},
-    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}, kConditionRowsUnfit, {4785, 3300}},
+    {"Ordervale", "Xs_Cus_ContentCountCndFrm", {4785, 3225}},
     {"Keepdesk", "Xt_Control", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "RS_Set_RoleFrm", {0, 0, Sizable, Maximised}},
     {"Keepdesk", "Frm_GroupUser", {8775, 5805}},

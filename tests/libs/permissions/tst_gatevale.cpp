@@ -20,9 +20,11 @@
 #include "database/system/system_database.h"
 #include "libs/permissions/frm_log.h"
 #include "libs/permissions/gy_qs_query.h"
+#include "libs/permissions/permission_rows.h"
 #include "libs/permissions/qx_public.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/security/password_hash.h"
@@ -510,6 +512,42 @@ private slots:
             left << r.string("userid") + '|' + r.string("WorkList");
         QCOMPARE(left, (QStringList {"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
         QCOMPARE(log.ListView1->rowCount(), 3);
+    }
+
+    // A mend: the listed rows go in one transaction, so a delete refused at its second row keeps
+    // every row, the first one too, where a delete row by row would have lost it.
+    void logDeletionMendedAllOrNothing()
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        for (const char* work : {"部门设置", "职员设置", "仓库设置"})
+            conn->exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList, SystemName, State) "
+                                      "VALUES ('071', ?, '基础数据', '进入')"),
+                       {QString::fromUtf8(work)});
+        QList<qint64> ids;
+        for (const Row& r : conn->query(QStringLiteral("SELECT ID FROM System_Log ORDER BY ID")))
+            ids << r.value("ID").toLongLong();
+        if (conn->isSqlite()) {
+            conn->exec(QStringLiteral("CREATE TRIGGER tst_refuse BEFORE DELETE ON System_Log "
+                                      "WHEN OLD.ID = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(ids.at(1)));
+        } else {
+            conn->exec(QStringLiteral("CREATE FUNCTION tst_refuse() RETURNS trigger AS $$ BEGIN "
+                                      "IF OLD.id = %1 THEN RAISE EXCEPTION 'refused'; END IF; "
+                                      "RETURN OLD; END $$ LANGUAGE plpgsql")
+                           .arg(ids.at(1)));
+            conn->exec(QStringLiteral("CREATE TRIGGER tst_refuse BEFORE DELETE ON System_Log "
+                                      "FOR EACH ROW EXECUTE FUNCTION tst_refuse()"));
+        }
+        const auto dropTrigger = qScopeGuard([this] {
+            if (conn->isSqlite()) {
+                conn->exec(QStringLiteral("DROP TRIGGER tst_refuse"));
+            } else {
+                conn->exec(QStringLiteral("DROP TRIGGER tst_refuse ON System_Log"));
+                conn->exec(QStringLiteral("DROP FUNCTION tst_refuse()"));
+            }
+        });
+        QVERIFY_THROWS_EXCEPTION(DbError, gatevale::deleteLogRows(*conn, ids));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM System_Log").toInt(), 3);
     }
 
     // The filter's lists that cannot be read say so in a message titled with the program's title,

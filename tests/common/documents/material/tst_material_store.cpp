@@ -1,9 +1,11 @@
 // The material card's store: a change over a material with stock on hand.
 #include "common/documents/material/material_store.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -129,6 +131,68 @@ private slots:
                  StockRefusal::None);
         QCOMPARE(stored("SELECT primaryunit FROM Gy_Material WHERE MNumber = 'M2'"), QStringLiteral("02"));
         QCOMPARE(stored("SELECT ispcgl FROM Gy_Material WHERE MNumber = 'M2'").toInt(), 1);
+    }
+
+    // A mend: the auxiliary units are written inside the material's transaction, so a save that
+    // fails after them (at its lubricant record) keeps none of them: a new material leaves no
+    // unit rows of a material never stored, a change leaves the units it had.
+    void unitsMendedInsideTheSave_data()
+    {
+        QTest::addColumn<bool>("newMaterial");
+        QTest::newRow("new material") << true;
+        QTest::newRow("changed material") << false;
+    }
+    void unitsMendedInsideTheSave()
+    {
+        QFETCH(bool, newMaterial);
+        for (const char* t : {"Kf_NowQuan", "Gy_UnitConver", "Gy_Material", "Dev_LubricateCord"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        if (!newMaterial) {
+            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, invsortcode, "
+                        "ispcgl) VALUES ('M3', '铜版纸', '', '01', '张', '01', 0)");
+            conn_->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, "
+                        "DefaultFlag) VALUES ('M3', '02', '令', 500, 1, 1)");
+        }
+        if (conn_->isSqlite()) {
+            conn_->exec("CREATE TRIGGER tst_refuse BEFORE INSERT ON Dev_LubricateCord "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            conn_->exec("CREATE FUNCTION tst_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                        "LANGUAGE plpgsql");
+            conn_->exec("CREATE TRIGGER tst_refuse BEFORE INSERT ON Dev_LubricateCord "
+                        "FOR EACH ROW EXECUTE FUNCTION tst_refuse()");
+        }
+        const auto dropTrigger = qScopeGuard([this] {
+            if (conn_->isSqlite()) {
+                conn_->exec("DROP TRIGGER tst_refuse");
+            } else {
+                conn_->exec("DROP TRIGGER tst_refuse ON Dev_LubricateCord");
+                conn_->exec("DROP FUNCTION tst_refuse()");
+            }
+        });
+        MaterialWrite w;
+        w.number = QStringLiteral("M3");
+        w.columns = {{QStringLiteral("MName"), QStringLiteral("润滑油")}};
+        if (newMaterial)
+            w.columns << QPair<QString, QVariant> {QStringLiteral("MNumber"), QStringLiteral("M3")}
+                      << QPair<QString, QVariant> {QStringLiteral("primaryunit"), QStringLiteral("01")}
+                      << QPair<QString, QVariant> {QStringLiteral("invsortcode"), QStringLiteral("01")};
+        w.units = QVector<UnitRow> {{"02", "令", 400, 1, true, ""}, {"03", "箱", 2000, 1, false, ""}};
+        w.linksWorkOrder = true;
+        w.lubricant = true;
+        w.lubricantName = QStringLiteral("润滑油");
+        w.lubricantModel = QStringLiteral("L-1");
+        if (newMaterial)
+            QVERIFY_THROWS_EXCEPTION(DbError, insertMaterial(*conn_, w));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, updateMaterial(*conn_, w, {QStringLiteral("01"), QStringLiteral("张")}));
+        QCOMPARE(stored("SELECT MName FROM Gy_Material WHERE MNumber = 'M3'"),
+                 newMaterial ? QString() : QStringLiteral("铜版纸"));
+        QStringList units;
+        for (const Row& r : conn_->query(QStringLiteral("SELECT AssiUnitCode, ConverRate1 FROM Gy_UnitConver "
+                                                        "WHERE mnumber = 'M3' ORDER BY AssiUnitCode")))
+            units << r.string("AssiUnitCode").trimmed() + QLatin1Char('|') + QString::number(r.toDouble("ConverRate1"));
+        QCOMPARE(units, newMaterial ? QStringList {} : QStringList {QStringLiteral("02|500")});
     }
 };
 

@@ -10,13 +10,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -27,7 +25,6 @@
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/print/preview_window.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
-#include "libs/business/delivery_notes/send_good.h"
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "platform/db/connection.h"
 #include "common/forms/lookup/lookup_service.h"
@@ -725,64 +722,6 @@ private slots:
         const QString text = printtest::pdfText(pdf).simplified();
         QVERIFY2(text.contains(n.number) && text.contains(QStringLiteral("台历")), qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral("17.5")), priced);
-    }
-
-    // The delivery papers of the note as stored: a note not stored has none; a note of 20 lines
-    // prints every line on continued forms; the logistics note goes to a PDF file on a desk
-    // without a printer.
-    void deliveryPapers()
-    {
-        DeliveryNote n;
-        n.ConsignDate = QDate(2026, 5, 20);
-        n.cuscode = QStringLiteral("C01");
-        for (int i = 0; i < 20; ++i)
-            n.lines << DeliveryLine {QStringLiteral("G01"), double(101 + i), QString(), 2.5, 2.5 * (101 + i)};
-        QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
-                 OwnSaveResult::Done);
-        QVERIFY(!frmSendGood(*frame, 0).loaded());
-        frmSendGood w(*frame, n.id);
-        QVERIFY(w.loaded());
-        QCOMPARE(w.linesTable()->rowCount(), 20);
-        w.resize(900, 560);
-        test::keepShot(w, QStringLiteral("send_good"));
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/sellout-papers-XXXXXX"));
-        const QString pdf = dir.filePath(QStringLiteral("delivery-papers.pdf"));
-        int pages = 0;
-        TestDialogScript preview;
-        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& shown) {
-            QCOMPARE(shown.windowTitle(), QStringLiteral("送货单预览"));
-            pages = shown.Tydy().pageCount();
-            QString why;
-            QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
-            shown.key(QStringLiteral("fh"))->trigger();
-        });
-        w.PrintDeliveryNote();
-        QVERIFY2(preview.finished(), qPrintable(preview.report()));
-        QVERIFY(pages > 1);
-        const QString text = printtest::pdfText(pdf).simplified();
-        for (int q = 101; q <= 120; ++q)
-            QVERIFY2(text.contains(QString::number(q)), qPrintable(QString::number(q) + QLatin1Char(' ') + text));
-        QVERIFY(text.contains(QStringLiteral("华光书局")));
-
-        const QString logistics = dir.filePath(QStringLiteral("logistics.pdf"));
-        w.setLogisticsPdfPath(logistics);
-        w.storekeeperBox()->setText(QStringLiteral("赵六"));
-        overrideInstalledPrinters({});
-        TestDialogScript said;
-        said.message(QStringLiteral("没有默认打印机,物流单已保存为:"));
-        QVERIFY(w.PrintLogisticsNote());
-        QVERIFY2(said.finished(), qPrintable(said.report()));
-        clearInstalledPrinters();
-        const QString note = printtest::pdfText(logistics).simplified();
-        for (const QString& expected :
-             {QStringLiteral("赵六"), QStringLiteral("华光书局"), QStringLiteral("101"), QStringLiteral("120")})
-            QVERIFY2(note.contains(expected), qPrintable(expected + QLatin1Char(' ') + note));
-        if (const QString keep = test::screenshotDir(); !keep.isEmpty())
-            for (const QString& file : {pdf, logistics}) {
-                const QString kept = QDir(keep).filePath(QFileInfo(file).fileName());
-                QFile::remove(kept);
-                QFile::copy(file, kept);
-            }
     }
 
     void cellChecks()

@@ -411,9 +411,14 @@ private slots:
         QStringList buttons;
         const QGroupBox* states = qobject_cast<QGroupBox*>(o.query->option(1)->parentWidget());
         QCOMPARE(states->title(), QStringLiteral("审核状态"));
-        for (int i = 0; i < states->layout()->count(); ++i)
-            if (const QWidget* b = states->layout()->itemAt(i)->widget())
-                buttons << b->objectName();
+        // The options in the order they stand, in the frame or in its row.
+        for (int i = 0; i < states->layout()->count(); ++i) {
+            QLayoutItem* item = states->layout()->itemAt(i);
+            QLayout* row = item->layout();
+            for (int k = 0; k < (row ? row->count() : 1); ++k)
+                if (const QWidget* b = (row ? row->itemAt(k) : item)->widget())
+                    buttons << b->objectName();
+        }
         QCOMPARE(buttons, (QStringList {"Opt_Check1", "Opt_Check2", "Opt_Check3", "Opt_Check0"}));
         QVERIFY(o.query->option(1)->isChecked());
         QCOMPARE(o.query->option(option)->text(), caption);
