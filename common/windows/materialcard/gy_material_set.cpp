@@ -324,7 +324,7 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     auto* frame3 = new QGroupBox(QStringLiteral("控制信息"), page);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto* f3 = new QGridLayout(frame3);
-    // Three columns of captions up to "启用辅计量单位" beside the attributes, so that both
+    // Three columns of captions beside the attributes, so that both
     // frames stand whole across the card's designed width.
     f3->setHorizontalSpacing(2);
     const char* captions[21] = {"销售",           "外购",        "自制",       "生产耗用", "劳务费用",       "委托加工",
@@ -343,15 +343,17 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     f2->addWidget(Lrcheck[4], 2, 0);
     Lrcheck[4]->hide();
     k = 0;
-    for (int i : {6, 19, 10, 17, 15, 7, 18, 12}) {
+    for (int i : {6, 19, 10, 17, 15, 7, 18, 20}) {
         f3->addWidget(Lrcheck[i], k / 3, k % 3);
         ++k;
     }
-    for (int i : {8, 13, 14, 16, 20}) {
+    // "启用辅计量单位" is held and saved but never shown, as the unit rows it guards lie
+    // below the page; "润滑油类" shows where the card keeps the lubrication record.
+    for (int i : {8, 12, 13, 14, 16}) {
         f3->addWidget(Lrcheck[i], 3, 0);
         Lrcheck[i]->hide();
     }
-    Lrcheck[12]->setVisible(options_.keepsUnits);
+    Lrcheck[20]->setVisible(options_.linksWorkOrder);
     frames->addWidget(frame2, 2);
     frames->addWidget(frame3, 3);
     v->addLayout(frames);

@@ -148,6 +148,29 @@ private slots:
 
     // A new material is stored with the card's values and the card empties
     // itself; opened again it shows them and takes a change.
+    // The flags each library's card shows: the base data card shows the lubricant flag and
+    // keeps the auxiliary-unit flag out of sight; the order and production cards show neither.
+    void checkBoxesShownAsTheirCardHasThem_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::addColumn<bool>("lubricantShown");
+        QTest::newRow("base data") << int(Library::Rootvale) << true;
+        QTest::newRow("orders") << int(Library::Ordervale) << false;
+        QTest::newRow("production") << int(Library::Millvale) << false;
+    }
+    void checkBoxesShownAsTheirCardHasThem()
+    {
+        QFETCH(int, library);
+        QFETCH(bool, lubricantShown);
+        Gy_MaterialSet w(*frame, MaterialCardOptions::forLibrary(Library(library)), QStringLiteral("1"), QString());
+        w.show();
+        QCOMPARE(w.Lrcheck[20]->isVisibleTo(&w), lubricantShown);
+        for (int hidden : {4, 8, 12, 13, 14, 16})
+            QVERIFY2(!w.Lrcheck[hidden]->isVisibleTo(&w), qPrintable(QString::number(hidden)));
+        for (int shown : {0, 1, 2, 3, 5, 6, 7, 10, 11, 15, 17, 18, 19})
+            QVERIFY2(w.Lrcheck[shown]->isVisibleTo(&w), qPrintable(QString::number(shown)));
+    }
+
     void createAndChange()
     {
         {
