@@ -552,7 +552,7 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             if (d.first().toBool("CheckFlag"))
                 throw stepRefusal(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
         }
-        claimStockWrite(conn, StockWriter::CountUndo);
+        claimStockWrite(conn, StockWriter::Count);
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first, its
             // audit mark emptied before by the unaudit's procedure (an operator's login writes no
