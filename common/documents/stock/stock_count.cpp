@@ -486,8 +486,8 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
         out.shortageId = NextBillId(conn, QStringLiteral("1206"));
         const QString lineSql = QStringLiteral(
             "SELECT MNumber, MArea, batchnum, QuanInve, AccQuan, PlanPrice, price, PlanMoney, EMoney, AssiQuanInve, "
-            "AssiAccQuan, ConverRate1, ConverRate2, AssiUnitCode, GradeCode FROM KF_V_PDD WHERE InventoryMainId = ? AND "
-            "QuanInve %1 AccQuan ORDER BY InventorySubId");
+            "AssiAccQuan, ConverRate1, ConverRate2, AssiUnitCode, GradeCode FROM KF_V_PDD WHERE InventoryMainId = ? "
+            "AND QuanInve %1 AccQuan ORDER BY InventorySubId");
         StockDocument surplus = differenceDocument(conn, c, lineSql.arg(QLatin1Char('>')), id, ctx, 1);
         StockDocument shortage = differenceDocument(conn, c, lineSql.arg(QLatin1Char('<')), id, ctx, -1);
         surplus.header.id = out.surplusId;
