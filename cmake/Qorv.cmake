@@ -52,8 +52,10 @@ function(qorv_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  set(environment "QT_QPA_PLATFORM=offscreen" "QORV_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin"
+                  "QORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QORV_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;QORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "${environment}"
     LABELS "${T_LABELS}"
     TIMEOUT 900)
   # A long test's usual seconds (QORV_TEST_COSTS, tests/CMakeLists.txt) let

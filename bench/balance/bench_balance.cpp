@@ -142,13 +142,13 @@ QString plainReportStatement(int classPrefix)
                "SELECT 1 AS Tot, 2 AS Line, NULL AS TopClass, NULL AS MatKey, NULL AS GradeKey, NULL AS MName, "
                "NULL AS Model, NULL AS PrimaryUnitName, NULL AS GradeName, NULL AS MatClass, NULL AS ClassCode, "
                "NULL AS ClassName, '' AS TotalCaption, '' AS WhName, '' AS MAreaName, SUM(Opening) AS Opening, "
-               "SUM(Receipts) AS Receipts, SUM(Issues) AS Issues, SUM(Opening) + SUM(Receipts) - SUM(Issues) AS Closing "
-               "FROM r HAVING COUNT(*) > 0 "
+               "SUM(Receipts) AS Receipts, SUM(Issues) AS Issues, SUM(Opening) + SUM(Receipts) - "
+               "SUM(Issues) AS Closing FROM r HAVING COUNT(*) > 0 "
                "UNION ALL SELECT 0, 0, SUBSTR(COALESCE(m.InvSortCode, ''), 1, %1), r.MNumber, r.GradeCode, m.MName, "
                "m.model, m.primaryunitname, g.gradename, m.InvSortCode, NULL, NULL, '', '', '', r.Opening, "
                "r.Receipts, r.Issues, r.Opening + r.Receipts - r.Issues "
-               "FROM r LEFT JOIN Gy_Material m ON m.MNumber = r.MNumber LEFT JOIN qc_grade g ON g.gradecode = r.GradeCode "
-               "ORDER BY 1 DESC, 3, 4, 5")
+               "FROM r LEFT JOIN Gy_Material m ON m.MNumber = r.MNumber LEFT JOIN qc_grade g ON g.gradecode "
+               "= r.GradeCode ORDER BY 1 DESC, 3, 4, 5")
         .arg(classPrefix);
 }
 

@@ -331,8 +331,8 @@ void addBaseData(Connection& c)
     {
         bench::BulkInsert headers(
             c, QStringLiteral("Gy_InOutMain"),
-            QLatin1String(
-                "InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, KFChecker, RedBlueFlag, Maker"),
+            QLatin1String("InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, KFChecker, "
+                          "RedBlueFlag, Maker"),
             seedChunk);
         bench::BulkInsert lines(c, QStringLiteral("Gy_InOutSub"),
                                 QLatin1String("InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney"),

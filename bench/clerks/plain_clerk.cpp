@@ -261,9 +261,9 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h)
         // An issue's audit: the period's row and the first of its date's (a date in no period or
         // in a closed one is the clerk's warning) in one read.
         QSqlQuery& q = prepared(QStringLiteral(
-            "SELECT k.KjYear, k.Period, COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), COALESCE(w.FreezeFlag, 0), "
-            "CASE WHEN k.qsrq <= ? AND k.zzrq >= ? THEN 1 ELSE 0 END FROM Gy_kjrlb k JOIN Gy_Warehouse w "
-            "ON w.WhCode = ? WHERE (k.KjYear = ? AND k.Period = ?) OR (k.KjYear = ? AND k.qsrq <= ? "
+            "SELECT k.KjYear, k.Period, COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), "
+            "COALESCE(w.FreezeFlag, 0), CASE WHEN k.qsrq <= ? AND k.zzrq >= ? THEN 1 ELSE 0 END FROM Gy_kjrlb k JOIN "
+            "Gy_Warehouse w ON w.WhCode = ? WHERE (k.KjYear = ? AND k.Period = ?) OR (k.KjYear = ? AND k.qsrq <= ? "
             "AND k.zzrq >= ?) ORDER BY k.KjYear, k.Period"));
         execWith(q, h.date, h.date, h.warehouse, h.year, h.period, h.date.year(), h.date, h.date);
         bool ofPeriod = false, ofDate = false;

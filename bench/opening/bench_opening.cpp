@@ -80,8 +80,8 @@ void reset(Connection& c)
 {
     Transaction tx(c);
     c.exec("DELETE FROM Kf_NowQuan");
-    c.exec(
-        "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
+    c.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode IN ('KFInit', "
+           "'KFStartIntoQuan')");
     c.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
     tx.commit();
     bench::settleOnServer(c, {"Kf_NowQuan"});

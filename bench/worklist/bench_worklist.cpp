@@ -60,8 +60,9 @@ void fill(Connection& c, int orders)
     Transaction tx(c);
     const QString insert = QStringLiteral(
         "INSERT INTO YW_printGD (scdh, kdrq, jbr, khmc, khry, yjzl, by1, yjmc, yjsl, yjsla, yjslb, fhsl, yjdw, Model, "
-        "ddbh, yjbh, ysdj, yszj, jieqing, bfjq, zdr, Checker, endCheck, jhrq, ifJZ, ifCY, ifBY, sfzdwf, ifJJ, RowVersion) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1)");
+        "ddbh, yjbh, ysdj, yszj, jieqing, bfjq, zdr, Checker, endCheck, jhrq, ifJZ, ifCY, ifBY, sfzdwf, "
+        "ifJJ, RowVersion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
+        "?, ?, ?, ?, 1)");
     for (int i = 0; i < orders; ++i) {
         const double qty = 100 + i % 900;
         const double due = (i % 50) * 120.5;

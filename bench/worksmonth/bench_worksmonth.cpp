@@ -329,11 +329,11 @@ struct Filler
         c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE BillType = '12'",
                {size.documents + size.deliveries + supplierReceipts() + 1});
         // What the audits posted.
-        c.exec(
-            "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-            "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, h.WhCode, '', '', '', s.GradeCode, '', "
-            "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
-            "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
+        c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+               "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, h.WhCode, '', '', '', s.GradeCode, '', "
+               "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
+               "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, "
+               "h.WhCode, s.GradeCode");
         tx.commit();
         // Every row in its text index at either size (SQLite): the rows the batches left waiting
         // in the pending lists (up to the limit, as many as the last batch left: 43 of the work
@@ -1908,9 +1908,9 @@ void clerkDuring(test::Installation& inst, const QString& db, const char* engine
                             return QVariantList {id, number, juneEnd};
                         });
                     for (int l = 1; l <= 3; ++l)
-                        k.exec(
-                            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, ?, ?, 1)",
-                            {id, l, QStringLiteral("M%1").arg(l)});
+                        k.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) "
+                               "VALUES (?, ?, ?, 1)",
+                               {id, l, QStringLiteral("M%1").arg(l)});
                     tx.commit();
                 });
                 ++saves;

@@ -1235,8 +1235,8 @@ void seedCustomerFollowUps(Connection& conn)
                 {"006", "数量", "Quan", 900, 15},
                 {"007", "供应量", "Supply", 900, 15},
                 {"008", "备注", "Remark", 2000, 200}});
-    conn.exec(
-        "UPDATE xt_grid SET Text_Data_Type = 5 WHERE Grid_Code = 'Gy_productCircs' AND ColIndex IN ('004', '006', '007')");
+    conn.exec("UPDATE xt_grid SET Text_Data_Type = 5 WHERE Grid_Code = 'Gy_productCircs' AND ColIndex IN ('004', "
+              "'006', '007')");
     recordGrid(conn, "Gy_Accessing", 2,
                {{"001", "访问日期", "AccessingDate", 1300, 10},
                 {"002", "访问人", "MCZ", 1500, 100},

@@ -22,11 +22,11 @@ QVector<ViewDef> views()
     return {
         {QStringLiteral("KF_V_InOutList"),
          QStringLiteral(
-             "SELECT h.InOutMainID, h.InOutFlag, h.BillCode, h.BillNum, h.kjYear, h.Period, h.BillDate, TRIM(h.WhCode) AS WhCode, "
-             "TRIM(s.MNumber) AS MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
-             "TRIM(COALESCE(qg.gradename, '')) AS GradeName, s.FactReceiptQuan AS factreceiptquan, s.EMoney, "
-             "s.FactIssueQuan AS factIssuequan, s.IssueMoney, TRIM(COALESCE(h.SupplierCode, '')) AS SupplierCode, "
-             "sp.SupplierName, TRIM(COALESCE(h.CusCode, '')) AS CusCode, c.CusName, "
+             "SELECT h.InOutMainID, h.InOutFlag, h.BillCode, h.BillNum, h.kjYear, h.Period, h.BillDate, "
+             "TRIM(h.WhCode) AS WhCode, TRIM(s.MNumber) AS MNumber, m.MName, m.model AS Model, m.primaryunitname AS "
+             "PrimaryUnitName, TRIM(COALESCE(qg.gradename, '')) AS GradeName, s.FactReceiptQuan AS "
+             "factreceiptquan, s.EMoney, s.FactIssueQuan AS factIssuequan, s.IssueMoney, TRIM(COALESCE(h.SupplierCode, "
+             "'')) AS SupplierCode, sp.SupplierName, TRIM(COALESCE(h.CusCode, '')) AS CusCode, c.CusName, "
              "TRIM(COALESCE(h.DeptCode, '')) AS DeptCode, d.DeptName, m.InvSortCode AS invsortcode, "
              "m.isproduce AS IsProduce, m.issale AS IsSale, pj.PrjSortCode, h.PrjCode "
              "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "

@@ -67,15 +67,15 @@ QVector<ViewDef> views()
         // One row per request line with its header and the names behind the codes.
         {QStringLiteral("PP_V_SolidList"),
          QStringLiteral(
-             "SELECT m.ApplyIOMainID, m.BillNum, m.billcode, m.billdate, m.DeptCode AS deptcode, d.DeptName AS deptname, "
-             "m.PersonCode AS personcode, p.PersonName AS personname, m.remark, m.Maker, m.Checker, m.ExecuteChecker, "
-             "m.IFComplete, m.IfBuildDemand, s.ApplyIOSubID, s.MNumber, g.MName AS Mname, g.model, g.primaryunitname, "
-             "s.BatchNum AS Batchnum, s.AssiUnitCode AS assiunitcode, u.AssiUnitName AS assiunitname, s.AssiQuantity, "
-             "s.planquantity AS PlanQuantity, s.GradeCode AS gradecode, q.gradename, s.subRemark AS subremark, "
-             "s.FactReceiptQuan, s.checkflag "
+             "SELECT m.ApplyIOMainID, m.BillNum, m.billcode, m.billdate, m.DeptCode AS deptcode, d.DeptName "
+             "AS deptname, m.PersonCode AS personcode, p.PersonName AS personname, m.remark, m.Maker, m.Checker, "
+             "m.ExecuteChecker, m.IFComplete, m.IfBuildDemand, s.ApplyIOSubID, s.MNumber, g.MName AS Mname, g.model, "
+             "g.primaryunitname, s.BatchNum AS Batchnum, s.AssiUnitCode AS assiunitcode, u.AssiUnitName AS "
+             "assiunitname, s.AssiQuantity, s.planquantity AS PlanQuantity, s.GradeCode AS gradecode, q.gradename, "
+             "s.subRemark AS subremark, s.FactReceiptQuan, s.checkflag "
              "FROM PP_ApplyIOMain m JOIN PP_ApplyIOSub s ON s.ApplyIOMainID = m.ApplyIOMainID "
-             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
-             "LEFT JOIN Gy_Material g ON g.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode LEFT JOIN Gy_Person p ON p.PersonCode = "
+             "m.PersonCode LEFT JOIN Gy_Material g ON g.MNumber = s.MNumber "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
              "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode")},
     };

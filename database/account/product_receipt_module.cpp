@@ -30,8 +30,8 @@ QVector<ViewDef> views()
              "CAST(NULL AS DOUBLE PRECISION) AS Volume, CAST(NULL AS VARCHAR(30)) AS PH, "
              "CAST(NULL AS DOUBLE PRECISION) AS Proportion "
              "FROM PP_ApplyIOMain m JOIN PP_ApplyIOSub s ON s.ApplyIOMainID = m.ApplyIOMainID "
-             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
-             "LEFT JOIN Gy_Material g ON g.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode LEFT JOIN Gy_Person p ON p.PersonCode = "
+             "m.PersonCode LEFT JOIN Gy_Material g ON g.MNumber = s.MNumber "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
              "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode "
              "WHERE m.billcode = '2414'")},

@@ -203,10 +203,10 @@ QVector<ViewDef> views()
         // stored, for the list's state choices.
         {QStringLiteral("Cg_V_OrderForm"),
          QStringLiteral(
-             "SELECT m.OrderFormMainID, m.OrderFormNum, m.OrderFormDate, m.SupplierCode, sp.suppliername AS SupplierName, "
-             "m.PersonCode, p.PersonName, m.DeptCode, d.DeptName, m.ArriveAddress, m.Remark, "
-             "COALESCE(m.Maker, '') AS Maker, COALESCE(m.Checker, '') AS Checker, COALESCE(m.CloseMan, '') AS CloseMan, "
-             "m.Checker AS StoredChecker, m.CloseMan AS StoredCloseMan, "
+             "SELECT m.OrderFormMainID, m.OrderFormNum, m.OrderFormDate, m.SupplierCode, sp.suppliername AS "
+             "SupplierName, m.PersonCode, p.PersonName, m.DeptCode, d.DeptName, m.ArriveAddress, m.Remark, "
+             "COALESCE(m.Maker, '') AS Maker, COALESCE(m.Checker, '') AS Checker, COALESCE(m.CloseMan, '') "
+             "AS CloseMan, m.Checker AS StoredChecker, m.CloseMan AS StoredCloseMan, "
              "m.ConsignmentDate, m.lxr, m.fhone, m.fax, m.makeDate, m.KjYear, m.Period, m.dremark, "
              "m.ForeignCurrCode, m.OrderTypeCode, m.PayCode, m.ProjectCode, "
              "pj.PrjName AS prjname, m.PurSortCode, m.TransferWayCode, tw.TransferWayName, m.PurPlanMainID, "

@@ -38,12 +38,12 @@ QVector<ViewDef> views()
         // One row per stock document with the names of its codes and its settlement columns.
         {QStringLiteral("Kf_V_StockInww"),
          QStringLiteral(
-             "SELECT h.InOutMainID AS InOutMainId, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName AS whName, h.SupplierCode, sp.suppliername, "
-             "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, "
-             "COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.ReceiptID, h.ReceiptNum, COALESCE(h.Maker, '') AS Maker, "
-             "COALESCE(h.KFChecker, '') AS KFChecker, COALESCE(h.allMoney, 0) AS allMoney, "
-             "COALESCE(h.jieqing, 0) AS jieqing, COALESCE(h.bfjq, 0) AS bfjq, COALESCE(h.ifJZ, 0) AS ifJZ, "
-             "COALESCE(h.jzr, '') AS jzr, "
+             "SELECT h.InOutMainID AS InOutMainId, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName AS whName, "
+             "h.SupplierCode, sp.suppliername, h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, "
+             "h.PersonCode, p.PersonName, COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.ReceiptID, h.ReceiptNum, "
+             "COALESCE(h.Maker, '') AS Maker, COALESCE(h.KFChecker, '') AS KFChecker, COALESCE(h.allMoney, 0) "
+             "AS allMoney, COALESCE(h.jieqing, 0) AS jieqing, COALESCE(h.bfjq, 0) AS bfjq, "
+             "COALESCE(h.ifJZ, 0) AS ifJZ, COALESCE(h.jzr, '') AS jzr, "
              // The amounts as the settlement list shows them: a red receipt's negated, none for a
              // receipt that is neither red nor blue; the rest unpaid of an open receipt, the rest
              // left of a settled one.

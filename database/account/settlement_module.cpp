@@ -144,11 +144,11 @@ QVector<ViewDef> views()
         // One row per settlement line with its header and the names of the codes.
         {QStringLiteral("KF_V_Banlance"),
          QStringLiteral(
-             "SELECT h.BalanceMainId, h.BillNum, h.BillCode, h.BillDate, h.SupplierCode, sp.suppliername AS SupplierName, "
-             "h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, pr.PrjSortCode, h.OperType, h.Maker, "
-             "COALESCE(h.Checker, '') AS Checker, h.Remark, h.KjYear, h.Period, h.BanlType, h.RkdFlag, s.BalanceSubId, s.MNumber, "
-             "m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, s.Quan, "
-             "s.Price, s.EMoney, s.TaxMoney, s.TotalMoney "
+             "SELECT h.BalanceMainId, h.BillNum, h.BillCode, h.BillDate, h.SupplierCode, sp.suppliername AS "
+             "SupplierName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.PrjCode, pr.PrjName, pr.PrjSortCode, "
+             "h.OperType, h.Maker, COALESCE(h.Checker, '') AS Checker, h.Remark, h.KjYear, h.Period, h.BanlType, "
+             "h.RkdFlag, s.BalanceSubId, s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
+             "m.invsortcode AS InvSortCode, s.Quan, s.Price, s.EMoney, s.TaxMoney, s.TotalMoney "
              "FROM Kf_BalanceMain h JOIN Kf_BalanceSub s ON s.BalanceMainId = h.BalanceMainId "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "

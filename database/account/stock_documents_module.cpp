@@ -43,9 +43,9 @@ QVector<ViewDef> views()
              "COALESCE(m.IsDgtMnumber, 0) AS IsDgtMnumber, m.DgtSupplierCode, "
              // What the issue window shows besides: the names of the codes and the material flags.
              "w.WhName, w.pricemode AS PriceMode, d.DeptName, h.InOutClassCode, c.InOutClassName, h.IssueUse, "
-             "COALESCE(iu.IssueUseName, h.IssueUse) AS IssueUseName, p.PersonName, h.Maker, h.ChalkitupMan, pr.PrjName, h.OldBillNum, "
-             "a.MAreaName, u.AssiUnitName, s.OutGasQuan, s.CostObjectCode, s.ProjectCode, s.PlanPrice, "
-             "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
+             "COALESCE(iu.IssueUseName, h.IssueUse) AS IssueUseName, p.PersonName, h.Maker, h.ChalkitupMan, "
+             "pr.PrjName, h.OldBillNum, a.MAreaName, u.AssiUnitName, s.OutGasQuan, s.CostObjectCode, s.ProjectCode, "
+             "s.PlanPrice, COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
              "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, COALESCE(w.ishqgl, 0) AS ishqgl, "
              // What the issue list filters and shows besides.
              "m.invsortcode AS InvSortCode, pr.PrjSortCode, COALESCE(q.gradename, s.GradeCode) AS GradeName ")
@@ -204,7 +204,8 @@ void seedPurchaseReceipt(Connection& conn)
              "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
              "PersonName", "此职员不存在!"},
             {8, "运输方式", c3, row(2), w, 1, 0, 50, 0, 1,
-             "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
+             "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR "
+             "TransferWayName = @",
              "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
             {9, "承运单位", c1, row(3), w, 1, 0, 50, 0, 1,
              "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "

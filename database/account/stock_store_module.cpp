@@ -54,8 +54,9 @@ QString linesWithHeader(const char* billCode)
                "m.model AS Model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, s.MArea, "
                "a.MAreaName, s.BatchNum, s.FactReceiptQuan, s.EMoney, s.FactIssueQuan, s.IssueMoney, s.Price, "
                "s.PlanPrice, s.PlanMoney, s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, "
-               "s.GradeCode, COALESCE(q.gradename, s.GradeCode) AS GradeName, s.AssiReceiptQuan, s.AssiIssueQuan, COALESCE(m.ispcgl, 0) AS Ispcgl, "
-               "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit ")
+               "s.GradeCode, COALESCE(q.gradename, s.GradeCode) AS GradeName, s.AssiReceiptQuan, s.AssiIssueQuan, "
+               "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) "
+               "AS IsAssiUnit ")
         + stockLinesFrom() + QStringLiteral(" WHERE h.BillCode = '") + QLatin1String(billCode) + QStringLiteral("'");
 }
 

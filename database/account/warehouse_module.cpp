@@ -302,8 +302,8 @@ QVector<ViewDef> views()
         {QStringLiteral("KF_V_NowQuannew"),
          QStringLiteral(
              "SELECT q.NowQuanID, q.MNumber, q.WhCode, q.MArea, q.BatchNum, q.PrjCode, q.GradeCode, q.AssiUnitCode, "
-             "q.EndQuan, q.AssiQuan, w.WhName, a.MAreaName, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
-             "m.invsortcode AS InvSortCode, m.highstorage AS HighStorage, m.lowstorage AS LowStorage, "
+             "q.EndQuan, q.AssiQuan, w.WhName, a.MAreaName, m.MName, m.model AS Model, m.primaryunitname AS "
+             "PrimaryUnitName, m.invsortcode AS InvSortCode, m.highstorage AS HighStorage, m.lowstorage AS LowStorage, "
              "m.avgpurprice, m.gdh, m.IsDgtMnumber, m.DgtSupplierCode AS SupplierCode, '' AS SupplierName "
              "FROM Kf_NowQuan q "
              "LEFT JOIN Gy_Material m ON m.MNumber = q.MNumber "

@@ -2,10 +2,13 @@
 
 // The template's procedures of the warehouse initialisation, inside the caller's transaction:
 //
-//   KF_SP_StartIntoQuan()                          carries the opening stock into current stock
-//   KF_SP_StartCheck(whcode, operatorName, 1|0)    closes (1) or reopens (0) a warehouse's opening period
-//   KF_SP_InitWareHouse(operatorCode, 1|0)         the operator's warehouses whose opening period is open (1) or closed (0)
-//   KF_SP_JudgeStart(whcode)                       refuses when opening stock may not be entered for the warehouse
+//   KF_SP_StartIntoQuan()                        carries the opening stock into current stock
+//   KF_SP_StartCheck(whcode, operatorName, 1|0)  closes (1) or reopens (0) a warehouse's opening
+//                                                period
+//   KF_SP_InitWareHouse(operatorCode, 1|0)       the operator's warehouses whose opening period is
+//                                                open (1) or closed (0)
+//   KF_SP_JudgeStart(whcode)                     refuses when opening stock may not be entered for
+//                                                the warehouse
 //
 //   conn.callProcedure("KF_SP_StartIntoQuan");
 //   const int positions = qorv::carryOpeningStock(conn);          // the same, called directly

@@ -28,21 +28,29 @@ bool deletedByServer(Connection& conn)
 
 }   // namespace
 
+const char* stockRowsKind(StockRows rows)
+{
+    switch (rows) {
+    case StockRows::Document: return "document";
+    case StockRows::Lines: return "lines";
+    case StockRows::Warehouse: return "warehouse";
+    }
+    return nullptr;
+}
+
 qint64 deleteStockRows(Connection& conn, StockRows rows, const QVariant& key)
 {
     const QString code = key.toString();
-    if (deletedByServer(conn)) {
-        static const char* const kinds[] = {"document", "lines", "warehouse"};
-        return conn.scalar(QStringLiteral("SELECT xt_delete_stock_rows(?, ?)"), {QLatin1String(kinds[int(rows)]), code})
+    if (deletedByServer(conn))
+        return conn
+            .scalar(QStringLiteral("SELECT xt_delete_stock_rows(?, ?)"), {QLatin1String(stockRowsKind(rows)), code})
             .toLongLong();
-    }
     switch (rows) {
     case StockRows::Document: {
         const qint64 lines = conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {key});
         return lines + conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {key});
     }
-    case StockRows::DocumentLines:
-        return conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {key});
+    case StockRows::Lines: return conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {key});
     case StockRows::Warehouse: return conn.exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = ?"), {code});
     }
     return 0;

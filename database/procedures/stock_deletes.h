@@ -22,11 +22,16 @@ namespace qorv {
 
 class Connection;
 
+// Each named as the server's function names the kind (stockRowsKind()).
 enum class StockRows {
-    Document,        // the document's lines, then its header (key: InOutMainID)
-    DocumentLines,   // the document's lines alone, as a save rewrites them (key: InOutMainID)
-    Warehouse,       // a warehouse's row (key: WhCode)
+    Document,    // the document's lines, then its header (key: InOutMainID)
+    Lines,       // the document's lines alone, as a save rewrites them (key: InOutMainID)
+    Warehouse,   // a warehouse's row (key: WhCode)
 };
+
+// The kind's name as the server's function takes it ("document", "lines", "warehouse");
+// nullptr for a value that is no enumerator, so that a reader walks them from 0 until the first.
+const char* stockRowsKind(StockRows rows);
 
 // The number of rows deleted.
 qint64 deleteStockRows(Connection& conn, StockRows rows, const QVariant& key);

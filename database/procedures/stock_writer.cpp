@@ -5,16 +5,27 @@
 
 namespace qorv {
 
+const char* stockWriterName(StockWriter writer)
+{
+    switch (writer) {
+    case StockWriter::Rebuild: return "rebuild";
+    case StockWriter::Month: return "month";
+    case StockWriter::Opening: return "opening";
+    case StockWriter::Count: return "count";
+    case StockWriter::Manager: return "manager";
+    }
+    return nullptr;
+}
+
 void claimStockWrite(Connection& conn, StockWriter writer)
 {
     if (!booksGuardedByServer(conn))
         return;
-    static const char* const names[] = {"rebuild", "opening", "count", "manager"};
     // An account set whose server functions predate the guards has neither the triggers nor
     // the function: nothing to ask.
     conn.exec(QStringLiteral("DO $$ BEGIN IF to_regprocedure('xt_stock_writer(text)') IS NOT NULL THEN "
                              "PERFORM xt_stock_writer('%1'); END IF; END $$")
-                  .arg(QLatin1String(names[int(writer)])));
+                  .arg(QLatin1String(stockWriterName(writer))));
 }
 
 }   // namespace qorv

@@ -18,9 +18,9 @@
 //     the kind's own windows in one of the operator's warehouses (stockSaveRights()) or a window
 //     of another kind that makes them (madeDocumentSaveRights()); checked for the old and the
 //     new row where the header's code or warehouse changes; in a transaction that audited,
-//     unaudited or wrote stock as in any other. A change of the audit mark is the stock guards' (stock_guards.h), an audited
-//     document the audited document guards' (audited_document_guards.h), a delete the delete
-//     function's (stock_delete_guards.h);
+//     unaudited or wrote stock as in any other. A change of the audit mark is the stock guards'
+//     (stock_guards.h), an audited document the audited document guards'
+//     (audited_document_guards.h), a delete the delete function's (stock_delete_guards.h);
 //   - an audited transfer's header and lines change, outside such a transaction, only in the
 //     links its audit writes (transferLinkColumns()), with the transfer's audit right
 //     (transferAuditRights(), audited_document_guards.h); no line is added, deleted or moved.

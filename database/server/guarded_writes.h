@@ -16,8 +16,9 @@
 // installation's own names as placeholders: <account set>, <system> (the system database),
 // <template> (the installation's template), <postgres>, <template1>, <suite> (the suite's login
 // QorvDB), <owner> (the owner of the installation's roles and its schema). "*" stands for any
-// run of characters; " | " between several objects of one entry. Privileges: a comma-separated list as the server names them ("INSERT",
-// "EXECUTE", "MEMBER", "CREATEDB", "CONNECT", ...), or "*" for every one.
+// run of characters; " | " between several objects of one entry. Privileges: a comma-separated list
+// as the server names them ("INSERT", "EXECUTE", "MEMBER", "CREATEDB", "CONNECT", ...), or "*" for
+// every one.
 
 #include <QString>
 #include <QStringList>

@@ -44,8 +44,9 @@ bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.en
 // the stock guards, whose schema and mark they use), the table
 // grants of an operator's login (made from the map of rights to tables), the grants of an
 // operator's login and the login an operator's own login gives an operator he adds, the grants
-// of the functions an operator's login may run to the logins bound before, and last the drop of
-// the functions still marked, those this build did not make (sql/unmade_functions.sql). The
+// of the functions an operator's login may run to the logins bound before, then the drop of the
+// functions still marked, those this build did not make (sql/unmade_functions.sql), and last the
+// drop of the other objects earlier builds made (retiredServerObjects()). The
 // installation's owner of its roles and its system database are bound in: made once for each
 // installation (its prefix).
 const QStringList& serverStatements()
@@ -78,6 +79,8 @@ const QStringList& serverStatements()
                            {SqlBinding::literal(QStringLiteral("callable"), callable),
                             SqlBinding::literal(QStringLiteral("owner"), owner)});
     s << unmade.last();
+    for (const RetiredServerObject& o : retiredServerObjects())
+        s << QStringLiteral("DROP %1 IF EXISTS %2").arg(o.kind, o.name);
     return made.insert(settings.databasePrefix, s).value();
 }
 
@@ -149,6 +152,17 @@ void install(Connection& conn, bool again = false)
 }
 
 }   // namespace
+
+const std::vector<RetiredServerObject>& retiredServerObjects()
+{
+    static const std::vector<RetiredServerObject> objects {
+        // The stock guards' notes of a transaction, which every workstation's audits wrote at
+        // once and their commits emptied; the transaction's own setting holds them now
+        // (sql/stock_guards.sql). Its trigger goes with it.
+        {QStringLiteral("TABLE"), QStringLiteral("xt_guard.stock_changes")},
+    };
+    return objects;
+}
 
 Table loginSessionTable()
 {

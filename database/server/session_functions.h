@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 #include "platform/db/table_def.h"
 
 namespace qorv {
@@ -23,6 +24,19 @@ namespace qorv::server {
 
 // The session table as the template holds it.
 Table loginSessionTable();
+
+// An object of the server's an earlier build made in an account set and this build no longer
+// makes, dropped by the install after every other statement. The one list of them, kept by
+// hand for what the install cannot find by what it makes: a function needs no row here (the
+// install drops every function of the suite's kind it did not make, with its triggers,
+// sql/unmade_functions.sql), a table or a view does. `kind` as DROP names it ("TABLE",
+// "VIEW"), `name` with its schema.
+struct RetiredServerObject
+{
+    QString kind;
+    QString name;
+};
+const std::vector<RetiredServerObject>& retiredServerObjects();
 
 // Creates the session table when the account set lacks it, and on a server this build's
 // functions where the account set lacks them (or holds another build's) and the login may make

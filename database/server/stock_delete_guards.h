@@ -2,10 +2,11 @@
 
 // The deletes of the books' stock tables on a server (PostgreSQL). An operator's own login holds
 // no DELETE on the tables of guardedStockTables() (stock_guards.h: the stock documents, current
-// stock and its moves, the warehouses), and no table-wide UPDATE either (guarded_writes.h): with either the server would let his login take
-// LOCK TABLE in a mode that stops every workstation's stock save. The programs delete those rows
-// through one function the account set's owner makes, which runs as the owner and checks what
-// the programs check:
+// stock and its moves, the warehouses), and no table-wide UPDATE either (guarded_writes.h): with
+// either the server would let his login take LOCK TABLE in a mode that stops every
+// workstation's stock save. The programs delete those rows through one function the account
+// set's owner makes, which runs as the owner and checks what the programs check; its kinds are
+// those of StockRows (database/procedures/stock_deletes.h, stockRowsKind()):
 //
 //   SELECT xt_delete_stock_rows('document', '42');   -- lines and header of document 42
 //
@@ -18,9 +19,6 @@
 //     document's delete is besides kept by the header's triggers (stock_guards.h) to a role
 //     holding a right that audits its bill code, and its lines are refused outside a marked
 //     transaction (an audit, an unaudit or a writer of stock);
-//   - 'moves': the posted moves of a document, 'stock': current stock of a warehouse (of every
-//     warehouse for an empty key): the tables' statement triggers pass them only in a marked
-//     transaction, the function's owner changing nothing of that (they ask the session's login);
 //   - 'warehouse': a warehouse's row, with the warehouse file's function key
 //     (warehouseFileRight(), 42501 without it); a warehouse a material or current stock names
 //     is in use (23503, as its references' foreign keys refuse it), for every login, so that

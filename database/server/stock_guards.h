@@ -56,8 +56,10 @@ const QStringList& stockGuardStatements();
 // audited documents of it; a bill code not listed is marked only by the owner's logins.
 const std::vector<std::pair<QString, QStringList>>& stockAuditRights();
 
-// Writer of stock outside a document's mark, and the rights that open it (a writer "manager"
-// needs the account set's administrator, ManagerFlag 1, as the correction of current stock).
+// Writer of stock outside a document's mark, one row for each of StockWriter
+// (database/procedures/stock_writer.h) by its name, and the rights that open it (a writer
+// "manager" needs the account set's administrator, ManagerFlag 1, as the correction of current
+// stock).
 const std::vector<std::pair<QString, QStringList>>& stockWriterRights();
 
 }   // namespace qorv::server

@@ -68,8 +68,8 @@ QString leadingNumberOf(const QString& column, Engine engine)
 {
     if (engine == Engine::PostgreSql)
         return QStringLiteral(
-                   "CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
-                   "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
+                   "CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS "
+                   "DOUBLE PRECISION) ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
                    "AS DOUBLE PRECISION), 0) END")
             .arg(column);
     return QStringLiteral("COALESCE(CAST(TRIM(%1) AS REAL), 0)").arg(column);

@@ -30,7 +30,8 @@
 //                 (SQLite does this with a CHECK and triggers); a value with a fraction of its own
 //                 belongs in a float or decimal column,
 //   decimal(p,s) (stored rounded to s places; a number beyond p digits fails as ValueTooLong;
-//                 SQLite does this with a CHECK and triggers), float, datetime/date (SQLite: text "yyyy-MM-dd HH:mm:ss", a date at 00:00:00),
+//                 SQLite does this with a CHECK and triggers), float, datetime/date (SQLite: text
+//                 "yyyy-MM-dd HH:mm:ss", a date at 00:00:00),
 //   char/varchar/nvarchar(n): text compared without regard to case, at most n characters:
 //                 SQLite TEXT COLLATE NOCASE with a named CHECK on the length, PostgreSQL a domain of
 //                 its own over citext carrying the same named check, so that a longer value fails as

@@ -20,8 +20,9 @@ const QString kSourceDir = qEnvironmentVariable("QORV_SOURCE_DIR");
 // past the door. A program's own event loop (app.exec(), loop.exec()) is not a dialog.
 QStringList pastTheDoor(const QString& folder)
 {
-    static const QRegularExpression opening(QStringLiteral(
-        R"((?<![\w.>])exec\(\)|(?<!\bapp|\bloop)(\.|->)exec\(\)|\bQ(MessageBox|FileDialog|InputDialog|ColorDialog|FontDialog)::\w+\()"));
+    static const QRegularExpression opening(
+        QStringLiteral(R"((?<![\w.>])exec\(\)|(?<!\bapp|\bloop)(\.|->)exec\(\)|)"
+                       R"(\bQ(MessageBox|FileDialog|InputDialog|ColorDialog|FontDialog)::\w+\()"));
     static const QRegularExpression comment(QStringLiteral("//.*$"));
     QStringList found;
     QDirIterator it(kSourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},

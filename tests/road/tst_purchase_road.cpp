@@ -64,8 +64,8 @@ private slots:
             return;
         Connection& c = *conn;
         c.exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KF_Check'");
-        c.exec(
-            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KF_Check', '1', 0)");
+        c.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', "
+               "'KF_Check', '1', 0)");
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");

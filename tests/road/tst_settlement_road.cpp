@@ -162,12 +162,11 @@ private slots:
                       {9003, "1204", "LC0001", "01", ""},
                       {9004, "1201", "RK9004", "02", "S1"}};
         for (const auto& o : others)
-            c.exec(
-                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, RedBlueFlag, "
-                "KFChecker, Maker, allMoney) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, 100)",
-                {o.id, QString::fromLatin1(o.bill), QString::fromLatin1(o.number), QDate::currentDate(),
-                 QString::fromLatin1(o.warehouse), QString::fromLatin1(o.supplier), QStringLiteral("仓管.李四"),
-                 QStringLiteral("仓管.李四")});
+            c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, "
+                   "RedBlueFlag, KFChecker, Maker, allMoney) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, 100)",
+                   {o.id, QString::fromLatin1(o.bill), QString::fromLatin1(o.number), QDate::currentDate(),
+                    QString::fromLatin1(o.warehouse), QString::fromLatin1(o.supplier), QStringLiteral("仓管.李四"),
+                    QStringLiteral("仓管.李四")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), today);
     }
 

@@ -223,16 +223,14 @@ private slots:
             test::Installation::addRole(c, QStringLiteral("010"), QStringLiteral("仓管"));
             test::Installation::addOperator(c, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("w5"),
                                             QStringLiteral("010"));
-            c.exec(
-                QStringLiteral(
-                    "INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("1299"), QStringLiteral("12"), QStringLiteral("测试功能"), QStringLiteral("  Kf_Test "),
-                 QStringLiteral("测试功能"), 1, 1});
-            c.exec(
-                QStringLiteral(
-                    "INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("1298"), QStringLiteral("12"), QStringLiteral("隐藏功能"), QStringLiteral("Kf_Hidden"),
-                 QStringLiteral("隐藏功能"), 1, 0});
+            c.exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, "
+                                  "?, ?, ?, ?, ?)"),
+                   {QStringLiteral("1299"), QStringLiteral("12"), QStringLiteral("测试功能"),
+                    QStringLiteral("  Kf_Test "), QStringLiteral("测试功能"), 1, 1});
+            c.exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, "
+                                  "?, ?, ?, ?, ?)"),
+                   {QStringLiteral("1298"), QStringLiteral("12"), QStringLiteral("隐藏功能"),
+                    QStringLiteral("Kf_Hidden"), QStringLiteral("隐藏功能"), 1, 0});
         });
         Connection sys = system();
         sys.exec(

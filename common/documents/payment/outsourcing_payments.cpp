@@ -114,8 +114,8 @@ QString OutsourcingSummaryStatement(const QString& condition)
 {
     // Per order its charge, its payments and what settlement left unpaid; then per firm.
     return QStringLiteral(
-               "SELECT ROW_NUMBER() OVER (ORDER BY khmc) AS xh, khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - paid - jzje) AS wsk, "
-               "SUM(jzje) AS jzje FROM (SELECT TRIM(COALESCE(m.wxdw, '')) AS khmc, "
+               "SELECT ROW_NUMBER() OVER (ORDER BY khmc) AS xh, khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - "
+               "paid - jzje) AS wsk, SUM(jzje) AS jzje FROM (SELECT TRIM(COALESCE(m.wxdw, '')) AS khmc, "
                "COALESCE(m.jgzje, 0) AS due, o.paid, CASE WHEN m.ifJZ = 1 THEN COALESCE(m.jgzje, 0) - o.paid "
                "ELSE 0 END AS jzje FROM yw_wxgdMain m JOIN (SELECT x.wxsgd, (SELECT COALESCE(SUM(r.Dmoney), 0) "
                "FROM YW_receiveMeony r WHERE r.gdh = x.wxsgd AND r.skbz = 'wxd') AS paid FROM yw_wxgdMain x) o "

@@ -65,8 +65,8 @@ QString slowMoverStatement(const SlowMoverQuery& q, QVariantList& params)
             "COALESCE(m.highstorage, 0) AS highstorage, COALESCE(m.safequan, 0) AS safetystorage, "
             "COALESCE(q.quan, 0) AS nowstorage, COALESCE(i.quan, 0) AS issued FROM Gy_Material m "
             "LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS quan FROM Kf_NowQuan GROUP BY MNumber) q ON q.MNumber = "
-            "m.MNumber LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h "
-            "ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND ")
+            "m.MNumber LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN "
+            "Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND ")
         + setMarkTerm(QStringLiteral("h.KFChecker"))
         + QStringLiteral(" GROUP BY s.MNumber) i ON i.MNumber = m.MNumber WHERE 1 = 1");
     // The values in the order of their marks: the judgement's bound, the days, then the stock's.
@@ -88,11 +88,12 @@ QString slowMoverStatement(const SlowMoverQuery& q, QVariantList& params)
     }
     // Over-stock above the basis, turnover (issued / stock), days per turn, then the judgement.
     return QStringLiteral(
-               "SELECT * FROM (SELECT k.*, CASE WHEN k.concircle > 0 THEN k.mcircle / k.concircle ELSE 0 END AS chacircle, "
-               "CASE WHEN k.overstorage > 0 THEN '%1' WHEN k.nowstorage > 0 AND %2 THEN '%3' ELSE '' END AS state "
-               "FROM (SELECT j.*, CASE WHEN j.%4 > 0 AND j.nowstorage > j.%4 THEN j.nowstorage - j.%4 ELSE 0 END "
-               "AS overstorage, CASE WHEN j.nowstorage > 0 THEN CAST(j.issued AS DOUBLE PRECISION) / j.nowstorage ELSE 0 END AS concircle, "
-               "mc.mcircle FROM (SELECT CAST(? AS DOUBLE PRECISION) AS mcircle) mc, (%5) j) k) s WHERE s.state <> ''")
+               "SELECT * FROM (SELECT k.*, CASE WHEN k.concircle > 0 THEN k.mcircle / k.concircle ELSE 0 END "
+               "AS chacircle, CASE WHEN k.overstorage > 0 THEN '%1' WHEN k.nowstorage > 0 AND %2 THEN '%3' ELSE '' "
+               "END AS state FROM (SELECT j.*, CASE WHEN j.%4 > 0 AND j.nowstorage > j.%4 THEN j.nowstorage - "
+               "j.%4 ELSE 0 END AS overstorage, CASE WHEN j.nowstorage > 0 THEN CAST(j.issued AS DOUBLE PRECISION) / "
+               "j.nowstorage ELSE 0 END AS concircle, mc.mcircle FROM (SELECT CAST(? AS DOUBLE PRECISION) AS mcircle) "
+               "mc, (%5) j) k) s WHERE s.state <> ''")
         .arg(overState, slow, slowState, basis, stock);
 }
 

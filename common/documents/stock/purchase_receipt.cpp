@@ -183,8 +183,9 @@ const QStringList& noticeLineColumns()
 {
     static const QStringList columns =
         QStringLiteral(
-            "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
-            "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
+            "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName "
+            "GradeCode GradeName PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 "
+            "planprice InvaildDate assiquan")
             .split(QLatin1Char(' '));
     return columns;
 }

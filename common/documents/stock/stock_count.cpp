@@ -486,8 +486,8 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
         out.shortageId = NextBillId(conn, QStringLiteral("1206"));
         const QString lineSql = QStringLiteral(
             "SELECT MNumber, MArea, batchnum, QuanInve, AccQuan, PlanPrice, price, PlanMoney, EMoney, AssiQuanInve, "
-            "AssiAccQuan, ConverRate1, ConverRate2, AssiUnitCode, GradeCode FROM KF_V_PDD WHERE InventoryMainId = ? AND "
-            "QuanInve %1 AccQuan ORDER BY InventorySubId");
+            "AssiAccQuan, ConverRate1, ConverRate2, AssiUnitCode, GradeCode FROM KF_V_PDD WHERE InventoryMainId = ? "
+            "AND QuanInve %1 AccQuan ORDER BY InventorySubId");
         StockDocument surplus = differenceDocument(conn, c, lineSql.arg(QLatin1Char('>')), id, ctx, 1);
         StockDocument shortage = differenceDocument(conn, c, lineSql.arg(QLatin1Char('<')), id, ctx, -1);
         surplus.header.id = out.surplusId;
@@ -552,7 +552,7 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             if (d.first().toBool("CheckFlag"))
                 throw stepRefusal(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
         }
-        claimStockWrite(conn, StockWriter::CountUndo);
+        claimStockWrite(conn, StockWriter::Count);
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first, its
             // audit mark emptied before by the unaudit's procedure (an operator's login writes no

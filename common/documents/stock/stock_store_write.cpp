@@ -351,7 +351,7 @@ void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocume
         QVariantList v = headerValues(kind, h, ctx, year, period);
         v << id;
         conn.exec(headerUpdate(kind, h), v);
-        deleteStockRows(conn, StockRows::DocumentLines, id);
+        deleteStockRows(conn, StockRows::Lines, id);
     }
     writeLines(conn, kind, id, doc, ctx);
     if (kind.onSave)

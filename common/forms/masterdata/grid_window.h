@@ -77,7 +77,11 @@ protected:
 // What other windows of one grid do alike with it, the grid window's own
 // keys and closing among them.
 //
-//   void closeEvent(QCloseEvent* e) override { if (closesAfterSave(e, FinishEditing(), WglrGrid)) QDialog::closeEvent(e); }
+//   void closeEvent(QCloseEvent* e) override
+//   {
+//       if (closesAfterSave(e, FinishEditing(), WglrGrid))
+//           QDialog::closeEvent(e);
+//   }
 
 // Stores the grid's column widths; a database failure is passed over, the
 // widths being a convenience.

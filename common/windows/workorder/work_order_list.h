@@ -14,7 +14,8 @@
 //   };
 //   class frmGDCXTJ : public qorv::WorkOrderQueryDialog {
 //   public:
-//       frmGDCXTJ(qorv::LibraryFrame& f, QWidget* list) : WorkOrderQueryDialog(f, list, qorv::WorkOrderListOptions::ordervale()) {}
+//       frmGDCXTJ(qorv::LibraryFrame& f, QWidget* list)
+//           : WorkOrderQueryDialog(f, list, qorv::WorkOrderListOptions::ordervale()) {}
 //   };
 //   dispatcher.setList<frmGDSelect, frmGDCXTJ>("ywgl_gdcx");
 //

@@ -4,7 +4,8 @@
 // family's own statements: which of its tables name a code of a list, so that a code in use is
 // not deleted.
 //
-//   settings.inUseQueries = codeListReferences(conn, "Gy_UnitSet");   // "SELECT 1 FROM Gy_Material WHERE primaryunit = ?" ...
+//   // "SELECT 1 FROM Gy_Material WHERE primaryunit = ?" ...
+//   settings.inUseQueries = codeListReferences(conn, "Gy_UnitSet");
 
 #include "platform/db/connection.h"
 

@@ -164,8 +164,8 @@ QString customerStatement(const QString& party, const QString& base, const QStri
                       discount = QStringLiteral("CASE WHEN o.ifJZ <> 0 THEN COALESCE(o.jzje, 0) ELSE 0 END");
         return QStringLiteral(
                    "SELECT khmc, ysk, yjsk, ysk - yjsk - jzje AS wsk, jzje FROM (SELECT khmc, SUM(ysk) AS ysk, "
-                   "SUM(yjsk) AS yjsk, SUM(jzje) AS jzje FROM (SELECT o.scdh, o.khmc, o.kdrq, o.jbr, o.ifkp, %1 AS ysk, "
-                   "%2 AS yjsk, %3 AS jzje, %1 - %2 - %3 AS wsk, "
+                   "SUM(yjsk) AS yjsk, SUM(jzje) AS jzje FROM (SELECT o.scdh, o.khmc, o.kdrq, o.jbr, "
+                   "o.ifkp, %1 AS ysk, %2 AS yjsk, %3 AS jzje, %1 - %2 - %3 AS wsk, "
                    "CASE WHEN o.ifJZ <> 0 OR %2 >= %1 - 0.005 THEN 1 ELSE 0 END AS settled FROM YW_printGD o "
                    "WHERE COALESCE(TRIM(o.Checker), '') <> '' AND (")
             .arg(receivable, received, discount);

@@ -108,10 +108,10 @@ QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& p
     params = conditions.params + conditions.params;
     return QStringLiteral(
                "SELECT n.SupplierCode, n.SupplierName, n.MNumber, n.MName, n.Model, n.PurUnitName, n.SumQuantity, "
-               "CASE WHEN n.SumQuantity IS NULL OR n.SumQuantity = 0 OR CAST(n.SumMoney AS DOUBLE PRECISION) / n.SumQuantity < 0 THEN NULL "
-               "ELSE CAST(n.SumMoney AS DOUBLE PRECISION) / n.SumQuantity END AS AveragePrice, "
-               "n.SumMoney, n.SumFactReceiptQuan, n.SumFactReceiptQuan - COALESCE(b.SumBalanceQuan, 0) AS NOBalanceQuan "
-               "FROM (SELECT SupplierCode, SupplierName, MNumber, MName, Model, PurUnitName, "
+               "CASE WHEN n.SumQuantity IS NULL OR n.SumQuantity = 0 OR CAST(n.SumMoney AS DOUBLE PRECISION) / "
+               "n.SumQuantity < 0 THEN NULL ELSE CAST(n.SumMoney AS DOUBLE PRECISION) / n.SumQuantity END AS "
+               "AveragePrice, n.SumMoney, n.SumFactReceiptQuan, n.SumFactReceiptQuan - COALESCE(b.SumBalanceQuan, 0) "
+               "AS NOBalanceQuan FROM (SELECT SupplierCode, SupplierName, MNumber, MName, Model, PurUnitName, "
                "SUM(Quantity) AS SumQuantity, SUM(PurReciptMoney) AS SumMoney, "
                "SUM(FactReceiptQuan) AS SumFactReceiptQuan "
                "FROM Cg_V_PurRecipt WHERE %1 "

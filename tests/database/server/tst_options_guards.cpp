@@ -191,7 +191,8 @@ private slots:
         row("write the initialisation's flag as it stands", "001",
             "UPDATE Gy_AccInformation SET ItemValue = ItemValue WHERE ItemCode = 'KFInit'");
         row("add the initialisation's flag anew", "001",
-            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('kf', 'kfinit ', '1', 0)");
+            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('kf', 'kfinit ', '1', "
+            "0)");
         row("set an item no window sets", "001",
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'Cg_StartAccount'");
         row("set the number formats", "001", "UPDATE Gy_AccInformation SET ItemValue = '9' WHERE SystemCode = 'Cwzz'");
@@ -203,7 +204,8 @@ private slots:
         row("change an item's type", "001", "UPDATE Gy_AccInformation SET DataType = 0 WHERE ItemCode = 'KF_Check'");
         row("delete an option", "001", "DELETE FROM Gy_AccInformation WHERE ItemCode = 'KF_Check'");
         row("add an item no window sets", "001",
-            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KF_New', '1', 0)");
+            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KF_New', '1', "
+            "0)");
         row("empty the options", "001", "TRUNCATE Gy_AccInformation");
         row("drop the options' guard", "001", "ALTER TABLE Gy_AccInformation DISABLE TRIGGER xt_option_written");
         // The company data: every operator's window, through its function only.

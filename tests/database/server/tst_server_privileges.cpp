@@ -272,6 +272,32 @@ class TstServerPrivileges : public QObject
         return f;
     }
 
+    // The triggers of the suite's kind an account set's tables hold (a name that begins with xt_),
+    // a sorted line each: table, trigger and the function it runs.
+    static QStringList suiteTriggers(Connection& in)
+    {
+        QStringList t;
+        for (const Row& r : in.query(QStringLiteral("SELECT g.tgrelid::regclass::text || ' ' || g.tgname || ' ' || "
+                                                    "g.tgfoid::regprocedure::text FROM pg_trigger g "
+                                                    "WHERE NOT g.tgisinternal AND g.tgname LIKE 'xt\\_%'")))
+            t << r.string(0);
+        t.sort();
+        return t;
+    }
+
+    // What the owner's next login does to the account set `admin` is open on: the install, in a
+    // transaction of its own or inside the upgrade's.
+    static void ownersNextLogin(Connection& admin, bool insideUpgrade)
+    {
+        if (!insideUpgrade) {
+            server::ensureLoginSessionTable(admin);
+            return;
+        }
+        Transaction tx(admin);
+        server::ensureLoginSessionTable(admin);
+        tx.commit();
+    }
+
     // `look` on a superuser's connection to each database of the installation and the server's
     // own that takes connections.
     void inEachDatabase(const std::function<void(const QString& db, Connection& in)>& look)
@@ -705,13 +731,7 @@ private slots:
         admin.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'"));
         QVERIFY(!server::serverSessionsInstalled(admin));
 
-        if (insideUpgrade) {
-            Transaction tx(admin);
-            server::ensureLoginSessionTable(admin);
-            tx.commit();
-        } else {
-            server::ensureLoginSessionTable(admin);
-        }
+        ownersNextLogin(admin, insideUpgrade);
 
         QVERIFY(server::serverSessionsInstalled(admin));
         const auto exists = [&](const QString& f) {
@@ -734,6 +754,50 @@ private slots:
         QVERIFY(inst_->operatorLogsIn(db_, QStringLiteral("701"), kPassword));
         for (const QString& f : kept)
             su.exec(QStringLiteral("DROP FUNCTION %1").arg(f));
+    }
+
+    // An account set an earlier build made, simulated: this build's with each object of the
+    // retired list as that build left it, and a function of the suite's kind with its trigger
+    // this build does not make. After the owner's next login, in a transaction of its own or
+    // inside the upgrade's, its functions and their triggers are those of a set this build made
+    // and no retired object is left.
+    void anEarlierBuildsSetIsThisBuildsAfterTheOwnersLogin_data()
+    {
+        QTest::addColumn<bool>("insideUpgrade");
+        QTest::newRow("in a transaction of its own") << false;
+        QTest::newRow("inside the upgrade's transaction") << true;
+    }
+    void anEarlierBuildsSetIsThisBuildsAfterTheOwnersLogin()
+    {
+        QFETCH(bool, insideUpgrade);
+        Connection admin = inst_->openAsAdmin(db_);
+        const QStringList functions = suiteFunctions(admin);
+        const QStringList triggers = suiteTriggers(admin);
+        QVERIFY(triggers.contains(QStringLiteral("gy_inoutmain xt_stock_mark xt_guard.stock_mark_written()")));
+
+        const QHash<QString, QString> made {{QStringLiteral("TABLE"), QStringLiteral("CREATE TABLE %1 (id integer)")},
+                                            {QStringLiteral("VIEW"),
+                                             QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS "
+                                                            "id")}};
+        QVERIFY(!server::retiredServerObjects().empty());
+        for (const server::RetiredServerObject& o : server::retiredServerObjects()) {
+            QVERIFY2(made.contains(o.kind), qPrintable(o.kind));
+            admin.exec(made.value(o.kind).arg(o.name));
+        }
+        admin.exec(QStringLiteral("CREATE FUNCTION xt_guard.warehouse_renamed() RETURNS trigger LANGUAGE plpgsql "
+                                  "SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN RETURN NEW; END $$"));
+        admin.exec(QStringLiteral("CREATE TRIGGER xt_warehouse_renamed BEFORE UPDATE ON Gy_Warehouse "
+                                  "FOR EACH ROW EXECUTE FUNCTION xt_guard.warehouse_renamed()"));
+        admin.exec(QStringLiteral("COMMENT ON TABLE Xt_OperatorLogin IS 'qorv-functions:older'"));
+
+        ownersNextLogin(admin, insideUpgrade);
+
+        QVERIFY(server::serverSessionsInstalled(admin));
+        for (const server::RetiredServerObject& o : server::retiredServerObjects())
+            QVERIFY2(admin.scalar(QStringLiteral("SELECT to_regclass(?) IS NULL"), {o.name}).toBool(),
+                     qPrintable(o.name));
+        QCOMPARE(suiteFunctions(admin), functions);
+        QCOMPARE(suiteTriggers(admin), triggers);
     }
 };
 

@@ -3355,9 +3355,8 @@ const QHash<QString, Listed>& listed()
         {QStringLiteral("OpAcc_BS_Group"), driven(documentOf(groupWrites))},
         {QStringLiteral("OpAcc_BS_Role"), driven(documentOf(roleWrites))},
         {QStringLiteral("OpAcc_BS_Operator"), driven(documentOf(operatorWrites))},
-        {QStringLiteral(
-             "OpAcc_RS_Group"),   // The group rights are the account set's administrator's to save, whatever his role holds.
-         drivenElsewhere("tst_own_login_rights::groupRightsSave")},
+        // The group rights are the account set's administrator's to save, whatever his role holds.
+        {QStringLiteral("OpAcc_RS_Group"), drivenElsewhere("tst_own_login_rights::groupRightsSave")},
         {QStringLiteral("OpAcc_RS_Role"), driven(roleRightsSaved)},
         {QStringLiteral("OPACC_RZXX"), driven(logRowsDeleted)},
         {QStringLiteral("OPACC_ztwh"), writesNothing("starts the console, which works as the administrator's login")},

@@ -301,8 +301,8 @@ private slots:
         conn->exec(
             "UPDATE Gy_Customer SET Address = '上海市福州路1号', postcode = '200002', email = 'a@b.cn', "
             "CreditMoney = 1234.5, CreditDate = 30, TradeDate = '2026-02-03', TradeMoney = 88.25, "
-            "HKMoney = 0.1, YSMoney = 7, InitBalance = 3, Balance = -5, BrandPercentum1 = '40%', Operator = '稳健', Status = '良好', "
-            "stopflag = 1, ContactType = '021-1234' WHERE CusCode = 'C2'");
+            "HKMoney = 0.1, YSMoney = 7, InitBalance = 3, Balance = -5, BrandPercentum1 = '40%', Operator = '稳健', "
+            "Status = '良好', stopflag = 1, ContactType = '021-1234' WHERE CusCode = 'C2'");
         auto storedRow = [&] { return test::storedColumns(*conn, "SELECT * FROM Gy_Customer WHERE CusCode = 'C2'"); };
         const QStringList before = storedRow();
         auto opened = [&] { return std::make_unique<Gy_Customer>(*frame, Gy_Customer::Opening {"2", "C2", {}}); };

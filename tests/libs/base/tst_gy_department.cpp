@@ -133,8 +133,8 @@ private slots:
         save(w, "0101", "印刷车间", QStringLiteral("保存完毕!"));
 
         const RecordSet rs = conn->query(QStringLiteral(
-            "SELECT DeptCode, ParentCode, CodeLevel, DeptProp, Principal, CwzzFlag + RsPmFlag + CgFlag + XsFlag + KfFlag + "
-            "DevFlag AS Flags FROM Gy_Department ORDER BY DeptCode"));
+            "SELECT DeptCode, ParentCode, CodeLevel, DeptProp, Principal, CwzzFlag + RsPmFlag + CgFlag + "
+            "XsFlag + KfFlag + DevFlag AS Flags FROM Gy_Department ORDER BY DeptCode"));
         QCOMPARE(rs.count(), 2);
         QCOMPARE(rs.row(0).string("DeptCode"), QStringLiteral("01"));   // trimmed
         QCOMPARE(rs.row(0).string("ParentCode").trimmed(), QString());

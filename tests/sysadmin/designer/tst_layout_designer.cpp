@@ -58,10 +58,10 @@ void addFixture(Connection& c, const QString& section)
                  {3, "仓库", 1500, 1700, 1800, 1, 1},   // index 2 left out: a gap
                  {4, "备注", 5200, 1700, 3000, 0, 0}};
     for (const auto& b : boxes)
-        c.exec(
-            "INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
-            "TextTop, TextLeft, TextWidth, TextHeight, NotAllowEmpty_Type) VALUES ('T_RK', ?, ?, ?, 1, ?, ?, ?, ?, 300, ?)",
-            {b.index, QString::fromUtf8(b.name), b.visible, b.index, b.top, b.left, b.width, b.required});
+        c.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
+               "TextTop, TextLeft, TextWidth, TextHeight, NotAllowEmpty_Type) VALUES ('T_RK', ?, ?, ?, 1, ?, ?, "
+               "?, ?, 300, ?)",
+               {b.index, QString::fromUtf8(b.name), b.visible, b.index, b.top, b.left, b.width, b.required});
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, GridLeft, GridTop, GridWidth, GridHeight, "
            "BeginCol, FixRows, FixRowHeight, DataRowHeight, ShowSumGrid_Flag, AssistantRows) "
            "VALUES ('T_RKGRID', '000', 0, 1, 720, 2400, 9000, 3000, 1, 1, 300, 285, 1, 1)");

@@ -134,8 +134,9 @@ private slots:
         const int designed = g.colWidth(first) + 720;
         g.setColWidth(first, designed);
         d.runKey(QStringLiteral("Save"));
-        const QString widthSql = QStringLiteral(
-            "SELECT PrintColWidth FROM Xt_BillGridPrint WHERE Grid_Code = ? AND ColIndex = ? AND PrintGridCode = 'default'");
+        const QString widthSql =
+            QStringLiteral("SELECT PrintColWidth FROM Xt_BillGridPrint WHERE Grid_Code = ? AND ColIndex = ? AND "
+                           "PrintGridCode = 'default'");
         QCOMPARE(c.scalar(widthSql, {gridCode, key}).toInt(), designed);
 
         // The open window prints the date where the designer put it; its

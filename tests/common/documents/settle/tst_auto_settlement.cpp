@@ -85,11 +85,10 @@ class TstAutoSettlement : public QObject
         for (const char* t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine",
                               "Chhs_List", "Chhs_AssiPrice"})
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0);
-        QCOMPARE(
-            value(
-                "SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0 OR COALESCE(NowBalanceQuan, 0) <> 0")
-                .toInt(),
-            0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0 OR "
+                       "COALESCE(NowBalanceQuan, 0) <> 0")
+                     .toInt(),
+                 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 0);
     }
 

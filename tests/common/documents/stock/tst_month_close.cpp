@@ -408,11 +408,10 @@ class TstMonthClose : public QObject
                      "LEFT JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
                      "AND n.BatchNum = m.BatchNum WHERE ABS(COALESCE(n.EndQuan, 0) - m.q) > 0.000001")
                    .toInt()
-            + value(
-                  "SELECT COUNT(*) FROM Kf_NowQuan n WHERE NOT EXISTS (SELECT 1 FROM Kf_NowQuanMove m "
-                  "WHERE m.MNumber = n.MNumber AND m.WhCode = n.WhCode AND m.MArea = n.MArea AND m.BatchNum = n.BatchNum) "
-                  "AND NOT EXISTS (SELECT 1 FROM Kf_NowQuanAdjust a WHERE a.MNumber = n.MNumber AND a.WhCode = n.WhCode "
-                  "AND a.MArea = n.MArea AND a.BatchNum = n.BatchNum)")
+            + value("SELECT COUNT(*) FROM Kf_NowQuan n WHERE NOT EXISTS (SELECT 1 FROM Kf_NowQuanMove m "
+                    "WHERE m.MNumber = n.MNumber AND m.WhCode = n.WhCode AND m.MArea = n.MArea AND m.BatchNum "
+                    "= n.BatchNum) AND NOT EXISTS (SELECT 1 FROM Kf_NowQuanAdjust a WHERE a.MNumber = n.MNumber AND "
+                    "a.WhCode = n.WhCode AND a.MArea = n.MArea AND a.BatchNum = n.BatchNum)")
                   .toInt();
     }
 
@@ -486,12 +485,11 @@ class TstMonthClose : public QObject
     QStringList storedLines(qint64 id)
     {
         QStringList l;
-        for (
-            const Row& r : conn_->query(
-                "SELECT InOutSubID, MNumber, COALESCE(FactReceiptQuan, 0) + "
-                "COALESCE(FactIssueQuan, 0) AS q, Price, COALESCE(EMoney, 0) + COALESCE(IssueMoney, 0) AS Amount FROM Gy_InOutSub "
-                "WHERE InOutMainID = ? ORDER BY InOutSubID",
-                {id}))
+        for (const Row& r : conn_->query(
+                 "SELECT InOutSubID, MNumber, COALESCE(FactReceiptQuan, 0) + "
+                 "COALESCE(FactIssueQuan, 0) AS q, Price, COALESCE(EMoney, 0) + COALESCE(IssueMoney, 0) AS Amount "
+                 "FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID",
+                 {id}))
             l << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(r.toInt("InOutSubID"))
                      .arg(r.string("MNumber").trimmed())

@@ -220,8 +220,8 @@ private slots:
     // header, lines and batch rows, leaving other documents' batch rows alone.
     void openingStockSavedChangedDeleted()
     {
-        conn_->exec(
-            "INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) VALUES (1, 1, 'W1', 'M3', 'X')");
+        conn_->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) VALUES (1, 1, "
+                    "'W1', 'M3', 'X')");
         StockDocument d = document("W1", {line("M1", 5), line("M3", 4, "B1")});
         d.header.billNum = QStringLiteral("typed");
         d.header.extra = {{QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
@@ -707,9 +707,9 @@ private slots:
             conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, PlanPrice, gradecode) "
                         "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");
         } else {
-            conn_->exec(
-                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag) VALUES (5, ?, 'X5', 'W1', 1)",
-                {billCode});
+            conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag) VALUES (5, ?, "
+                        "'X5', 'W1', 1)",
+                        {billCode});
             conn_->exec(
                 "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, PlanPrice, GradeCode) "
                 "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");

@@ -93,16 +93,16 @@ class TstProductReceipt : public QObject
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
     double stock(const QString& material, const QString& batch)
     {
-        return value(
-                   "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = ? AND BatchNum = ?",
-                   {material, batch})
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = ? "
+                     "AND BatchNum = ?",
+                     {material, batch})
             .toDouble();
     }
     double received(int line)
     {
-        return value(
-                   "SELECT COALESCE(FactReceiptQuan, 0) FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND ApplyIOSubID = ?",
-                   {line})
+        return value("SELECT COALESCE(FactReceiptQuan, 0) FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND "
+                     "ApplyIOSubID = ?",
+                     {line})
             .toDouble();
     }
     qint64 saved(StockDocument d)

@@ -179,10 +179,10 @@ class TstStockPosting : public QObject
     void verifyStockMatchesAuditedDocuments(Connection& c)
     {
         QMap<Position, double> expected, found;
-        const RecordSet lines = c.query(
-            "SELECT s.MNumber, h.WhCode, s.MArea, s.BatchNum, h.PrjCode, s.GradeCode, s.AssiUnitCode, "
-            "s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-            "WHERE h.KFChecker <> ''");
+        const RecordSet lines =
+            c.query("SELECT s.MNumber, h.WhCode, s.MArea, s.BatchNum, h.PrjCode, s.GradeCode, s.AssiUnitCode, "
+                    "s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                    "s.InOutMainID WHERE h.KFChecker <> ''");
         for (const Row& r : lines)
             expected[positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
                                  r.string(6)})] += r.toDouble("FactReceiptQuan") - r.toDouble("FactIssueQuan");

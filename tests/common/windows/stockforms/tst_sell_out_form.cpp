@@ -109,7 +109,8 @@ private slots:
         for (const char* m : {"P1", "P2"})
             c.exec(
                 "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, stopflag, ispcgl, isbzqgl, "
-                "IsGrade, IsAssiUnit, planprice, saleinvcon1, saleinvcon2) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0, 1, 1)",
+                "IsGrade, IsAssiUnit, planprice, saleinvcon1, saleinvcon2) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, "
+                "0, 0, 0, 1, 1)",
                 {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本"),
                  QString::fromLatin1(m) == QLatin1String("P2") ? 1 : 0});
         // P3 sold, not batch-managed, with a reference sales price; M9 only bought (no sales

@@ -111,11 +111,11 @@ private slots:
         // WV1: a whole work order, two components entered 封面 then 内页 (a name order would
         // turn them round), only 封面 with a record; steps entered 2 then 1; WV2: no components.
         conn_->exec(
-            "INSERT INTO YW_printGD (scdh, kdrq, jhrq, jbr, khmc, khry, shdz, shfs, lxdh, dyDH, yjzl, yjmc, yjsl, yjsla, "
-            "yjslb, yjdw, yjc, yjk, yjg, Model, ym, ddbh, yjbh, yjsm, bzyq, zdrq, zdr, Checker, sfzdwf, ifJJ, ifCY, ifBY, "
-            "bjc, bjk, zmys, fmys, zbfs, psbs, pbsl, kzccc, kzcck, kzks, skfm, sknw, skcy, fl, ctpzb, sheji, sjf, clf, "
-            "yszj, lbt) VALUES ('WV1', ?, ?, '李四', '华光出版社', '王经理', '北京路1号', '发车', '010-1234', 'WV0', "
-            "'画册', '企业画册', 3000, 20, 5, '本', 285, 0, 10, 'A4', 16, 'XSDD1', 'P01', '说明文字', '纸箱', "
+            "INSERT INTO YW_printGD (scdh, kdrq, jhrq, jbr, khmc, khry, shdz, shfs, lxdh, dyDH, yjzl, yjmc, "
+            "yjsl, yjsla, yjslb, yjdw, yjc, yjk, yjg, Model, ym, ddbh, yjbh, yjsm, bzyq, zdrq, zdr, Checker, sfzdwf, "
+            "ifJJ, ifCY, ifBY, bjc, bjk, zmys, fmys, zbfs, psbs, pbsl, kzccc, kzcck, kzks, skfm, sknw, skcy, fl, "
+            "ctpzb, sheji, sjf, clf, yszj, lbt) VALUES ('WV1', ?, ?, '李四', '华光出版社', '王经理', '北京路1号', '发车', "
+            "'010-1234', 'WV0', '画册', '企业画册', 3000, 20, 5, '本', 285, 0, 10, 'A4', 16, 'XSDD1', 'P01', '说明文字', '纸箱', "
             "'2031-06-01 09:30', '制单员', '审核人', 0, 1, 0, 1, 210, 0, 4, 0, '正反版', 8, 2, 787, 546, 4, 4, 32, 0, "
             "1, 2, 3, 100, 0, 5000, NULL), "
             "('WV2', ?, NULL, '李四', '东方印务', '', '', '', '', '', '海报', '海报', 0, NULL, NULL, '张', 0, 0, 0, '', "

@@ -539,8 +539,8 @@ private slots:
                  4);
         QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '003'").toInt(),
                  2);
-        conn->exec(
-            "UPDATE xt_grid SET ColId = CAST(ColIndex AS INTEGER) WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex <> '000'");
+        conn->exec("UPDATE xt_grid SET ColId = CAST(ColIndex AS INTEGER) WHERE Grid_Code = 'Gy_setGGCC' AND "
+                   "ColIndex <> '000'");
 
         // Leaving with "退出" hands nothing back; choosing from an empty list empty values.
         {

@@ -77,9 +77,9 @@ private slots:
         QString error;
         QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
         for (const char* no : {"XSDD2026050001", "XSDD2026050002"})
-            conn->exec(
-                "INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ) VALUES (?, ?, '华光书局', '画册', 10, '', 1)",
-                {QString::fromLatin1(no), QDate(2026, 5, 20)});
+            conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ) VALUES (?, ?, '华光书局', "
+                       "'画册', 10, '', 1)",
+                       {QString::fromLatin1(no), QDate(2026, 5, 20)});
         conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026040001', ?, '往月客户')",
                    {QDate(2026, 4, 2)});
         conn->exec("INSERT INTO YW_xsddsubGX (scdh, bjname) VALUES ('XSDD2026050002', '印件')");

@@ -819,9 +819,9 @@ private slots:
         save("03", QStringLiteral("维修领用"), QStringLiteral("领料用途名称重复!"));
         w.QxCommand->click();
         test::keepShot(w, QStringLiteral("issue_purposes"));
-        c.exec(
-            "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, IssueUse) VALUES (41, '1209', 'LS41', ?, '01')",
-            {QDate(2026, 5, 20)});
+        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, IssueUse) VALUES (41, '1209', "
+               "'LS41', ?, '01')",
+               {QDate(2026, 5, 20)});
         w.CzxsGrid.select(w.findCodeRow(QStringLiteral("01")), 1);
         {
             TestDialogScript script;
@@ -843,7 +843,8 @@ private slots:
             {{"issue request", "Kf_IssueMain",
               "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, IssueUse) VALUES (42, '1209', 'LS42', '01')"},
              {"material issue", "Gy_InOutMain",
-              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueUse) VALUES (62, '1204', 'CK62', '01')"}});
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueUse) VALUES (62, '1204', "
+              "'CK62', '01')"}});
     }
     void storedPurposeNamedByDocuments()
     {

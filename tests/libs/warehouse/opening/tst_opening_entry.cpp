@@ -43,9 +43,9 @@ void addOpeningStock(Connection& c, qint64 id, const char* warehouse, const QStr
            {id, QStringLiteral("QC%1").arg(id), QString::fromLatin1(warehouse), QStringLiteral("仓管.张三"), closedBy});
     int n = 0;
     for (const QString& m : materials)
-        c.exec(
-            "INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, Price, EMoney) VALUES (?, ?, ?, 10, 2, 20)",
-            {id, ++n, m});
+        c.exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, Price, EMoney) VALUES (?, ?, "
+               "?, 10, 2, 20)",
+               {id, ++n, m});
 }
 
 void addOpeningReceipt(Connection& c, qint64 id, const char* warehouse, const char* bill, const QString& checker)

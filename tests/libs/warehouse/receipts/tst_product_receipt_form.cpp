@@ -384,9 +384,8 @@ private slots:
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Maker, "
                "RedBlueFlag, kjYear, Period) VALUES (901, '1205', 'XC901', ?, '01', 'D1', ?, 0, 2026, 5)",
                {QDate(2026, 5, 19), QStringLiteral("主管.李四")});
-        c.exec(
-            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
-            "VALUES (1, 901, 'P1', 'WO1', 'WO1', 40, 2, 80)");
+        c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, "
+               "Price, IssueMoney) VALUES (1, 901, 'P1', 'WO1', 'WO1', 40, 2, 80)");
         const auto dropped = qScopeGuard([&] {
             c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 901");
             c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 901");
@@ -479,9 +478,8 @@ private slots:
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Remark, Maker, "
                "RedBlueFlag, kjYear, Period) VALUES (900, '1205', 'XC900', ?, '01', 'D1', ?, ?, 0, 2026, 5)",
                {QDate(2026, 5, 19), QStringLiteral("退回重检"), QStringLiteral("主管.李四")});
-        c.exec(
-            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
-            "VALUES (1, 900, 'P1', 'WO1', 'WO1', 40, 2, 80)");
+        c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, "
+               "Price, IssueMoney) VALUES (1, 900, 'P1', 'WO1', 'WO1', 40, 2, 80)");
         DocumentOpening fromIssue;
         fromIssue.mode = QStringLiteral("4");
         fromIssue.id = 900;

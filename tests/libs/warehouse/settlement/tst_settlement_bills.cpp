@@ -340,8 +340,9 @@ private slots:
             const qint64 id = 7101 + i;
             ids << id;
             conn->exec(
-                "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, Maker, BillDate, "
-                "KjYear, Period, RkdFlag, Checker) VALUES (?, ?, '1210', 'S1', ?, '主管.张三', ?, 2026, 3, 1, '')",
+                "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, "
+                "Maker, BillDate, KjYear, Period, RkdFlag, Checker) VALUES (?, ?, '1210', 'S1', ?, '主管.张三', ?, "
+                "2026, 3, 1, '')",
                 {id, QStringLiteral("JSD%1").arg(id), QStringLiteral("库房结算"), test::loginDate});
             conn->exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney) "
                        "VALUES (?, 1, 'M3', 4, 0, 8)",
