@@ -402,6 +402,36 @@ BEGIN
 END
 $$;
 
+-- The check of a group's or a role's save: 1 where an added row's code is taken, 2 where
+-- another row holds the name, else 0. The table is locked against another save of it until the
+-- transaction ends, so that two clerks never store one code or one name. Table and columns are
+-- the callers' own constants, named in lower case.
+CREATE OR REPLACE FUNCTION xt_code_name_taken(p_table text, p_code_column text, p_name_column text,
+        p_add boolean, p_code text, p_name text)
+    RETURNS integer
+    LANGUAGE plpgsql
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    taken boolean;
+BEGIN
+    EXECUTE format('LOCK TABLE %I IN SHARE ROW EXCLUSIVE MODE', p_table);
+    IF p_add THEN
+        EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I = $1::citext)', p_table, p_code_column)
+        INTO taken
+        USING p_code;
+        IF taken THEN
+            RETURN 1;
+        END IF;
+    END IF;
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I = $1::citext AND ($3 OR %I <> $2::citext))',
+        p_table, p_name_column, p_code_column)
+    INTO taken
+    USING p_name, p_code, p_add;
+    RETURN CASE WHEN taken THEN 2 ELSE 0 END;
+END
+$$;
+
 -- 0 saved, 1 the code is another group's, 2 the name is.
 CREATE OR REPLACE FUNCTION xt_save_group(p_add boolean, p_code text, p_name text, p_remark text)
     RETURNS integer
@@ -409,19 +439,13 @@ CREATE OR REPLACE FUNCTION xt_save_group(p_add boolean, p_code text, p_name text
     SECURITY DEFINER
     SET search_path = public, pg_temp
 AS $$
+DECLARE
+    taken integer;
 BEGIN
     PERFORM xt_require_rights_window('OpAcc_BS_Group');
-    LOCK TABLE Sys_Group IN SHARE ROW EXCLUSIVE MODE;
-    IF p_add AND EXISTS (SELECT 1 FROM Sys_Group WHERE GroupCode = p_code::citext) THEN
-        RETURN 1;
-    END IF;
-    IF EXISTS (
-        SELECT 1
-        FROM Sys_Group
-        WHERE GroupName = p_name::citext
-        AND (p_add OR GroupCode <> p_code::citext)
-    ) THEN
-        RETURN 2;
+    taken := xt_code_name_taken('sys_group', 'groupcode', 'groupname', p_add, p_code, p_name);
+    IF taken <> 0 THEN
+        RETURN taken;
     END IF;
     IF p_add THEN
         INSERT INTO Sys_Group (GroupCode, GroupName, Remark)
@@ -485,19 +509,13 @@ CREATE OR REPLACE FUNCTION xt_save_role(p_add boolean, p_code text, p_name text,
     SECURITY DEFINER
     SET search_path = public, pg_temp
 AS $$
+DECLARE
+    taken integer;
 BEGIN
     PERFORM xt_require_rights_window('OpAcc_BS_Role');
-    LOCK TABLE Sys_Role IN SHARE ROW EXCLUSIVE MODE;
-    IF p_add AND EXISTS (SELECT 1 FROM Sys_Role WHERE RoleCode = p_code::citext) THEN
-        RETURN 1;
-    END IF;
-    IF EXISTS (
-        SELECT 1
-        FROM Sys_Role
-        WHERE RoleName = p_name::citext
-        AND (p_add OR RoleCode <> p_code::citext)
-    ) THEN
-        RETURN 2;
+    taken := xt_code_name_taken('sys_role', 'rolecode', 'rolename', p_add, p_code, p_name);
+    IF taken <> 0 THEN
+        RETURN taken;
     END IF;
     IF p_add THEN
         INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys)

@@ -25,7 +25,8 @@ BEGIN
     REVOKE ALL ON FUNCTION xt_owner_login(), xt_acting_operator(text),
         xt_calling_operator(), xt_require_function_right(text), xt_require_manager(),
         xt_require_rights_window(text), xt_require_own_password(boolean, text, text),
-        xt_keep_pending_login(text, text), xt_log_operator() FROM PUBLIC;
+        xt_keep_pending_login(text, text), xt_log_operator(),
+        xt_code_name_taken(text, text, text, boolean, text, text) FROM PUBLIC;
     IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = {{owner}}) THEN
         EXECUTE format('GRANT EXECUTE ON FUNCTION xt_require_rights_window(text) TO %I', {{owner}});
     END IF;
