@@ -56,12 +56,10 @@
 -- @variable ryear text
 -- @variable rper text
 -- @variable rfixed integer
--- @variable rfound integer
 -- @variable rserial bigint
 -- @variable rmiss integer
 -- @variable rfree bigint
 -- @variable rnum text
--- @variable rstored integer
 -- @variable icode citext
 -- @variable imode integer
 -- @variable iprefix text
@@ -72,12 +70,10 @@
 -- @variable iyear text
 -- @variable iper text
 -- @variable ifixed integer
--- @variable ifound integer
 -- @variable iserial bigint
 -- @variable imiss integer
 -- @variable ifree bigint
 -- @variable inum text
--- @variable istored integer
 
 -- The blanks QString::trimmed() takes off, which the programs trim the transfer's texts of.
 -- @statement blanks sqlite read blanks
@@ -250,15 +246,17 @@ WHERE TRIM(COALESCE(BillType, '')) = (
     WHERE BillCode = '1206'
 );
 
--- @statement receiptid read receipt
-SELECT IDNow - CASE WHEN :samet = 1 THEN 2 ELSE 1 END
-FROM Gy_BillNumber
-WHERE BillCode = '1203';
-
--- @statement issueid read issue
-SELECT IDNow - 1
-FROM Gy_BillNumber
-WHERE BillCode = '1206';
+-- @statement idsread read receipt issue
+SELECT (
+        SELECT IDNow - CASE WHEN :samet = 1 THEN 2 ELSE 1 END
+        FROM Gy_BillNumber
+        WHERE BillCode = '1203'
+    ),
+    (
+        SELECT IDNow - 1
+        FROM Gy_BillNumber
+        WHERE BillCode = '1206'
+    );
 
 -- @statement norule refuse norule
 SELECT '1203' AS billcode
@@ -267,48 +265,72 @@ UNION ALL
 SELECT '1206'
 WHERE CAST(:issue AS BIGINT) IS NULL;
 
--- The receipt's numbering rule, and whether it numbers (a mode of 0 or 1, a Glida of 0 to 2): the
--- parts of its number around the serial (the warehouse by mode 1, the year by Glida 1 and 2, the
--- period as two digits by Glida 2) and the length they take of CodeLen.
--- @statement rrule read rcode rmode rprefix rglida rlen
-SELECT TRIM(BillCode, :blanks), BillCodeMode, TRIM(COALESCE(Profix, ''), :blanks), Glida, CodeLen
-FROM Gy_BillNumber
-WHERE BillCode = '1203';
-
--- @statement rparts read rdraw rwh ryear rper rfixed
-SELECT CASE WHEN :rmode IN (0, 1) AND :rglida BETWEEN 0 AND 2 THEN 1 ELSE 0 END,
-    CASE WHEN :rmode = 1 THEN :whin ELSE '' END,
-    CASE WHEN :rglida >= 1 THEN CAST(:accyear AS TEXT) ELSE '' END,
+-- The numbering rules of both bill codes (their rows were there for the ids), whether each numbers
+-- (a mode of 0 or 1, a Glida of 0 to 2), and the parts of its number around the serial: the
+-- warehouse by mode 1, the year by Glida 1 and 2, the period as two digits by Glida 2, and the
+-- length they take of CodeLen.
+-- @statement rules read rcode rmode rprefix rglida rlen rdraw rwh ryear rper rfixed icode imode iprefix iglida ilen idraw iwh iyear iper ifixed
+SELECT TRIM(r.BillCode, :blanks), r.BillCodeMode, TRIM(COALESCE(r.Profix, ''), :blanks), r.Glida, r.CodeLen,
+    CASE WHEN r.BillCodeMode IN (0, 1) AND r.Glida BETWEEN 0 AND 2 THEN 1 ELSE 0 END,
+    CASE WHEN r.BillCodeMode = 1 THEN CAST(:whin AS TEXT) ELSE '' END,
+    CASE WHEN r.Glida >= 1 THEN CAST(:accyear AS TEXT) ELSE '' END,
     CASE
-        WHEN :rglida <> 2 THEN ''
+        WHEN r.Glida <> 2 THEN ''
         WHEN LENGTH(CAST(:accperiod AS TEXT)) < 2 THEN '0' || CAST(:accperiod AS TEXT)
         ELSE CAST(:accperiod AS TEXT)
     END,
-    CASE WHEN :rmode = 1 THEN LENGTH(CAST(:whin AS TEXT)) ELSE 0 END
-        + CASE WHEN :rglida >= 1 THEN LENGTH(CAST(:accyear AS TEXT)) ELSE 0 END
-        + CASE WHEN :rglida = 2 THEN 2 ELSE 0 END;
+    CASE WHEN r.BillCodeMode = 1 THEN LENGTH(CAST(:whin AS TEXT)) ELSE 0 END
+        + CASE WHEN r.Glida >= 1 THEN LENGTH(CAST(:accyear AS TEXT)) ELSE 0 END
+        + CASE WHEN r.Glida = 2 THEN 2 ELSE 0 END,
+    TRIM(i.BillCode, :blanks), i.BillCodeMode, TRIM(COALESCE(i.Profix, ''), :blanks), i.Glida, i.CodeLen,
+    CASE WHEN i.BillCodeMode IN (0, 1) AND i.Glida BETWEEN 0 AND 2 THEN 1 ELSE 0 END,
+    CASE WHEN i.BillCodeMode = 1 THEN CAST(:whout AS TEXT) ELSE '' END,
+    CASE WHEN i.Glida >= 1 THEN CAST(:accyear AS TEXT) ELSE '' END,
+    CASE
+        WHEN i.Glida <> 2 THEN ''
+        WHEN LENGTH(CAST(:accperiod AS TEXT)) < 2 THEN '0' || CAST(:accperiod AS TEXT)
+        ELSE CAST(:accperiod AS TEXT)
+    END,
+    CASE WHEN i.BillCodeMode = 1 THEN LENGTH(CAST(:whout AS TEXT)) ELSE 0 END
+        + CASE WHEN i.Glida >= 1 THEN LENGTH(CAST(:accyear AS TEXT)) ELSE 0 END
+        + CASE WHEN i.Glida = 2 THEN 2 ELSE 0 END
+FROM Gy_BillNumber r, Gy_BillNumber i
+WHERE r.BillCode = '1203'
+AND i.BillCode = '1206';
 
--- Its counter (Gy_Maxnum, the rows of the rule's scope) advanced by one, the serial the highest
--- before the step; a scope without a row makes it, under the lock on the counter's name every
--- workstation's first draw of it takes, with the serial 1.
--- @statement rcounter step when rdraw
+-- Each counter that numbers (Gy_Maxnum, the rows of its rule's scope) advanced by one, the receipt's
+-- and the issue's in one statement as the stock documents' draw advances them, each serial the
+-- highest before the step; a scope without a row makes it, under the lock on the counter's name
+-- every workstation's first draw of it takes, with the serial 1.
+-- @statement counters step
 UPDATE Gy_Maxnum
 SET NowNumber = COALESCE(NowNumber, 0) + 1
-WHERE BillCode = :rcode
-AND (:rglida < 1 OR KjYear = :accyear)
-AND (:rglida <> 2 OR Period = :accperiod)
-AND (:rmode <> 1 OR WhCode = :whin);
+WHERE (:rdraw = 1 AND BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin))
+OR (:idraw = 1 AND BillCode = :icode AND (:iglida < 1 OR KjYear = :accyear) AND (:iglida <> 2 OR Period = :accperiod) AND (:imode <> 1 OR WhCode = :whout));
 
--- @statement rdrawn read rfound rserial when rdraw
-SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END, MAX(NowNumber) - 1
-FROM Gy_Maxnum
-WHERE BillCode = :rcode
-AND (:rglida < 1 OR KjYear = :accyear)
-AND (:rglida <> 2 OR Period = :accperiod)
-AND (:rmode <> 1 OR WhCode = :whin);
-
--- @statement rmissing read rmiss when rdraw
-SELECT CASE WHEN :rfound = 1 THEN 0 ELSE 1 END;
+-- @statement drawn read rmiss rserial imiss iserial
+SELECT CASE WHEN :rdraw = 1 AND NOT EXISTS (
+            SELECT 1
+            FROM Gy_Maxnum
+            WHERE BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin)
+        ) THEN 1 ELSE 0 END,
+    (
+        SELECT MAX(NowNumber) - 1
+        FROM Gy_Maxnum
+        WHERE :rdraw = 1
+        AND BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin)
+    ),
+    CASE WHEN :idraw = 1 AND NOT EXISTS (
+            SELECT 1
+            FROM Gy_Maxnum
+            WHERE BillCode = :icode AND (:iglida < 1 OR KjYear = :accyear) AND (:iglida <> 2 OR Period = :accperiod) AND (:imode <> 1 OR WhCode = :whout)
+        ) THEN 1 ELSE 0 END,
+    (
+        SELECT MAX(NowNumber) - 1
+        FROM Gy_Maxnum
+        WHERE :idraw = 1
+        AND BillCode = :icode AND (:iglida < 1 OR KjYear = :accyear) AND (:iglida <> 2 OR Period = :accperiod) AND (:imode <> 1 OR WhCode = :whout)
+    );
 
 -- @statement rcounterlock postgresql step when rmiss
 SELECT pg_advisory_xact_lock(hashtextextended(LOWER('counter' || chr(31) || 'gy_maxnum' || chr(31) || 'billcode='
@@ -320,133 +342,18 @@ SELECT pg_advisory_xact_lock(hashtextextended(LOWER('counter' || chr(31) || 'gy_
 -- @statement rcounteragain step when rmiss
 UPDATE Gy_Maxnum
 SET NowNumber = COALESCE(NowNumber, 0) + 1
-WHERE BillCode = :rcode
-AND (:rglida < 1 OR KjYear = :accyear)
-AND (:rglida <> 2 OR Period = :accperiod)
-AND (:rmode <> 1 OR WhCode = :whin);
+WHERE BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin);
 
--- @statement rdrawnagain read rfound rserial when rmiss
-SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END, MAX(NowNumber) - 1
+-- @statement rdrawnagain read rmiss rserial when rmiss
+SELECT CASE WHEN COUNT(*) > 0 THEN 0 ELSE 1 END, COALESCE(MAX(NowNumber) - 1, 1)
 FROM Gy_Maxnum
-WHERE BillCode = :rcode
-AND (:rglida < 1 OR KjYear = :accyear)
-AND (:rglida <> 2 OR Period = :accperiod)
-AND (:rmode <> 1 OR WhCode = :whin);
+WHERE BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin);
 
 -- @statement rmade step when rmiss
 INSERT INTO Gy_Maxnum (BillCode, KjYear, Period, WhCode, NowNumber)
 SELECT CAST(:rcode AS TEXT), CASE WHEN :rglida >= 1 THEN CAST(:accyear AS INTEGER) END,
     CASE WHEN :rglida = 2 THEN CAST(:accperiod AS INTEGER) END, CASE WHEN :rmode = 1 THEN CAST(:whin AS TEXT) END, 2
-WHERE :rfound = 0;
-
--- @statement rfirst read rserial when rmiss
-SELECT CASE WHEN :rfound = 1 THEN CAST(:rserial AS BIGINT) ELSE 1 END;
-
--- A number another document of the kind holds is passed over, the counter advanced past it as a
--- draw for each would: the first serial from the drawn one whose number is free.
--- @statement rfree sqlite read rfree when rdraw
-WITH RECURSIVE c(s) AS (
-    SELECT :rserial
-    UNION ALL
-    SELECT s + 1
-    FROM c
-    WHERE EXISTS (
-        SELECT 1
-        FROM Gy_InOutMain
-        WHERE BillCode = '1203'
-        AND BillNum = :rprefix || :rwh || :ryear || :rper
-            || substr(hex(zeroblob(MAX(:rlen - :rfixed - LENGTH(CAST(s AS TEXT)), 0))), 1,
-                MAX(:rlen - :rfixed - LENGTH(CAST(s AS TEXT)), 0))
-            || CAST(s AS TEXT)
-    )
-)
-SELECT MAX(s)
-FROM c;
-
--- @statement rfree postgresql read rfree when rdraw
-WITH RECURSIVE c(s) AS (
-    SELECT CAST(:rserial AS bigint)
-    UNION ALL
-    SELECT s + 1
-    FROM c
-    WHERE EXISTS (
-        SELECT 1
-        FROM Gy_InOutMain
-        WHERE BillCode = '1203'
-        AND BillNum = CAST(CAST(:rprefix AS text) || CAST(:rwh AS text) || CAST(:ryear AS text) || CAST(:rper AS text)
-            || repeat('0', CAST(:rlen AS integer) - CAST(:rfixed AS integer) - length(CAST(s AS text)))
-            || CAST(s AS text) AS citext)
-    )
-)
-SELECT MAX(s)
-FROM c;
-
--- @statement rlong refuse numberlong when rdraw
-SELECT '1203' AS billcode
-WHERE CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(:rfree AS TEXT)) < 0;
-
--- @statement rnumber sqlite read rnum when rdraw
-SELECT :rprefix || :rwh || :ryear || :rper
-    || substr(hex(zeroblob(:rlen - :rfixed - LENGTH(CAST(:rfree AS TEXT)))), 1,
-        :rlen - :rfixed - LENGTH(CAST(:rfree AS TEXT)))
-    || CAST(:rfree AS TEXT);
-
--- @statement rnumber postgresql read rnum when rdraw
-SELECT CAST(:rprefix AS text) || CAST(:rwh AS text) || CAST(:ryear AS text) || CAST(:rper AS text)
-    || repeat('0', CAST(:rlen AS integer) - CAST(:rfixed AS integer) - length(CAST(:rfree AS text)))
-    || CAST(:rfree AS text);
-
--- @statement rpassed step when rdraw
-UPDATE Gy_Maxnum
-SET NowNumber = COALESCE(NowNumber, 0) + (CAST(:rfree AS BIGINT) - CAST(:rserial AS BIGINT))
-WHERE BillCode = :rcode
-AND (:rglida < 1 OR KjYear = :accyear)
-AND (:rglida <> 2 OR Period = :accperiod)
-AND (:rmode <> 1 OR WhCode = :whin)
-AND CAST(:rfree AS BIGINT) > CAST(:rserial AS BIGINT);
-
--- The issue's numbering rule, and whether it numbers (a mode of 0 or 1, a Glida of 0 to 2): the
--- parts of its number around the serial (the warehouse by mode 1, the year by Glida 1 and 2, the
--- period as two digits by Glida 2) and the length they take of CodeLen.
--- @statement irule read icode imode iprefix iglida ilen
-SELECT TRIM(BillCode, :blanks), BillCodeMode, TRIM(COALESCE(Profix, ''), :blanks), Glida, CodeLen
-FROM Gy_BillNumber
-WHERE BillCode = '1206';
-
--- @statement iparts read idraw iwh iyear iper ifixed
-SELECT CASE WHEN :imode IN (0, 1) AND :iglida BETWEEN 0 AND 2 THEN 1 ELSE 0 END,
-    CASE WHEN :imode = 1 THEN :whout ELSE '' END,
-    CASE WHEN :iglida >= 1 THEN CAST(:accyear AS TEXT) ELSE '' END,
-    CASE
-        WHEN :iglida <> 2 THEN ''
-        WHEN LENGTH(CAST(:accperiod AS TEXT)) < 2 THEN '0' || CAST(:accperiod AS TEXT)
-        ELSE CAST(:accperiod AS TEXT)
-    END,
-    CASE WHEN :imode = 1 THEN LENGTH(CAST(:whout AS TEXT)) ELSE 0 END
-        + CASE WHEN :iglida >= 1 THEN LENGTH(CAST(:accyear AS TEXT)) ELSE 0 END
-        + CASE WHEN :iglida = 2 THEN 2 ELSE 0 END;
-
--- Its counter (Gy_Maxnum, the rows of the rule's scope) advanced by one, the serial the highest
--- before the step; a scope without a row makes it, under the lock on the counter's name every
--- workstation's first draw of it takes, with the serial 1.
--- @statement icounter step when idraw
-UPDATE Gy_Maxnum
-SET NowNumber = COALESCE(NowNumber, 0) + 1
-WHERE BillCode = :icode
-AND (:iglida < 1 OR KjYear = :accyear)
-AND (:iglida <> 2 OR Period = :accperiod)
-AND (:imode <> 1 OR WhCode = :whout);
-
--- @statement idrawn read ifound iserial when idraw
-SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END, MAX(NowNumber) - 1
-FROM Gy_Maxnum
-WHERE BillCode = :icode
-AND (:iglida < 1 OR KjYear = :accyear)
-AND (:iglida <> 2 OR Period = :accperiod)
-AND (:imode <> 1 OR WhCode = :whout);
-
--- @statement imissing read imiss when idraw
-SELECT CASE WHEN :ifound = 1 THEN 0 ELSE 1 END;
+WHERE :rmiss = 1;
 
 -- @statement icounterlock postgresql step when imiss
 SELECT pg_advisory_xact_lock(hashtextextended(LOWER('counter' || chr(31) || 'gy_maxnum' || chr(31) || 'billcode='
@@ -458,150 +365,176 @@ SELECT pg_advisory_xact_lock(hashtextextended(LOWER('counter' || chr(31) || 'gy_
 -- @statement icounteragain step when imiss
 UPDATE Gy_Maxnum
 SET NowNumber = COALESCE(NowNumber, 0) + 1
-WHERE BillCode = :icode
-AND (:iglida < 1 OR KjYear = :accyear)
-AND (:iglida <> 2 OR Period = :accperiod)
-AND (:imode <> 1 OR WhCode = :whout);
+WHERE BillCode = :icode AND (:iglida < 1 OR KjYear = :accyear) AND (:iglida <> 2 OR Period = :accperiod) AND (:imode <> 1 OR WhCode = :whout);
 
--- @statement idrawnagain read ifound iserial when imiss
-SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END, MAX(NowNumber) - 1
+-- @statement idrawnagain read imiss iserial when imiss
+SELECT CASE WHEN COUNT(*) > 0 THEN 0 ELSE 1 END, COALESCE(MAX(NowNumber) - 1, 1)
 FROM Gy_Maxnum
-WHERE BillCode = :icode
-AND (:iglida < 1 OR KjYear = :accyear)
-AND (:iglida <> 2 OR Period = :accperiod)
-AND (:imode <> 1 OR WhCode = :whout);
+WHERE BillCode = :icode AND (:iglida < 1 OR KjYear = :accyear) AND (:iglida <> 2 OR Period = :accperiod) AND (:imode <> 1 OR WhCode = :whout);
 
 -- @statement imade step when imiss
 INSERT INTO Gy_Maxnum (BillCode, KjYear, Period, WhCode, NowNumber)
 SELECT CAST(:icode AS TEXT), CASE WHEN :iglida >= 1 THEN CAST(:accyear AS INTEGER) END,
     CASE WHEN :iglida = 2 THEN CAST(:accperiod AS INTEGER) END, CASE WHEN :imode = 1 THEN CAST(:whout AS TEXT) END, 2
-WHERE :ifound = 0;
-
--- @statement ifirst read iserial when imiss
-SELECT CASE WHEN :ifound = 1 THEN CAST(:iserial AS BIGINT) ELSE 1 END;
+WHERE :imiss = 1;
 
 -- A number another document of the kind holds is passed over, the counter advanced past it as a
--- draw for each would: the first serial from the drawn one whose number is free.
--- @statement ifree sqlite read ifree when idraw
-WITH RECURSIVE c(s) AS (
-    SELECT :iserial
+-- draw for each would: the first serial from the drawn one whose number is free, and its number.
+-- @statement free sqlite read rfree rnum ifree inum
+WITH RECURSIVE r(s) AS (
+    SELECT CAST(:rserial AS BIGINT)
     UNION ALL
     SELECT s + 1
-    FROM c
+    FROM r
+    WHERE EXISTS (
+        SELECT 1
+        FROM Gy_InOutMain
+        WHERE BillCode = '1203'
+        AND BillNum = CAST(:rprefix AS TEXT) || CAST(:rwh AS TEXT) || CAST(:ryear AS TEXT) || CAST(:rper AS TEXT)
+            || substr(hex(zeroblob(MAX(CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(s AS TEXT)), 0))), 1, MAX(CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(s AS TEXT)), 0)) || CAST(s AS TEXT)
+    )
+),
+i(s) AS (
+    SELECT CAST(:iserial AS BIGINT)
+    UNION ALL
+    SELECT s + 1
+    FROM i
     WHERE EXISTS (
         SELECT 1
         FROM Gy_InOutMain
         WHERE BillCode = '1206'
-        AND BillNum = :iprefix || :iwh || :iyear || :iper
-            || substr(hex(zeroblob(MAX(:ilen - :ifixed - LENGTH(CAST(s AS TEXT)), 0))), 1,
-                MAX(:ilen - :ifixed - LENGTH(CAST(s AS TEXT)), 0))
-            || CAST(s AS TEXT)
+        AND BillNum = CAST(:iprefix AS TEXT) || CAST(:iwh AS TEXT) || CAST(:iyear AS TEXT) || CAST(:iper AS TEXT)
+            || substr(hex(zeroblob(MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(s AS TEXT)), 0))), 1, MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(s AS TEXT)), 0)) || CAST(s AS TEXT)
     )
 )
-SELECT MAX(s)
-FROM c;
+SELECT f.r, CASE WHEN f.r IS NOT NULL THEN CAST(:rprefix AS TEXT) || CAST(:rwh AS TEXT) || CAST(:ryear AS TEXT) || CAST(:rper AS TEXT)
+            || substr(hex(zeroblob(MAX(CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(f.r AS TEXT)), 0))), 1, MAX(CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(f.r AS TEXT)), 0)) || CAST(f.r AS TEXT) END,
+    f.i, CASE WHEN f.i IS NOT NULL THEN CAST(:iprefix AS TEXT) || CAST(:iwh AS TEXT) || CAST(:iyear AS TEXT) || CAST(:iper AS TEXT)
+            || substr(hex(zeroblob(MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(f.i AS TEXT)), 0))), 1, MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(f.i AS TEXT)), 0)) || CAST(f.i AS TEXT) END
+FROM (
+    SELECT (
+            SELECT MAX(s)
+            FROM r
+        ) AS r,
+        (
+            SELECT MAX(s)
+            FROM i
+        ) AS i
+) f;
 
--- @statement ifree postgresql read ifree when idraw
-WITH RECURSIVE c(s) AS (
-    SELECT CAST(:iserial AS bigint)
+-- @statement free postgresql read rfree rnum ifree inum
+WITH RECURSIVE r(s) AS (
+    SELECT CAST(:rserial AS BIGINT)
     UNION ALL
     SELECT s + 1
-    FROM c
+    FROM r
+    WHERE EXISTS (
+        SELECT 1
+        FROM Gy_InOutMain
+        WHERE BillCode = '1203'
+        AND BillNum = CAST(CAST(:rprefix AS text) || CAST(:rwh AS text) || CAST(:ryear AS text) || CAST(:rper AS text)
+            || repeat('0', CAST(:rlen AS integer) - CAST(:rfixed AS integer) - length(CAST(s AS text))) || CAST(s AS text) AS citext)
+    )
+),
+i(s) AS (
+    SELECT CAST(:iserial AS BIGINT)
+    UNION ALL
+    SELECT s + 1
+    FROM i
     WHERE EXISTS (
         SELECT 1
         FROM Gy_InOutMain
         WHERE BillCode = '1206'
         AND BillNum = CAST(CAST(:iprefix AS text) || CAST(:iwh AS text) || CAST(:iyear AS text) || CAST(:iper AS text)
-            || repeat('0', CAST(:ilen AS integer) - CAST(:ifixed AS integer) - length(CAST(s AS text)))
-            || CAST(s AS text) AS citext)
+            || repeat('0', CAST(:ilen AS integer) - CAST(:ifixed AS integer) - length(CAST(s AS text))) || CAST(s AS text) AS citext)
     )
 )
-SELECT MAX(s)
-FROM c;
+SELECT f.r, CASE WHEN f.r IS NOT NULL THEN CAST(:rprefix AS text) || CAST(:rwh AS text) || CAST(:ryear AS text) || CAST(:rper AS text)
+            || repeat('0', CAST(:rlen AS integer) - CAST(:rfixed AS integer) - length(CAST(f.r AS text))) || CAST(f.r AS text) END,
+    f.i, CASE WHEN f.i IS NOT NULL THEN CAST(:iprefix AS text) || CAST(:iwh AS text) || CAST(:iyear AS text) || CAST(:iper AS text)
+            || repeat('0', CAST(:ilen AS integer) - CAST(:ifixed AS integer) - length(CAST(f.i AS text))) || CAST(f.i AS text) END
+FROM (
+    SELECT (
+            SELECT MAX(s)
+            FROM r
+        ) AS r,
+        (
+            SELECT MAX(s)
+            FROM i
+        ) AS i
+) f;
 
--- @statement ilong refuse numberlong when idraw
-SELECT '1206' AS billcode
-WHERE CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(:ifree AS TEXT)) < 0;
+-- @statement long refuse numberlong
+SELECT '1203' AS billcode
+WHERE :rdraw = 1
+AND CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(:rfree AS TEXT)) < 0
+UNION ALL
+SELECT '1206'
+WHERE :idraw = 1
+AND CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(:ifree AS TEXT)) < 0;
 
--- @statement inumber sqlite read inum when idraw
-SELECT :iprefix || :iwh || :iyear || :iper
-    || substr(hex(zeroblob(:ilen - :ifixed - LENGTH(CAST(:ifree AS TEXT)))), 1,
-        :ilen - :ifixed - LENGTH(CAST(:ifree AS TEXT)))
-    || CAST(:ifree AS TEXT);
-
--- @statement inumber postgresql read inum when idraw
-SELECT CAST(:iprefix AS text) || CAST(:iwh AS text) || CAST(:iyear AS text) || CAST(:iper AS text)
-    || repeat('0', CAST(:ilen AS integer) - CAST(:ifixed AS integer) - length(CAST(:ifree AS text)))
-    || CAST(:ifree AS text);
-
--- @statement ipassed step when idraw
+-- @statement passed step
 UPDATE Gy_Maxnum
-SET NowNumber = COALESCE(NowNumber, 0) + (CAST(:ifree AS BIGINT) - CAST(:iserial AS BIGINT))
-WHERE BillCode = :icode
-AND (:iglida < 1 OR KjYear = :accyear)
-AND (:iglida <> 2 OR Period = :accperiod)
-AND (:imode <> 1 OR WhCode = :whout)
-AND CAST(:ifree AS BIGINT) > CAST(:iserial AS BIGINT);
+SET NowNumber = COALESCE(NowNumber, 0) + CASE
+        WHEN BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin) THEN CAST(:rfree AS BIGINT) - CAST(:rserial AS BIGINT)
+        ELSE CAST(:ifree AS BIGINT) - CAST(:iserial AS BIGINT)
+    END
+WHERE (:rdraw = 1 AND CAST(:rfree AS BIGINT) > CAST(:rserial AS BIGINT) AND BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin))
+OR (:idraw = 1 AND CAST(:ifree AS BIGINT) > CAST(:iserial AS BIGINT) AND BillCode = :icode AND (:iglida < 1 OR KjYear = :accyear) AND (:iglida <> 2 OR Period = :accperiod) AND (:imode <> 1 OR WhCode = :whout));
 
 -- The headers, each under its number (a number stored meanwhile by another workstation writes
--- nothing, and is refused), then their lines from the transfer's, in its order.
--- @statement receiptheader read rstored
+-- nothing, and is refused), then their lines from the transfer's, in its order: the material
+-- spelt as the master holds it, the side's goods area, the empty batch as the empty text, the
+-- prices and amounts 0 where the line holds none, the auxiliary cells while the options keep
+-- auxiliary units and the line names a unit.
+-- @statement headers step
 INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, BillDate, BillNum,
     WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag)
 VALUES (:receipt, '1203', '', :year, :period, '调拨入库', 1, :logindate, :rnum, :whin, NULLIF(:classin, ''),
-    NULLIF(:deptin, ''), NULLIF(:billnum, ''), NULLIF(:person, ''), :remark, NULLIF(:prj, ''), :auditor, 0)
-ON CONFLICT (BillCode, BillNum) DO NOTHING
-RETURNING 1;
-
--- @statement issueheader read istored
-INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, BillDate, BillNum,
-    WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag)
-VALUES (:issue, '1206', '', :year, :period, '调拨出库', 0, :logindate, :inum, :whout, NULLIF(:classout, ''),
-    NULLIF(:deptout, ''), NULLIF(:billnum, ''), NULLIF(:person, ''), :remark, NULLIF(:prj, ''), :auditor, 0)
-ON CONFLICT (BillCode, BillNum) DO NOTHING
-RETURNING 1;
+        NULLIF(:deptin, ''), NULLIF(:billnum, ''), NULLIF(:person, ''), :remark, NULLIF(:prj, ''), :auditor, 0),
+    (:issue, '1206', '', :year, :period, '调拨出库', 0, :logindate, :inum, :whout, NULLIF(:classout, ''),
+        NULLIF(:deptout, ''), NULLIF(:billnum, ''), NULLIF(:person, ''), :remark, NULLIF(:prj, ''), :auditor, 0)
+ON CONFLICT (BillCode, BillNum) DO NOTHING;
 
 -- @statement taken refuse numbertaken
 SELECT 1
-WHERE COALESCE(:rstored, 0) <> 1
-OR COALESCE(:istored, 0) <> 1;
+WHERE (
+    SELECT COUNT(*)
+    FROM Gy_InOutMain
+    WHERE InOutMainID IN (:receipt, :issue)
+) <> 2;
 
--- Each line as the transfer holds it: the material spelt as the master holds it, the side's goods
--- area, the empty batch as the empty text, the prices and amounts 0 where the line holds none,
--- the auxiliary cells while the options keep auxiliary units and the line names a unit.
--- @statement receiptlines step
-INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, EMoney, PlanMoney, FactReceiptQuan,
-    InvalidDate, PlanPrice, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan)
-SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), :receipt,
+-- @statement lines step
+INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, PlanMoney, InvalidDate, PlanPrice,
+    GradeCode, AssiUnitCode, ConverRate1, ConverRate2, EMoney, FactReceiptQuan, AssiReceiptQuan, IssueMoney,
+    FactIssueQuan, AssiIssueQuan)
+SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), CAST(:receipt AS BIGINT),
     COALESCE(TRIM(COALESCE((
         SELECT TRIM(m.MNumber)
         FROM Gy_Material m
         WHERE m.MNumber = s.MNumber
     ), s.MNumber)), ''),
-    NULLIF(TRIM(s.MArea2), ''), COALESCE(TRIM(s.BatchNum), ''), COALESCE(s.Price, 0), COALESCE(s.EMoney, 0),
-    COALESCE(s.PlanMoney, 0), COALESCE(s.Quan, 0), s.InvalidDate, COALESCE(s.PlanPrice, 0), NULLIF(TRIM(s.GradeCode), ''),
+    NULLIF(TRIM(s.MArea2), ''), COALESCE(TRIM(s.BatchNum), ''), COALESCE(s.Price, 0), COALESCE(s.PlanMoney, 0),
+    s.InvalidDate, COALESCE(s.PlanPrice, 0), NULLIF(TRIM(s.GradeCode), ''),
     CASE WHEN :assiunits = 1 THEN NULLIF(TRIM(s.AssiUnitCode), '') END,
     CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate1, 0), 0) END,
     CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate2, 0), 0) END,
-    CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END
+    COALESCE(s.EMoney, 0), COALESCE(s.Quan, 0), CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END, NULL, NULL, NULL
 FROM KF_MoveSub s
-WHERE s.MoveMainID = :id;
-
--- @statement issuelines step
-INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, IssueMoney, PlanMoney, FactIssueQuan,
-    InvalidDate, PlanPrice, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, AssiIssueQuan)
-SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), :issue,
+WHERE s.MoveMainID = :id
+UNION ALL
+SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), CAST(:issue AS BIGINT),
     COALESCE(TRIM(COALESCE((
         SELECT TRIM(m.MNumber)
         FROM Gy_Material m
         WHERE m.MNumber = s.MNumber
     ), s.MNumber)), ''),
-    NULLIF(TRIM(s.MArea1), ''), COALESCE(TRIM(s.BatchNum), ''), COALESCE(s.Price, 0), COALESCE(s.EMoney, 0),
-    COALESCE(s.PlanMoney, 0), COALESCE(s.Quan, 0), s.InvalidDate, COALESCE(s.PlanPrice, 0), NULLIF(TRIM(s.GradeCode), ''),
+    NULLIF(TRIM(s.MArea1), ''), COALESCE(TRIM(s.BatchNum), ''), COALESCE(s.Price, 0), COALESCE(s.PlanMoney, 0),
+    s.InvalidDate, COALESCE(s.PlanPrice, 0), NULLIF(TRIM(s.GradeCode), ''),
     CASE WHEN :assiunits = 1 THEN NULLIF(TRIM(s.AssiUnitCode), '') END,
     CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate1, 0), 0) END,
     CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate2, 0), 0) END,
-    CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END
+    NULL, NULL, NULL, COALESCE(s.EMoney, 0), COALESCE(s.Quan, 0), CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END
 FROM KF_MoveSub s
 WHERE s.MoveMainID = :id;
 
@@ -609,3 +542,4 @@ WHERE s.MoveMainID = :id;
 UPDATE KF_MoveMain
 SET InMainId = :receipt, OutMainId = :issue
 WHERE MoveMainID = :id;
+

@@ -1018,15 +1018,15 @@ private slots:
         QCOMPARE(stock("W1", "M1"), 10.0);
     }
 
-    // Two workstations audit two transfers at once: each transfer's receipt and issue take ids and
-    // numbers of their own, the ids the next four, the numbers of each kind the next two, in
-    // whichever order the audits came.
+    // Two workstations audit two transfers at once, the first draws of both counters' scopes:
+    // each transfer's receipt and issue take ids and numbers of their own (the ids the next four,
+    // the numbers of each kind two that follow each other), and each scope's counter row is made
+    // once.
     void twoTransfersAuditedAtOnce()
     {
         const qint64 first = saved({line("M1", 1)}), second = saved({line("M2", 1)});
+        conn_->exec("DELETE FROM Gy_Maxnum WHERE BillCode IN ('1203', '1206')");
         const qint64 firstId = value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1203'").toLongLong();
-        const QString receiptNext = NextBillNumber(*conn_, "1203", false, 2026, 3, "W2");
-        const QString issueNext = NextBillNumber(*conn_, "1206", false, 2026, 3, "W1");
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers({{"--audit", db_, QString::number(first)}, {"--audit", db_, QString::number(second)}},
                                  120000, outputs));
@@ -1043,14 +1043,14 @@ private slots:
         }
         std::sort(ids.begin(), ids.end());
         QCOMPARE(ids, (QList<qint64> {firstId, firstId + 1, firstId + 2, firstId + 3}));
-        receipts.sort();
-        issues.sort();
-        QCOMPARE(receipts.first(), receiptNext);
-        QCOMPARE(issues.first(), issueNext);
-        QVERIFY2(receipts.last() > receipts.first() && receipts.last().size() == receiptNext.size(),
-                 qPrintable(receipts.join(QLatin1Char(' '))));
-        QVERIFY2(issues.last() > issues.first() && issues.last().size() == issueNext.size(),
-                 qPrintable(issues.join(QLatin1Char(' '))));
+        for (QStringList* numbers : {&receipts, &issues}) {
+            numbers->sort();
+            QVERIFY2(!numbers->first().isEmpty() && numbers->last() > numbers->first()
+                         && numbers->last().size() == numbers->first().size(),
+                     qPrintable(numbers->join(QLatin1Char(' '))));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1203'").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1206'").toInt(), 1);
         QCOMPARE(NextBillNumber(*conn_, "1203", false, 2026, 3, "W2") > receipts.last(), true);
     }
 
