@@ -17,9 +17,9 @@
 -- `logindate` the login's date, `accyear` and `accperiod` the login's period (the numbers'
 -- scope), `assiunits` 1 where the options keep auxiliary units (a line's auxiliary cells are then
 -- written while its row names a unit). Refused: `nodocument`, `audited`, `posted` (the costing
--- posted it), `loginperiod` (no period of the login date open in the login's year), `norule` and
--- `numberlong` (a bill code without a numbering rule, a number longer than its rule allows) and
--- `numbertaken` (a number another workstation stored at the same moment). Answers 1.
+-- posted it), `loginperiod` (no period of the login date open in the login's year), `norule` (a bill code
+-- without a numbering rule) and `numbers` (a number longer than its rule allows, or one another
+-- workstation stored at the same moment). Answers 1.
 
 -- @procedure xt_audit_transfer
 -- @parameter id bigint
@@ -44,6 +44,7 @@
 -- @variable period integer
 -- @variable open integer
 -- @variable samet integer
+-- @variable passing integer
 -- @variable receipt bigint
 -- @variable issue bigint
 -- @variable rcode citext
@@ -75,15 +76,75 @@
 -- @variable ifree bigint
 -- @variable inum text
 
--- The blanks QString::trimmed() takes off, which the programs trim the transfer's texts of.
--- @statement blanks sqlite read blanks
-SELECT char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
-    8232, 8233, 8239, 8287, 12288);
+-- The login date's period (the first of its year's calendar rows that hold it, and whether one
+-- of them is open in the login's year), and the blanks QString::trimmed() takes off, which the
+-- programs trim the transfer's texts of.
+-- @statement period sqlite read year period open blanks
+SELECT (
+        SELECT k.KjYear
+        FROM Gy_kjrlb k
+        WHERE k.qsrq <= :logindate
+        AND k.zzrq >= :logindate
+        AND k.KjYear = CAST(strftime('%Y', :logindate) AS INTEGER)
+        ORDER BY k.KjYear, k.Period
+        LIMIT 1
+    ),
+    (
+        SELECT k.Period
+        FROM Gy_kjrlb k
+        WHERE k.qsrq <= :logindate
+        AND k.zzrq >= :logindate
+        AND k.KjYear = CAST(strftime('%Y', :logindate) AS INTEGER)
+        ORDER BY k.KjYear, k.Period
+        LIMIT 1
+    ),
+    CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_kjrlb k
+                JOIN Gy_kjrlb o ON o.KjYear = :accyear AND o.Period = k.Period AND COALESCE(o.kfjzbz, 0) = 0
+                WHERE k.qsrq <= :logindate
+                AND k.zzrq >= :logindate
+                AND k.KjYear = CAST(strftime('%Y', :logindate) AS INTEGER)
+            ) THEN 1
+        ELSE 0
+    END,
+    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
+        8232, 8233, 8239, 8287, 12288);
 
--- @statement blanks postgresql read blanks
-SELECT concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
-    chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
-    chr(8233), chr(8239), chr(8287), chr(12288));
+-- @statement period postgresql read year period open blanks
+SELECT (
+        SELECT k.KjYear
+        FROM Gy_kjrlb k
+        WHERE k.qsrq <= :logindate
+        AND k.zzrq >= :logindate
+        AND k.KjYear = CAST(EXTRACT(YEAR FROM CAST(:logindate AS date)) AS integer)
+        ORDER BY k.KjYear, k.Period
+        LIMIT 1
+    ),
+    (
+        SELECT k.Period
+        FROM Gy_kjrlb k
+        WHERE k.qsrq <= :logindate
+        AND k.zzrq >= :logindate
+        AND k.KjYear = CAST(EXTRACT(YEAR FROM CAST(:logindate AS date)) AS integer)
+        ORDER BY k.KjYear, k.Period
+        LIMIT 1
+    ),
+    CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_kjrlb k
+                JOIN Gy_kjrlb o ON o.KjYear = :accyear AND o.Period = k.Period AND COALESCE(o.kfjzbz, 0) = 0
+                WHERE k.qsrq <= :logindate
+                AND k.zzrq >= :logindate
+                AND k.KjYear = CAST(EXTRACT(YEAR FROM CAST(:logindate AS date)) AS integer)
+            ) THEN 1
+        ELSE 0
+    END,
+    concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
+        chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
+        chr(8233), chr(8239), chr(8287), chr(12288));
 
 -- The mark, where it and the costing's are blank, with the header the documents are written from.
 -- @statement mark read done billnum whin whout deptin deptout classin classout person prj remark
@@ -115,70 +176,6 @@ AND TRIM(COALESCE(Checker, '')) <> '';
 
 -- @statement posted refuse posted unless done
 SELECT 1;
-
--- The login date's period: the first of its year's calendar rows that hold it, and whether one of
--- them is open in the login's year.
--- @statement period sqlite read year period open
-SELECT (
-        SELECT k.KjYear
-        FROM Gy_kjrlb k
-        WHERE k.qsrq <= :logindate
-        AND k.zzrq >= :logindate
-        AND k.KjYear = CAST(strftime('%Y', :logindate) AS INTEGER)
-        ORDER BY k.KjYear, k.Period
-        LIMIT 1
-    ),
-    (
-        SELECT k.Period
-        FROM Gy_kjrlb k
-        WHERE k.qsrq <= :logindate
-        AND k.zzrq >= :logindate
-        AND k.KjYear = CAST(strftime('%Y', :logindate) AS INTEGER)
-        ORDER BY k.KjYear, k.Period
-        LIMIT 1
-    ),
-    CASE
-        WHEN EXISTS (
-                SELECT 1
-                FROM Gy_kjrlb k
-                JOIN Gy_kjrlb o ON o.KjYear = :accyear AND o.Period = k.Period AND COALESCE(o.kfjzbz, 0) = 0
-                WHERE k.qsrq <= :logindate
-                AND k.zzrq >= :logindate
-                AND k.KjYear = CAST(strftime('%Y', :logindate) AS INTEGER)
-            ) THEN 1
-        ELSE 0
-    END;
-
--- @statement period postgresql read year period open
-SELECT (
-        SELECT k.KjYear
-        FROM Gy_kjrlb k
-        WHERE k.qsrq <= :logindate
-        AND k.zzrq >= :logindate
-        AND k.KjYear = CAST(EXTRACT(YEAR FROM CAST(:logindate AS date)) AS integer)
-        ORDER BY k.KjYear, k.Period
-        LIMIT 1
-    ),
-    (
-        SELECT k.Period
-        FROM Gy_kjrlb k
-        WHERE k.qsrq <= :logindate
-        AND k.zzrq >= :logindate
-        AND k.KjYear = CAST(EXTRACT(YEAR FROM CAST(:logindate AS date)) AS integer)
-        ORDER BY k.KjYear, k.Period
-        LIMIT 1
-    ),
-    CASE
-        WHEN EXISTS (
-                SELECT 1
-                FROM Gy_kjrlb k
-                JOIN Gy_kjrlb o ON o.KjYear = :accyear AND o.Period = k.Period AND COALESCE(o.kfjzbz, 0) = 0
-                WHERE k.qsrq <= :logindate
-                AND k.zzrq >= :logindate
-                AND k.KjYear = CAST(EXTRACT(YEAR FROM CAST(:logindate AS date)) AS integer)
-            ) THEN 1
-        ELSE 0
-    END;
 
 -- @statement loginperiod refuse loginperiod unless open
 SELECT 1;
@@ -246,31 +243,14 @@ WHERE TRIM(COALESCE(BillType, '')) = (
     WHERE BillCode = '1206'
 );
 
--- @statement idsread read receipt issue
-SELECT (
-        SELECT IDNow - CASE WHEN :samet = 1 THEN 2 ELSE 1 END
-        FROM Gy_BillNumber
-        WHERE BillCode = '1203'
-    ),
-    (
-        SELECT IDNow - 1
-        FROM Gy_BillNumber
-        WHERE BillCode = '1206'
-    );
-
--- @statement norule refuse norule
-SELECT '1203' AS billcode
-WHERE CAST(:receipt AS BIGINT) IS NULL
-UNION ALL
-SELECT '1206'
-WHERE CAST(:issue AS BIGINT) IS NULL;
-
--- The numbering rules of both bill codes (their rows were there for the ids), whether each numbers
+-- The ids drawn (the receipt's the first of its rule's step, the issue's the last of its own; a
+-- bill code without a rule refuses), the numbering rules of both bill codes, whether each numbers
 -- (a mode of 0 or 1, a Glida of 0 to 2), and the parts of its number around the serial: the
 -- warehouse by mode 1, the year by Glida 1 and 2, the period as two digits by Glida 2, and the
 -- length they take of CodeLen.
--- @statement rules read rcode rmode rprefix rglida rlen rdraw rwh ryear rper rfixed icode imode iprefix iglida ilen idraw iwh iyear iper ifixed
-SELECT TRIM(r.BillCode, :blanks), r.BillCodeMode, TRIM(COALESCE(r.Profix, ''), :blanks), r.Glida, r.CodeLen,
+-- @statement rules read receipt issue rcode rmode rprefix rglida rlen rdraw rwh ryear rper rfixed icode imode iprefix iglida ilen idraw iwh iyear iper ifixed else norule
+SELECT r.IDNow - CASE WHEN :samet = 1 THEN 2 ELSE 1 END, i.IDNow - 1,
+    TRIM(r.BillCode, :blanks), r.BillCodeMode, TRIM(COALESCE(r.Profix, ''), :blanks), r.Glida, r.CodeLen,
     CASE WHEN r.BillCodeMode IN (0, 1) AND r.Glida BETWEEN 0 AND 2 THEN 1 ELSE 0 END,
     CASE WHEN r.BillCodeMode = 1 THEN CAST(:whin AS TEXT) ELSE '' END,
     CASE WHEN r.Glida >= 1 THEN CAST(:accyear AS TEXT) ELSE '' END,
@@ -380,7 +360,7 @@ WHERE :imiss = 1;
 
 -- A number another document of the kind holds is passed over, the counter advanced past it as a
 -- draw for each would: the first serial from the drawn one whose number is free, and its number.
--- @statement free sqlite read rfree rnum ifree inum
+-- @statement free sqlite read rfree rnum ifree inum passing
 WITH RECURSIVE r(s) AS (
     SELECT CAST(:rserial AS BIGINT)
     UNION ALL
@@ -410,7 +390,8 @@ i(s) AS (
 SELECT f.r, CASE WHEN f.r IS NOT NULL THEN CAST(:rprefix AS TEXT) || CAST(:rwh AS TEXT) || CAST(:ryear AS TEXT) || CAST(:rper AS TEXT)
             || substr(hex(zeroblob(MAX(CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(f.r AS TEXT)), 0))), 1, MAX(CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(f.r AS TEXT)), 0)) || CAST(f.r AS TEXT) END,
     f.i, CASE WHEN f.i IS NOT NULL THEN CAST(:iprefix AS TEXT) || CAST(:iwh AS TEXT) || CAST(:iyear AS TEXT) || CAST(:iper AS TEXT)
-            || substr(hex(zeroblob(MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(f.i AS TEXT)), 0))), 1, MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(f.i AS TEXT)), 0)) || CAST(f.i AS TEXT) END
+            || substr(hex(zeroblob(MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(f.i AS TEXT)), 0))), 1, MAX(CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(f.i AS TEXT)), 0)) || CAST(f.i AS TEXT) END,
+    CASE WHEN f.r > CAST(:rserial AS BIGINT) OR f.i > CAST(:iserial AS BIGINT) THEN 1 ELSE 0 END
 FROM (
     SELECT (
             SELECT MAX(s)
@@ -422,7 +403,7 @@ FROM (
         ) AS i
 ) f;
 
--- @statement free postgresql read rfree rnum ifree inum
+-- @statement free postgresql read rfree rnum ifree inum passing
 WITH RECURSIVE r(s) AS (
     SELECT CAST(:rserial AS BIGINT)
     UNION ALL
@@ -452,7 +433,8 @@ i(s) AS (
 SELECT f.r, CASE WHEN f.r IS NOT NULL THEN CAST(:rprefix AS text) || CAST(:rwh AS text) || CAST(:ryear AS text) || CAST(:rper AS text)
             || repeat('0', CAST(:rlen AS integer) - CAST(:rfixed AS integer) - length(CAST(f.r AS text))) || CAST(f.r AS text) END,
     f.i, CASE WHEN f.i IS NOT NULL THEN CAST(:iprefix AS text) || CAST(:iwh AS text) || CAST(:iyear AS text) || CAST(:iper AS text)
-            || repeat('0', CAST(:ilen AS integer) - CAST(:ifixed AS integer) - length(CAST(f.i AS text))) || CAST(f.i AS text) END
+            || repeat('0', CAST(:ilen AS integer) - CAST(:ifixed AS integer) - length(CAST(f.i AS text))) || CAST(f.i AS text) END,
+    CASE WHEN f.r > CAST(:rserial AS bigint) OR f.i > CAST(:iserial AS bigint) THEN 1 ELSE 0 END
 FROM (
     SELECT (
             SELECT MAX(s)
@@ -464,16 +446,7 @@ FROM (
         ) AS i
 ) f;
 
--- @statement long refuse numberlong
-SELECT '1203' AS billcode
-WHERE :rdraw = 1
-AND CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(:rfree AS TEXT)) < 0
-UNION ALL
-SELECT '1206'
-WHERE :idraw = 1
-AND CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(:ifree AS TEXT)) < 0;
-
--- @statement passed step
+-- @statement passed step when passing
 UPDATE Gy_Maxnum
 SET NowNumber = COALESCE(NowNumber, 0) + CASE
         WHEN BillCode = :rcode AND (:rglida < 1 OR KjYear = :accyear) AND (:rglida <> 2 OR Period = :accperiod) AND (:rmode <> 1 OR WhCode = :whin) THEN CAST(:rfree AS BIGINT) - CAST(:rserial AS BIGINT)
@@ -496,9 +469,13 @@ VALUES (:receipt, '1203', '', :year, :period, '调拨入库', 1, :logindate, :rn
         NULLIF(:deptout, ''), NULLIF(:billnum, ''), NULLIF(:person, ''), :remark, NULLIF(:prj, ''), :auditor, 0)
 ON CONFLICT (BillCode, BillNum) DO NOTHING;
 
--- @statement taken refuse numbertaken
+-- A number longer than its rule allows, or one another workstation stored meanwhile (its header
+-- not written).
+-- @statement numbers refuse numbers
 SELECT 1
-WHERE (
+WHERE (:rdraw = 1 AND CAST(:rlen AS INTEGER) - CAST(:rfixed AS INTEGER) - LENGTH(CAST(:rfree AS TEXT)) < 0)
+OR (:idraw = 1 AND CAST(:ilen AS INTEGER) - CAST(:ifixed AS INTEGER) - LENGTH(CAST(:ifree AS TEXT)) < 0)
+OR (
     SELECT COUNT(*)
     FROM Gy_InOutMain
     WHERE InOutMainID IN (:receipt, :issue)
