@@ -26,7 +26,8 @@ const std::vector<std::pair<QString, QStringList>>& stockSaveRights()
 
 const std::vector<std::pair<QString, QStringList>>& madeDocumentSaveRights()
 {
-    // The transfer's windows write its receipt and issue (its audit writes them anew), the count's
+    // The transfer's windows write its receipt and issue (its audit writes them in the owner's
+    // function, whose writes the guards pass: the audit right is not among them), the count's
     // posting its surplus and shortage; the settlements write material receipts, the charge-only
     // settlement red copies of the receipts it settles, which the settlement bills' list takes
     // back; a material issue's audit writes the receipts of what it bought directly; the supplier
@@ -36,11 +37,11 @@ const std::vector<std::pair<QString, QStringList>>& madeDocumentSaveRights()
          {QStringLiteral("Kf_MaterialOut_check"), QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"),
           QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1203"),
-         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
-          QStringLiteral("Kf_DbbList"), QStringLiteral("Kf_PDD_chalk")}},
+         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DbbList"),
+          QStringLiteral("Kf_PDD_chalk")}},
         {QStringLiteral("1206"),
-         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
-          QStringLiteral("Kf_DbbList"), QStringLiteral("Kf_PDD_chalk")}},
+         {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DbbList"),
+          QStringLiteral("Kf_PDD_chalk")}},
         {QStringLiteral("1211"), {QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1212"),
          {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BalanceMateIn"),

@@ -33,10 +33,8 @@ const std::vector<std::pair<QString, QStringList>>& madeDocumentDeleteRights()
         {QStringLiteral("1211"), {QStringLiteral("Kf_BanlanceList")}},
         // A transfer's receipt and issue, written anew by its audit and deleted by its unaudit
         // and its delete; a count's surplus and shortage, deleted by the undo of its posting.
-        {QStringLiteral("1203"),
-         {QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"), QStringLiteral("Kf_PDD_chalk")}},
-        {QStringLiteral("1206"),
-         {QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"), QStringLiteral("Kf_PDD_chalk")}},
+        {QStringLiteral("1203"), {QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_PDD_chalk")}},
+        {QStringLiteral("1206"), {QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_PDD_chalk")}},
         // The settlements' material receipts: their own window behind the settlement's list,
         // and the settlement bill's delete.
         {QStringLiteral("1212"), {QStringLiteral("Kf_BalanceMateIn"), QStringLiteral("Kf_BanlanceList")}},

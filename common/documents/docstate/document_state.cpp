@@ -133,9 +133,13 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
             if (change.lockFirst && numeric)
                 change.lockFirst(conn, id.toLongLong());
             RecordSet returned;
-            if (!change.returning.isEmpty())
-                returned = conn.query(update, values);
-            const int changed = change.returning.isEmpty() ? conn.exec(update, values) : returned.count();
+            int changed = 0;
+            if (change.written && numeric)
+                changed = change.written(conn, id.toLongLong());
+            else if (!change.returning.isEmpty())
+                changed = (returned = conn.query(update, values)).count();
+            else
+                changed = conn.exec(update, values);
             if (changed == 0) {
                 // Why not: read inside the same transaction.
                 QStringList columns {change.column};

@@ -12,6 +12,7 @@
 #include "common/documents/stock/other_stock.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/account/account_template.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "common/documents/accountset/stock_options.h"
@@ -303,31 +304,47 @@ struct NewGenerated
     std::optional<GeneratedLinesSource> linesFrom;   // its lines copied from the transfer's rows
 };
 
+// Each of `docs` checked as the store's save checks it, in their order; a refusal thrown as the
+// store's save tells it. Answers them as the store writes them.
+QVector<GeneratedStockDocument> checkedGenerated(Connection& c, const QVector<NewGenerated>& docs,
+                                                 const StockContext& sc, const QString& failedText)
+{
+    QVector<GeneratedStockDocument> checked;
+    for (const auto& [kind, doc, read, linesFrom] : docs) {
+        int year = 0, period = 0;
+        if (const StockOutcome r = checkStockDocument(c, *kind, *doc, sc, year, period, read); !r.ok())
+            throw Refusal {fromStore(r, failedText)};
+        checked.push_back({kind,
+                           doc,
+                           year,
+                           period,
+                           {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed(), {}},
+                           transferLineValues(),
+                           linesFrom});
+    }
+    return checked;
+}
+
+// A failure of the database while the generated documents are checked or written, as the
+// store's save tells it; a conflict with another workstation runs the caller's transaction
+// again.
+[[noreturn]] void generatedFailed(const DbError& e, const QString& failedText)
+{
+    if (e.isRetryable())
+        throw;
+    throw Refusal {fromStore(stockRefusal(StockRefusalReason::Failed, saveFailedText), failedText)};
+}
+
 void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const StockContext& sc,
                        const QString& failedText, const std::function<void()>& checked = {})
 {
     try {
-        QVector<GeneratedStockDocument> written;
-        for (const auto& [kind, doc, read, linesFrom] : docs) {
-            int year = 0, period = 0;
-            if (const StockOutcome r = checkStockDocument(c, *kind, *doc, sc, year, period, read); !r.ok())
-                throw Refusal {fromStore(r, failedText)};
-            written.push_back({kind,
-                               doc,
-                               year,
-                               period,
-                               {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed(), {}},
-                               transferLineValues(),
-                               linesFrom});
-        }
+        const QVector<GeneratedStockDocument> written = checkedGenerated(c, docs, sc, failedText);
         if (checked)
             checked();
         writeGeneratedStockDocuments(c, written, sc);
     } catch (const DbError& e) {
-        // A conflict with another workstation runs the caller's transaction again.
-        if (e.isRetryable())
-            throw;
-        throw Refusal {fromStore(stockRefusal(StockRefusalReason::Failed, saveFailedText), failedText)};
+        generatedFailed(e, failedText);
     }
 }
 
@@ -411,21 +428,58 @@ TransferHeader headerOf(const Row& r, qint64 id);
 QVector<StockLine> postingLines(Connection& conn, qint64 id);
 const QString& headerColumns();
 
-// The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
-// then both generated documents written unaudited and linked.
-void generate(Connection& c, qint64 id, const Row& header, const TransferContext& ctx)
+// The audit while KF_Check is on, in place of the mark's UPDATE: the transfer's row locked and
+// read; where it is unaudited and unposted, the login date's open period and both generated
+// documents checked as their saves check them (dated the login date: their checks read the
+// calendar rows and both warehouses' rows in one statement, the receipt's side also whether the
+// date's period is open in the login's year), then the transfer audited by its procedure, which
+// marks it and writes both documents unaudited and linked. Answers 1 where it was marked, 0 where
+// the row was not there to mark (the state change tells why). Throws the refusal.
+int auditGenerating(Connection& c, qint64 id, const TransferContext& ctx)
 {
+    static const QString locked =
+        QStringLiteral("SELECT ") + headerColumns() + QStringLiteral(" FROM KF_MoveMain WHERE MoveMainID = ?");
+    const RecordSet header = c.lockForUpdate(locked, {id});
+    if (header.isEmpty() || !isBlankMark(header.first().string("Checker"))
+        || !isBlankMark(header.first().string("ChalkitupMan")))
+        return 0;
     Transfer t;
-    t.header = headerOf(header, id);
-    // Both documents are dated the login date: their checks read the calendar rows and both
-    // warehouses' rows in one statement, the receipt's side also whether the date's period is
-    // open in the login's year.
+    t.header = headerOf(header.first(), id);
     const auto [receiptRead, issueRead] =
         readDocumentDate(c, ctx.loginDate, t.header.whIn, t.header.whOut, ctx.accYear);
     if (!receiptRead.openInYear)
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
     t.lines = postingLines(c, id);
-    writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead}, true);
+    StockDocument receipt = generatedDocument(t, false, ctx, WrittenBy::Audit);
+    StockDocument issue = generatedDocument(t, true, ctx, WrittenBy::Audit);
+    receipt.materialsSpelt = issue.materialsSpelt = true;
+    static const ProcedureText& audit = server::procedureText(QStringLiteral("stock_transfer_audit"));
+    try {
+        checkedGenerated(
+            c,
+            {{&transferReceiptPolicy(), &receipt, &receiptRead, {}}, {&transferIssuePolicy(), &issue, &issueRead, {}}},
+            storeContext(ctx), documentAuditFailedText);
+        runProcedure(c, audit,
+                     {{"id", id},
+                      {"auditor", ctx.operatorName},
+                      {"logindate", ctx.loginDate},
+                      {"accyear", ctx.accYear},
+                      {"accperiod", ctx.accPeriod},
+                      {"assiunits", ctx.options.AssiUnit == 1 ? 1 : 0}});
+    } catch (const ProcedureRefusal& r) {
+        const QString why = r.refusal();
+        if (why == QLatin1String("nodocument") || why == QLatin1String("audited") || why == QLatin1String("posted"))
+            return 0;
+        if (why == QLatin1String("loginperiod"))
+            throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
+        generatedFailed(r, documentAuditFailedText);
+    } catch (const DbError& e) {
+        // The server's refusal of the operator's right is the audit's own failure.
+        if (e.privilegeRefused())
+            throw;
+        generatedFailed(e, documentAuditFailedText);
+    }
+    return 1;
 }
 
 // The receipt and issue transfer `id` generated (0: none); nothing when the transfer is gone.
@@ -448,17 +502,50 @@ std::optional<StockOutcome> generatedUnauditRefusal(Connection& c, const std::pa
     return stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
 }
 
-// The unaudit's steps after Checker was emptied: refused while a generated document is audited
-// (read with its row locked); while KF_Check is on both are deleted.
-void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
+// The unaudit's steps after Checker was emptied while KF_Check is off (the save wrote the
+// generated documents, which stay): refused while a generated document is audited (read with its
+// row locked).
+void ungenerate(Connection& c, qint64 id)
 {
     const auto generated = generatedOf(c, id);
     if (!generated)
         throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
     if (auto r = generatedUnauditRefusal(c, *generated, true))
         throw Refusal {*r};
-    if (!generatedBySave(ctx))
-        deleteGenerated(c, generated->first, generated->second, documentUnauditFailedText);
+}
+
+// The unaudit while KF_Check is on, in place of the mark's UPDATE: the transfer unaudited by its
+// procedure, which empties the mark and deletes both generated documents, refused while one of
+// them is audited (its row locked after the transfer's) and as their own delete refuses it.
+// Answers 1 where the mark was emptied, 0 where the row was not there to empty (the state change
+// tells why). Throws the refusal.
+int unauditGenerated(Connection& c, qint64 id)
+{
+    // The row locked and read first: a refusal of the server's function ends the transaction
+    // there, and the state change reads why it changed nothing in the same one.
+    RecordSet keep;
+    const auto stored = storedHeader(c, id, true, keep);
+    if (!stored || isBlankMark(stored->string("Checker")) || !isBlankMark(stored->string("ChalkitupMan")))
+        return 0;
+    static const ProcedureText& unaudit = server::procedureText(QStringLiteral("stock_transfer_unaudit"));
+    try {
+        runProcedure(c, unaudit, {{"id", id}});
+    } catch (const ProcedureRefusal& r) {
+        const QString why = r.refusal();
+        if (why == QLatin1String("nodocument") || why == QLatin1String("notaudited") || why == QLatin1String("posted"))
+            return 0;
+        if (why == QLatin1String("generated"))
+            throw Refusal {stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information)};
+        if (why == QLatin1String("closed"))
+            throw Refusal {generatedRefused(generatedAuditedText)};
+        if (why == QLatin1String("settled"))
+            throw Refusal {
+                fromStore(stockOvertaken(StockOutcome::Refused, QStringLiteral("该单据已结算,不能修改或删除!"),
+                                         StockRefusalReason::Settled),
+                          documentUnauditFailedText)};
+        throw Refusal {stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText)};
+    }
+    return 1;
 }
 
 // The audit's or unaudit's change of transfer `id` (`already`: what a transfer in the asked state
@@ -729,11 +816,10 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 {
     findTransferColumns(WrittenBy::Audit);
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
-    // The header comes with the change: the generated documents are written from it.
-    audit.returning = headerColumns();
-    audit.stepsOnRow = [&](Connection& c, qint64 transfer, const Row& header) {
-        if (!generatedBySave(ctx))
-            generate(c, transfer, header, ctx);
+    // While KF_Check is on the audit's procedure marks the transfer and writes its documents.
+    if (!generatedBySave(ctx))
+        audit.written = [&](Connection& c, qint64 transfer) { return auditGenerating(c, transfer, ctx); };
+    audit.steps = [&](Connection& c, qint64) {
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
@@ -743,8 +829,12 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
+    // While KF_Check is on the unaudit's procedure empties the mark and deletes the documents.
+    if (!generatedBySave(ctx))
+        unaudit.written = [](Connection& c, qint64 transfer) { return unauditGenerated(c, transfer); };
     unaudit.steps = [&](Connection& c, qint64 transfer) {
-        ungenerate(c, transfer, ctx);
+        if (generatedBySave(ctx))
+            ungenerate(c, transfer);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };

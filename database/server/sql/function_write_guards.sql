@@ -108,10 +108,12 @@ CREATE TRIGGER xt_unaudited_header
     WHEN (trim(coalesce(OLD.KFChecker, '')) = '' AND trim(coalesce(NEW.KFChecker, '')) = '')
     EXECUTE FUNCTION xt_guard.unaudited_header_written();
 
+-- A header an owner's function inserts (a transfer's audit writing its receipt and issue, after
+-- its own check of the right) is the function's (xt_guard.outside_owner()).
 CREATE TRIGGER xt_unaudited_header_new
     BEFORE INSERT ON Gy_InOutMain
     FOR EACH ROW
-    WHEN (trim(coalesce(NEW.KFChecker, '')) = '')
+    WHEN (trim(coalesce(NEW.KFChecker, '')) = '' AND xt_guard.outside_owner())
     EXECUTE FUNCTION xt_guard.unaudited_header_written();
 
 -- An unaudited document's lines: a statement that inserted or changed lines of documents whose
@@ -159,10 +161,12 @@ DROP TRIGGER IF EXISTS xt_unaudited_lines_insert ON Gy_InOutSub;
 
 DROP TRIGGER IF EXISTS xt_unaudited_lines_update ON Gy_InOutSub;
 
+-- Lines an owner's function inserts pass as its headers do.
 CREATE TRIGGER xt_unaudited_lines_insert
     AFTER INSERT ON Gy_InOutSub
     REFERENCING NEW TABLE AS made
     FOR EACH STATEMENT
+    WHEN (xt_guard.outside_owner())
     EXECUTE FUNCTION xt_guard.unaudited_lines_written();
 
 CREATE TRIGGER xt_unaudited_lines_update
@@ -172,7 +176,7 @@ CREATE TRIGGER xt_unaudited_lines_update
     EXECUTE FUNCTION xt_guard.unaudited_lines_written();
 
 -- An audited transfer (its mark set before and after, a change of the mark being its audit's
--- guard's): in any transaction, one that audits or writes stock among them, its header changes
+-- guard's; the links its audit's owner's function writes are the function's): in any transaction, one that audits or writes stock among them, its header changes
 -- only in the links to the receipt and issue its audit writes, and its lines only in their links
 -- to their lines, each with the transfer's audit right; no line is added to it, deleted from it
 -- or moved. The owner's logins pass.
@@ -269,7 +273,8 @@ DO $$
             CREATE TRIGGER xt_audited_transfer
                 BEFORE UPDATE ON KF_MoveMain
                 FOR EACH ROW
-                WHEN (trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker, '')) <> '')
+                WHEN (trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker, '')) <> ''
+                    AND xt_guard.outside_owner())
                 EXECUTE FUNCTION xt_guard.audited_transfer_written();
             CREATE TRIGGER xt_audited_transfer_lines_insert
                 AFTER INSERT ON KF_MoveSub
@@ -280,6 +285,7 @@ DO $$
                 AFTER UPDATE ON KF_MoveSub
                 REFERENCING OLD TABLE AS gone NEW TABLE AS made
                 FOR EACH STATEMENT
+                WHEN (xt_guard.outside_owner())
                 EXECUTE FUNCTION xt_guard.audited_transfer_lines_written();
             CREATE TRIGGER xt_audited_transfer_lines_delete
                 AFTER DELETE ON KF_MoveSub

@@ -13,6 +13,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/server/stock_delete_guards.h"
 #include "database/server/stock_guards.h"
 #include "platform/db/connection.h"
@@ -287,6 +288,62 @@ private slots:
         QCOMPARE(
             suite_->scalar(QStringLiteral("SELECT TRIM(Checker) FROM KF_MoveMain WHERE MoveMainID = 1")).toString(),
             auditor_);
+    }
+
+    // The programs' audit of an unaudited transfer from W1 to W2 as his own login, through the
+    // audit's function: with the transfer's audit right it is marked and its receipt and issue
+    // are written unaudited and linked; without it the server refuses, the window says the
+    // failed audit, and nothing is marked or written.
+    void programsTransferAudit()
+    {
+        Connection& c = *suite_;
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = 'W2'")).toInt() == 0)
+            test::addWarehouse(c, QStringLiteral("W2"));
+        c.exec(QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, BillDate, WhCode1, WhCode2, Checker, "
+                              "InMainId, OutMainId) VALUES (1, 'T1', ?, 'W1', 'W2', '', 0, 0)"),
+               {QDate(2031, 3, 5)});
+        c.exec(QStringLiteral("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, BatchNum, Quan, Price, EMoney) "
+                              "VALUES (1, 1, 'M1', '', 2, 3, 6)"));
+        TransferContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.operatorName = auditor_;
+        ctx.accYear = 2031;
+        ctx.accPeriod = 3;
+        ctx.loginDate = QDate(2031, 3, 9);
+        const auto generated = [&] {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode IN ('1203', '1206')"))
+                .toInt();
+        };
+        const auto checker = [&] {
+            return c.scalar(QStringLiteral("SELECT TRIM(COALESCE(Checker, '')) FROM KF_MoveMain WHERE MoveMainID = 1"))
+                .toString();
+        };
+        const QString right = QStringLiteral("Kf_DBD_check");
+        c.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '01' AND FunctionCode = ?"), {right});
+        {
+            Connection clerk = asClerk(QStringLiteral("001"));
+            const StockOutcome r = auditTransfer(clerk, 1, ctx);
+            QCOMPARE(r.why, StockRefusalReason::Failed);
+            QCOMPARE(r.message, documentAuditFailedText);
+        }
+        c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('01', ?)"), {right});
+        QCOMPARE(checker(), QString());
+        QCOMPARE(generated(), 0);
+
+        Connection clerk = asClerk(QStringLiteral("001"));
+        const StockOutcome r = auditTransfer(clerk, 1, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(checker(), auditor_);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain h JOIN KF_MoveMain t ON t.InMainId = "
+                                         "h.InOutMainID OR t.OutMainId = h.InOutMainID WHERE TRIM(h.KFChecker) = '' "
+                                         "AND h.BillDate = ?"),
+                          {ctx.loginDate})
+                     .toInt(),
+                 2);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                                         "s.InOutMainID WHERE h.BillCode IN ('1203', '1206') AND s.MNumber = 'M1'"))
+                     .toInt(),
+                 2);
     }
 
     // The programs' unaudit of a posted other receipt as his own login: in an open month it

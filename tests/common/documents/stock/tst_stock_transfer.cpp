@@ -487,15 +487,37 @@ private slots:
         full.planAmount = 12;
         full.expiry = QDate(2027, 6, 30);
         const QVector<StockLine> lines {full, line("M2", 1)};
+        // Every column of the generated headers as a text (but the id, the number and the date,
+        // which the audit takes from the login; the transfer's number as "T"), by the name of the
+        // column: the audit's writer and the save's write the same rows on either engine.
+        QVector<QStringList> savedHeads, auditedHeads;
         // The lines of the generated receipt, then the issue, each value as a text.
         const auto generatedLines = [&](int check, StockOutcome& r) {
             TransferContext ctx = context(check, 0, 1);
             ctx.options.AssiUnit = units;
             Transfer t = transfer(lines);
+            t.header.remark = QStringLiteral(" 移库\t");
+            t.header.project = QStringLiteral("PJ1");
+            t.header.person = QStringLiteral("P1");
+            t.header.classIn = QStringLiteral("C2");
             r = saveTransfer(*conn_, t, ctx);
             if (r.ok() && check == 1)
                 r = auditTransfer(*conn_, t.header.id, ctx);
             const auto [receipt, issue] = generatedOf(*conn_, t.header.id);
+            QVector<QStringList>& heads = check ? auditedHeads : savedHeads;
+            for (const qint64 doc : {receipt, issue})
+                for (const Row& row : conn_->query("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?", {doc})) {
+                    QStringList values;
+                    for (int c = 0; c < row.columnCount(); ++c) {
+                        const QString name = row.columnName(c).toLower();
+                        if (name == QLatin1String("inoutmainid") || name == QLatin1String("billnum")
+                            || name == QLatin1String("billdate"))
+                            continue;
+                        const QString held = row.isNull(c) ? QStringLiteral("NULL") : u'"' + row.string(c) + u'"';
+                        values << name + u'=' + (row.string(c) == t.header.billNum ? QStringLiteral("T") : held);
+                    }
+                    heads << values;
+                }
             QVector<QStringList> rows;
             for (const qint64 doc : {receipt, issue})
                 for (const Row& row :
@@ -523,6 +545,12 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(audited, saved);
         QCOMPARE(saved.size(), 4);
+        QCOMPARE(auditedHeads, savedHeads);
+        QCOMPARE(savedHeads.size(), 2);
+        QVERIFY2(savedHeads.first().contains(QStringLiteral("remark=\"移库\"")),
+                 qPrintable(savedHeads.first().join(u' ')));
+        QVERIFY2(savedHeads.first().contains(QStringLiteral("operbillnum=T")),
+                 qPrintable(savedHeads.first().join(u' ')));
         // The receipt's first line on the incoming area, the issue's on the outgoing one; the
         // second line's empty area NULL, its batch the empty text.
         QCOMPARE(saved.at(0).at(2), QStringLiteral("\"A2\""));
@@ -828,6 +856,7 @@ private slots:
         QCOMPARE(refused.message, frozenWarehouseText);
         QCOMPARE(firstOf("Gy_Maxnum"), int(sent.size()));
         QCOMPARE(firstOf("IDNow"), int(sent.size()));
+        QCOMPARE(firstOf("xt_audit_transfer"), int(sent.size()));
         QCOMPARE(generated(), 0);
         QCOMPARE(value(counters), countersBefore);
         QCOMPARE(value(ids), idsBefore);
@@ -836,11 +865,12 @@ private slots:
         observe();
         QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
         conn_->setStatementObserver({});
-        // Both sides' warehouses are read in one statement, before any counter.
+        // Both sides' warehouses are read in one statement, before any counter: the first draw is
+        // the first statement naming a counter, or the call of the server's function that draws.
         QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 1);
         const int lastCheck = int(sent.lastIndexOf(QRegularExpression(QStringLiteral("FreezeFlag"))));
-        QVERIFY2(lastCheck < firstOf("Gy_Maxnum") && firstOf("Gy_Maxnum") < int(sent.size()),
-                 qPrintable(sent.join(QLatin1Char('\n'))));
+        const int draw = std::min(firstOf("Gy_Maxnum"), firstOf("xt_audit_transfer"));
+        QVERIFY2(lastCheck < draw && draw < int(sent.size()), qPrintable(sent.join(QLatin1Char('\n'))));
         QCOMPARE(generated(), 2);
     }
 
@@ -986,6 +1016,42 @@ private slots:
                      .toInt(),
                  4);
         QCOMPARE(stock("W1", "M1"), 10.0);
+    }
+
+    // Two workstations audit two transfers at once, the first draws of both counters' scopes:
+    // each transfer's receipt and issue take ids and numbers of their own (the ids the next four,
+    // the numbers of each kind two that follow each other), and each scope's counter row is made
+    // once.
+    void twoTransfersAuditedAtOnce()
+    {
+        const qint64 first = saved({line("M1", 1)}), second = saved({line("M2", 1)});
+        conn_->exec("DELETE FROM Gy_Maxnum WHERE BillCode IN ('1203', '1206')");
+        const qint64 firstId = value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1203'").toLongLong();
+        QList<QByteArray> outputs;
+        QVERIFY(test::runWorkers({{"--audit", db_, QString::number(first)}, {"--audit", db_, QString::number(second)}},
+                                 120000, outputs));
+        for (const QByteArray& o : outputs)
+            QCOMPARE(o.trimmed().toInt(), int(StockOutcome::Done));
+        QList<qint64> ids;
+        QStringList receipts, issues;
+        for (const qint64 t : {first, second}) {
+            const auto [receipt, issue] = generatedOf(*conn_, t);
+            ids << receipt << issue;
+            const QString numberOf = QStringLiteral("SELECT TRIM(BillNum) FROM Gy_InOutMain WHERE InOutMainID = ?");
+            receipts << value(numberOf, {receipt}).toString();
+            issues << value(numberOf, {issue}).toString();
+        }
+        std::sort(ids.begin(), ids.end());
+        QCOMPARE(ids, (QList<qint64> {firstId, firstId + 1, firstId + 2, firstId + 3}));
+        for (QStringList* numbers : {&receipts, &issues}) {
+            numbers->sort();
+            QVERIFY2(!numbers->first().isEmpty() && numbers->last() > numbers->first()
+                         && numbers->last().size() == numbers->first().size(),
+                     qPrintable(numbers->join(QLatin1Char(' '))));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1203'").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1206'").toInt(), 1);
+        QCOMPARE(NextBillNumber(*conn_, "1203", false, 2026, 3, "W2") > receipts.last(), true);
     }
 
     // A transfer's receipt audited while its issue is unaudited, each way round, the second

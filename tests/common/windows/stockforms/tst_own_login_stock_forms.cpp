@@ -310,6 +310,9 @@ private slots:
                                QStringLiteral("Kf_PDD_chalk"),     QStringLiteral("Kf_RepariNowQuan")};
         const QStringList otherOut {QStringLiteral("Kf_OtherOut_check")};
         QTest::newRow("audit mark set, no right") << none << "SELECT xt_audit_stock(1, 'x', 1)";
+        QTest::newRow("a transfer's unaudited document written with its audit right alone")
+            << QStringList {QStringLiteral("Kf_DBD_check")}
+            << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3";
         QTest::newRow("audit mark set, another kind's right") << otherOut << "SELECT xt_audit_stock(1, 'x', 1)";
         QTest::newRow("audit mark cleared, no right") << none << "SELECT xt_unaudit_stock(2, 1, 0)";
         QTest::newRow("audit mark cleared, another kind's right") << otherOut << "SELECT xt_unaudit_stock(2, 1, 0)";
@@ -734,6 +737,10 @@ private slots:
             << "SELECT xt_delete_stock_rows('document', '1')" << denied;
         QTest::newRow("lines without their window's right") << QStringList {QStringLiteral("Kf_OtherIn_check")}
                                                             << "SELECT xt_delete_stock_rows('lines', '1')" << denied;
+        // The transfer's audit and unaudit write and delete its documents in their functions:
+        // the audit right alone deletes none of them.
+        QTest::newRow("a transfer's document with its audit right alone")
+            << QStringList {QStringLiteral("Kf_DBD_check")} << "SELECT xt_delete_stock_rows('document', '3')" << denied;
         QTest::newRow("a document with the right of what makes another kind")
             << QStringList {QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialOut_check")}
             << "SELECT xt_delete_stock_rows('document', '3')" << denied;
@@ -869,7 +876,7 @@ private slots:
             << "DO $$ BEGIN PERFORM xt_unaudit_stock(2, 1, 0); PERFORM xt_delete_stock_rows('lines', '2'); END $$";
         // The transfer makes its documents in either of its warehouses, which need not be his.
         QTest::newRow("a transfer's document deleted in another's warehouse")
-            << QStringList {QStringLiteral("Kf_DBD_check")} << "SELECT xt_delete_stock_rows('document', '3')";
+            << QStringList {QStringLiteral("Kf_DBD_edit")} << "SELECT xt_delete_stock_rows('document', '3')";
         QTest::newRow("a free warehouse deleted with the file's right")
             << QStringList {QStringLiteral("Gy_Warehouse")} << "SELECT xt_delete_stock_rows('warehouse', '05')";
         QTest::newRow("a saved document's header rewritten with its window's function")
@@ -879,7 +886,7 @@ private slots:
             << QStringList {QStringLiteral("Kf_OtherIn")}
             << "UPDATE Gy_InOutSub SET QuanReceipt = 5 WHERE InOutMainID = 1";
         QTest::newRow("a transfer's unaudited document written in another's warehouse")
-            << QStringList {QStringLiteral("Kf_DBD_check")}
+            << QStringList {QStringLiteral("Kf_DBD")}
             << "UPDATE Gy_InOutMain SET BillDate = '2026-05-21' WHERE InOutMainID = 3";
         QTest::newRow("freeze cleared by a count's posting")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
