@@ -16,10 +16,10 @@
 -- `auditor` is the operator's name (the mark takes it trimmed, the documents' Maker as given),
 -- `logindate` the login's date, `accyear` and `accperiod` the login's period (the numbers'
 -- scope), `assiunits` 1 where the options keep auxiliary units (a line's auxiliary cells are then
--- written while its row names a unit). Refused: `nodocument`, `audited`, `posted` (the costing
--- posted it), `loginperiod` (no period of the login date open in the login's year), `norule` (a bill code
--- without a numbering rule) and `numbers` (a number longer than its rule allows, or one another
--- workstation stored at the same moment). Answers 1.
+-- written while its row names a unit). Refused: `checkoff` (the option off), `nodocument`,
+-- `audited`, `posted` (the costing posted it), `loginperiod` (no period of the login date open in
+-- the login's year), `norule` (a bill code without a numbering rule) and `numbers` (a number
+-- longer than its rule allows, or one another workstation stored at the same moment). Answers 1.
 
 -- @procedure xt_audit_transfer
 -- @parameter id bigint
@@ -145,6 +145,17 @@ SELECT (
     concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
         chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
         chr(8233), chr(8239), chr(8287), chr(12288));
+
+-- Only while the option KF_Check is on: with it off the save writes the generated documents and
+-- they stay, and the audit and unaudit change the mark alone, without this procedure.
+-- @statement checkoff refuse checkoff
+SELECT 1
+WHERE NOT EXISTS (
+    SELECT 1
+    FROM Gy_AccInformation o
+    WHERE o.SystemCode = 'kf'
+    AND TRIM(o.ItemCode) = 'KF_Check'
+);
 
 -- The mark, where it and the costing's are blank, with the header the documents are written from.
 -- @statement mark read done billnum whin whout deptin deptout classin classout person prj remark

@@ -10,15 +10,26 @@
 -- the owner's function xt_unaudit_transfer, made from this file, so that an operator's login
 -- neither empties the mark nor deletes the generated documents itself. Inside the function the
 -- mark's trigger asks the operator's audit right for transfers (audited_document_guards.sql).
--- Refused: `nodocument`, `notaudited`, `posted`, `generated` (a generated document audited),
--- `closed` (one closed or posted by the costing) and `settled` (the receipt settled). Answers the
--- generated documents deleted.
+-- Refused: `checkoff` (the option off), `nodocument`, `notaudited`, `posted`, `generated` (a
+-- generated document audited), `closed` (one closed or posted by the costing) and `settled` (the
+-- receipt settled). Answers the generated documents deleted.
 
 -- @procedure xt_unaudit_transfer
 -- @parameter id bigint
 -- @variable done integer
 -- @variable receipt bigint
 -- @variable issue bigint
+
+-- Only while the option KF_Check is on: with it off the save writes the generated documents and
+-- they stay, and the audit and unaudit change the mark alone, without this procedure.
+-- @statement checkoff refuse checkoff
+SELECT 1
+WHERE NOT EXISTS (
+    SELECT 1
+    FROM Gy_AccInformation o
+    WHERE o.SystemCode = 'kf'
+    AND TRIM(o.ItemCode) = 'KF_Check'
+);
 
 -- @statement mark read done receipt issue
 UPDATE KF_MoveMain

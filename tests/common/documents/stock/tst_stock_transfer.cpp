@@ -10,7 +10,9 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "common/documents/stock/other_stock.h"
 #include "database/account/account_template.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "tests/common/documents/stock/generated_rows.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
@@ -1016,6 +1018,57 @@ private slots:
                      .toInt(),
                  4);
         QCOMPARE(stock("W1", "M1"), 10.0);
+    }
+
+    // With the option KF_Check off the save wrote the generated documents, and they stay: the
+    // audit's and the unaudit's procedures, called by hand, refuse and change nothing (else the
+    // audit would write a second pair and the unaudit delete the save's).
+    void proceduresRefusedWithTheOptionOff()
+    {
+        const qint64 id = saved({line("M1", 1)}, 0);
+        QVERIFY(id != 0);
+        const auto generated = generatedOf(*conn_, id);
+        QVERIFY(generated.first != 0 && generated.second != 0);
+        const QString option =
+            QStringLiteral("FROM Gy_AccInformation WHERE SystemCode = 'kf' AND TRIM(ItemCode) = 'KF_Check'");
+        const RecordSet kept = conn_->query(QStringLiteral("SELECT * ") + option);
+        QCOMPARE(kept.count(), 1);
+        conn_->exec(QStringLiteral("DELETE ") + option);
+        const auto refusalOf = [&](const char* file, ProcedureArguments arguments) {
+            try {
+                Transaction tx(*conn_);
+                runProcedure(*conn_, server::procedureText(QLatin1String(file)), std::move(arguments));
+                tx.commit();
+            } catch (const ProcedureRefusal& r) {
+                return r.refusal();
+            }
+            return QString();
+        };
+        const QString audited = refusalOf("stock_transfer_audit",
+                                          {{"id", id},
+                                           {"auditor", QStringLiteral("张三")},
+                                           {"logindate", QDate(2026, 3, 10)},
+                                           {"accyear", 2026},
+                                           {"accperiod", 3},
+                                           {"assiunits", 0}});
+        QVERIFY(auditTransfer(*conn_, id, context(0)).ok());
+        const QString unaudited = refusalOf("stock_transfer_unaudit", {{"id", id}});
+        const Row& row = kept.first();
+        QStringList columns, marks;
+        QVariantList values;
+        for (int c = 0; c < row.columnCount(); ++c) {
+            columns << row.columnName(c);
+            marks << QStringLiteral("?");
+            values << row.value(c);
+        }
+        conn_->exec(QStringLiteral("INSERT INTO Gy_AccInformation (%1) VALUES (%2)")
+                        .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                    values);
+        QCOMPARE(audited, QStringLiteral("checkoff"));
+        QCOMPARE(unaudited, QStringLiteral("checkoff"));
+        QVERIFY(!checkerOf(id).isEmpty());
+        QCOMPARE(generatedOf(*conn_, id), generated);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 2 + 1);   // the pair and the stock's receipt
     }
 
     // Two workstations audit two transfers at once, the first draws of both counters' scopes:
