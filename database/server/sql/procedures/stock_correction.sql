@@ -113,7 +113,7 @@ SELECT 1;
 -- @statement unchanged refuse unchanged when unchanged
 SELECT 1;
 
--- The administrator's writer of current stock (claimStockWrite(), StockWriter::Correction), which
+-- The administrator's writer of current stock (claimStockWrite(), StockWriter::Manager), which
 -- the stock guards ask of an operator's login; an account set whose server functions predate
 -- the guards has no such function and nothing to ask.
 -- @statement writer postgresql step
