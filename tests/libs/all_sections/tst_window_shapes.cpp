@@ -37,6 +37,7 @@
 #include "libs/finance/supplier_settlement.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
+#include "libs/warehouse/lists/material_receipt_lists.h"
 #include "sysadmin/accounts/frm_newdatabase.h"
 #include "sysadmin/accounts/frm_restoer_database.h"
 #include "sysadmin/accounts/keepdesk.h"
@@ -184,6 +185,8 @@ const ShapeRow kShapes[] = {
     // The material receipt list's conditions (4650 x 4800); the settlement's own list of material
     // receipts has a dialog of the same caption, designed at 5235 x 5130.
     {"Stockvale", "材料入库单列表查询条件", {4650, 4800, Fixed}},
+    // The settlement's dialog of the same caption, named by its layout group in the test.
+    {"Stockvale", "KF_BalanceMateInQuery", {5235, 5130, Fixed}},
     // The receipt lists' conditions: their design fixes the border and gives no size.
     {"Stockvale", "采购入库单列表查询条件", {0, 0, Fixed}},
     {"Stockvale", "期初采购入库单列表查询条件", {0, 0, Fixed}},
@@ -653,6 +656,11 @@ private slots:
         receipt->open({});   // its stored layout gives its size
         add("Ledgervale", receipt);
         add("Ledgervale", new OrderPicker(ledger, OrderPickerOptions::outsourcingWorkOrders()));
+        // The settlement's material receipt conditions bear the warehouse list's caption and the
+        // family's name: held by the name of their layout group.
+        auto* settlementReceipts = new stockvale::Balance_KF_MateInQuery(stockvale::stockvaleFrame(), nullptr);
+        settlementReceipts->setObjectName(QStringLiteral("KF_BalanceMateInQuery"));
+        add("Stockvale", settlementReceipts);
         QStringList faults;
         for (const auto& [library, w] : windows) {
             w->show();
