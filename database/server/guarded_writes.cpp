@@ -73,7 +73,7 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         {kOperators, "<account set> table gy_inoutmain", "INSERT", "row triggers (stock_guards.h): the audit mark KFChecker goes from blank (empty, spaces, Null) to set or from set to exactly '' only for a role holding a right that audits the bill code, and changes no other way; an audited row's kind and amount stay; an audited row changes outside a marked transaction only in the columns of auditedHeaderWrites() with their rights; an unaudited row is inserted or changed outside one only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},
         {kOperators, "<account set> column gy_inoutmain.*", "UPDATE", "column grant of every column but the identity key, the audit mark KFChecker, which only the owner's functions xt_audit_stock and xt_unaudit_stock write, with the posting, and the material costing's marks ChalkitupMan and ChhsChecker, which only the owner's logins write (functionWrittenColumns()), so that LOCK TABLE takes no mode that blocks a save; the row triggers as above"},
         {kOperators, "<account set> table gy_inoutsub", "INSERT", "the lines the stock windows write; their delete through xt_delete_stock_rows, which keeps an audited document's lines outside a marked transaction; statement triggers (audited_document_guards.h): outside one no line is added to an audited document and its lines change only in the columns of auditedLineWrites() with their rights, and an unaudited document's lines are written only with a function of stockSaveRights() for its bill code (function_write_guards.h)"},
-        {kOperators, "<account set> column gy_inoutsub.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
+        {kOperators, "<account set> column gy_inoutsub.*", "UPDATE", "column grant of every column but the identity key, what a batch's source line issued (AddupIssueQuan) and what product receipts took of a finished-goods issue's line (ProductInQuan), which only the owner's posting functions write (xt_post_stock, xt_unpost_stock, functionWrittenColumns()), so that LOCK TABLE takes no mode that blocks a save; the statement triggers as above"},
         {kOperators, "<account set> table gy_warehouse", "INSERT", "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is activated, cleared only with the count's rights; (ledger_guards.h) xt_guard_warehouse_flags: a new warehouse's closing flags 0; (function_write_guards.h) a new warehouse only with the warehouse file's function"},
         {kOperators, "<account set> column gy_warehouse.*", "UPDATE", "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; the row triggers as above, and xt_guard_warehouse_flags lets EndDealFlagWh change (0 or 1) only with Kf_StartChalk while the initialisation is open, with Kf_MonthCheck once it is finished, or to 0 with Kf_StartFinish or Kf_SysDefine in the transaction that finishes it, and EndDealFlagChhs not at all; every other column changes only with the warehouse file's function (function_write_guards.h)"},
         // The counters every save draws its ids and numbers from: no program deletes their rows,
@@ -87,7 +87,8 @@ const std::vector<GuardedPrivilege>& guardedWrites()
         // The options, the opening stock's lines and the company data, which windows every
         // operator runs write (options_guards.h).
         {kOperators, "<account set> table gy_accinformation", "INSERT, UPDATE", "row trigger (options_guards.h): an item's value changes, or its row is added, only with the right of a window that sets that item (optionRights()); nothing else of a row changes, no row is deleted; the initialisation's flags KFInit and KFStartIntoQuan (ownedOptions()) only inside the owner's functions (xt_finish_initialisation, xt_carry_opening_stock), never by the login itself"},
-        {kOperators, "<account set> table kf_startsub", "INSERT, UPDATE, DELETE", "row trigger (options_guards.h): IssueQuan moves only in a transaction an audit or unaudit marked (the issues' batches); the rest of a line is written, added or deleted only with a right of the opening stock's documents, and only while the initialisation is open (KFInit; KF_StartMain's rows likewise)"},
+        {kOperators, "<account set> table kf_startsub", "INSERT, DELETE", "row trigger (options_guards.h): a line is added or deleted only with a right of the opening stock's documents, and only while the initialisation is open (KFInit; KF_StartMain's rows likewise)"},
+        {kOperators, "<account set> column kf_startsub.*", "UPDATE", "column grant of every column but the identity key and the batches' issued quantity IssueQuan, which only the owner's posting functions write (xt_post_stock, xt_unpost_stock: an issue's batches, functionWrittenColumns()); the rest of a line is written only with a right of the opening stock's documents, and only while the initialisation is open (options_guards.h)"},
         {kOperators, "<account set> table gy_companyinfo", "SELECT", "read only: the company window, every operator's, saves through xt_save_company_info (options_guards.h), which writes the window's columns and keeps the others"},
         // Read, never written, by the operators: tables no program an operator runs writes, which
         // only the template, an upgrade or the base-data import (the owner's logins) fill.
@@ -104,9 +105,10 @@ const std::vector<GuardedPrivilege>& guardedWrites()
 
 const QStringList& functionWrittenColumns()
 {
-    static const QStringList columns {QStringLiteral("gy_inoutmain.kfchecker"),
-                                      QStringLiteral("gy_inoutmain.chalkitupman"),
-                                      QStringLiteral("gy_inoutmain.chhschecker")};
+    static const QStringList columns {
+        QStringLiteral("gy_inoutmain.kfchecker"),    QStringLiteral("gy_inoutmain.chalkitupman"),
+        QStringLiteral("gy_inoutmain.chhschecker"),  QStringLiteral("gy_inoutsub.addupissuequan"),
+        QStringLiteral("gy_inoutsub.productinquan"), QStringLiteral("kf_startsub.issuequan")};
     return columns;
 }
 

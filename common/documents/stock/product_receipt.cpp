@@ -8,6 +8,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/record_set.h"
 
 #include <cmath>
@@ -76,43 +77,6 @@ void moveRequestQuantities(Connection& conn, qint64 id, int direction)
                              "SELECT 1 FROM PP_ApplyIOSub s WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID "
                              "AND COALESCE(s.FactReceiptQuan, 0) <> 0) THEN 1 ELSE 0 END WHERE ApplyIOMainID = ?"),
               {requestId});
-}
-
-// What the stored receipt `id` received moved onto the finished-goods issue it was made from:
-// `direction` 1 takes it from what the issue's lines have not yet given to receipts (the
-// audit), -1 gives it back (the unaudit). The issue's lines are locked first; each material's
-// quantity (signed as the issue's: a red receipt of a red issue takes) is spread over its
-// lines in line order. A receipt of no issue, or of one deleted since, moves nothing.
-void moveIssueQuantities(Connection& conn, qint64 id, int direction)
-{
-    const qint64 issueId = conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
-                               .toString()
-                               .trimmed()
-                               .toLongLong();
-    if (issueId == 0)
-        return;
-    SourceLines source(conn, issueReceiptLink(), issueId);
-    if (!source.open())
-        return;
-    const double issueSign =
-        conn.scalar(QStringLiteral("SELECT COALESCE(RedBlueFlag, 0) FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                    {issueId})
-                .toInt()
-            != 0
-        ? -1
-        : 1;
-    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
-                                                  "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
-                                                  "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
-                                   {id})) {
-        const QString material = r.string(0);
-        const double quantity = direction * issueSign * r.toDouble(1);
-        if (!source.holds(material) || quantity == 0)
-            continue;
-        if (!source.spread(material, SourceLines::Saved, quantity, direction > 0))
-            throw StockRefusal {stockLineRefused(r.toInt(2), QStringLiteral("007"), issueOverReceivedText)};
-    }
-    source.flush();
 }
 
 // The expiry date of a shelf-life line counted from `from`, while expiry dates are managed.
@@ -295,14 +259,17 @@ const StockPolicy& productReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
         k.saveFailedText = saveFailedText;
-        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) {
-            moveRequestQuantities(c, d.id, 1);
-            moveIssueQuantities(c, d.id, 1);
+        // What it receives from the finished-goods issue it was made from is taken by its posting
+        // (stock_post.sql, given back by stock_unpost.sql): more than the issue's lines lack
+        // refuses at the receipt's first line of that material, as the window says it.
+        k.procedureRefusal = [](const ProcedureRefusal& r) -> std::optional<StockOutcome> {
+            if (r.refusal() != QLatin1String("issuereceived"))
+                return std::nullopt;
+            return stockLineRefused(r.value(QStringLiteral("line")).toInt(), QStringLiteral("007"),
+                                    issueOverReceivedText);
         };
-        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) {
-            moveRequestQuantities(c, d.id, -1);
-            moveIssueQuantities(c, d.id, -1);
-        };
+        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) { moveRequestQuantities(c, d.id, 1); };
+        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) { moveRequestQuantities(c, d.id, -1); };
         return k;
     }();
     return p;

@@ -183,6 +183,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
                    "FactReceiptQuan) VALUES (1, 9, 'M1', 'B1', 1, 0), (1, 10, 'M1', NULL, 0, 1)");
         conn->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
                    "VALUES (2, 1, '01', 'M1', 'B1', 1)");
+        // The issue holds what the receipt takes, so that the receipt's audit posts.
+        conn->exec("UPDATE Gy_InOutSub SET FactIssueQuan = 3 WHERE InOutMainID = 8");
     }
 
     // A purchase receipt of 5 of M1 and its invoice, which the automatic settlement settles,
@@ -506,6 +508,13 @@ private slots:
             << receiving << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 5 WHERE InOutMainID = 8");
         QTest::newRow("what a product receipt takes, given back by its audit")
             << receiving << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = -1 WHERE InOutMainID = 8");
+        // Only the postings write them (stock_post.sql): not even within what the audit moves.
+        QTest::newRow("a source line's issued quantity written in an issue's audit")
+            << QStringList {QStringLiteral("Kf_OtherOut_check")}
+            << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = 1 WHERE InOutMainID = 2");
+        QTest::newRow("a finished-goods issue's line written in a product receipt's audit")
+            << QStringList {QStringLiteral("Kf_ProductIn_check")}
+            << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
         QTest::newRow("unaudited document of a kind he does not write beside his audit")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")}
             << besideAnAudit("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
@@ -902,12 +911,6 @@ private slots:
                "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
                "QuanReceipt) VALUES (1, 4, 'M1', 2); UPDATE Gy_InOutSub SET QuanReceipt = 3 WHERE InOutMainID = 4; "
                "END $$";
-        QTest::newRow("a source line's issued quantity charged by an issue's audit")
-            << QStringList {QStringLiteral("Kf_OtherOut_check")}
-            << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = 1 WHERE InOutMainID = 2");
-        QTest::newRow("a finished-goods issue's line taken from by a product receipt's audit")
-            << QStringList {QStringLiteral("Kf_ProductIn_check")}
-            << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
@@ -968,8 +971,15 @@ private slots:
                 .arg(value("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 11"))
                 .arg(value("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = 13"));
         };
-        QVERIFY(auditStockDocument(own, otherIssuePolicy(), 12, ctx).ok());
-        QVERIFY(auditStockDocument(own, productReceiptPolicy(), 14, ctx).ok());
+        const StockOutcome issued = auditStockDocument(own, otherIssuePolicy(), 12, ctx);
+        QVERIFY2(issued.ok(), qPrintable(issued.message));
+        const StockOutcome received = auditStockDocument(own, productReceiptPolicy(), 14, ctx);
+        QVERIFY2(received.ok(), qPrintable(received.message));
+        QCOMPARE(reached(), QStringLiteral("2 2"));
+        // Only the postings write them: his login holds no UPDATE of either column.
+        for (const char* sql : {"UPDATE Gy_InOutSub SET AddupIssueQuan = 0 WHERE InOutMainID = 11",
+                                "UPDATE Gy_InOutSub SET ProductInQuan = 0 WHERE InOutMainID = 13"})
+            QCOMPARE(refusalOf(QString::fromLatin1(sql)), QStringLiteral("42501"));
         QCOMPARE(reached(), QStringLiteral("2 2"));
         QVERIFY(unauditStockDocument(own, otherIssuePolicy(), 12, ctx).ok());
         QVERIFY(unauditStockDocument(own, productReceiptPolicy(), 14, ctx).ok());
