@@ -263,7 +263,9 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      keys({"Kf_BanlanceList"}),
                      {},
                      {}});
-        // 产品报检单: approved, completed and taken into product receipts while audited.
+        // 产品报检单: approved, completed and saved against by product receipts while audited; what
+        // they receive into it (FactReceiptQuan, checkflag, IfBuildDemand) only the posting's
+        // functions write (stock_post.sql, stock_unpost.sql).
         k.push_back({QStringLiteral("inspection request"),
                      QStringLiteral("PP_ApplyIOMain"),
                      QStringLiteral("ApplyIOMainID"),
@@ -274,11 +276,8 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      QStringLiteral("ApplyIOMainID"),
                      keys({"scgl_cpbj_check"}),
                      {{QStringLiteral("ExecuteChecker"), keys({"Mrp_YearPlan_PZ"})},
-                      {QStringLiteral("IFComplete"), keys({"scgl_cpbj_check", "Mrp_YearPlan_PZ"})},
-                      {QStringLiteral("IfBuildDemand"), productReceipts}},
-                     {{QStringLiteral("checkflag"), productReceipts},
-                      {QStringLiteral("SaveQuan"), productReceipts},
-                      {QStringLiteral("FactReceiptQuan"), productReceipts}}});
+                      {QStringLiteral("IFComplete"), keys({"scgl_cpbj_check", "Mrp_YearPlan_PZ"})}},
+                     {{QStringLiteral("SaveQuan"), productReceipts}}});
         // 领料申请单: the material issues made from it.
         k.push_back({QStringLiteral("issue request"),
                      QStringLiteral("Kf_IssueMain"),

@@ -35,6 +35,9 @@
 -- @variable fromissue bigint
 -- @variable issueopen integer
 -- @variable issuesign integer
+-- @variable inspects integer
+-- @variable request bigint
+-- @variable reqopen integer
 
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.
@@ -163,7 +166,7 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 -- refuses at the first such line (`noteclosed`, `noteline` with the line's place and why). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
--- @statement goodsnote sqlite read note blanks consigned batched fromissue
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
             AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
@@ -190,11 +193,12 @@ SELECT CASE
         WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
         ELSE 0
-    END
+    END,
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
--- @statement goodsnote postgresql read note blanks consigned batched fromissue
+-- @statement goodsnote postgresql read note blanks consigned batched fromissue inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
             THEN CAST(TRIM(Consignbillid) AS bigint)
@@ -219,7 +223,8 @@ SELECT CASE
     CASE
         WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
         ELSE 0
-    END
+    END,
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -607,6 +612,160 @@ FROM c
 WHERE Kf_StartSub.StartMainId = c.f
 AND Kf_StartSub.StartSubId = c.sub
 AND c.change <> 0;
+
+-- A product receipt (1202) that names an inspection request (ApplyCheckCode: the number of a
+-- request of code 2414) receives into it: its lines' quantities summed by material go to the
+-- request's lines of that material (FactReceiptQuan against what each announces, planquantity;
+-- the codes trimmed of the blanks QString::trimmed() takes off and compared with the letter case
+-- folded), which fill in line order up to what each lacks, or give back from the last line on,
+-- each down to 0, where the quantity is negative (a red receipt), the rest off the first line.
+-- The request must still be audited (`reqclosed`); more than its lines lack, or a red receipt
+-- giving back more than they received, refuses at the receipt's first line of that material
+-- (`reqline`: `received`, `returned`). Then the request's lines that hold a received quantity are
+-- marked taken (checkflag) and the request generated (IfBuildDemand) unless none does and it is
+-- not complete. A number of no request moves nothing. The request's header and then its lines
+-- are locked, as every writer of a request locks them.
+-- @statement request postgresql read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1
+FOR UPDATE;
+
+-- @statement request sqlite read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1;
+
+-- @statement requestlines postgresql step when request
+SELECT 1
+FROM PP_ApplyIOSub
+WHERE ApplyIOMainID = :request
+ORDER BY ApplyIOSubID
+FOR UPDATE;
+
+-- @statement reqclosed refuse reqclosed when request
+SELECT 1
+WHERE COALESCE(:reqopen, 0) <> 1;
+
+-- @statement reqline refuse reqline when request
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(planquantity AS DOUBLE PRECISION), 0) - COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0)
+            AS lack,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS got
+    FROM PP_ApplyIOSub
+    WHERE ApplyIOMainID = :request
+),
+h AS (
+    SELECT k, SUM(CASE WHEN lack > 0 THEN lack ELSE 0 END) AS room, SUM(got) AS got
+    FROM n
+    GROUP BY k
+),
+g AS (
+    SELECT LOWER(TRIM(MIN(TRIM(MNumber)), :blanks)) AS k, MIN(InOutSubID) AS line,
+        SUM(COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    GROUP BY TRIM(MNumber)
+),
+c AS (
+    SELECT g.line, g.q, h.room, h.got,
+        SUM(CASE WHEN g.q > 0 THEN g.q ELSE 0 END) OVER (PARTITION BY g.k ORDER BY g.line ROWS UNBOUNDED PRECEDING)
+            AS moved
+    FROM g
+    JOIN h ON h.k = g.k
+    WHERE g.q <> 0
+)
+SELECT line, CASE WHEN q < 0 THEN 'returned' ELSE 'received' END AS fault
+FROM c
+WHERE (q < 0 AND -q > got + 1e-9) OR (q > 0 AND moved - room > 1e-9)
+ORDER BY line
+LIMIT 1;
+
+-- @statement reqmove step when request
+WITH n AS MATERIALIZED (
+    SELECT ApplyIOSubID AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(planquantity AS DOUBLE PRECISION), 0) AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM PP_ApplyIOSub
+    WHERE ApplyIOMainID = :request
+),
+q AS (
+    SELECT k, SUM(quantity) AS q
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS quantity
+        FROM Gy_InOutSub
+        WHERE InOutMainID = :id
+    ) l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            WHEN q < 0 THEN -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+            ELSE 0
+        END AS change
+    FROM w
+)
+UPDATE PP_ApplyIOSub
+SET FactReceiptQuan = COALESCE(PP_ApplyIOSub.FactReceiptQuan, 0) + c.change
+FROM c
+WHERE PP_ApplyIOSub.ApplyIOMainID = :request
+AND PP_ApplyIOSub.ApplyIOSubID = c.sub
+AND c.change <> 0;
+
+-- @statement requesttaken step when request
+UPDATE PP_ApplyIOSub
+SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 THEN 1 ELSE 0 END
+WHERE ApplyIOMainID = :request;
+
+-- @statement requestgenerated step when request
+UPDATE PP_ApplyIOMain
+SET IfBuildDemand = CASE
+        WHEN IFComplete = 1 OR EXISTS (
+                SELECT 1
+                FROM PP_ApplyIOSub s
+                WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID
+                AND COALESCE(s.FactReceiptQuan, 0) <> 0
+            ) THEN 1
+        ELSE 0
+    END
+WHERE ApplyIOMainID = :request;
 
 -- A product receipt (1202) made from a finished-goods issue (IssueId: the issue's id; blank or no
 -- number, none) takes what it receives from what the issue's lines have not yet given to

@@ -32,6 +32,9 @@
 -- @variable fromissue bigint
 -- @variable issueopen integer
 -- @variable issuesign integer
+-- @variable inspects integer
+-- @variable request bigint
+-- @variable reqopen integer
 -- @variable wh citext
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
@@ -134,7 +137,7 @@ WHERE InOutMainID = :id;
 -- (`noteline`). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
--- @statement goodsnote sqlite read note blanks consigned batched fromissue wh
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue wh inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
             AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
@@ -162,11 +165,12 @@ SELECT CASE
             AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
         ELSE 0
     END,
-    TRIM(COALESCE(WhCode, ''))
+    TRIM(COALESCE(WhCode, '')),
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
--- @statement goodsnote postgresql read note blanks consigned batched fromissue wh
+-- @statement goodsnote postgresql read note blanks consigned batched fromissue wh inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
             THEN CAST(TRIM(Consignbillid) AS bigint)
@@ -192,7 +196,8 @@ SELECT CASE
         WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
         ELSE 0
     END,
-    TRIM(COALESCE(WhCode, ''))
+    TRIM(COALESCE(WhCode, '')),
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -584,6 +589,114 @@ WHERE c.doc = 1
 AND Gy_InOutSub.InOutMainID = c.f
 AND Gy_InOutSub.InOutSubID = c.sub
 AND c.change <> 0;
+
+-- A product receipt (1202) that names an inspection request gives back what its posting
+-- received into it (stock_post.sql): its lines' quantities summed by material, from the
+-- request's last line of that material on, each down to 0, the rest off the first line;
+-- nothing is refused, whatever the request's state. Then the request's marks as the posting
+-- sets them.
+-- @statement request postgresql read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1
+FOR UPDATE;
+
+-- @statement request sqlite read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1;
+
+-- @statement requestlines postgresql step when request
+SELECT 1
+FROM PP_ApplyIOSub
+WHERE ApplyIOMainID = :request
+ORDER BY ApplyIOSubID
+FOR UPDATE;
+
+-- @statement reqmove step when request
+WITH n AS MATERIALIZED (
+    SELECT ApplyIOSubID AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(planquantity AS DOUBLE PRECISION), 0) AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM PP_ApplyIOSub
+    WHERE ApplyIOMainID = :request
+),
+q AS (
+    SELECT k, -1 * SUM(quantity) AS q
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS quantity
+        FROM Gy_InOutSub
+        WHERE InOutMainID = :id
+    ) l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            WHEN q < 0 THEN -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+            ELSE 0
+        END AS change
+    FROM w
+)
+UPDATE PP_ApplyIOSub
+SET FactReceiptQuan = COALESCE(PP_ApplyIOSub.FactReceiptQuan, 0) + c.change
+FROM c
+WHERE PP_ApplyIOSub.ApplyIOMainID = :request
+AND PP_ApplyIOSub.ApplyIOSubID = c.sub
+AND c.change <> 0;
+
+-- @statement requesttaken step when request
+UPDATE PP_ApplyIOSub
+SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 THEN 1 ELSE 0 END
+WHERE ApplyIOMainID = :request;
+
+-- @statement requestgenerated step when request
+UPDATE PP_ApplyIOMain
+SET IfBuildDemand = CASE
+        WHEN IFComplete = 1 OR EXISTS (
+                SELECT 1
+                FROM PP_ApplyIOSub s
+                WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID
+                AND COALESCE(s.FactReceiptQuan, 0) <> 0
+            ) THEN 1
+        ELSE 0
+    END
+WHERE ApplyIOMainID = :request;
 
 -- A product receipt (1202) made from a finished-goods issue gives back to the issue's lines what
 -- its posting took (stock_post.sql): its lines' quantities summed by material, signed against
