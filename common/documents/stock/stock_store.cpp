@@ -3,7 +3,6 @@
 
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/document_state.h"
-#include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_audit.h"
