@@ -1,7 +1,6 @@
 #include "database/server/audited_document_guards.h"
 
 #include "database/server/server_sql.h"
-#include "database/server/stock_guards.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,26 +19,14 @@ QStringList settlementRights()
             QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialInList")};
 }
 
-// The rights that audit documents of the bill codes, as the stock guards name them.
-QStringList auditRightsOf(const QStringList& billCodes)
-{
-    QStringList rights;
-    for (const auto& [bill, keys] : stockAuditRights())
-        if (billCodes.contains(bill))
-            for (const QString& k : keys)
-                if (!rights.contains(k))
-                    rights << k;
-    return rights;
-}
-
 }   // namespace
 
 // What a transaction that audits, unaudits or writes stock writes to the documents whose mark
 // it sets or empties is nothing while they stay audited, but a document it inserted audited (the
 // settlements'), whole: no kind's audit or unaudit writes its own document after the mark (the
 // purchase receipt's payable amount goes in with the mark's own update, which the stock guards
-// hold, and its unaudit empties it after the mark); what it writes to other documents is
-// auditLineWrites().
+// hold, and its unaudit empties it after the mark); what it writes to other documents only the
+// posting's functions write (functionWrittenColumns()).
 const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
@@ -62,26 +49,6 @@ const std::vector<std::pair<QString, QStringList>>& auditedLineWrites()
         {QStringLiteral("BalanceDate"), settlementRights()},   {QStringLiteral("BalanceYear"), settlementRights()},
         {QStringLiteral("BalancePeriod"), settlementRights()}, {QStringLiteral("Chhsbz"), settlementRights()},
     };
-    return m;
-}
-
-const std::vector<AuditLineWrite>& auditLineWrites()
-{
-    static const std::vector<AuditLineWrite> m = [] {
-        std::vector<AuditLineWrite> w;
-        // An issue's audit charges its batches' source lines, the receipts' lines the batch came
-        // in on, with what it issues, and its unaudit takes it back (batch_sources.cpp).
-        const QStringList issues {QStringLiteral("1204"), QStringLiteral("1205"), QStringLiteral("1206")};
-        for (const char* receipt : {"1201", "1202", "1203", "1211", "1212", "1220"})
-            w.push_back(
-                {QString::fromLatin1(receipt), QStringLiteral("AddupIssueQuan"), auditRightsOf(issues), issues});
-        // A product receipt's audit takes what it receives from the finished-goods issue it was
-        // made from, its unaudit gives it back (product_receipt.cpp).
-        const QStringList productReceipts {QStringLiteral("1202")};
-        w.push_back(
-            {QStringLiteral("1205"), QStringLiteral("ProductInQuan"), auditRightsOf(productReceipts), productReceipts});
-        return w;
-    }();
     return m;
 }
 
@@ -296,7 +263,9 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      keys({"Kf_BanlanceList"}),
                      {},
                      {}});
-        // 产品报检单: approved, completed and taken into product receipts while audited.
+        // 产品报检单: approved, completed and saved against by product receipts while audited; what
+        // they receive into it (FactReceiptQuan, checkflag, IfBuildDemand) only the posting's
+        // functions write (stock_post.sql, stock_unpost.sql).
         k.push_back({QStringLiteral("inspection request"),
                      QStringLiteral("PP_ApplyIOMain"),
                      QStringLiteral("ApplyIOMainID"),
@@ -307,11 +276,8 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      QStringLiteral("ApplyIOMainID"),
                      keys({"scgl_cpbj_check"}),
                      {{QStringLiteral("ExecuteChecker"), keys({"Mrp_YearPlan_PZ"})},
-                      {QStringLiteral("IFComplete"), keys({"scgl_cpbj_check", "Mrp_YearPlan_PZ"})},
-                      {QStringLiteral("IfBuildDemand"), productReceipts}},
-                     {{QStringLiteral("checkflag"), productReceipts},
-                      {QStringLiteral("SaveQuan"), productReceipts},
-                      {QStringLiteral("FactReceiptQuan"), productReceipts}}});
+                      {QStringLiteral("IFComplete"), keys({"scgl_cpbj_check", "Mrp_YearPlan_PZ"})}},
+                     {{QStringLiteral("SaveQuan"), productReceipts}}});
         // 领料申请单: the material issues made from it.
         k.push_back({QStringLiteral("issue request"),
                      QStringLiteral("Kf_IssueMain"),
@@ -426,27 +392,6 @@ QStringList auditedKindTriggers()
     return s;
 }
 
-// The arms of auditLineWrites() as the lines' guard reads them: the bill code and the column.
-std::vector<std::pair<QString, QStringList>> auditLineArms()
-{
-    std::vector<std::pair<QString, QStringList>> arms;
-    for (const AuditLineWrite& w : auditLineWrites())
-        arms.emplace_back(w.billCode + QLatin1Char(':') + w.column, w.rights);
-    return arms;
-}
-
-// The bill codes of the documents whose audit writes `column` to the lines of others.
-QStringList reachingBills(const QString& column)
-{
-    QStringList bills;
-    for (const AuditLineWrite& w : auditLineWrites())
-        if (w.column == column)
-            for (const QString& b : w.reachedFrom)
-                if (!bills.contains(b))
-                    bills << b;
-    return bills;
-}
-
 }   // namespace
 
 const QStringList& auditedDocumentGuardStatements()
@@ -456,9 +401,6 @@ const QStringList& auditedDocumentGuardStatements()
             QStringLiteral("audited_document_guards"),
             {SqlBinding::caseArms(QStringLiteral("header_writes"), server::lowerCased(auditedHeaderWrites())),
              SqlBinding::caseArms(QStringLiteral("line_writes"), server::lowerCased(auditedLineWrites())),
-             SqlBinding::caseArms(QStringLiteral("audit_line_writes"), server::lowerCased(auditLineArms())),
-             SqlBinding::literals(QStringLiteral("batch_issues"), reachingBills(QStringLiteral("AddupIssueQuan"))),
-             SqlBinding::literals(QStringLiteral("issue_receipts"), reachingBills(QStringLiteral("ProductInQuan"))),
              SqlBinding::caseArms(QStringLiteral("mark_rights"),
                                   server::lowerCased({{QStringLiteral("transfer"), transferAuditRights()}}))})
         + auditedKindTriggers();

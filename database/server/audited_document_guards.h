@@ -14,9 +14,9 @@
 //     mark, stock_guards.h) writes besides, of the documents whose mark it set or emptied (the
 //     mark trigger's notes name them, xt_guard.marked_here() of stock_guards.sql), nothing while
 //     they stay audited (no kind's audit or unaudit writes its own document after the mark) but
-//     a document it inserted audited, whole, and the columns an audit writes to other documents' lines
-//     (auditLineWrites()) only on the lines the documents it marked reach, by no more than they
-//     move;
+//     a document it inserted audited, whole. What an audit writes to other documents' lines (a
+//     batch's source lines, a finished-goods issue's) only the posting's functions write
+//     (functionWrittenColumns());
 //   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or
 //     an audited one deleted, only with transferAuditRights();
 //   - every other kind of document with an audit mark, as auditedDocuments() lists them, by one
@@ -46,22 +46,6 @@ const std::vector<std::pair<QString, QStringList>>& auditedHeaderWrites();
 
 // The same for the columns of its lines.
 const std::vector<std::pair<QString, QStringList>>& auditedLineWrites();
-
-// A column of the lines of documents of a bill code that an audit or unaudit of another document
-// writes while they stay audited (a batch's source lines, a finished-goods issue a product
-// receipt takes from), the rights of the windows whose audit writes it, and the bill codes of
-// the documents whose audit or unaudit writes it; only in a transaction the stock guards marked,
-// and only on a line that such a document marked in it reaches (an issue's line names its batch,
-// whose batch row names the source line; a product receipt's header names the issue, its lines
-// the materials), by no more than those documents' lines move.
-struct AuditLineWrite
-{
-    QString billCode;
-    QString column;
-    QStringList rights;
-    QStringList reachedFrom;
-};
-const std::vector<AuditLineWrite>& auditLineWrites();
 
 // The rights that audit and unaudit a transfer.
 const QStringList& transferAuditRights();

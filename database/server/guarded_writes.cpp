@@ -123,8 +123,10 @@ const std::vector<GuardedPrivilege>& guardedWrites()
          "with their rights, and an unaudited document's lines are written only with a function of stockSaveRights() "
          "for its bill code (function_write_guards.h)"},
         {kOperators, "<account set> column gy_inoutsub.*", "UPDATE",
-         "column grant of every column but the identity key, so that LOCK TABLE takes no mode that blocks a save; "
-         "the statement triggers as above"},
+         "column grant of every column but the identity key, what a batch's source line issued (AddupIssueQuan) and "
+         "what product receipts took of a finished-goods issue's line (ProductInQuan), which only the owner's "
+         "posting functions write (xt_post_stock, xt_unpost_stock, functionWrittenColumns()), so that LOCK TABLE "
+         "takes no mode that blocks a save; the statement triggers as above"},
         {kOperators, "<account set> table gy_warehouse", "INSERT",
          "row triggers (stock_guards.h): FreezeFlag set only with Kf_PDD_edit while a count of the warehouse is "
          "activated, cleared only with the count's rights; (ledger_guards.h) xt_guard_warehouse_flags: a new "
@@ -171,10 +173,14 @@ const std::vector<GuardedPrivilege>& guardedWrites()
          "window that sets that item (optionRights()); nothing else of a row changes, no row is deleted; the "
          "initialisation's flags KFInit and KFStartIntoQuan (ownedOptions()) only inside the owner's functions "
          "(xt_finish_initialisation, xt_carry_opening_stock), never by the login itself"},
-        {kOperators, "<account set> table kf_startsub", "INSERT, UPDATE, DELETE",
-         "row trigger (options_guards.h): IssueQuan moves only in a transaction an audit or unaudit marked (the "
-         "issues' batches); the rest of a line is written, added or deleted only with a right of the opening stock's "
+        {kOperators, "<account set> table kf_startsub", "INSERT, DELETE",
+         "row trigger (options_guards.h): a line is added or deleted only with a right of the opening stock's "
          "documents, and only while the initialisation is open (KFInit; KF_StartMain's rows likewise)"},
+        {kOperators, "<account set> column kf_startsub.*", "UPDATE",
+         "column grant of every column but the identity key and the batches' issued quantity IssueQuan, which only "
+         "the owner's posting functions write (xt_post_stock, xt_unpost_stock: an issue's batches, "
+         "functionWrittenColumns()); the rest of a line is written only with a right of the opening stock's "
+         "documents, and only while the initialisation is open (options_guards.h)"},
         {kOperators, "<account set> table gy_companyinfo", "SELECT",
          "read only: the company window, every operator's, saves through xt_save_company_info (options_guards.h), "
          "which writes the window's columns and keeps the others"},
@@ -215,9 +221,10 @@ const std::vector<GuardedPrivilege>& guardedWrites()
 
 const QStringList& functionWrittenColumns()
 {
-    static const QStringList columns {QStringLiteral("gy_inoutmain.kfchecker"),
-                                      QStringLiteral("gy_inoutmain.chalkitupman"),
-                                      QStringLiteral("gy_inoutmain.chhschecker")};
+    static const QStringList columns {
+        QStringLiteral("gy_inoutmain.kfchecker"),    QStringLiteral("gy_inoutmain.chalkitupman"),
+        QStringLiteral("gy_inoutmain.chhschecker"),  QStringLiteral("gy_inoutsub.addupissuequan"),
+        QStringLiteral("gy_inoutsub.productinquan"), QStringLiteral("kf_startsub.issuequan")};
     return columns;
 }
 

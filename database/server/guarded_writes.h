@@ -59,6 +59,10 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // no document is marked audited without its posting nor unmarked with its stock left. The
 // material costing's marks (Gy_InOutMain.ChalkitupMan, ChhsChecker), which keep a document from
 // being unaudited, changed and deleted, no window of the suite writes: only the owner's logins.
+// What an issue's posting charges to its batches' source lines (Gy_InOutSub.AddupIssueQuan,
+// Kf_StartSub.IssueQuan) and what a product receipt's posting takes from its finished-goods
+// issue's lines (Gy_InOutSub.ProductInQuan) only the posting's functions write
+// (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents.
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

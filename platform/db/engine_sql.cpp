@@ -13,11 +13,6 @@ ReadLockedSelect::ReadLockedSelect(const QString& sql) : plain(sql), locked(sql 
 
 const QString& ReadLockedSelect::of(const Connection& conn) const { return conn.isPostgres() ? locked : plain; }
 
-QString updateLockOfClause(const Connection& conn, const QString& alias)
-{
-    return conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
-}
-
 QString keyedLeftJoin(const Connection& conn, const QString& table, const QString& alias, const QString& columns,
                       const QString& keyCondition)
 {

@@ -39,10 +39,6 @@ struct ReadLockedSelect
     QString plain, locked;
 };
 
-// " FOR UPDATE OF <alias>" on PostgreSQL: a SELECT over a join locks for update only the rows
-// of the table named `alias`. Empty on SQLite.
-QString updateLockOfClause(const Connection& conn, const QString& alias);
-
 // " LEFT JOIN" of the row of `table`, named `alias`, that `keyCondition` finds by the table's
 // key (one row or none) for each row of the tables before it, with the select-list items
 // `columns` of it (each of `alias`, read outside by its column name): each row looks the key up

@@ -2,8 +2,9 @@
 
 // Batch source lines and the issued quantities on them. A batch of a material in a warehouse
 // came from opening-stock lines (Kf_StartSub) and receipt lines (Gy_InOutSub), listed by the
-// view kf_V_Batch. PickBatches reads them; ChargeBatchSources spreads a document's issue lines'
-// quantities over them on audit, and takes them back on unaudit, inside the caller's transaction.
+// view kf_V_Batch. PickBatches reads them; an issue's posting charges its lines' quantities to
+// them and its taking back gives them back (database/server/sql/procedures/stock_post.sql,
+// stock_unpost.sql), so that no operator's login writes what a batch issued.
 // The warehouse documents pick in one warehouse; the business library's order forms ask across
 // every warehouse whether a batch is still open.
 //
@@ -11,9 +12,6 @@
 //   const qorv::BatchSourceList found = qorv::PickBatches(conn, mnumber, batch, 0, wh);
 //   if (found.isEmpty()) showMsg("此批号不存在!");         // the kept list stays as it was
 //   else sources = found;
-//   qorv::ChargeBatchSources(conn, wh, {{mnumber, batch, quantity}}, 0);   // audit: add
-//
-// Failed statements reach the caller (DbError) so that its audit rolls back.
 #include <QList>
 #include <QString>
 
@@ -40,22 +38,5 @@ using BatchSourceList = QList<BatchSource>;
 // counts. Empty when no line matches.
 BatchSourceList PickBatches(Connection& conn, const QString& material, const QString& batch, int allRows,
                             const std::optional<QString>& warehouse = std::nullopt);
-
-// One line of an issue document whose quantity goes onto (or comes off) its batch's sources.
-struct BatchCharge
-{
-    QString material;   // trimmed
-    QString batch;      // trimmed, not empty
-    double quantity = 0;
-};
-
-// The charges of a document's lines in `warehouse`, line after line, each placed as PickBatches
-// (every source line for an unaudit, direction not 0; only open ones otherwise), direction 0
-// adding its quantity to the issued quantities of the source lines, each up to what it has
-// left, in list order, any other direction taking it back, each down to 0 (what does not fit
-// is recorded nowhere); what an earlier line placed counted by the next. The
-// source lines of all the charges are read and locked in one statement per source table, and
-// their new issued quantities written in one statement per table (per few hundred lines).
-void ChargeBatchSources(Connection& conn, const QString& warehouse, const QList<BatchCharge>& charges, int direction);
 
 }   // namespace qorv

@@ -8,6 +8,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/record_set.h"
 
 #include <cmath>
@@ -21,99 +22,6 @@ const QStringList ownLineColumns {QStringLiteral("gdh"), QStringLiteral("Volume"
                                   QStringLiteral("Proportion"), QStringLiteral("SellChroma")};
 
 QVariant numberOrNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
-
-// The received quantities of the stored receipt `id` moved onto the inspection request whose
-// number it keeps: `direction` 1 takes them from what the request's lines still lack (the
-// audit; a red receipt gives back, at most what was received), -1 undoes that (the unaudit).
-// The request's lines are locked first; each material's quantity is spread over its lines in
-// line order. Then the lines with a received quantity are marked as taken and the request as
-// generated; lines back at nothing lose the mark, and the request too unless it is complete.
-void moveRequestQuantities(Connection& conn, qint64 id, int direction)
-{
-    const RecordSet head = conn.query(
-        QStringLiteral("SELECT TRIM(COALESCE(ApplyCheckCode, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
-    if (head.isEmpty() || head.first().string(0).isEmpty())
-        return;
-    // The request's number is stored as drawn, trimmed: the key of kind and number finds it.
-    const RecordSet request =
-        conn.query(QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE billcode = '2414' AND BillNum = ?"),
-                   {head.first().string(0)}, 1);
-    if (request.isEmpty())
-        return;   // a number of no request: nothing to receive against
-    const qint64 requestId = request.first().toInt64(0);
-    const LinkKind& link = inspectionReceiptLink();
-    SourceLines source(conn, link, requestId);
-    if (direction > 0 && !source.open())
-        throw StockRefusal {stockRefusal(link.closedMessage, OutcomeIcon::Information)};
-    // One spread per material, at its first line: a red receipt's quantity is tested against
-    // what the request's lines of the material received, before anything of it changed.
-    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
-                                                  "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
-                                                  "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
-                                   {id})) {
-        const QString material = r.string(0);
-        const double quantity = direction * r.toDouble(1);
-        if (!source.holds(material) || quantity == 0)
-            continue;
-        const int line = r.toInt(2);
-        if (direction > 0 && quantity < 0) {
-            const double received =
-                conn.scalar(QStringLiteral("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM PP_ApplyIOSub "
-                                           "WHERE ApplyIOMainID = ? AND TRIM(MNumber) = ?"),
-                            {requestId, material})
-                    .toDouble();
-            if (-quantity > received + sourceQuantityTolerance)
-                throw StockRefusal {stockLineRefused(line, QStringLiteral("007"), inspectionOverReturnedText)};
-        }
-        if (!source.spread(material, SourceLines::Received, quantity, direction > 0))
-            throw StockRefusal {stockLineRefused(line, QStringLiteral("007"), inspectionOverReceivedText)};
-    }
-    source.flush();
-    conn.exec(QStringLiteral("UPDATE PP_ApplyIOSub SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 "
-                             "THEN 1 ELSE 0 END WHERE ApplyIOMainID = ?"),
-              {requestId});
-    conn.exec(QStringLiteral("UPDATE PP_ApplyIOMain SET IfBuildDemand = CASE WHEN IFComplete = 1 OR EXISTS ("
-                             "SELECT 1 FROM PP_ApplyIOSub s WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID "
-                             "AND COALESCE(s.FactReceiptQuan, 0) <> 0) THEN 1 ELSE 0 END WHERE ApplyIOMainID = ?"),
-              {requestId});
-}
-
-// What the stored receipt `id` received moved onto the finished-goods issue it was made from:
-// `direction` 1 takes it from what the issue's lines have not yet given to receipts (the
-// audit), -1 gives it back (the unaudit). The issue's lines are locked first; each material's
-// quantity (signed as the issue's: a red receipt of a red issue takes) is spread over its
-// lines in line order. A receipt of no issue, or of one deleted since, moves nothing.
-void moveIssueQuantities(Connection& conn, qint64 id, int direction)
-{
-    const qint64 issueId = conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
-                               .toString()
-                               .trimmed()
-                               .toLongLong();
-    if (issueId == 0)
-        return;
-    SourceLines source(conn, issueReceiptLink(), issueId);
-    if (!source.open())
-        return;
-    const double issueSign =
-        conn.scalar(QStringLiteral("SELECT COALESCE(RedBlueFlag, 0) FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                    {issueId})
-                .toInt()
-            != 0
-        ? -1
-        : 1;
-    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
-                                                  "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
-                                                  "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
-                                   {id})) {
-        const QString material = r.string(0);
-        const double quantity = direction * issueSign * r.toDouble(1);
-        if (!source.holds(material) || quantity == 0)
-            continue;
-        if (!source.spread(material, SourceLines::Saved, quantity, direction > 0))
-            throw StockRefusal {stockLineRefused(r.toInt(2), QStringLiteral("007"), issueOverReceivedText)};
-    }
-    source.flush();
-}
 
 // The expiry date of a shelf-life line counted from `from`, while expiry dates are managed.
 QDate expiryOf(Connection& conn, const StockLine& l, const QDate& from, const StockOptions& options)
@@ -295,13 +203,23 @@ const StockPolicy& productReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
         k.saveFailedText = saveFailedText;
-        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) {
-            moveRequestQuantities(c, d.id, 1);
-            moveIssueQuantities(c, d.id, 1);
-        };
-        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) {
-            moveRequestQuantities(c, d.id, -1);
-            moveIssueQuantities(c, d.id, -1);
+        // What it receives into the inspection request it names and takes from the finished-goods
+        // issue it was made from is written by its posting (stock_post.sql, given back by
+        // stock_unpost.sql); their refusals as the window says them: a request no longer
+        // audited, a line beyond what the request's lines lack or, red, beyond what they
+        // received, a line beyond what the issue's lines lack.
+        k.procedureRefusal = [](const ProcedureRefusal& r) -> std::optional<StockOutcome> {
+            const int line = r.value(QStringLiteral("line")).toInt();
+            if (r.refusal() == QLatin1String("reqclosed"))
+                return stockRefusal(inspectionReceiptLink().closedMessage, OutcomeIcon::Information);
+            if (r.refusal() == QLatin1String("reqline"))
+                return stockLineRefused(line, QStringLiteral("007"),
+                                        r.value(QStringLiteral("fault")).toString() == QLatin1String("returned")
+                                            ? inspectionOverReturnedText
+                                            : inspectionOverReceivedText);
+            if (r.refusal() == QLatin1String("issuereceived"))
+                return stockLineRefused(line, QStringLiteral("007"), issueOverReceivedText);
+            return std::nullopt;
         };
         return k;
     }();

@@ -3,7 +3,6 @@
 
 #include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/document_state.h"
-#include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_audit.h"
@@ -185,17 +184,6 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
         out << l;
     }
     return out;
-}
-
-// The batches: each line's quantity charged to (audit) or taken back from (unaudit)
-// the source lines of its batch, the whole document's in a few statements.
-void chargeBatches(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines, bool audit)
-{
-    QList<BatchCharge> charges;
-    for (const CoverLine& l : lines)
-        if (!l.batch.isEmpty())
-            charges << BatchCharge {l.material, l.batch, l.quantity};
-    ChargeBatchSources(conn, warehouse, charges, audit ? 0 : 1);
 }
 
 // The receipt's batches: a kf_batch row for each stored line with a batch number, in one
@@ -813,12 +801,9 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     a.alsoInTransaction = [&](Connection& c) {
         if (!a.postStock || !covered)
             readDocument(c);
-        if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
-            if (kind.family == StockFamily::Receipt)
-                recordBatches(c, kind, id, head.warehouse);
-            else
-                chargeBatches(c, head.warehouse, lines, true);
-        }
+        // An issue's batches are charged by its posting (stock_post.sql).
+        if (a.postStock && kind.batchRule == BatchRule::ByBatch && kind.family == StockFamily::Receipt)
+            recordBatches(c, kind, id, head.warehouse);
         warnings = closingSteps(c, kind, audited(), ctx, a.postStock, StockPosting::Audit);
     };
     return postingOutcome(
@@ -885,8 +870,8 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
                 // never theirs to remove.
                 c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             } else {
+                // Its batches are given back by the posting's taking back (stock_unpost.sql).
                 lines = storedLines(c, kind, id, false, &lineRows);
-                chargeBatches(c, warehouse, lines, false);
                 d.lines = &lines;
                 d.lineRows = &lineRows;
             }

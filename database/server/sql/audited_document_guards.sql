@@ -5,8 +5,7 @@
 -- transaction marked, xt_guard.marked_here()), and versioned with the session
 -- functions. The columns the programs write while a document stays audited, and the rights of
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and
--- auditedLineWrites(), those an audit writes to documents it does not mark auditLineWrites()'s
--- (its bill code and column); the transfer's audit mark takes the rights of
+-- auditedLineWrites(); the transfer's audit mark takes the rights of
 -- transferAuditRights(). The other kinds of audited documents
 -- (auditedDocuments()) are held by the generic functions at the end, whose triggers
 -- audited_kind_header.sql and audited_kind_lines.sql make for each table of the list.
@@ -105,22 +104,39 @@ CREATE TRIGGER xt_audited_header
     WHEN (trim(coalesce(OLD.KFChecker, '')) <> '' AND trim(coalesce(NEW.KFChecker, '')) <> '')
     EXECUTE FUNCTION xt_guard.audited_header_written();
 
+-- Whether a statement is an operator's own: its current user neither the account set's owner nor
+-- one of the owner's roles. A statement of an owner's function (SECURITY DEFINER) runs as the
+-- owner: what it writes is the function's own rule, computed from the documents, and no
+-- operator's write for the kinds' guards to hold. Evaluated in the triggers' WHEN, as the user of
+-- the statement (so not SECURITY DEFINER itself, and executable by every login). In PL/pgSQL:
+-- the server keeps its plan for the session, where a sql function in a trigger's WHEN is planned
+-- again for every statement that fires it.
+CREATE OR REPLACE FUNCTION xt_guard.outside_owner()
+    RETURNS boolean
+    LANGUAGE plpgsql
+    STABLE
+AS $$
+BEGIN
+    RETURN NOT coalesce((
+        SELECT pg_has_role(current_user, d.datdba, 'MEMBER')
+        FROM pg_database d
+        WHERE d.datname = current_database()
+    ), false);
+END
+$$;
+
+GRANT EXECUTE ON FUNCTION xt_guard.outside_owner() TO PUBLIC;
+
 -- The lines: a statement that inserted or changed lines of an audited document passes for the
 -- owner's logins. A line is added to an audited document, or moved into or out of one, only where
 -- the transaction inserted that document audited (the settlements' documents). A changed line of
 -- an audited document passes where each column it changed is named, with one of its rights held;
 -- in a transaction that audited, unaudited or wrote stock also where that transaction inserted
--- the document audited, and where what an audit writes to the
--- lines of other documents of the bill code is written, with that audit's right, to lines a
--- document marked in the transaction reaches, by no more than that document's lines move
--- (auditLineWrites()): a batch's source lines, whose batch rows (kf_batch) name the batch of a
--- marked issue's line, by at most what the marked issues' lines of that batch issue; a
--- finished-goods issue's lines, which a marked product receipt names (its header's IssueId, its
--- lines' material), by at most what those receipts' lines of that material receive. Each bound
--- holds for the statement, as the programs write each charge in one statement (a few hundred
--- lines a round of them). One statement trigger a kind of write, reading the headers of the lines
--- it wrote and the notes once and its transition tables in one statement; the lines the marked
--- documents reach are read with it, grouped, where it changed such a column.
+-- the document audited. What an audit writes to the lines of other documents (a batch's source
+-- lines, a finished-goods issue's taken quantity) only the posting's functions write: the
+-- statements of an owner's function pass (xt_guard.outside_owner() in the triggers' WHEN). One
+-- statement trigger a kind of write, reading the headers of the lines it wrote and the notes once
+-- and its transition tables in one statement.
 CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -132,7 +148,6 @@ DECLARE
     held text[];
     mine bigint[];
     fresh bigint[];
-    marked boolean;
     moved bigint[];
     bad record;
 BEGIN
@@ -162,8 +177,8 @@ BEGIN
     IF who IS NULL THEN
         RETURN NULL;
     END IF;
-    SELECT h.marked_docs, h.marked
-    INTO mine, marked
+    SELECT h.marked_docs
+    INTO mine
     FROM xt_guard.marked_here() h;
     -- The documents whose lines the statement added, or, for an update, into or out of which it
     -- moved a line: no named write changes a line's key, so a line without its partner on the
@@ -214,21 +229,14 @@ BEGIN
     END IF;
     held := xt_guard.rights_held(who);
     -- Each column the statement changed on an audited document's lines, by bill code and whether
-    -- the transaction marked the document, with the documents and, for what an audit writes to
-    -- other documents, whether the marked documents reach every line it changed by what they move.
+    -- the transaction marked the document, with the documents.
     FOR bad IN
-        -- The changed columns of the audited documents' lines, a row a line and column, with the
-        -- change of the two quantities an audit writes to other documents' lines.
+        -- The changed columns of the audited documents' lines, a row a line and column.
         WITH changed AS MATERIALIZED (
             SELECT o.InOutMainID AS doc,
-                o.InOutSubID AS sub,
                 lower(trim(h.BillCode)) AS bill,
                 lower(e.key) AS col,
-                o.InOutMainID = ANY (mine) AS own,
-                lower(trim(coalesce(o.MNumber, ''))) AS mn,
-                coalesce(n.AddupIssueQuan, 0) - coalesce(o.AddupIssueQuan, 0) AS issued,
-                (coalesce(n.ProductInQuan, 0) - coalesce(o.ProductInQuan, 0))
-                    * CASE WHEN coalesce(h.RedBlueFlag, 0) <> 0 THEN -1 ELSE 1 END AS taken
+                o.InOutMainID = ANY (mine) AS own
             FROM gone o
             JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
             JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
@@ -241,105 +249,15 @@ BEGIN
             CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
             WHERE trim(coalesce(h.KFChecker, '')) <> ''
                 AND e.value IS DISTINCT FROM w.was -> e.key
-        ),
-        -- The lines of the issues and product receipts the transaction marked, what each issues
-        -- and receives signed by the way the mark went: an audit adds its lines' quantities (a
-        -- red line's take off), an unaudit takes them back.
-        marked_lines AS (
-            SELECT trim(mh.BillCode) AS bill,
-                lower(trim(coalesce(mh.WhCode::text, ''))) AS wh,
-                trim(coalesce(mh.IssueId::text, '')) AS issue,
-                lower(trim(ml.MNumber::text)) AS mn,
-                lower(trim(coalesce(ml.BatchNum::text, ''))) AS bn,
-                m.sign * coalesce(ml.FactIssueQuan, 0) AS issues,
-                m.sign * coalesce(ml.FactReceiptQuan, 0) AS receives
-            FROM Gy_InOutMain mh
-            CROSS JOIN LATERAL (
-                SELECT CASE WHEN trim(coalesce(mh.KFChecker, '')) <> '' THEN 1 ELSE -1 END AS sign
-            ) m
-            JOIN Gy_InOutSub ml ON ml.InOutMainID = mh.InOutMainID
-            WHERE mh.InOutMainID = ANY (mine)
-                AND trim(mh.BillCode) IN ({{batch_issues}}, {{issue_receipts}})
-        ),
-        -- The batches the marked issues charge or give back, with the least and the most their
-        -- lines move them by.
-        charging AS (
-            SELECT l.wh, l.mn, l.bn, sum(least(0, l.issues)) AS low, sum(greatest(0, l.issues)) AS high
-            FROM marked_lines l
-            WHERE l.bill IN ({{batch_issues}})
-                AND l.bn <> ''
-            GROUP BY 1, 2, 3
-        ),
-        -- The source lines' issued quantities changed, by the batch their batch row names.
-        charged AS (
-            SELECT c.bill,
-                lower(trim(b.WhCode::text)) AS wh,
-                lower(trim(b.MNumber::text)) AS mn,
-                lower(trim(b.BatchNum::text)) AS bn,
-                sum(c.issued) AS issued
-            FROM changed c
-            LEFT JOIN kf_batch b ON b.FatherTableNum = c.doc AND b.SubTableNum = c.sub AND b.isqc <> 0
-            WHERE c.col = 'addupissuequan'
-            GROUP BY 1, 2, 3, 4
-        ),
-        -- The bill codes of source lines changed beyond what the marked issues of their batch
-        -- move, within a millionth of a unit and a billionth of what they move.
-        overcharged AS (
-            SELECT DISTINCT d.bill
-            FROM charged d
-            LEFT JOIN charging g ON g.wh = d.wh AND g.mn = d.mn AND g.bn = d.bn
-            WHERE g.low IS NULL
-                OR d.issued < g.low * (1 + 1e-9) - 1e-6
-                OR d.issued > g.high * (1 + 1e-9) + 1e-6
-        ),
-        -- The issues and materials the marked product receipts take from or give back, with the
-        -- least and the most they move them by, as of a blue issue (a red one's lines move the
-        -- other way).
-        receiving AS (
-            SELECT l.issue, l.mn, sum(least(0, l.receives)) AS low, sum(greatest(0, l.receives)) AS high
-            FROM marked_lines l
-            WHERE l.bill IN ({{issue_receipts}})
-            GROUP BY 1, 2
-        ),
-        -- What the issues' lines gave to receipts changed (as of a blue issue), by issue and
-        -- material.
-        received AS (
-            SELECT c.bill, c.doc::text AS issue, c.mn, sum(c.taken) AS taken
-            FROM changed c
-            WHERE c.col = 'productinquan'
-            GROUP BY 1, 2, 3
-        ),
-        -- The bill codes of issue lines changed beyond what the marked receipts of them move.
-        overtaken AS (
-            SELECT DISTINCT t.bill
-            FROM received t
-            LEFT JOIN receiving r ON r.issue = t.issue AND r.mn = t.mn
-            WHERE r.low IS NULL
-                OR t.taken < r.low * (1 + 1e-9) - 1e-6
-                OR t.taken > r.high * (1 + 1e-9) + 1e-6
         )
         SELECT c.bill,
             c.col,
             c.own,
-            array_agg(DISTINCT c.doc) AS docs,
-            CASE c.col
-                WHEN 'addupissuequan' THEN c.bill NOT IN (
-                    SELECT x.bill
-                    FROM overcharged x
-                )
-                WHEN 'productinquan' THEN c.bill NOT IN (
-                    SELECT x.bill
-                    FROM overtaken x
-                )
-                ELSE false
-            END AS reached
+            array_agg(DISTINCT c.doc) AS docs
         FROM changed c
         GROUP BY c.bill, c.col, c.own
     LOOP
         CONTINUE WHEN CASE bad.col {{line_writes}} ELSE '{}'::text[] END && held;
-        CONTINUE WHEN bad.reached
-            AND marked
-            AND CASE bad.bill || ':' || bad.col {{audit_line_writes}} ELSE '{}'::text[] END && held;
         IF bad.own THEN
             -- Nor its lines: only a document the transaction inserted audited changes further.
             IF fresh IS NULL THEN
@@ -395,6 +313,7 @@ CREATE TRIGGER xt_audited_lines_update
     AFTER UPDATE ON Gy_InOutSub
     REFERENCING OLD TABLE AS gone NEW TABLE AS made
     FOR EACH STATEMENT
+    WHEN (xt_guard.outside_owner())
     EXECUTE FUNCTION xt_guard.audited_lines_written();
 
 -- A transfer's audit mark: set where it was empty, emptied where it was set, a transfer inserted
@@ -607,7 +526,6 @@ BEGIN
     RETURN NEW;
 END
 $$;
-
 
 -- The lines of the kinds of one header table, after a statement that inserted, changed or
 -- deleted them (TG_ARGV: the lines' table, the header table, the header's key, the lines' column

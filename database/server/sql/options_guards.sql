@@ -145,43 +145,10 @@ BEGIN
 END
 $$;
 
--- Its issued quantity moves only in a transaction an audit or unaudit marked (the issues'
--- batches, batch_sources.h): once a statement, after it, from the rows it changed; the mark is
--- asked first, as the audit's statements find it.
-CREATE OR REPLACE FUNCTION xt_guard.opening_issue_moved()
-    RETURNS trigger
-    LANGUAGE plpgsql
-    SECURITY DEFINER
-    SET search_path = public, pg_temp
-AS $$
-BEGIN
-    IF xt_guard.stock_marked() THEN
-        RETURN NULL;
-    END IF;
-    IF EXISTS (
-        SELECT 1
-        FROM pg_database d
-        WHERE d.datname = current_database()
-        AND pg_has_role(session_user, d.datdba, 'MEMBER')
-    ) THEN
-        RETURN NULL;
-    END IF;
-    IF EXISTS (
-        SELECT 1
-        FROM made n
-        LEFT JOIN gone o ON o.StartMainId = n.StartMainId AND o.StartSubId = n.StartSubId
-        WHERE o.StartSubId IS NULL
-        OR o.IssueQuan IS DISTINCT FROM n.IssueQuan
-    ) THEN
-        RAISE EXCEPTION 'the issued quantity of the opening stock''s lines moves only by an audit or unaudit'
-            USING ERRCODE = '42501';
-    END IF;
-    RETURN NULL;
-END
-$$;
-
--- The row trigger's columns are the table's as the install finds them, but the issued quantity;
--- the header's trigger takes every write.
+-- The row trigger's columns are the table's as the install finds them, but the issued quantity,
+-- which no operator's login may write (an issue's batches: only the posting's functions write it,
+-- guarded_writes.h); the header's trigger takes every write. The statement trigger earlier builds
+-- made on that quantity goes with its function.
 DO $$
 DECLARE
     cols text;
@@ -203,11 +170,6 @@ BEGIN
             EXECUTE FUNCTION xt_guard.opening_line_written();
         EXECUTE format('CREATE TRIGGER xt_opening_line_changed BEFORE UPDATE OF %s ON Kf_StartSub FOR EACH ROW '
             'EXECUTE FUNCTION xt_guard.opening_line_written()', cols);
-        CREATE TRIGGER xt_opening_issue_moved
-            AFTER UPDATE ON Kf_StartSub
-            REFERENCING OLD TABLE AS gone NEW TABLE AS made
-            FOR EACH STATEMENT
-            EXECUTE FUNCTION xt_guard.opening_issue_moved();
     END IF;
     IF to_regclass('kf_startmain') IS NOT NULL THEN
         DROP TRIGGER IF EXISTS xt_opening_document_written ON KF_StartMain;
@@ -270,9 +232,10 @@ BEGIN
 END
 $$;
 
+DROP FUNCTION IF EXISTS xt_guard.opening_issue_moved();
+
 -- The triggers run their functions whoever writes; nobody calls them otherwise.
-REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.option_owned(), xt_guard.opening_line_written(),
-    xt_guard.opening_issue_moved()
+REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.option_owned(), xt_guard.opening_line_written()
     FROM PUBLIC;
 
 -- The logins bound before these guards lose what an older build's grants gave them on these

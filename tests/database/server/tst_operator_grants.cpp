@@ -52,8 +52,8 @@ QSet<QString> writtenTables(const QString& text, const QSet<QString>& tables = {
     static const QRegularExpression write(
         QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z_0-9]*)"));
     static const QRegularExpression lock(
-        QStringLiteral("readLockClause|ReadLockedSelect|updateLockOfClause|lockForUpdate|FOR UPDATE|FOR "
-                       "SHARE|lockTableAgainstWriters"));
+        QStringLiteral("readLockClause|ReadLockedSelect|lockForUpdate|FOR UPDATE|FOR SHARE|"
+                       "lockTableAgainstWriters"));
     static const QRegularExpression from(QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z_0-9]*)"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression named(QStringLiteral("\"([A-Za-z_][A-Za-z_0-9]*)\""));

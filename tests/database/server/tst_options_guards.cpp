@@ -80,26 +80,38 @@ class TstOptionsGuards : public QObject, public test::GuardedAccountSet
         return parts.join(QLatin1Char('\n'));
     }
 
-    // The issue's batches move the opening line's issued quantity in the audit's marked
-    // transaction, and back in the unaudit's; the same charge outside a mark is refused.
+    // The issue's batches move the opening line's issued quantity in the audit's posting, and
+    // back in the unaudit's; the login's own write of it is refused, inside the audit's
+    // transaction too.
     void issueMovesTheOpeningLine()
     {
         Connection clerk = asClerk(QStringLiteral("001"));
-        const QList<BatchCharge> charge {{QStringLiteral("M1"), QStringLiteral("B1"), 3}};
+        const QString charge = QStringLiteral("UPDATE Kf_StartSub SET IssueQuan = IssueQuan + 3 WHERE StartMainId = 1");
         {
             Transaction tx(clerk);
-            QVERIFY_THROWS_EXCEPTION(DbError, ChargeBatchSources(clerk, QStringLiteral("W1"), charge, 0));
+            QVERIFY_THROWS_EXCEPTION(DbError, clerk.exec(charge));
         }
         QCOMPARE(issued(), 0.0);
         for (const int direction : {0, 1}) {
-            Transaction tx(clerk);
-            // The audit and the unaudit through their functions, which write the mark.
-            clerk.exec(direction == 0 ? QStringLiteral("SELECT xt_audit_stock(7, '库管.张三', 1)")
-                                      : QStringLiteral("SELECT xt_unaudit_stock(7, 1, 0)"));
-            ChargeBatchSources(clerk, QStringLiteral("W1"), charge, direction);
-            tx.commit();
+            {
+                Transaction tx(clerk);
+                // The audit and the unaudit through their functions, which post and charge.
+                clerk.exec(direction == 0 ? QStringLiteral("SELECT xt_audit_stock(7, '库管.张三', 1)")
+                                          : QStringLiteral("SELECT xt_unaudit_stock(7, 1, 0)"));
+                tx.commit();
+            }
             QCOMPARE(issued(), direction == 0 ? 3.0 : 0.0);
+            Transaction tx(clerk);
+            clerk.exec(direction == 0 ? QStringLiteral("SELECT xt_unaudit_stock(7, 1, 0)")
+                                      : QStringLiteral("SELECT xt_audit_stock(7, '库管.张三', 1)"));
+            try {
+                clerk.exec(charge);
+                QFAIL("the issued quantity written by the login itself");
+            } catch (const DbError& e) {
+                QVERIFY2(e.privilegeRefused(), qPrintable(e.text()));
+            }
         }
+        QCOMPARE(issued(), 0.0);
     }
 
     bool ended_ = false;

@@ -9,7 +9,9 @@
 -- the owner's function xt_post_stock, made from this file. Its answer is the number of positions
 -- the document moved. A second posting of one document fails on the moves' key. A finished-goods
 -- issue (1205) and a consignment receipt (1220) then write what they move into the lines of the
--- document they were made from (the statements at the end: no operator's login writes those).
+-- document they were made from, an issue kept by batch charges its batches' source lines and a
+-- product receipt takes from its finished-goods issue (the statements at the end: no operator's
+-- login writes those; the one posting a document has makes each happen once).
 --
 -- The caller that has just read the header in its transaction under the warehouse's posting lock
 -- (the audit's mark: PostgreSQL; SQLite's write transaction holds the whole database) hands its
@@ -29,6 +31,13 @@
 -- @variable noteret integer
 -- @variable noteopen integer
 -- @variable consigned bigint
+-- @variable batched integer
+-- @variable fromissue bigint
+-- @variable issueopen integer
+-- @variable issuesign integer
+-- @variable inspects integer
+-- @variable request bigint
+-- @variable reqopen integer
 
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.
@@ -157,7 +166,7 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 -- refuses at the first such line (`noteclosed`, `noteline` with the line's place and why). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
--- @statement goodsnote sqlite read note blanks consigned
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
             AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
@@ -170,11 +179,26 @@ SELECT CASE
         WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
-    END
+    END,
+    CASE
+        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+                SELECT 1
+                FROM Gy_InOutSub l
+                WHERE l.InOutMainID = :id
+                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+            ) THEN 1
+        ELSE 0
+    END,
+    CASE
+        WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
+        ELSE 0
+    END,
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
--- @statement goodsnote postgresql read note blanks consigned
+-- @statement goodsnote postgresql read note blanks consigned batched fromissue inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
             THEN CAST(TRIM(Consignbillid) AS bigint)
@@ -186,7 +210,21 @@ SELECT CASE
     CASE
         WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
-    END
+    END,
+    CASE
+        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+                SELECT 1
+                FROM Gy_InOutSub l
+                WHERE l.InOutMainID = :id
+                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+            ) THEN 1
+        ELSE 0
+    END,
+    CASE
+        WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
+        ELSE 0
+    END,
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -529,4 +567,437 @@ SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + c.change
 FROM c
 WHERE Cg_PurReciptSub.PurReciptMainID = :consigned
 AND Cg_PurReciptSub.PurReciptSubID = c.sub
+AND c.change <> 0;
+
+-- An issue kept by batch (1204, 1205, 1206) with lines that name a batch charges its quantities
+-- to the batches' source lines (kf_batch: a receipt's line, Gy_InOutSub.AddupIssueQuan against
+-- FactReceiptQuan, or an opening line, Kf_StartSub.IssueQuan against Quan) in the warehouse.
+-- Each batch's quantity (its lines' summed, the codes trimmed and compared as the stock compares
+-- them) goes over its source lines in their order, the opening lines first and then by the
+-- source's key, each still open (what it received above what it issued) taking up to what it
+-- has left; a line used up is passed over, and what no line has left is charged nowhere. A
+-- quantity that is not above nothing (a red issue) goes all onto the first open line. A source
+-- line the charge reaches whose quantities are empty refuses (`batchnull`). The source lines
+-- are locked first, the documents' and then the opening ones, each in the order of its key.
+-- The receipts' lines are written before the opening lines: their share is counted after what
+-- the opening lines take, read before those change.
+-- @statement batchdocuments postgresql step when batched
+SELECT 1
+FROM kf_batch b
+JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+WHERE b.WhCode = :wh
+AND b.isqc <> 0
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub l
+    WHERE l.InOutMainID = :id
+    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+    AND b.MNumber = CAST(TRIM(l.MNumber) AS citext)
+    AND b.BatchNum = CAST(TRIM(l.BatchNum) AS citext)
+)
+ORDER BY s.InOutMainID, s.InOutSubID
+FOR UPDATE OF s;
+
+-- @statement batchopening postgresql step when batched
+SELECT 1
+FROM kf_batch b
+JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+WHERE b.WhCode = :wh
+AND b.isqc = 0
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub l
+    WHERE l.InOutMainID = :id
+    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+    AND b.MNumber = CAST(TRIM(l.MNumber) AS citext)
+    AND b.BatchNum = CAST(TRIM(l.BatchNum) AS citext)
+)
+ORDER BY s.StartMainId, s.StartSubId
+FOR UPDATE OF s;
+
+-- @statement batchnull refuse batchnull when batched
+WITH q AS (
+    SELECT MIN(TRIM(MNumber)) AS m, MIN(TRIM(BatchNum)) AS bn, SUM(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    AND TRIM(COALESCE(BatchNum, '')) <> ''
+    GROUP BY LOWER(TRIM(MNumber)), LOWER(TRIM(BatchNum))
+),
+src AS (
+    SELECT q.m, q.bn, q.q, 1 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.FactReceiptQuan AS DOUBLE PRECISION) AS total, CAST(s.AddupIssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc <> 0
+    JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+    UNION
+    SELECT q.m, q.bn, q.q, 0 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.Quan AS DOUBLE PRECISION) AS total, CAST(s.IssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc = 0
+    JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+),
+w AS (
+    SELECT m, bn, q, total, issued, COALESCE(total, 0) - COALESCE(issued, 0) AS room,
+        SUM(COALESCE(total, 0) - COALESCE(issued, 0)) OVER (
+            PARTITION BY m, bn ORDER BY doc, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS before
+    FROM src
+    WHERE COALESCE(total, 0) - COALESCE(issued, 0) > 0
+)
+SELECT 1 AS reached
+FROM w
+WHERE (before IS NULL OR before < q)
+AND (total IS NULL OR issued IS NULL)
+LIMIT 1;
+
+-- @statement batchcharge step when batched
+WITH q AS (
+    SELECT MIN(TRIM(MNumber)) AS m, MIN(TRIM(BatchNum)) AS bn, SUM(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    AND TRIM(COALESCE(BatchNum, '')) <> ''
+    GROUP BY LOWER(TRIM(MNumber)), LOWER(TRIM(BatchNum))
+),
+src AS (
+    SELECT q.m, q.bn, q.q, 1 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.FactReceiptQuan AS DOUBLE PRECISION) AS total, CAST(s.AddupIssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc <> 0
+    JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+    UNION
+    SELECT q.m, q.bn, q.q, 0 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.Quan AS DOUBLE PRECISION) AS total, CAST(s.IssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc = 0
+    JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+),
+w AS (
+    SELECT q, doc, f, sub, COALESCE(total, 0) - COALESCE(issued, 0) AS room,
+        SUM(COALESCE(total, 0) - COALESCE(issued, 0)) OVER (
+            PARTITION BY m, bn ORDER BY doc, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS before
+    FROM src
+    WHERE COALESCE(total, 0) - COALESCE(issued, 0) > 0
+),
+c AS (
+    SELECT doc, f, sub,
+        CASE WHEN room >= q - COALESCE(before, 0) THEN q - COALESCE(before, 0) ELSE room END AS change
+    FROM w
+    WHERE before IS NULL OR before < q
+)
+UPDATE Gy_InOutSub
+SET AddupIssueQuan = COALESCE(Gy_InOutSub.AddupIssueQuan, 0) + c.change
+FROM c
+WHERE c.doc = 1
+AND Gy_InOutSub.InOutMainID = c.f
+AND Gy_InOutSub.InOutSubID = c.sub
+AND c.change <> 0;
+
+-- @statement batchopeningcharge step when batched
+WITH q AS (
+    SELECT MIN(TRIM(MNumber)) AS m, MIN(TRIM(BatchNum)) AS bn, SUM(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    AND TRIM(COALESCE(BatchNum, '')) <> ''
+    GROUP BY LOWER(TRIM(MNumber)), LOWER(TRIM(BatchNum))
+),
+src AS (
+    SELECT q.m, q.bn, q.q, 0 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.Quan AS DOUBLE PRECISION) AS total, CAST(s.IssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc = 0
+    JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+    GROUP BY q.m, q.bn, q.q, b.FatherTableNum, b.SubTableNum, s.Quan, s.IssueQuan
+),
+w AS (
+    SELECT q, f, sub, COALESCE(total, 0) - COALESCE(issued, 0) AS room,
+        SUM(COALESCE(total, 0) - COALESCE(issued, 0)) OVER (
+            PARTITION BY m, bn ORDER BY f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS before
+    FROM src
+    WHERE COALESCE(total, 0) - COALESCE(issued, 0) > 0
+),
+c AS (
+    SELECT f, sub,
+        CASE WHEN room >= q - COALESCE(before, 0) THEN q - COALESCE(before, 0) ELSE room END AS change
+    FROM w
+    WHERE before IS NULL OR before < q
+)
+UPDATE Kf_StartSub
+SET IssueQuan = COALESCE(Kf_StartSub.IssueQuan, 0) + c.change
+FROM c
+WHERE Kf_StartSub.StartMainId = c.f
+AND Kf_StartSub.StartSubId = c.sub
+AND c.change <> 0;
+
+-- A product receipt (1202) that names an inspection request (ApplyCheckCode: the number of a
+-- request of code 2414) receives into it: its lines' quantities summed by material go to the
+-- request's lines of that material (FactReceiptQuan against what each announces, planquantity;
+-- the codes trimmed of the blanks QString::trimmed() takes off and compared with the letter case
+-- folded), which fill in line order up to what each lacks, or give back from the last line on,
+-- each down to 0, where the quantity is negative (a red receipt), the rest off the first line.
+-- The request must still be audited (`reqclosed`); more than its lines lack, or a red receipt
+-- giving back more than they received, refuses at the receipt's first line of that material
+-- (`reqline`: `received`, `returned`). Then the request's lines that hold a received quantity are
+-- marked taken (checkflag) and the request generated (IfBuildDemand) unless none does and it is
+-- not complete. A number of no request moves nothing. The request's header and then its lines
+-- are locked, as every writer of a request locks them.
+-- @statement request postgresql read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1
+FOR UPDATE;
+
+-- @statement request sqlite read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1;
+
+-- @statement requestlines postgresql step when request
+SELECT 1
+FROM PP_ApplyIOSub
+WHERE ApplyIOMainID = :request
+ORDER BY ApplyIOSubID
+FOR UPDATE;
+
+-- @statement reqclosed refuse reqclosed when request
+SELECT 1
+WHERE COALESCE(:reqopen, 0) <> 1;
+
+-- @statement reqline refuse reqline when request
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(planquantity AS DOUBLE PRECISION), 0) - COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0)
+            AS lack,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS got
+    FROM PP_ApplyIOSub
+    WHERE ApplyIOMainID = :request
+),
+h AS (
+    SELECT k, SUM(CASE WHEN lack > 0 THEN lack ELSE 0 END) AS room, SUM(got) AS got
+    FROM n
+    GROUP BY k
+),
+g AS (
+    SELECT LOWER(TRIM(MIN(TRIM(MNumber)), :blanks)) AS k, MIN(InOutSubID) AS line,
+        SUM(COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    GROUP BY TRIM(MNumber)
+),
+c AS (
+    SELECT g.line, g.q, h.room, h.got,
+        SUM(CASE WHEN g.q > 0 THEN g.q ELSE 0 END) OVER (PARTITION BY g.k ORDER BY g.line ROWS UNBOUNDED PRECEDING)
+            AS moved
+    FROM g
+    JOIN h ON h.k = g.k
+    WHERE g.q <> 0
+)
+SELECT line, CASE WHEN q < 0 THEN 'returned' ELSE 'received' END AS fault
+FROM c
+WHERE (q < 0 AND -q > got + 1e-9) OR (q > 0 AND moved - room > 1e-9)
+ORDER BY line
+LIMIT 1;
+
+-- @statement reqmove step when request
+WITH n AS MATERIALIZED (
+    SELECT ApplyIOSubID AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(planquantity AS DOUBLE PRECISION), 0) AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM PP_ApplyIOSub
+    WHERE ApplyIOMainID = :request
+),
+q AS (
+    SELECT k, SUM(quantity) AS q
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS quantity
+        FROM Gy_InOutSub
+        WHERE InOutMainID = :id
+    ) l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            WHEN q < 0 THEN -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+            ELSE 0
+        END AS change
+    FROM w
+)
+UPDATE PP_ApplyIOSub
+SET FactReceiptQuan = COALESCE(PP_ApplyIOSub.FactReceiptQuan, 0) + c.change
+FROM c
+WHERE PP_ApplyIOSub.ApplyIOMainID = :request
+AND PP_ApplyIOSub.ApplyIOSubID = c.sub
+AND c.change <> 0;
+
+-- @statement requesttaken step when request
+UPDATE PP_ApplyIOSub
+SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 THEN 1 ELSE 0 END
+WHERE ApplyIOMainID = :request;
+
+-- @statement requestgenerated step when request
+UPDATE PP_ApplyIOMain
+SET IfBuildDemand = CASE
+        WHEN IFComplete = 1 OR EXISTS (
+                SELECT 1
+                FROM PP_ApplyIOSub s
+                WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID
+                AND COALESCE(s.FactReceiptQuan, 0) <> 0
+            ) THEN 1
+        ELSE 0
+    END
+WHERE ApplyIOMainID = :request;
+
+-- A product receipt (1202) made from a finished-goods issue (IssueId: the issue's id; blank or no
+-- number, none) takes what it receives from what the issue's lines have not yet given to
+-- receipts (ProductInQuan, without sign, against what each line issued, without sign): its
+-- lines' quantities summed by material, signed as the issue's (a red receipt of a red issue
+-- takes), go to the issue's lines of that material (the codes trimmed of the blanks
+-- QString::trimmed() takes off and compared with the letter case folded), which fill in line
+-- order up to what each lacks, or give back from the last line on, each down to 0, where the
+-- quantity goes the other way, the rest off the first line. More than the lines still lack
+-- refuses at the receipt's first line of that material (`issuereceived`); a material the issue
+-- does not hold, or an issue gone or no finished-goods issue, moves nothing. The issue's header
+-- and then its lines are locked, as every writer of its lines locks them.
+-- @statement issueheader postgresql read issueopen issuesign when fromissue
+SELECT CASE WHEN TRIM(BillCode) = '1205' THEN 1 ELSE 0 END, CASE WHEN COALESCE(RedBlueFlag, 0) <> 0 THEN -1 ELSE 1 END
+FROM Gy_InOutMain
+WHERE InOutMainID = :fromissue
+FOR UPDATE;
+
+-- @statement issueheader sqlite read issueopen issuesign when fromissue
+SELECT CASE WHEN TRIM(BillCode) = '1205' THEN 1 ELSE 0 END, CASE WHEN COALESCE(RedBlueFlag, 0) <> 0 THEN -1 ELSE 1 END
+FROM Gy_InOutMain
+WHERE InOutMainID = :fromissue;
+
+-- @statement issuelines postgresql step when issueopen
+SELECT 1
+FROM Gy_InOutSub
+WHERE InOutMainID = :fromissue
+ORDER BY InOutSubID
+FOR UPDATE;
+
+-- @statement issuereceived refuse issuereceived when issueopen
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(MNumber, :blanks)) AS k,
+        ABS(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) - COALESCE(CAST(ProductInQuan AS DOUBLE PRECISION), 0)
+            AS lack
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :fromissue
+),
+h AS (
+    SELECT k, SUM(CASE WHEN lack > 0 THEN lack ELSE 0 END) AS room
+    FROM n
+    GROUP BY k
+),
+g AS (
+    SELECT LOWER(TRIM(MIN(TRIM(MNumber)), :blanks)) AS k, MIN(InOutSubID) AS line,
+        :issuesign * SUM(COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    GROUP BY TRIM(MNumber)
+),
+c AS (
+    SELECT g.line, g.q, h.room, SUM(g.q) OVER (PARTITION BY g.k ORDER BY g.line ROWS UNBOUNDED PRECEDING) AS moved
+    FROM g
+    JOIN h ON h.k = g.k
+    WHERE g.q <> 0
+)
+SELECT line
+FROM c
+WHERE q > 0 AND moved - room > 1e-9
+ORDER BY line
+LIMIT 1;
+
+-- @statement issuemove step when issueopen
+WITH n AS MATERIALIZED (
+    SELECT InOutSubID AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        ABS(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS announced,
+        COALESCE(CAST(ProductInQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :fromissue
+),
+q AS (
+    SELECT k, :issuesign * SUM(quantity) AS q
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS quantity
+        FROM Gy_InOutSub
+        WHERE InOutMainID = :id
+    ) l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            WHEN q < 0 THEN -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+            ELSE 0
+        END AS change
+    FROM w
+)
+UPDATE Gy_InOutSub
+SET ProductInQuan = COALESCE(Gy_InOutSub.ProductInQuan, 0) + c.change
+FROM c
+WHERE Gy_InOutSub.InOutMainID = :fromissue
+AND Gy_InOutSub.InOutSubID = c.sub
 AND c.change <> 0;

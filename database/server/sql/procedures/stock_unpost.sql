@@ -5,8 +5,9 @@
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_unpost_stock, made from this file. Its answer is the number of
 -- positions taken back. A finished-goods issue (1205) and a consignment receipt (1220) then take
--- back from the lines of the document they were made from what their posting gave them (the
--- statements at the end).
+-- back from the lines of the document they were made from what their posting gave them, an issue
+-- kept by batch gives back to its batches' source lines and a product receipt to its
+-- finished-goods issue (the statements at the end). A document never posted takes nothing back.
 --
 -- `negative` says what the unaudit may leave below zero: 0 anything, 1 nothing, 2 no position
 -- kept by batch (a batch never holds less than nothing). The first position (in the locking
@@ -27,6 +28,14 @@
 -- @variable noteret integer
 -- @variable noteopen integer
 -- @variable consigned bigint
+-- @variable batched integer
+-- @variable fromissue bigint
+-- @variable issueopen integer
+-- @variable issuesign integer
+-- @variable inspects integer
+-- @variable request bigint
+-- @variable reqopen integer
+-- @variable wh citext
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
 -- word of the function's, which takes the lock and reads the flag itself.
@@ -128,7 +137,7 @@ WHERE InOutMainID = :id;
 -- (`noteline`). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
--- @statement goodsnote sqlite read note blanks consigned
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue wh inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
             AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
@@ -141,11 +150,27 @@ SELECT CASE
         WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
-    END
+    END,
+    CASE
+        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+                SELECT 1
+                FROM Gy_InOutSub l
+                WHERE l.InOutMainID = :id
+                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+            ) THEN 1
+        ELSE 0
+    END,
+    CASE
+        WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
+        ELSE 0
+    END,
+    TRIM(COALESCE(WhCode, '')),
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
--- @statement goodsnote postgresql read note blanks consigned
+-- @statement goodsnote postgresql read note blanks consigned batched fromissue wh inspects
 SELECT CASE
         WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
             THEN CAST(TRIM(Consignbillid) AS bigint)
@@ -157,7 +182,22 @@ SELECT CASE
     CASE
         WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
-    END
+    END,
+    CASE
+        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+                SELECT 1
+                FROM Gy_InOutSub l
+                WHERE l.InOutMainID = :id
+                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+            ) THEN 1
+        ELSE 0
+    END,
+    CASE
+        WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
+        ELSE 0
+    END,
+    TRIM(COALESCE(WhCode, '')),
+    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -448,4 +488,378 @@ SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + c.change
 FROM c
 WHERE Cg_PurReciptSub.PurReciptMainID = :consigned
 AND Cg_PurReciptSub.PurReciptSubID = c.sub
+AND c.change <> 0;
+
+-- An issue kept by batch (1204, 1205, 1206) with lines that name a batch takes its quantities
+-- back from the batches' source lines its posting charged (stock_post.sql): each batch's
+-- quantity goes over its source lines in their order, the receipts' lines first and then the
+-- opening lines, each by its key, each giving back up to what it has issued; what no line has
+-- issued is taken back nowhere. A source line it reaches whose quantities are empty refuses
+-- (`batchnull`). The source lines are locked first, the documents' and then the opening ones,
+-- each in the order of its key. The opening lines are written before the receipts' lines:
+-- their share is counted after what the receipts' lines give back, read before those change.
+-- @statement batchdocuments postgresql step when batched
+SELECT 1
+FROM kf_batch b
+JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+WHERE b.WhCode = :wh
+AND b.isqc <> 0
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub l
+    WHERE l.InOutMainID = :id
+    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+    AND b.MNumber = CAST(TRIM(l.MNumber) AS citext)
+    AND b.BatchNum = CAST(TRIM(l.BatchNum) AS citext)
+)
+ORDER BY s.InOutMainID, s.InOutSubID
+FOR UPDATE OF s;
+
+-- @statement batchopening postgresql step when batched
+SELECT 1
+FROM kf_batch b
+JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+WHERE b.WhCode = :wh
+AND b.isqc = 0
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub l
+    WHERE l.InOutMainID = :id
+    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+    AND b.MNumber = CAST(TRIM(l.MNumber) AS citext)
+    AND b.BatchNum = CAST(TRIM(l.BatchNum) AS citext)
+)
+ORDER BY s.StartMainId, s.StartSubId
+FOR UPDATE OF s;
+
+-- @statement batchnull refuse batchnull when batched
+WITH q AS (
+    SELECT MIN(TRIM(MNumber)) AS m, MIN(TRIM(BatchNum)) AS bn, SUM(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    AND TRIM(COALESCE(BatchNum, '')) <> ''
+    GROUP BY LOWER(TRIM(MNumber)), LOWER(TRIM(BatchNum))
+),
+src AS (
+    SELECT q.m, q.bn, q.q, 1 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.FactReceiptQuan AS DOUBLE PRECISION) AS total, CAST(s.AddupIssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc <> 0
+    JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+    UNION
+    SELECT q.m, q.bn, q.q, 0 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.Quan AS DOUBLE PRECISION) AS total, CAST(s.IssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc = 0
+    JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+),
+w AS (
+    SELECT m, bn, q, doc, f, sub, total, issued,
+        SUM(COALESCE(issued, 0)) OVER (PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS UNBOUNDED PRECEDING) AS cum,
+        COALESCE(SUM(COALESCE(issued, 0)) OVER (
+            PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before
+    FROM src
+),
+v AS (
+    SELECT q, doc, f, sub, total, issued, before,
+        MAX(cum) OVER (PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
+            AS reach
+    FROM w
+),
+c AS (
+    SELECT doc, f, sub, total, issued,
+        -(CASE WHEN COALESCE(issued, 0) >= q - before THEN q - before ELSE COALESCE(issued, 0) END) AS change
+    FROM v
+    WHERE reach IS NULL OR reach < q
+)
+SELECT 1 AS reached
+FROM c
+WHERE total IS NULL OR issued IS NULL
+LIMIT 1;
+
+-- @statement batchopeningcharge step when batched
+WITH q AS (
+    SELECT MIN(TRIM(MNumber)) AS m, MIN(TRIM(BatchNum)) AS bn, SUM(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    AND TRIM(COALESCE(BatchNum, '')) <> ''
+    GROUP BY LOWER(TRIM(MNumber)), LOWER(TRIM(BatchNum))
+),
+src AS (
+    SELECT q.m, q.bn, q.q, 1 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.FactReceiptQuan AS DOUBLE PRECISION) AS total, CAST(s.AddupIssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc <> 0
+    JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+    UNION
+    SELECT q.m, q.bn, q.q, 0 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.Quan AS DOUBLE PRECISION) AS total, CAST(s.IssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc = 0
+    JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+),
+w AS (
+    SELECT m, bn, q, doc, f, sub, total, issued,
+        SUM(COALESCE(issued, 0)) OVER (PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS UNBOUNDED PRECEDING) AS cum,
+        COALESCE(SUM(COALESCE(issued, 0)) OVER (
+            PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before
+    FROM src
+),
+v AS (
+    SELECT q, doc, f, sub, total, issued, before,
+        MAX(cum) OVER (PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
+            AS reach
+    FROM w
+),
+c AS (
+    SELECT doc, f, sub, total, issued,
+        -(CASE WHEN COALESCE(issued, 0) >= q - before THEN q - before ELSE COALESCE(issued, 0) END) AS change
+    FROM v
+    WHERE reach IS NULL OR reach < q
+)
+UPDATE Kf_StartSub
+SET IssueQuan = COALESCE(Kf_StartSub.IssueQuan, 0) + c.change
+FROM c
+WHERE c.doc = 0
+AND Kf_StartSub.StartMainId = c.f
+AND Kf_StartSub.StartSubId = c.sub
+AND c.change <> 0;
+
+-- @statement batchcharge step when batched
+WITH q AS (
+    SELECT MIN(TRIM(MNumber)) AS m, MIN(TRIM(BatchNum)) AS bn, SUM(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS q
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :id
+    AND TRIM(COALESCE(BatchNum, '')) <> ''
+    GROUP BY LOWER(TRIM(MNumber)), LOWER(TRIM(BatchNum))
+),
+src AS (
+    SELECT q.m, q.bn, q.q, 1 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.FactReceiptQuan AS DOUBLE PRECISION) AS total, CAST(s.AddupIssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc <> 0
+    JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum
+    UNION
+    SELECT q.m, q.bn, q.q, 0 AS doc, b.FatherTableNum AS f, b.SubTableNum AS sub,
+        CAST(s.Quan AS DOUBLE PRECISION) AS total, CAST(s.IssueQuan AS DOUBLE PRECISION) AS issued
+    FROM q
+    JOIN kf_batch b ON b.WhCode = :wh AND b.MNumber = CAST(q.m AS citext) AND b.BatchNum = CAST(q.bn AS citext)
+        AND b.isqc = 0
+    JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum
+),
+w AS (
+    SELECT m, bn, q, doc, f, sub, total, issued,
+        SUM(COALESCE(issued, 0)) OVER (PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS UNBOUNDED PRECEDING) AS cum,
+        COALESCE(SUM(COALESCE(issued, 0)) OVER (
+            PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before
+    FROM src
+),
+v AS (
+    SELECT q, doc, f, sub, total, issued, before,
+        MAX(cum) OVER (PARTITION BY m, bn ORDER BY doc DESC, f, sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
+            AS reach
+    FROM w
+),
+c AS (
+    SELECT doc, f, sub, total, issued,
+        -(CASE WHEN COALESCE(issued, 0) >= q - before THEN q - before ELSE COALESCE(issued, 0) END) AS change
+    FROM v
+    WHERE reach IS NULL OR reach < q
+)
+UPDATE Gy_InOutSub
+SET AddupIssueQuan = COALESCE(Gy_InOutSub.AddupIssueQuan, 0) + c.change
+FROM c
+WHERE c.doc = 1
+AND Gy_InOutSub.InOutMainID = c.f
+AND Gy_InOutSub.InOutSubID = c.sub
+AND c.change <> 0;
+
+-- A product receipt (1202) that names an inspection request gives back what its posting
+-- received into it (stock_post.sql): its lines' quantities summed by material, from the
+-- request's last line of that material on, each down to 0, the rest off the first line;
+-- nothing is refused, whatever the request's state. Then the request's marks as the posting
+-- sets them.
+-- @statement request postgresql read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1
+FOR UPDATE;
+
+-- @statement request sqlite read request reqopen when inspects
+SELECT ApplyIOMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
+FROM PP_ApplyIOMain
+WHERE billcode = '2414'
+AND BillNum = (
+    SELECT CAST(TRIM(ApplyCheckCode) AS citext)
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+)
+LIMIT 1;
+
+-- @statement requestlines postgresql step when request
+SELECT 1
+FROM PP_ApplyIOSub
+WHERE ApplyIOMainID = :request
+ORDER BY ApplyIOSubID
+FOR UPDATE;
+
+-- @statement reqmove step when request
+WITH n AS MATERIALIZED (
+    SELECT ApplyIOSubID AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(planquantity AS DOUBLE PRECISION), 0) AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM PP_ApplyIOSub
+    WHERE ApplyIOMainID = :request
+),
+q AS (
+    SELECT k, -1 * SUM(quantity) AS q
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS quantity
+        FROM Gy_InOutSub
+        WHERE InOutMainID = :id
+    ) l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            WHEN q < 0 THEN -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+            ELSE 0
+        END AS change
+    FROM w
+)
+UPDATE PP_ApplyIOSub
+SET FactReceiptQuan = COALESCE(PP_ApplyIOSub.FactReceiptQuan, 0) + c.change
+FROM c
+WHERE PP_ApplyIOSub.ApplyIOMainID = :request
+AND PP_ApplyIOSub.ApplyIOSubID = c.sub
+AND c.change <> 0;
+
+-- @statement requesttaken step when request
+UPDATE PP_ApplyIOSub
+SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 THEN 1 ELSE 0 END
+WHERE ApplyIOMainID = :request;
+
+-- @statement requestgenerated step when request
+UPDATE PP_ApplyIOMain
+SET IfBuildDemand = CASE
+        WHEN IFComplete = 1 OR EXISTS (
+                SELECT 1
+                FROM PP_ApplyIOSub s
+                WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID
+                AND COALESCE(s.FactReceiptQuan, 0) <> 0
+            ) THEN 1
+        ELSE 0
+    END
+WHERE ApplyIOMainID = :request;
+
+-- A product receipt (1202) made from a finished-goods issue gives back to the issue's lines what
+-- its posting took (stock_post.sql): its lines' quantities summed by material, signed against
+-- the issue's, from the issue's last line of that material on, each down to 0, the rest off the
+-- first line. Nothing is refused. The issue's header and then its lines are locked.
+-- @statement issueheader postgresql read issueopen issuesign when fromissue
+SELECT CASE WHEN TRIM(BillCode) = '1205' THEN 1 ELSE 0 END, CASE WHEN COALESCE(RedBlueFlag, 0) <> 0 THEN -1 ELSE 1 END
+FROM Gy_InOutMain
+WHERE InOutMainID = :fromissue
+FOR UPDATE;
+
+-- @statement issueheader sqlite read issueopen issuesign when fromissue
+SELECT CASE WHEN TRIM(BillCode) = '1205' THEN 1 ELSE 0 END, CASE WHEN COALESCE(RedBlueFlag, 0) <> 0 THEN -1 ELSE 1 END
+FROM Gy_InOutMain
+WHERE InOutMainID = :fromissue;
+
+-- @statement issuelines postgresql step when issueopen
+SELECT 1
+FROM Gy_InOutSub
+WHERE InOutMainID = :fromissue
+ORDER BY InOutSubID
+FOR UPDATE;
+
+-- @statement issuemove step when issueopen
+WITH n AS MATERIALIZED (
+    SELECT InOutSubID AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        ABS(COALESCE(CAST(FactIssueQuan AS DOUBLE PRECISION), 0)) AS announced,
+        COALESCE(CAST(ProductInQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM Gy_InOutSub
+    WHERE InOutMainID = :fromissue
+),
+q AS (
+    SELECT k, -1 * :issuesign * SUM(quantity) AS q
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS quantity
+        FROM Gy_InOutSub
+        WHERE InOutMainID = :id
+    ) l
+    GROUP BY k
+),
+f AS (
+    SELECT n.sub, n.k, q.q,
+        CASE WHEN n.announced - n.taken > 0 THEN n.announced - n.taken ELSE 0 END AS room,
+        CASE WHEN n.taken > 0 THEN n.taken ELSE 0 END AS held,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub) AS first,
+        ROW_NUMBER() OVER (PARTITION BY n.k ORDER BY n.sub DESC) AS last
+    FROM n
+    JOIN q ON q.k = n.k
+),
+w AS (
+    SELECT sub, q, room, held, first, last,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds
+    FROM f
+),
+c AS (
+    SELECT sub,
+        CASE WHEN q > 0 THEN
+                CASE WHEN q - before <= 1e-9 THEN 0 WHEN q - before >= room THEN room ELSE q - before END
+                + CASE WHEN last = 1 AND q - rooms > 1e-9 THEN q - rooms ELSE 0 END
+            WHEN q < 0 THEN -(
+                CASE WHEN -q - after <= 1e-9 THEN 0 WHEN -q - after >= held THEN held ELSE -q - after END
+                + CASE WHEN first = 1 AND -q - helds > 1e-9 THEN -q - helds ELSE 0 END)
+            ELSE 0
+        END AS change
+    FROM w
+)
+UPDATE Gy_InOutSub
+SET ProductInQuan = COALESCE(Gy_InOutSub.ProductInQuan, 0) + c.change
+FROM c
+WHERE Gy_InOutSub.InOutMainID = :fromissue
+AND Gy_InOutSub.InOutSubID = c.sub
 AND c.change <> 0;

@@ -3,7 +3,10 @@
 #include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_level.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
+#include "platform/db/transaction.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
@@ -66,9 +69,41 @@ class TstStockRoutines : public QObject, public test::AccountSetFixture
         QVector<double> out;
         for (const Row& r : conn_->query("SELECT IssueQuan FROM Kf_StartSub ORDER BY StartMainId"))
             out << r.value(0).toDouble();
-        for (const Row& r : conn_->query("SELECT AddupIssueQuan FROM Gy_InOutSub ORDER BY InOutMainID"))
+        for (const Row& r : conn_->query(
+                 "SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID <> ? ORDER BY InOutMainID", {issue}))
             out << r.value(0).toDouble();
         return out;
+    }
+
+    // The issue whose posting charges its batches' source lines (`direction` 0) or whose taking
+    // back gives them back (any other: its posted moves put in place, so that the sources keep
+    // the state the case gives them), as the audit and the unaudit run the posting's procedures.
+    static constexpr qint64 issue = 3;
+    void charge(const QString& warehouse, const QVector<test::DocLine>& lines, int direction)
+    {
+        Transaction tx(*conn_);
+        conn_->exec("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?", {issue});
+        conn_->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?", {issue});
+        conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?", {issue});
+        test::addDocument(*conn_, issue, "1206", warehouse, lines);
+        if (direction == 0) {
+            conn_->exec("UPDATE Gy_InOutMain SET KFChecker = 'x' WHERE InOutMainID = ?", {issue});
+            runProcedure(*conn_, server::procedureText(QStringLiteral("stock_post")),
+                         {{"id", issue},
+                          {"given", false},
+                          {"wh", QString()},
+                          {"prj", QString()},
+                          {"known", false},
+                          {"frozen", false}});
+        } else {
+            conn_->exec(
+                "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                "AssiUnitCode, Quan, AssiQuan) VALUES (?, 'M1', 'W1', '', 'B1', '', '', '', -1, 0)",
+                {issue});
+            runProcedure(*conn_, server::procedureText(QStringLiteral("stock_unpost")),
+                         {{"id", issue}, {"negative", 0}, {"known", false}, {"frozen", false}});
+        }
+        tx.commit();
     }
 
 private slots:
@@ -325,11 +360,7 @@ private slots:
         QCOMPARE(list[0].lineId, openingLine);
         QCOMPARE(list[1].billId, receipt);
         QCOMPARE(list[1].lineId, receiptLine);
-        {
-            Transaction tx(*conn_);
-            ChargeBatchSources(*conn_, QStringLiteral("W1"), {BatchCharge {"M1", "B1", 7}}, 0);
-            tx.commit();
-        }
+        charge(QStringLiteral("W1"), {{"M1", 0, 7, "", "B1"}}, 0);
         QCOMPARE(issuedQuantities(), (QVector<double> {5, 2}));
 
         // The issue line of the document being edited counts back by its wide id only.
@@ -372,6 +403,10 @@ private slots:
             << Sources {{30, 10}} << Sources {{200, 0}} << 0 << -4.0 << 0 << QVector<double> {6, 0};
         QTest::newRow("zero touches nothing")
             << Sources {{30, 10}} << Sources {{200, 0}} << 0 << 0.0 << 0 << QVector<double> {10, 0};
+        QTest::newRow("a used-up line passed over")
+            << Sources {{30, 30}} << Sources {{200, 0}} << 0 << 50.0 << 0 << QVector<double> {30, 50};
+        QTest::newRow("several lines, the opening ones first") << Sources {{5, 5}, {10, 2}} << Sources {{8, 8}, {20, 0}}
+                                                               << 0 << 20.0 << 0 << QVector<double> {5, 10, 8, 12};
         QTest::newRow("more than the batch has")
             << Sources {{30, 0}} << Sources {{20, 5}} << 0 << 100.0 << 0 << QVector<double> {30, 20};
     }
@@ -386,22 +421,12 @@ private slots:
         putSources(opening, receipts);
         const BatchSourceList list = PickBatches(*conn_, "M1", "B1", allRows, QString("W1"));
         QVERIFY(!list.isEmpty());
-        {
-            Transaction tx(*conn_);
-            ChargeBatchSources(*conn_, QStringLiteral("W1"), {BatchCharge {"M1", "B1", quantity}}, direction);
-            tx.commit();
-        }
+        charge(QStringLiteral("W1"), {{"M1", 0, quantity, "", "B1"}}, direction);
         QCOMPARE(issuedQuantities(), issued);
         // Two lines of the batch place the same, each with half the quantity, the second placed
         // after the first (codes as typed in another case).
         putSources(opening, receipts);
-        {
-            Transaction tx(*conn_);
-            ChargeBatchSources(*conn_, QStringLiteral("w1"),
-                               {BatchCharge {"M1", "B1", quantity / 2}, BatchCharge {"m1", "b1", quantity / 2}},
-                               direction);
-            tx.commit();
-        }
+        charge(QStringLiteral("w1"), {{"M1", 0, quantity / 2, "", "B1"}, {"m1", 0, quantity / 2, "", "b1"}}, direction);
         QCOMPARE(issuedQuantities(), issued);
     }
 };

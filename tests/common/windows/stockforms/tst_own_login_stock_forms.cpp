@@ -183,6 +183,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
                    "FactReceiptQuan) VALUES (1, 9, 'M1', 'B1', 1, 0), (1, 10, 'M1', NULL, 0, 1)");
         conn->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
                    "VALUES (2, 1, '01', 'M1', 'B1', 1)");
+        // The issue holds what the receipt takes, so that the receipt's audit posts.
+        conn->exec("UPDATE Gy_InOutSub SET FactIssueQuan = 3 WHERE InOutMainID = 8");
     }
 
     // A purchase receipt of 5 of M1 and its invoice, which the automatic settlement settles,
@@ -509,6 +511,13 @@ private slots:
             << receiving << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 5 WHERE InOutMainID = 8");
         QTest::newRow("what a product receipt takes, given back by its audit")
             << receiving << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = -1 WHERE InOutMainID = 8");
+        // Only the postings write them (stock_post.sql): not even within what the audit moves.
+        QTest::newRow("a source line's issued quantity written in an issue's audit")
+            << QStringList {QStringLiteral("Kf_OtherOut_check")}
+            << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = 1 WHERE InOutMainID = 2");
+        QTest::newRow("a finished-goods issue's line written in a product receipt's audit")
+            << QStringList {QStringLiteral("Kf_ProductIn_check")}
+            << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
         QTest::newRow("unaudited document of a kind he does not write beside his audit")
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherOut_check")}
             << besideAnAudit("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
@@ -909,12 +918,6 @@ private slots:
                "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
                "QuanReceipt) VALUES (1, 4, 'M1', 2); UPDATE Gy_InOutSub SET QuanReceipt = 3 WHERE InOutMainID = 4; "
                "END $$";
-        QTest::newRow("a source line's issued quantity charged by an issue's audit")
-            << QStringList {QStringLiteral("Kf_OtherOut_check")}
-            << inItsAudit(9, "UPDATE Gy_InOutSub SET AddupIssueQuan = 1 WHERE InOutMainID = 2");
-        QTest::newRow("a finished-goods issue's line taken from by a product receipt's audit")
-            << QStringList {QStringLiteral("Kf_ProductIn_check")}
-            << inItsAudit(10, "UPDATE Gy_InOutSub SET ProductInQuan = 1 WHERE InOutMainID = 8");
         QTest::newRow("a transfer audited with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
@@ -943,7 +946,8 @@ private slots:
     // The audits that write other documents' lines, through their stores as his own login, and
     // their unaudits: an other issue of 2 of batch B1 charges the audited receipt's line that
     // batch came in on and gives it back, a product receipt of 2 takes from the finished-goods
-    // issue it was made from and gives it back.
+    // issue it was made from and receives into the inspection request it names, and gives both
+    // back. His login writing any of them itself is refused and changes nothing.
     void auditsWriteTheLinesTheyReachAsOwnLogin()
     {
         if (!inst->isPostgres())
@@ -957,6 +961,12 @@ private slots:
                    "(13, '1205', 'G13', '01', ?, 0, '', NULL, '2026-05-20', 2026, 5), "
                    "(14, '1202', 'G14', '01', '', 0, '', '13', '2026-05-20', 2026, 5)",
                    {auditor, auditor});
+        conn->exec("UPDATE Gy_InOutMain SET ApplyCheckCode = 'R21' WHERE InOutMainID = 14");
+        conn->exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, Checker, IfBuildDemand) "
+                   "VALUES (21, 'R21', '2414', ?, 0)",
+                   {auditor});
+        conn->exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, planquantity, FactReceiptQuan) "
+                   "VALUES (21, 1, 'M1', 5, 0)");
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, BatchNum, FactReceiptQuan, "
                    "FactIssueQuan, AddupIssueQuan, ProductInQuan) VALUES (1, 11, 'M1', 'B1', 5, 0, 0, 0), "
                    "(1, 12, 'M1', 'B1', 0, 2, 0, 0), (1, 13, 'M1', NULL, 0, 3, 0, 0), (1, 14, 'M1', NULL, 2, 0, 0, 0)");
@@ -971,16 +981,30 @@ private slots:
         ctx.options.KF_Check = 1;
         ctx.operatorName = auditor;
         const auto reached = [&] {
-            return QStringLiteral("%1 %2")
+            return QStringLiteral("%1 %2 %3 %4")
                 .arg(value("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 11"))
-                .arg(value("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = 13"));
+                .arg(value("SELECT ProductInQuan FROM Gy_InOutSub WHERE InOutMainID = 13"))
+                .arg(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOMainID = 21"))
+                .arg(value("SELECT checkflag + 10 * IfBuildDemand FROM PP_ApplyIOSub s JOIN PP_ApplyIOMain h "
+                           "ON h.ApplyIOMainID = s.ApplyIOMainID"));
         };
-        QVERIFY(auditStockDocument(own, otherIssuePolicy(), 12, ctx).ok());
-        QVERIFY(auditStockDocument(own, productReceiptPolicy(), 14, ctx).ok());
-        QCOMPARE(reached(), QStringLiteral("2 2"));
+        const StockOutcome issued = auditStockDocument(own, otherIssuePolicy(), 12, ctx);
+        QVERIFY2(issued.ok(), qPrintable(issued.message));
+        const StockOutcome received = auditStockDocument(own, productReceiptPolicy(), 14, ctx);
+        QVERIFY2(received.ok(), qPrintable(received.message));
+        QCOMPARE(reached(), QStringLiteral("2 2 2 11"));
+        // Only the postings write them: his login holds no UPDATE of the lines' two columns, and
+        // the audited request's are none of his rights' to write.
+        for (const char* sql : {"UPDATE Gy_InOutSub SET AddupIssueQuan = 0 WHERE InOutMainID = 11",
+                                "UPDATE Gy_InOutSub SET ProductInQuan = 0 WHERE InOutMainID = 13",
+                                "UPDATE PP_ApplyIOSub SET FactReceiptQuan = 5 WHERE ApplyIOMainID = 21",
+                                "UPDATE PP_ApplyIOSub SET checkflag = 0 WHERE ApplyIOMainID = 21",
+                                "UPDATE PP_ApplyIOMain SET IfBuildDemand = 0 WHERE ApplyIOMainID = 21"})
+            QCOMPARE(refusalOf(QString::fromLatin1(sql)), QStringLiteral("42501"));
+        QCOMPARE(reached(), QStringLiteral("2 2 2 11"));
         QVERIFY(unauditStockDocument(own, otherIssuePolicy(), 12, ctx).ok());
         QVERIFY(unauditStockDocument(own, productReceiptPolicy(), 14, ctx).ok());
-        QCOMPARE(reached(), QStringLiteral("0 0"));
+        QCOMPARE(reached(), QStringLiteral("0 0 0 0"));
     }
 
     // A purchase receipt's audit writes what it receives into its notice through the audit's
