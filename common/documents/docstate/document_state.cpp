@@ -35,7 +35,7 @@ struct UpdateShape
 {
     UpdateShape(const DocumentStateTable& table, const StateTransition& change)
         : header(table.header), idColumn(table.idColumn), column(change.column), set(change.set),
-          repeatable(change.repeatable), flag(change.flag), returning(change.returning)
+          repeatable(change.repeatable), flag(change.flag)
     {
         for (const StateCondition& c : change.conditions)
             conditions.push_back({c.column, c.filled, c.flag});
@@ -48,7 +48,6 @@ struct UpdateShape
 
     QString header, idColumn, column;
     bool set, repeatable, flag;
-    QString returning;
     QVector<std::tuple<QString, bool, bool>> conditions;
     QStringList alsoSet, ofKind;
 };
@@ -65,11 +64,7 @@ QString makeUpdate(const UpdateShape& s)
         sets += QStringLiteral(", %1 = ?").arg(column);
     for (const QString& column : s.ofKind)
         where << QStringLiteral("TRIM(%1) = ?").arg(column);
-    QString update =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(s.header, sets, where.join(QStringLiteral(" AND ")));
-    if (!s.returning.isEmpty())
-        update += QStringLiteral(" RETURNING ") + s.returning;
-    return update;
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(s.header, sets, where.join(QStringLiteral(" AND ")));
 }
 
 // The UPDATE of `change` on `table`: the texts of the few shapes a connection sends, kept.
@@ -132,14 +127,8 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
             Transaction tx(conn);
             if (change.lockFirst && numeric)
                 change.lockFirst(conn, id.toLongLong());
-            RecordSet returned;
-            int changed = 0;
-            if (change.written && numeric)
-                changed = change.written(conn, id.toLongLong());
-            else if (!change.returning.isEmpty())
-                changed = (returned = conn.query(update, values)).count();
-            else
-                changed = conn.exec(update, values);
+            const int changed =
+                change.written && numeric ? change.written(conn, id.toLongLong()) : conn.exec(update, values);
             if (changed == 0) {
                 // Why not: read inside the same transaction.
                 QStringList columns {change.column};
@@ -166,12 +155,9 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
             for (const LaterDocument& later : change.laterDocuments)
                 if (!conn.query(later.query, {id}, 1).isEmpty())
                     return {StateResult::Refused, later.message};
-            if ((change.steps || change.stepsOnRow) && numeric) {
+            if (change.steps && numeric) {
                 try {
-                    if (change.stepsOnRow)
-                        change.stepsOnRow(conn, id.toLongLong(), returned.first());
-                    else
-                        change.steps(conn, id.toLongLong());
+                    change.steps(conn, id.toLongLong());
                 } catch (const SumOutOfRangeError& e) {
                     if (!change.overflowText)
                         throw;

@@ -99,15 +99,10 @@ struct StateTransition
     // change takes ahead of the document's own (its parent's row, in the one lock order of the
     // store). Numeric ids only; it may throw to refuse, as `steps` may.
     std::function<void(Connection&, qint64 id)> lockFirst;
-    // Columns of the changed row the update returns (a list of plain column names), handed to
-    // `stepsOnRow`, which then runs in place of `steps`: steps that need the document's header
-    // read it with the change instead of after it.
-    QString returning;
-    std::function<void(Connection&, qint64 id, const Row& changed)> stepsOnRow;
     // Where set (numeric ids only), the change is written by it in place of the UPDATE (a
     // procedure that changes the state and what goes with it in one call): it answers the rows
     // it changed, and 0 is told as the UPDATE's 0 (read again: missing, already, a condition).
-    // It may throw to refuse, as `steps` may; `returning` is not read then.
+    // It may throw to refuse, as `steps` may.
     std::function<int(Connection&, qint64 id)> written;
     // A sum the steps would take beyond its column (SumOutOfRangeError, column_range.h) refuses the
     // change, rolled back, with this text of the sum's line (0 when the steps named none); without

@@ -163,7 +163,6 @@ BEGIN
         AND a.attname <> 'issuequan';
         DROP TRIGGER IF EXISTS xt_opening_line_written ON Kf_StartSub;
         DROP TRIGGER IF EXISTS xt_opening_line_changed ON Kf_StartSub;
-        DROP TRIGGER IF EXISTS xt_opening_issue_moved ON Kf_StartSub;
         CREATE TRIGGER xt_opening_line_written
             BEFORE INSERT OR DELETE ON Kf_StartSub
             FOR EACH ROW
@@ -231,8 +230,6 @@ BEGIN
     WHERE g.ctid = kept;
 END
 $$;
-
-DROP FUNCTION IF EXISTS xt_guard.opening_issue_moved();
 
 -- The triggers run their functions whoever writes; nobody calls them otherwise.
 REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.option_owned(), xt_guard.opening_line_written()

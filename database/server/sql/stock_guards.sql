@@ -294,8 +294,7 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 -- note is a word: d and the document's id, n and the id of a document inserted audited, w for
 -- a writer. Notes whose digest is not theirs (any login may set the setting) are none. Earlier
 -- builds kept the notes in a table every workstation's audits wrote at once and their commits
--- emptied (xt_guard.stock_changes): it goes, its trigger with it.
-DROP TABLE IF EXISTS xt_guard.stock_changes;
+-- emptied (xt_guard.stock_changes): the retired objects' list drops it (retiredServerObjects()).
 
 -- The digest of notes `p_notes` in the current transaction: of the notes under the
 -- transaction's mark digest, so that the key is read in one place. Run only by the guards'

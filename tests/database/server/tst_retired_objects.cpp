@@ -107,8 +107,6 @@ private slots:
             if (drops.contains(key))
                 twice << key + QStringLiteral(" (") + drops.value(key).join(QStringLiteral(", ")) + QLatin1Char(')');
         }
-        QEXPECT_FAIL("", "stock_guards.sql still drops xt_guard.stock_changes; the line goes with that file's rework",
-                     Continue);
         QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char('\n'))));
     }
 };

@@ -90,11 +90,9 @@ std::vector<Deleter> deleters()
             // The material issue's unaudit deletes what was bought for it directly.
             made("material issue's purchase receipt", purchaseReceiptPolicy(),
                  KF_FrmMateOut::issueKind().options.checkRightKey),
-            // The transfer's audit writes its issue and receipt anew, its unaudit and its delete (the
-            // window's and the list's) delete them; the undo of a count's posting its shortage and
-            // surplus.
-            made("transfer's issue, audited", transferIssuePolicy(), KF_FrmDBD::transferOptions().checkRightKey),
-            made("transfer's receipt, audited", transferReceiptPolicy(), KF_FrmDBD::transferOptions().checkRightKey),
+            // The transfer's delete (the window's and the list's) deletes its issue and receipt (its
+            // audit writes them and its unaudit deletes them inside the owner's functions, which ask
+            // the audit right themselves); the undo of a count's posting its shortage and surplus.
             made("transfer's issue, deleted", transferIssuePolicy(), deleteRight(KF_FrmDBD::transferOptions())),
             made("transfer's receipt, deleted", transferReceiptPolicy(), deleteRight(KF_FrmDBD::transferOptions())),
             made("transfers' list", transferIssuePolicy(), transferListOptions().editRight),
