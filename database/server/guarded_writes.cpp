@@ -64,6 +64,9 @@ const std::vector<GuardedPrivilege>& guardedWrites()
          "the audited kinds' triggers ask it in their WHEN, as the statement's user: whether the statement is an "
          "operator's own or one of the owner's functions' (audited_document_guards.h); it reads only the current "
          "user's membership of the owner"},
+        {kEveryLogin, "<account set> function xt_guard.marked(text)", "EXECUTE",
+         "the guards' triggers ask it in their WHEN, as the statement's user: whether an audit mark is set (anything "
+         "but blanks, as audit_mark.h reads it); immutable, on its argument only"},
         {kEveryLogin, "<account set> extension * | <system> extension *", "EXECUTE",
          "the functions of the citext type and the trigram search (pg_trgm), which the server's superuser installs: "
          "on their arguments only"},

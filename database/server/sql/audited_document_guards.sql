@@ -101,7 +101,7 @@ DROP TRIGGER IF EXISTS xt_audited_header ON Gy_InOutMain;
 CREATE TRIGGER xt_audited_header
     BEFORE UPDATE ON Gy_InOutMain
     FOR EACH ROW
-    WHEN (trim(coalesce(OLD.KFChecker, '')) <> '' AND trim(coalesce(NEW.KFChecker, '')) <> '')
+    WHEN (xt_guard.marked(OLD.KFChecker) AND xt_guard.marked(NEW.KFChecker))
     EXECUTE FUNCTION xt_guard.audited_header_written();
 
 -- Whether a statement is an operator's own: its current user neither the account set's owner nor
@@ -156,7 +156,7 @@ BEGIN
             SELECT 1
             FROM made m
             JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID
-            WHERE trim(coalesce(h.KFChecker, '')) <> ''
+            WHERE xt_guard.marked(h.KFChecker)
         ) THEN
             RETURN NULL;
         END IF;
@@ -164,12 +164,12 @@ BEGIN
         SELECT 1
         FROM gone o
         JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
-        WHERE trim(coalesce(h.KFChecker, '')) <> ''
+        WHERE xt_guard.marked(h.KFChecker)
     ) AND NOT EXISTS (
         SELECT 1
         FROM made m
         JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID
-        WHERE trim(coalesce(h.KFChecker, '')) <> ''
+        WHERE xt_guard.marked(h.KFChecker)
     ) THEN
         RETURN NULL;
     END IF;
@@ -199,7 +199,7 @@ BEGIN
         SELECT 1
         FROM Gy_InOutMain h
         WHERE h.InOutMainID = ANY (moved)
-            AND trim(coalesce(h.KFChecker, '')) <> ''
+            AND xt_guard.marked(h.KFChecker)
             AND h.InOutMainID <> ALL (mine)
     ) THEN
         IF TG_OP = 'INSERT' THEN
@@ -215,7 +215,7 @@ BEGIN
         INTO bad
         FROM Gy_InOutMain h
         WHERE h.InOutMainID = ANY (moved)
-            AND trim(coalesce(h.KFChecker, '')) <> ''
+            AND xt_guard.marked(h.KFChecker)
             AND h.InOutMainID <> ALL (fresh)
         LIMIT 1;
         IF FOUND THEN
@@ -247,7 +247,7 @@ BEGIN
                 OFFSET 0
             ) w
             CROSS JOIN LATERAL jsonb_each(to_jsonb(n)) e
-            WHERE trim(coalesce(h.KFChecker, '')) <> ''
+            WHERE xt_guard.marked(h.KFChecker)
                 AND e.value IS DISTINCT FROM w.was -> e.key
         )
         SELECT c.bill,
@@ -333,7 +333,7 @@ BEGIN
             FROM Gy_InOutMain g
             WHERE g.InOutMainID IN (OLD.InMainId, OLD.OutMainId)
                 AND g.InOutMainID <> 0
-                AND trim(coalesce(g.KFChecker, '')) <> ''
+                AND xt_guard.marked(g.KFChecker)
         ) THEN
             RAISE EXCEPTION 'transfer % is not unaudited: a document it generated is audited', OLD.MoveMainID
                 USING ERRCODE = '42501';

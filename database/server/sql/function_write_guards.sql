@@ -105,7 +105,7 @@ DROP TRIGGER IF EXISTS xt_unaudited_header_new ON Gy_InOutMain;
 CREATE TRIGGER xt_unaudited_header
     BEFORE UPDATE ON Gy_InOutMain
     FOR EACH ROW
-    WHEN (trim(coalesce(OLD.KFChecker, '')) = '' AND trim(coalesce(NEW.KFChecker, '')) = '')
+    WHEN (NOT xt_guard.marked(OLD.KFChecker) AND NOT xt_guard.marked(NEW.KFChecker))
     EXECUTE FUNCTION xt_guard.unaudited_header_written();
 
 -- A header an owner's function inserts (a transfer's audit writing its receipt and issue, after
@@ -113,7 +113,7 @@ CREATE TRIGGER xt_unaudited_header
 CREATE TRIGGER xt_unaudited_header_new
     BEFORE INSERT ON Gy_InOutMain
     FOR EACH ROW
-    WHEN (trim(coalesce(NEW.KFChecker, '')) = '' AND xt_guard.outside_owner())
+    WHEN (NOT xt_guard.marked(NEW.KFChecker) AND xt_guard.outside_owner())
     EXECUTE FUNCTION xt_guard.unaudited_header_written();
 
 -- An unaudited document's lines: a statement that inserted or changed lines of documents whose
@@ -137,7 +137,7 @@ CREATE OR REPLACE FUNCTION xt_guard.unaudited_lines_written() RETURNS trigger
                 INTO bill, wh
                 FROM (SELECT DISTINCT m.InOutMainID FROM made m) d
                 JOIN Gy_InOutMain h ON h.InOutMainID = d.InOutMainID
-                WHERE trim(coalesce(h.KFChecker, '')) = ''
+                WHERE NOT xt_guard.marked(h.KFChecker)
                     AND NOT xt_guard.may_write_document(who, h.BillCode, h.WhCode)
                 LIMIT 1;
         ELSE
@@ -145,7 +145,7 @@ CREATE OR REPLACE FUNCTION xt_guard.unaudited_lines_written() RETURNS trigger
                 INTO bill, wh
                 FROM (SELECT m.InOutMainID FROM made m UNION SELECT o.InOutMainID FROM gone o) d
                 JOIN Gy_InOutMain h ON h.InOutMainID = d.InOutMainID
-                WHERE trim(coalesce(h.KFChecker, '')) = ''
+                WHERE NOT xt_guard.marked(h.KFChecker)
                     AND NOT xt_guard.may_write_document(who, h.BillCode, h.WhCode)
                 LIMIT 1;
         END IF;

@@ -15,6 +15,19 @@ CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
 
+-- Whether an audit mark is set: anything but blanks, as the programs read it (audit_mark.h); the
+-- one spelling the guards ask. A plain SQL expression, which the planner takes in place, asked
+-- in the triggers' conditions as the statement's user, so executable by every login (granted
+-- after the schema's functions are taken from PUBLIC, below).
+CREATE OR REPLACE FUNCTION xt_guard.marked(p_mark text)
+    RETURNS boolean
+    LANGUAGE sql
+    IMMUTABLE
+    PARALLEL SAFE
+AS $$
+    SELECT trim(coalesce(p_mark, '')) <> ''
+$$;
+
 CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (
     pid integer PRIMARY KEY,
     txid bigint NOT NULL
@@ -282,7 +295,7 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 CREATE TRIGGER xt_stock_mark_gone
 BEFORE DELETE ON Gy_InOutMain
 FOR EACH ROW
-WHEN (trim(coalesce(OLD.KFChecker, '')) <> '')
+WHEN (xt_guard.marked(OLD.KFChecker))
 EXECUTE FUNCTION xt_guard.stock_mark_written();
 
 -- The documents whose audit mark the transaction set or emptied (the mark's trigger below) and
@@ -453,3 +466,6 @@ EXECUTE FUNCTION xt_guard.freeze_written();
 
 -- Only the functions run these; the writer's right is the server's to check.
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA xt_guard FROM PUBLIC;
+
+-- But the mark's reading, which the triggers' conditions ask as the statement's user.
+GRANT EXECUTE ON FUNCTION xt_guard.marked(text) TO PUBLIC;

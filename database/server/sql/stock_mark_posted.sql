@@ -23,7 +23,7 @@ AS $$
         IF xt_guard.checked_operator(false) IS NULL THEN
             RETURN NULL;
         END IF;
-        SELECT trim(coalesce(h.KFChecker, '')) <> '', trim(coalesce(h.BillCode, ''))
+        SELECT xt_guard.marked(h.KFChecker), trim(coalesce(h.BillCode, ''))
         INTO marked, bill
         FROM Gy_InOutMain h
         WHERE h.InOutMainID = NEW.InOutMainID;
