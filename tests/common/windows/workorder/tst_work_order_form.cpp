@@ -53,6 +53,8 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/typing.h"
 
+#include <memory>
+
 using namespace qorv;
 
 namespace {
@@ -294,6 +296,24 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
         typeCell(g.steps(), 5, "010", "500");
         QCOMPARE(g.stepLines().size(), 5);
         QCOMPARE(g.materialLines().size(), 3);
+    }
+
+    // A new work order (or sales order) shown with the rights to make and change one, active
+    // where `active`, as a clerk opens it from the list.
+    std::unique_ptr<FrmGongDan> newOrderForm(bool sales, bool active = true)
+    {
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
+                   SalesOrderRights::Modify});
+        auto f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("1"), QString(), nullptr,
+                                              sales ? WorkOrderFormOptions::salesOrders()
+                                                    : WorkOrderFormOptions::workOrders());
+        f->show();
+        if (active) {
+            f->activateWindow();
+            if (!QTest::qWaitForWindowActive(f.get()))
+                qWarning("the window did not become active");
+        }
+        return f;
     }
 
 private slots:
@@ -687,14 +707,8 @@ private slots:
     void escapeKeepsWhatWasTyped()
     {
         QFETCH(bool, sales);
-        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
-                   SalesOrderRights::Modify});
-        FrmGongDan f(*frame, QStringLiteral("1"), QString(), nullptr,
-                     sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders());
-        f.show();
-        f.activateWindow();
-        if (!QTest::qWaitForWindowActive(&f))
-            qWarning("the window did not become active");
+        const auto made = newOrderForm(sales);
+        FrmGongDan& f = *made;
         typeInto(f, 7, QStringLiteral("画册"));
         QTest::keyClick(f.LrText(7)->textField(), Qt::Key_Escape);
         QVERIFY(f.isVisible());
@@ -729,11 +743,8 @@ private slots:
                    "?, '令', 0)",
                    {specification});
         const auto gone = qScopeGuard([this] { conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M020'"); });
-        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
-                   SalesOrderRights::Modify});
-        FrmGongDan f(*frame, QStringLiteral("1"), QString(), nullptr,
-                     sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders());
-        f.show();
+        const auto made = newOrderForm(sales, false);
+        FrmGongDan& f = *made;
         WorkOrderGrids& g = f.grids();
         f.SSTab1->setCurrentIndex(1);
         typeRow(g.materials(), g.addMaterialButton(), "003", "M020");
@@ -1520,17 +1531,11 @@ private slots:
     void customerNameTyped()
     {
         QFETCH(bool, sales);
-        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
-                   SalesOrderRights::Modify});
         const auto rights = qScopeGuard([this] {
             grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
         });
-        FrmGongDan f(*frame, QStringLiteral("1"), QString(), nullptr,
-                     sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders());
-        f.show();
-        f.activateWindow();
-        if (!QTest::qWaitForWindowActive(&f))
-            qWarning("the window did not become active");
+        const auto made = newOrderForm(sales);
+        FrmGongDan& f = *made;
         const QString number = boxText(f, 0);
         f.LrText(3)->textField()->setFocus();
         QCOMPARE(QApplication::focusWidget(), f.LrText(3)->textField());
