@@ -709,6 +709,24 @@ private slots:
         QCOMPARE(issuedOn(receipt, 1), 4.0);
     }
 
+    // Two workstations audit two issues of one batch at once: both post, and the batch's source
+    // line is charged with both, neither charge written over the other.
+    void twoIssuesOfOneBatchAtOnce()
+    {
+        for (int round = 0; round < 3; ++round) {
+            init();
+            const qint64 receipt = received({line("M3", 10, "B3", true)});
+            const qint64 a = savedIssue({line("M3", 4, "B3", true)}), b = savedIssue({line("M3", 3, "B3", true)});
+            QList<QByteArray> outputs;
+            QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}},
+                                     120000, outputs));
+            for (const QByteArray& o : outputs)
+                QCOMPARE(o.trimmed().toInt(), int(StockOutcome::Done));
+            QCOMPARE(stock("M3", "B3"), 3.0);
+            QCOMPARE(issuedOn(receipt, 1), 7.0);
+        }
+    }
+
     // A workstation killed while its issue's audit is open leaves the issue unaudited, stock and
     // batch counters as they were; the issue can then be audited.
     void killedInTheMiddleOfAnAudit()
