@@ -64,7 +64,8 @@ class TstOwnLoginPostings : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    // Per stock position (its key in lower case), what the audited documents' lines post.
+    // Per stock position (its key in lower case), what the audited documents' lines post; a
+    // position they net to nothing is left out, as the stock holds no row or a zero for it.
     QMap<QString, double> postedByTheDocuments()
     {
         QMap<QString, double> posted;
@@ -72,7 +73,7 @@ class TstOwnLoginPostings : public QObject
                  "SELECT lower(s.MNumber || '|' || h.WhCode || '|' || COALESCE(s.MArea, '')), "
                  "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)) FROM Gy_InOutSub s "
                  "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE TRIM(COALESCE(h.KFChecker, '')) <> '' "
-                 "GROUP BY 1"))
+                 "GROUP BY 1 HAVING SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)) <> 0"))
             posted[r.string(0)] = r.toDouble(1);
         return posted;
     }
