@@ -52,6 +52,8 @@ DbError postingError(const QString& text) { return DbError(DbError::Other, text)
         throw postingError(QStringLiteral("单据%1未审核,不能记入现存量!").arg(id));
     if (why == QLatin1String("batchnull"))
         throw postingError(QStringLiteral("批次来源行的数量为空,无法分配出库数量!"));
+    if (why == QLatin1String("overflow"))
+        throw SumOutOfRangeError();
     if (why == QLatin1String("marked"))
         throw postingError(QStringLiteral("单据%1已审核,不能从现存量中取回!").arg(id));
     throw;

@@ -91,8 +91,6 @@ const std::vector<AuditedDocument>& auditedDocuments()
             keys({"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check", "Kf_StockInList"});
         const QStringList productReceipts =
             keys({"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check", "Kf_ProductInList"});
-        const QStringList materialIssues =
-            keys({"Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check", "Kf_MaterialOutList"});
         const QStringList notices = keys({"Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check", "Cg_xllb", "Cg_thlr",
                                           "Cg_thlr_edit", "Cg_thlr_check", "Cg_thlb", "Cg_slmxb", "Cg_sltjb"});
         // The notices' lists' 处理: an audited notice amended in what its audit did not take (its
@@ -198,7 +196,7 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      keys({"ywgl_gdsh", "ywgl_gdqs"}),
                      {{QStringLiteral("ifgddy"), workOrderAudits}},
                      {}});
-        // 工单: its deliveries' quantity, its payments and discount close, its materials issued,
+        // 工单: its deliveries' quantity, its payments and discount close,
         // its steps released, sequenced, started and finished by the production windows.
         k.push_back({QStringLiteral("work order"),
                      QStringLiteral("YW_printGD"),
@@ -218,7 +216,6 @@ const std::vector<AuditedDocument>& auditedDocuments()
                       {QStringLiteral("jzyy"), workOrderPayments},
                       {QStringLiteral("jzr"), workOrderPayments},
                       {QStringLiteral("ifJZ"), workOrderPayments},
-                      {QStringLiteral("clckddy"), keys({"Kf_MaterialOut_check"})},
                       {QStringLiteral("wlbh"), productNamed}},
                      {{QStringLiteral("wcFlag"), schedule},
                       {QStringLiteral("scjhsx"), schedule},
@@ -278,7 +275,7 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      {{QStringLiteral("ExecuteChecker"), keys({"Mrp_YearPlan_PZ"})},
                       {QStringLiteral("IFComplete"), keys({"scgl_cpbj_check", "Mrp_YearPlan_PZ"})}},
                      {{QStringLiteral("SaveQuan"), productReceipts}}});
-        // 领料申请单: the material issues made from it.
+        // 领料申请单: what the material issues made from it issued, only their posting writes.
         k.push_back({QStringLiteral("issue request"),
                      QStringLiteral("Kf_IssueMain"),
                      QStringLiteral("IssueMainId"),
@@ -289,7 +286,7 @@ const std::vector<AuditedDocument>& auditedDocuments()
                      QStringLiteral("IssueMainId"),
                      keys({"KF_IssueApply_check"}),
                      {},
-                     {{QStringLiteral("factIssueQuan"), materialIssues}}});
+                     {}});
         // 客户满意度调查表 and 客户意见反馈单.
         k.push_back({QStringLiteral("survey"),
                      QStringLiteral("Xs_ContentmentMain"),

@@ -62,7 +62,11 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // What an issue's posting charges to its batches' source lines (Gy_InOutSub.AddupIssueQuan,
 // Kf_StartSub.IssueQuan) and what a product receipt's posting takes from its finished-goods
 // issue's lines (Gy_InOutSub.ProductInQuan) only the posting's functions write
-// (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents.
+// (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents; so is what a
+// material issue's posting gives the issue request it answers (Kf_IssueSub.factIssueQuan), and a
+// work order's issued mark (YW_printGD.clckddy) only the issue's audit and unaudit write
+// (stock_audit.sql, stock_unaudit.sql). A table the map of rights gives a role whole is granted
+// so without UPDATE of these columns (operator_tables_grant.sql).
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

@@ -11,9 +11,9 @@
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/stock_deletes.h"
 #include "platform/db/bound_values.h"
-#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
+#include "platform/db/procedure_text.h"
 #include "common/documents/accountset/stock_options.h"
 
 #include <algorithm>
@@ -59,104 +59,32 @@ bool boughtDirectly(Connection& conn, const QString& material)
         == 1;
 }
 
-// The stored lines of an issue with what the audit needs of their materials.
-struct StoredLine
-{
-    qint64 sub = 0;
-    QString material, area, batch, assiUnit, grade;
-    double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
-    double due = 0;        // QuanIssue: what the line was to issue (0 for none)
-    bool batchManaged = false;
-    bool direct = false;   // bought directly for the issue
-};
-
-QVector<StoredLine> storedLines(Connection& conn, qint64 id)
-{
-    QVector<StoredLine> out;
-    static const QString sql =
-        QStringLiteral(
-            "SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
-            "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-            "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
-            "COALESCE(s.QuanIssue, 0) AS Due, %1 AS Flags "
-            "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
-            .arg(lineMaterialFlags);
-    const RecordSet rs = conn.query(sql, {id});
-    // The texts are trimmed by the statement already; the materials' flags asked for line by line.
-    using L = StoredLine;
-    static const ColumnFields<L> fields =
-        ColumnFields<L> {
-            {"InOutSubID", &L::sub},        {"MNumber", &L::material}, {"MArea", &L::area},    {"BatchNum", &L::batch},
-            {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},  {"Quan", &L::quantity}, {"Due", &L::due}}
-            .withTexts(ColumnText::AsStored);
-    for (const Row& r : rs) {
-        StoredLine l;
-        fields.read(r, l);
-        const int flags = r.isNull("Flags") ? 0 : r.toInt("Flags");
-        l.batchManaged = (flags & lineMaterialBatches) != 0;
-        l.direct = (flags & lineMaterialDirect) != 0;
-        out << l;
-    }
-    return out;
-}
-
 struct IssueHead
 {
-    QString warehouse, project, workOrder, applyCode, billNum, dept, person, remark;
+    QString warehouse, project, billNum, dept, person, remark;
     QDate date;
     bool red = false;
-    qint64 request = 0;   // the issue request it answers (IssueId), 0 for none
 };
 
 // What the issue's audit and unaudit read of its header beside the warehouse, project and
 // colour, with their mark.
-const QString ownHeadColumns =
-    QStringLiteral("IssueNum, ApplyIOMainCode, BillNum, DeptCode, PersonCode, Remark, BillDate, IssueId");
+const QString ownHeadColumns = QStringLiteral("BillNum, DeptCode, PersonCode, Remark, BillDate");
 
 // The header as the audit's or the unaudit's mark returned it.
 IssueHead auditedHead(const AuditedDocument& d)
 {
     using H = IssueHead;
-    static const ColumnFields<H> fields = {{"IssueNum", &H::workOrder}, {"ApplyIOMainCode", &H::applyCode},
-                                           {"BillNum", &H::billNum},    {"DeptCode", &H::dept},
-                                           {"PersonCode", &H::person},  {"Remark", &H::remark},
+    static const ColumnFields<H> fields = {{"BillNum", &H::billNum},
+                                           {"DeptCode", &H::dept},
+                                           {"PersonCode", &H::person},
+                                           {"Remark", &H::remark},
                                            {"BillDate", &H::date}};
     IssueHead h;
     h.warehouse = d.warehouse;
     h.project = d.project;
     h.red = d.red;
     fields.read(*d.header, h);
-    h.request = d.header->value("IssueId").toString().toLongLong();
     return h;
-}
-
-// What the issue's audit and unaudit read of each line beside the store's columns.
-const QString ownLineColumns = QStringLiteral("COALESCE(s.QuanIssue, 0) AS Due");
-
-// The stored lines as the audit or the unaudit read them (the issue's cover exempts exactly the
-// directly bought lines); read here when it did not read them all.
-QVector<StoredLine> storedLines(Connection& conn, const AuditedDocument& d)
-{
-    if (!d.lines)
-        return storedLines(conn, d.id);
-    QVector<StoredLine> out;
-    out.reserve(d.lines->size());
-    for (int i = 0; i < d.lines->size(); ++i) {
-        const CoverLine& c = d.lines->at(i);
-        StoredLine l;
-        l.sub = c.sub;
-        l.material = c.material;
-        l.area = c.area;
-        l.batch = c.batch;
-        l.assiUnit = c.assiUnit;
-        l.grade = c.grade;
-        l.quantity = c.quantity;
-        l.due = d.lineRows->row(i).toDouble("Due");
-        l.batchManaged = c.batchManaged;
-        l.direct = c.exempt;
-        out << l;
-    }
-    return out;
 }
 
 // The receipt of materials bought directly for an issue as the store writes it: a purchase
@@ -288,33 +216,6 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
 }
 
-// The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
-// materials' reservation gives up what the request's lines held of it: no more than the
-// request reserved, so an issue beyond the request (KF_Exceed on, or a line without a quantity
-// to issue) leaves other requests' reservations alone. While `limited` a blue line that was to
-// issue a quantity takes no more than the request's lines of its material still lack, read on
-// the lines locked: the cell check judged it against what the fill showed, which another
-// issue's audit may have taken since.
-void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>& lines, double sign, bool limited)
-{
-    SourceLines request(conn, issueFromRequest(), requestId);
-    for (const StoredLine& l : lines) {
-        if (!request.holds(l.material) || l.quantity == 0)
-            continue;
-        const double quantity = sign * l.quantity;
-        const double reservedBefore = request.lacking(l.material, SourceLines::Saved);
-        if (!request.spread(l.material, SourceLines::Saved, quantity, limited && quantity > 0 && l.due != 0))
-            throw StockRefusal {stockRefusal(StockRefusalReason::OverSource, issueOverRequestText)};
-        const double released = reservedBefore - request.lacking(l.material, SourceLines::Saved);
-        if (released != 0)
-            execFitting(conn,
-                        QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? "
-                                       "WHERE MNumber = ? RETURNING allocatestorage"),
-                        {released, l.material});
-    }
-    request.flush();
-}
-
 }   // namespace
 
 namespace {
@@ -386,9 +287,10 @@ StockOutcome stockLevelWarnings(Connection& conn, const StockDocument& doc, cons
 
 // The rows of the work orders `workOrders` (their codes; empty ones left out), locked until the
 // transaction ends, in code order. Whatever changes which issues carry a work order (a save, a
-// delete) or counts them to clear its issued mark (an unaudit) takes its row first, after the
-// issue's own: the count then reads after the change before it has committed, where a count
-// beside a delete still found the issue being deleted and left the mark on.
+// delete) takes its row first, after the issue's own, as the unaudit's procedure takes it before
+// it counts them to clear the order's issued mark (stock_unaudit.sql): the count then reads after
+// the change before it has committed, where a count beside a delete still found the issue being
+// deleted and left the mark on.
 void lockWorkOrders(Connection& c, const QStringList& workOrders)
 {
     lockRowsByKey(c, QStringLiteral("YW_printGD"), QStringLiteral("scdh"), workOrders);
@@ -402,49 +304,24 @@ QString storedWorkOrder(Connection& c, qint64 id)
         .trimmed();
 }
 
-// The audit's steps after the store marked the issue, checked its stock on locked rows,
-// posted it and charged its batches: the work order's mark, the issue request, the purchase
-// receipts of the directly bought lines (a refused period of theirs is a warning).
+// The audit's steps after the store marked the issue, checked its stock on locked rows and
+// posted it: the purchase receipts of the directly bought lines (a refused period of theirs is a
+// warning). The mark set the work order's issued mark, and the posting charged the batches and
+// the issue request it answers (stock_audit.sql, stock_post.sql).
 QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
     const IssueHead h = auditedHead(d);
-    if (!h.workOrder.isEmpty())
-        c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-    if (ctx.options.KF_Check != 0 && h.request != 0)
-        chargeRequest(c, h.request, storedLines(c, d), 1, ctx.options.KF_Exceed != 1);
     const bool anyDirect =
         !d.lines || std::any_of(d.lines->cbegin(), d.lines->cend(), [](const CoverLine& l) { return l.exempt; });
     return makeDirectPurchaseReceipts(c, d.id, h, ctx, anyDirect);
 }
 
-// The unaudit's steps after the store took the posting and the batches back.
+// The unaudit's steps after the store took the mark, the posting and what it charged back
+// (stock_unaudit.sql, stock_unpost.sql: the work order's issued mark, the batches, the issue
+// request and the application): the receipts of the directly bought lines.
 QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
-    const qint64 id = d.id;
-    const IssueHead h = auditedHead(d);
-    if (!h.workOrder.isEmpty()) {
-        lockWorkOrders(c, {h.workOrder});
-        const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
-                                                     "AND IssueNum = ?"),
-                                      {h.workOrder})
-                                 .toInt();
-        if (carriers == 1)
-            c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
-    }
-    const bool applications =
-        ctx.options.KF_Check != 0 && !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
-    if (ctx.options.KF_Check != 0 && h.request != 0)
-        chargeRequest(c, h.request, storedLines(c, d), -1, false);
-    if (applications) {
-        for (const StoredLine& l : storedLines(c, d)) {
-            execFitting(c,
-                        QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                       "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                       "WHERE ApplyIOMainCode = ?) RETURNING quantity"),
-                        {l.quantity, l.material, h.applyCode});
-        }
-    }
-    deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
+    deleteDirectPurchaseReceipts(c, d.id, ctx.options.KF_Check != 0);
     return {};
 }
 
@@ -483,7 +360,13 @@ const StockPolicy& materialIssuePolicy()
         k.checkLine = coverRefusal;
         k.warnings = stockLevelWarnings;
         k.auditColumns = ownHeadColumns;
-        k.auditLineColumns = ownLineColumns;
+        // What its posting gives the issue request, more than the request's lines lack, as the
+        // window says it.
+        k.procedureRefusal = [](const ProcedureRefusal& r) -> std::optional<StockOutcome> {
+            if (r.refusal() == QLatin1String("overrequest"))
+                return stockRefusal(StockRefusalReason::OverSource, issueOverRequestText);
+            return std::nullopt;
+        };
         k.onAudit = issueAudited;
         k.onUnaudit = issueUnaudited;
         k.beforeSave = [](Connection& c, qint64 id, const StockDocument& d) {

@@ -6,7 +6,9 @@
 -- table no row names he only reads; UPDATE of the columns a column entry of such a row names
 -- (bound as three lists, key, table and column), those of every such entry of a table together,
 -- where no function of his role gives him the table whole (a column grant beside the table's
--- would name only what the table's grant holds already); then the tables the guarded list
+-- would name only what the table's grant holds already), a table of the map that holds a column
+-- only the owner's functions write (functionWrittenColumns()) without UPDATE of that column; then
+-- the tables the guarded list
 -- names, written as its entries say and not by the map's rule (their UPDATE (*) without the
 -- columns no operator's login writes, functionWrittenColumns()), and the sequences as
 -- xt_grant_ledger_guards() leaves them (ledger_guards.h).
@@ -53,6 +55,30 @@ BEGIN
     IF writes IS NOT NULL THEN
         EXECUTE format('GRANT INSERT, UPDATE, DELETE ON TABLE %s TO %I', writes, p_role);
     END IF;
+    -- A table of the map that holds a column only the owner's functions write: INSERT and DELETE
+    -- on the table, UPDATE of every other column.
+    FOR t IN
+        SELECT c.relname, string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) AS cols
+        FROM pg_class c
+        JOIN pg_attribute a ON a.attrelid = c.oid
+            AND a.attnum > 0
+            AND NOT a.attisdropped
+            AND lower(c.relname || '.' || a.attname) <> ALL (ARRAY[{{function_columns}}]::text[])
+        WHERE c.relnamespace = 'public'::regnamespace
+        AND c.relkind IN ('r', 'p')
+        AND lower(c.relname) = ANY (granted)
+        AND lower(c.relname) <> ALL (guarded)
+        AND EXISTS (
+            SELECT 1
+            FROM unnest(ARRAY[{{function_columns}}]::text[]) AS f (col)
+            WHERE split_part(f.col, '.', 1) = lower(c.relname)
+        )
+        GROUP BY c.relname
+        ORDER BY c.relname
+    LOOP
+        EXECUTE format('REVOKE UPDATE ON TABLE %I FROM %I', t.relname, p_role);
+        EXECUTE format('GRANT UPDATE (%s) ON TABLE %I TO %I', t.cols, t.relname, p_role);
+    END LOOP;
     FOR t IN
         SELECT s.relname, string_agg(format('%I', s.attname), ', ' ORDER BY s.attnum) AS cols
         FROM (

@@ -5,7 +5,8 @@
 -- purchase receipt (1201) takes its payable amount with the mark (allMoney: its lines' amounts
 -- added up in line order, without the red sign), which stays as the mark left it while it is
 -- audited, and while it posts writes what it receives into the notice it was made from (the
--- statements at the end: a notice's received quantities are no operator's login's to write).
+-- statements at the end: a notice's received quantities are no operator's login's to write). A
+-- material issue (1204) for a work order marks the order's materials issued (clckddy).
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_audit_stock, made from this file, so that an operator's login, which
@@ -36,10 +37,12 @@
 -- @variable red integer
 -- @variable blanks text
 -- @variable open integer
+-- @variable workorder citext
+-- @variable ordered integer
 
 -- The mark, where it is blank, with what the posting and the closed-month check need of the
 -- header, and whether the kind posts.
--- @statement mark read done wh prj year period posting receipt
+-- @statement mark read done wh prj year period posting receipt workorder ordered
 UPDATE Gy_InOutMain
 SET KFChecker = :auditor,
     allMoney = CASE
@@ -66,7 +69,9 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
             ) THEN 0
         ELSE 1
     END,
-    CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END;
+    CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,
+    TRIM(COALESCE(IssueNum, '')),
+    CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END;
 
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
@@ -85,6 +90,13 @@ WHERE NOT EXISTS (
 
 -- @statement audited refuse audited unless done
 SELECT 1;
+
+-- A material issue (1204) for a work order (IssueNum) marks the order's materials issued, with
+-- or without a posting.
+-- @statement issued step when ordered
+UPDATE YW_printGD
+SET clckddy = '是'
+WHERE scdh = :workorder;
 
 -- @statement month call stock_closed_month when posting
 :year, :period, :wh;

@@ -9,9 +9,10 @@
 -- the owner's function xt_post_stock, made from this file. Its answer is the number of positions
 -- the document moved. A second posting of one document fails on the moves' key. A finished-goods
 -- issue (1205) and a consignment receipt (1220) then write what they move into the lines of the
--- document they were made from, an issue kept by batch charges its batches' source lines and a
--- product receipt takes from its finished-goods issue (the statements at the end: no operator's
--- login writes those; the one posting a document has makes each happen once).
+-- document they were made from, an issue kept by batch charges its batches' source lines, a
+-- material issue charges the issue request it answers and a product receipt takes from its
+-- finished-goods issue (the statements at the end: no operator's login writes those; the one
+-- posting a document has makes each happen once).
 --
 -- The caller that has just read the header in its transaction under the warehouse's posting lock
 -- (the audit's mark: PostgreSQL; SQLite's write transaction holds the whole database) hands its
@@ -38,6 +39,8 @@
 -- @variable inspects integer
 -- @variable request bigint
 -- @variable reqopen integer
+-- @variable issuereq bigint
+-- @variable reqlimited integer
 
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.
@@ -1001,3 +1004,352 @@ FROM c
 WHERE Gy_InOutSub.InOutMainID = :fromissue
 AND Gy_InOutSub.InOutSubID = c.sub
 AND c.change <> 0;
+
+-- A material issue (1204) that answers an issue request (IssueId: the request's id; blank or no
+-- number, none) gives what it issues to the request's lines (factIssueQuan): each issue line's
+-- quantity goes to the request's lines of its material (the codes trimmed of the blanks
+-- QString::trimmed() takes off and compared with the letter case folded), which fill in line
+-- order up to what each asks for (IssueQuan), the rest onto the last line, or give back from the
+-- last line on, each down to 0, the rest off the first (a red issue). The materials'
+-- reservation (Gy_Material.allocatestorage) gives up what the request's lines held of it: no more
+-- than the request reserved, so an issue beyond the request leaves other requests' reservations
+-- alone. While the option KF_Exceed is not 1, a blue line that was to issue a quantity (QuanIssue)
+-- takes no more than the request's lines of its material still lack: the first line beyond
+-- refuses (`overrequest`). A figure that would not fit its column refuses (`overflow`). The
+-- request's header and then its lines are locked, as every writer of a request locks them.
+-- @statement issuerequest sqlite read issuereq reqlimited
+SELECT CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
+        ELSE 0
+    END,
+    CASE
+        WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_AccInformation o
+                WHERE o.SystemCode = 'kf'
+                AND TRIM(o.ItemCode) = 'KF_Exceed'
+                AND CAST(TRIM(o.ItemValue) AS DOUBLE PRECISION) = 1
+            ) THEN 0
+        ELSE 1
+    END
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement issuerequest postgresql read issuereq reqlimited
+SELECT CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
+        ELSE 0
+    END,
+    CASE
+        WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_AccInformation o
+                WHERE o.SystemCode = 'kf'
+                AND TRIM(o.ItemCode) = 'KF_Exceed'
+                AND CASE
+                        WHEN TRIM(o.ItemValue) ~ '^[+-]?[0-9]+(\.[0-9]*)?$' THEN CAST(TRIM(o.ItemValue) AS DOUBLE PRECISION)
+                    END = 1
+            ) THEN 0
+        ELSE 1
+    END
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement requestheader postgresql step when issuereq
+SELECT 1
+FROM Kf_IssueMain
+WHERE IssueMainId = :issuereq
+FOR UPDATE;
+
+-- @statement requestlines postgresql step when issuereq
+SELECT 1
+FROM Kf_IssueSub
+WHERE IssueMainId = :issuereq
+ORDER BY IssueSubId
+FOR UPDATE;
+
+-- The first line beyond what the request's lines of its material lack: its place (from 1).
+-- @statement overrequest refuse overrequest when reqlimited
+WITH r AS (
+    SELECT LOWER(TRIM(MNumber, :blanks)) AS k,
+        SUM(CASE
+                WHEN COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) - COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) > 0
+                    THEN COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) - COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0)
+                ELSE 0
+            END) AS rooms
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+    GROUP BY LOWER(TRIM(MNumber, :blanks))
+),
+i AS (
+    SELECT s.InOutSubID AS line, LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due,
+        ROW_NUMBER() OVER (ORDER BY s.InOutSubID) AS place
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+),
+c AS (
+    SELECT i.line, i.place, i.q, i.due, r.rooms,
+        SUM(i.q) OVER (PARTITION BY i.k ORDER BY i.line ROWS UNBOUNDED PRECEDING) AS moved
+    FROM i
+    JOIN r ON r.k = i.k
+    WHERE i.q <> 0
+)
+SELECT place AS line
+FROM c
+WHERE q > 0
+AND due <> 0
+AND moved - rooms > 1e-9
+ORDER BY place
+LIMIT 1;
+
+-- @statement requestfits refuse overflow when issuereq
+WITH r0 AS MATERIALIZED (
+    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+),
+r1 AS (
+    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
+    FROM r0
+),
+r AS (
+    SELECT sub, k, a, t, room, held,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds,
+        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
+        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
+    FROM r1
+),
+i AS (
+    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
+),
+ic AS (
+    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
+        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
+    FROM i
+    WHERE EXISTS (
+        SELECT 1
+        FROM r0
+        WHERE r0.k = i.k
+    )
+),
+x AS (
+    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
+        CASE WHEN ic.c > 0 THEN r.t
+                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
+            WHEN ic.c < 0 THEN r.t
+                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tc,
+        CASE WHEN ic.c - ic.q > 0 THEN r.t
+                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
+            WHEN ic.c - ic.q < 0 THEN r.t
+                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tp
+    FROM ic
+    JOIN r ON r.k = ic.k
+),
+l AS (
+    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
+        AS released
+    FROM x
+    GROUP BY line, m
+),
+g AS (
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    FROM l
+    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
+    WHERE l.released <> 0
+    GROUP BY mt.MNumber, mt.allocatestorage
+)
+SELECT 1
+FROM x
+WHERE final = 1
+AND NOT COALESCE(ABS(tc) <= 1.7976931348623157e308, 0 = 1)
+UNION ALL
+SELECT 1
+FROM g
+WHERE NOT COALESCE(ABS(held) <= 1.7976931348623157e308, 0 = 1);
+
+-- @statement reserved step when issuereq
+WITH r0 AS MATERIALIZED (
+    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+),
+r1 AS (
+    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
+    FROM r0
+),
+r AS (
+    SELECT sub, k, a, t, room, held,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds,
+        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
+        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
+    FROM r1
+),
+i AS (
+    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
+),
+ic AS (
+    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
+        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
+    FROM i
+    WHERE EXISTS (
+        SELECT 1
+        FROM r0
+        WHERE r0.k = i.k
+    )
+),
+x AS (
+    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
+        CASE WHEN ic.c > 0 THEN r.t
+                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
+            WHEN ic.c < 0 THEN r.t
+                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tc,
+        CASE WHEN ic.c - ic.q > 0 THEN r.t
+                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
+            WHEN ic.c - ic.q < 0 THEN r.t
+                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tp
+    FROM ic
+    JOIN r ON r.k = ic.k
+),
+l AS (
+    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
+        AS released
+    FROM x
+    GROUP BY line, m
+),
+g AS (
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    FROM l
+    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
+    WHERE l.released <> 0
+    GROUP BY mt.MNumber, mt.allocatestorage
+)
+UPDATE Gy_Material
+SET allocatestorage = g.held
+FROM g
+WHERE Gy_Material.MNumber = g.mn;
+
+-- @statement requestissued step when issuereq
+WITH r0 AS MATERIALIZED (
+    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+),
+r1 AS (
+    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
+    FROM r0
+),
+r AS (
+    SELECT sub, k, a, t, room, held,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds,
+        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
+        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
+    FROM r1
+),
+i AS (
+    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
+),
+ic AS (
+    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
+        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
+    FROM i
+    WHERE EXISTS (
+        SELECT 1
+        FROM r0
+        WHERE r0.k = i.k
+    )
+),
+x AS (
+    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
+        CASE WHEN ic.c > 0 THEN r.t
+                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
+            WHEN ic.c < 0 THEN r.t
+                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tc,
+        CASE WHEN ic.c - ic.q > 0 THEN r.t
+                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
+            WHEN ic.c - ic.q < 0 THEN r.t
+                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tp
+    FROM ic
+    JOIN r ON r.k = ic.k
+),
+l AS (
+    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
+        AS released
+    FROM x
+    GROUP BY line, m
+),
+g AS (
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    FROM l
+    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
+    WHERE l.released <> 0
+    GROUP BY mt.MNumber, mt.allocatestorage
+)
+UPDATE Kf_IssueSub
+SET factIssueQuan = x.tc
+FROM x
+WHERE x.final = 1
+AND Kf_IssueSub.IssueMainId = :issuereq
+AND Kf_IssueSub.IssueSubId = x.sub
+AND x.tc <> x.t;

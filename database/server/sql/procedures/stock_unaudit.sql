@@ -14,7 +14,9 @@
 -- `negative` is the unposting's (stock_unpost.sql); `posts` the caller's word, 0 taking back
 -- nothing. A red copy a charge-only settlement wrote (named by the relation's FYFPInOutMainID; its
 -- settlement bill's delete takes it back) is not held to its month. A purchase receipt (1201) that
--- posts takes what it received back from its notice (the statements at the end).
+-- posts takes what it received back from its notice (the statements at the end). A material issue
+-- (1204) for a work order clears the order's issued mark (clckddy) where it is the last issue that
+-- carries the order.
 
 -- @procedure xt_unaudit_stock
 -- @parameter id bigint
@@ -32,10 +34,12 @@
 -- @variable receives integer
 -- @variable notice bigint
 -- @variable blanks text
+-- @variable workorder citext
+-- @variable ordered integer
 
 -- The mark emptied where it is set, with what the closed-month check needs of the header, and
 -- whether the kind posts.
--- @statement mark read done wh red year period posting receipt
+-- @statement mark read done wh red year period posting receipt workorder ordered
 UPDATE Gy_InOutMain
 SET KFChecker = ''
 WHERE InOutMainID = :id
@@ -50,7 +54,9 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Perio
             ) THEN 0
         ELSE 1
     END,
-    CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END;
+    CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,
+    TRIM(COALESCE(IssueNum, '')),
+    CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END;
 
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
@@ -69,6 +75,28 @@ WHERE NOT EXISTS (
 
 -- @statement unmarked refuse notaudited unless done
 SELECT 1;
+
+-- A material issue (1204) for a work order (IssueNum) that is the last material issue carrying
+-- the order clears the order's issued mark. The order's row is locked first, as whatever changes
+-- which issues carry it (a save, a delete) locks it after the issue's own: the count then reads
+-- after such a change has committed, where a count beside a delete still found the issue being
+-- deleted and left the mark on. It is taken before the posting's positions, as the audit takes it.
+-- @statement orderlock postgresql step when ordered
+SELECT 1
+FROM YW_printGD
+WHERE scdh = :workorder
+FOR UPDATE;
+
+-- @statement unissued step when ordered
+UPDATE YW_printGD
+SET clckddy = '否'
+WHERE scdh = :workorder
+AND (
+    SELECT COUNT(*)
+    FROM Gy_InOutMain
+    WHERE BillCode = '1204'
+    AND IssueNum = :workorder
+) = 1;
 
 -- @statement now read postnow checkmonth receives
 SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END, c.held,

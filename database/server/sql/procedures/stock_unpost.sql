@@ -6,8 +6,9 @@
 -- the owner's function xt_unpost_stock, made from this file. Its answer is the number of
 -- positions taken back. A finished-goods issue (1205) and a consignment receipt (1220) then take
 -- back from the lines of the document they were made from what their posting gave them, an issue
--- kept by batch gives back to its batches' source lines and a product receipt to its
--- finished-goods issue (the statements at the end). A document never posted takes nothing back.
+-- kept by batch gives back to its batches' source lines, a material issue to the issue request
+-- it answers and the application it was made from, and a product receipt to its finished-goods
+-- issue (the statements at the end). A document never posted takes nothing back.
 --
 -- `negative` says what the unaudit may leave below zero: 0 anything, 1 nothing, 2 no position
 -- kept by batch (a batch never holds less than nothing). The first position (in the locking
@@ -36,6 +37,9 @@
 -- @variable request bigint
 -- @variable reqopen integer
 -- @variable wh citext
+-- @variable issuereq bigint
+-- @variable applycode citext
+-- @variable applies integer
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
 -- word of the function's, which takes the lock and reads the flag itself.
@@ -863,3 +867,354 @@ FROM c
 WHERE Gy_InOutSub.InOutMainID = :fromissue
 AND Gy_InOutSub.InOutSubID = c.sub
 AND c.change <> 0;
+
+-- A material issue (1204) that answers an issue request (IssueId, as the posting reads it) gives
+-- back what its posting gave the request's lines (factIssueQuan), from the last line of each
+-- material on, each down to 0, the rest off the first (a red issue fills them again in line
+-- order), and the materials' reservation takes again what the request's lines lack once more
+-- (stock_post.sql). A figure that would not fit its column refuses (`overflow`). The request's
+-- header and then its lines are locked, as every writer of a request locks them.
+-- @statement issuerequest sqlite read issuereq applycode applies
+SELECT CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
+            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
+        ELSE 0
+    END,
+    TRIM(COALESCE(ApplyIOMainCode, '')),
+    CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(ApplyIOMainCode, '')) <> '' AND EXISTS (
+                SELECT 1
+                FROM sqlite_master
+                WHERE type IN ('table', 'view')
+                AND name = 'WS_ApplyIOSub' COLLATE NOCASE
+            ) THEN 1
+        ELSE 0
+    END
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement issuerequest postgresql read issuereq applycode applies
+SELECT CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
+        ELSE 0
+    END,
+    TRIM(COALESCE(ApplyIOMainCode, '')),
+    CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(ApplyIOMainCode, '')) <> '' AND EXISTS (
+                SELECT 1
+                FROM pg_class c
+                JOIN pg_namespace n ON n.oid = c.relnamespace
+                WHERE n.nspname = current_schema()
+                AND c.relname = 'ws_applyiosub'
+                AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+            ) THEN 1
+        ELSE 0
+    END
+FROM Gy_InOutMain
+WHERE InOutMainID = :id;
+
+-- @statement requestheader postgresql step when issuereq
+SELECT 1
+FROM Kf_IssueMain
+WHERE IssueMainId = :issuereq
+FOR UPDATE;
+
+-- @statement requestlines postgresql step when issuereq
+SELECT 1
+FROM Kf_IssueSub
+WHERE IssueMainId = :issuereq
+ORDER BY IssueSubId
+FOR UPDATE;
+
+-- @statement requestfits refuse overflow when issuereq
+WITH r0 AS MATERIALIZED (
+    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+),
+r1 AS (
+    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
+    FROM r0
+),
+r AS (
+    SELECT sub, k, a, t, room, held,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds,
+        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
+        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
+    FROM r1
+),
+i AS (
+    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, -COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
+),
+ic AS (
+    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
+        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
+    FROM i
+    WHERE EXISTS (
+        SELECT 1
+        FROM r0
+        WHERE r0.k = i.k
+    )
+),
+x AS (
+    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
+        CASE WHEN ic.c > 0 THEN r.t
+                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
+            WHEN ic.c < 0 THEN r.t
+                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tc,
+        CASE WHEN ic.c - ic.q > 0 THEN r.t
+                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
+            WHEN ic.c - ic.q < 0 THEN r.t
+                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tp
+    FROM ic
+    JOIN r ON r.k = ic.k
+),
+l AS (
+    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
+        AS released
+    FROM x
+    GROUP BY line, m
+),
+g AS (
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    FROM l
+    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
+    WHERE l.released <> 0
+    GROUP BY mt.MNumber, mt.allocatestorage
+)
+SELECT 1
+FROM x
+WHERE final = 1
+AND NOT COALESCE(ABS(tc) <= 1.7976931348623157e308, 0 = 1)
+UNION ALL
+SELECT 1
+FROM g
+WHERE NOT COALESCE(ABS(held) <= 1.7976931348623157e308, 0 = 1);
+
+-- @statement reserved step when issuereq
+WITH r0 AS MATERIALIZED (
+    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+),
+r1 AS (
+    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
+    FROM r0
+),
+r AS (
+    SELECT sub, k, a, t, room, held,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds,
+        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
+        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
+    FROM r1
+),
+i AS (
+    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, -COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
+),
+ic AS (
+    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
+        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
+    FROM i
+    WHERE EXISTS (
+        SELECT 1
+        FROM r0
+        WHERE r0.k = i.k
+    )
+),
+x AS (
+    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
+        CASE WHEN ic.c > 0 THEN r.t
+                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
+            WHEN ic.c < 0 THEN r.t
+                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tc,
+        CASE WHEN ic.c - ic.q > 0 THEN r.t
+                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
+            WHEN ic.c - ic.q < 0 THEN r.t
+                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tp
+    FROM ic
+    JOIN r ON r.k = ic.k
+),
+l AS (
+    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
+        AS released
+    FROM x
+    GROUP BY line, m
+),
+g AS (
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    FROM l
+    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
+    WHERE l.released <> 0
+    GROUP BY mt.MNumber, mt.allocatestorage
+)
+UPDATE Gy_Material
+SET allocatestorage = g.held
+FROM g
+WHERE Gy_Material.MNumber = g.mn;
+
+-- @statement requestissued step when issuereq
+WITH r0 AS MATERIALIZED (
+    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
+        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+    FROM Kf_IssueSub
+    WHERE IssueMainId = :issuereq
+),
+r1 AS (
+    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
+    FROM r0
+),
+r AS (
+    SELECT sub, k, a, t, room, held,
+        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS before,
+        SUM(room) OVER (PARTITION BY k) AS rooms,
+        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+            AS after,
+        SUM(held) OVER (PARTITION BY k) AS helds,
+        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
+        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
+    FROM r1
+),
+i AS (
+    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, -COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
+        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
+),
+ic AS (
+    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
+        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
+    FROM i
+    WHERE EXISTS (
+        SELECT 1
+        FROM r0
+        WHERE r0.k = i.k
+    )
+),
+x AS (
+    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
+        CASE WHEN ic.c > 0 THEN r.t
+                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
+            WHEN ic.c < 0 THEN r.t
+                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tc,
+        CASE WHEN ic.c - ic.q > 0 THEN r.t
+                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
+                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
+            WHEN ic.c - ic.q < 0 THEN r.t
+                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
+                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
+            ELSE r.t
+        END AS tp
+    FROM ic
+    JOIN r ON r.k = ic.k
+),
+l AS (
+    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
+        AS released
+    FROM x
+    GROUP BY line, m
+),
+g AS (
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    FROM l
+    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
+    WHERE l.released <> 0
+    GROUP BY mt.MNumber, mt.allocatestorage
+)
+UPDATE Kf_IssueSub
+SET factIssueQuan = x.tc
+FROM x
+WHERE x.final = 1
+AND Kf_IssueSub.IssueMainId = :issuereq
+AND Kf_IssueSub.IssueSubId = x.sub
+AND x.tc <> x.t;
+
+-- An issue made from an application (ApplyIOMainCode, where the account set holds the
+-- applications' lines) takes what each of its lines issued off the application's lines of its
+-- material (WS_ApplyIOSub.quantity); a figure that would not be finite or would not fit its
+-- column refuses (`overflow`).
+-- @statement applyfits refuse overflow when applies
+SELECT 1
+FROM WS_ApplyIOSub a
+WHERE a.ApplyIOMainID IN (
+    SELECT ApplyIOMainID
+    FROM WS_ApplyIOmain
+    WHERE ApplyIOMainCode = :applycode
+)
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND a.mnumber = CAST(TRIM(s.MNumber) AS citext)
+)
+AND NOT COALESCE(ABS(CAST(a.quantity AS DOUBLE PRECISION) - (
+    SELECT SUM(COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0))
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND a.mnumber = CAST(TRIM(s.MNumber) AS citext)
+)) <= 1.7976931348623157e308, 0 = 1)
+LIMIT 1;
+
+-- @statement applied step when applies
+UPDATE WS_ApplyIOSub
+SET quantity = quantity - (
+    SELECT SUM(COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0))
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND WS_ApplyIOSub.mnumber = CAST(TRIM(s.MNumber) AS citext)
+)
+WHERE ApplyIOMainID IN (
+    SELECT ApplyIOMainID
+    FROM WS_ApplyIOmain
+    WHERE ApplyIOMainCode = :applycode
+)
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub s
+    WHERE s.InOutMainID = :id
+    AND WS_ApplyIOSub.mnumber = CAST(TRIM(s.MNumber) AS citext)
+);

@@ -201,6 +201,14 @@ class TstIssueRequest : public QObject
         return id != 0 && auditStockDocument(*conn_, materialIssuePolicy(), id, issueContext()).ok() ? id : 0;
     }
 
+    // The account set's KF_Exceed, which the issue's posting reads itself (the contexts' option is
+    // the window's); on (1) unless a test says otherwise, as issueContext() has it.
+    void exceedOption(int exceed)
+    {
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'",
+                    {QString::number(exceed)});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -234,6 +242,7 @@ private slots:
         conn_->exec("DELETE FROM Gy_kjrlb WHERE KjYear <> 2026");
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
+        exceedOption(1);
     }
 
     // Saved with its number; changed: lines numbered again, the purpose kept; audited: each
@@ -550,6 +559,7 @@ private slots:
         QFETCH(double, due);
         QFETCH(int, exceed);
         QFETCH(bool, refused);
+        exceedOption(exceed);
         const qint64 id = saved({line("A", 12), line("B", 4), line("A", 18)});
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
         StockLine a = line("A", 20);
@@ -595,6 +605,7 @@ private slots:
     void issuedWhateverTheSpelling()
     {
         QFETCH(QString, code);
+        exceedOption(0);
         const qint64 id = saved({line("A", 30)});
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
         StockLine l = line(code, 40);
@@ -642,6 +653,7 @@ private slots:
         QFETCH(int, clerks);
         for (int round = 0, rounds = test::raceRounds(20); round < rounds; ++round) {
             init();
+            exceedOption(0);
             const qint64 id = saved({line("A", 30), line("B", 12)});
             QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
             QTemporaryDir dir;
@@ -719,6 +731,7 @@ private slots:
     // issue of the whole request is then audited, and the first is refused.
     void killedInTheMiddleOfAnAudit()
     {
+        exceedOption(0);
         const qint64 id = saved({line("A", 30)});
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
         StockDocument one = issueOf(id, issueFromIssueRequest(*conn_, id).lines);
@@ -751,6 +764,7 @@ private slots:
     // used, the issue's charge of the request stands, and no deadlock comes of it.
     void requestUnauditedWhileItsIssueIsAudited()
     {
+        exceedOption(0);
         const qint64 id = saved({line("A", 5)});
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
         StockDocument issue = issueOf(id, {line("A", 3)});

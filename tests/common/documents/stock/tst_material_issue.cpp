@@ -1,7 +1,7 @@
 // The material issue's data layer on a fresh account set: lines from a work order, save checks,
-// audit and unaudit (stock, batches, the work order's mark), the over-issue refused against
-// stored stock, purchase receipts of directly bought materials, delete, and two processes
-// issuing the last units of one material at once.
+// audit and unaudit (stock, batches, the work order's mark, the issue request's figures), the
+// over-issue refused against stored stock, purchase receipts of directly bought materials,
+// delete, and two processes issuing the last units of one material at once.
 #include "common/forms/docform/line_amounts.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/stock_audit.h"
@@ -203,6 +203,82 @@ private slots:
                  StockRefusalReason::NotAudited);
         QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toInt(), 0);
+    }
+
+    // What the audit and the unaudit write beside the stock: the work order's issued mark (set by
+    // the audit, cleared by the unaudit only where the issue is the last material issue carrying
+    // the order) and the issue request's figures (its line's issued quantity and the material's
+    // reservation), with KF_Exceed (the account set's option) refusing more than the request
+    // asks for and charging nothing.
+    void markAndRequestAfterAuditAndUnaudit_data()
+    {
+        QTest::addColumn<QString>("workOrder");
+        QTest::addColumn<bool>("otherCarrier");
+        QTest::addColumn<double>("issued");
+        QTest::addColumn<int>("exceed");
+        QTest::addColumn<QString>("audited");     // mark, request's issued, reservation after the audit
+        QTest::addColumn<QString>("unaudited");   // the same after the unaudit; empty: the audit refused
+        QTest::newRow("no work order, within the request") << "" << false << 3.0 << 0 << "否 3 2"
+                                                           << "否 0 5";
+        QTest::newRow("work order, the last carrier") << "GD1" << false << 3.0 << 0 << "是 3 2"
+                                                      << "否 0 5";
+        QTest::newRow("work order, another issue carries it") << "GD1" << true << 3.0 << 0 << "是 3 2"
+                                                              << "是 0 5";
+        QTest::newRow("beyond the request, KF_Exceed on") << "" << false << 7.0 << 1 << "否 7 0"
+                                                          << "否 0 5";
+        QTest::newRow("beyond the request, KF_Exceed off") << "GD1" << false << 7.0 << 0 << "否 0 5"
+                                                           << "";
+    }
+    void markAndRequestAfterAuditAndUnaudit()
+    {
+        QFETCH(QString, workOrder);
+        QFETCH(bool, otherCarrier);
+        QFETCH(double, issued);
+        QFETCH(int, exceed);
+        QFETCH(QString, audited);
+        QFETCH(QString, unaudited);
+        receive(9001, {{"M1", 10}});
+        conn_->exec("DELETE FROM Kf_IssueSub");
+        conn_->exec("DELETE FROM Kf_IssueMain");
+        conn_->exec("INSERT INTO Kf_IssueMain (IssueMainId, BillNum, Whcode, Checker) VALUES (71, 'R71', 'W1', ?)",
+                    {QStringLiteral("主管.张三")});
+        conn_->exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan, factIssueQuan) "
+                    "VALUES (71, 1, 'M1', 5, 0)");
+        conn_->exec("UPDATE Gy_Material SET allocatestorage = 5 WHERE MNumber = 'M1'");
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'",
+                    {QString::number(exceed)});
+        const auto figures = [&] {
+            return QStringLiteral("%1 %2 %3")
+                .arg(mark("GD1"))
+                .arg(conn_->scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = 71").toDouble())
+                .arg(conn_->scalar("SELECT allocatestorage FROM Gy_Material WHERE MNumber = 'M1'").toDouble());
+        };
+        StockDocument d = issue({line("M1", issued)}, workOrder);
+        d.header.extra = issueHeaderColumns({.workOrder = workOrder, .requestId = 71});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        if (otherCarrier) {
+            StockDocument other = issue({line("M1", 1)}, workOrder);
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), other, context()).ok());
+        }
+        const StockOutcome a = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QCOMPARE(figures(), audited);
+        if (unaudited.isEmpty()) {
+            QCOMPARE(a.why, StockRefusalReason::OverSource);
+            QCOMPARE(a.message, issueOverRequestText);
+            QCOMPARE(stock("M1"), 10.0);
+            QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id})
+                         .toString()
+                         .trimmed(),
+                     QString());
+        } else {
+            QVERIFY2(a.ok(), qPrintable(a.message));
+            QCOMPARE(stock("M1"), 10.0 - issued);
+            const StockOutcome u = unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+            QVERIFY2(u.ok(), qPrintable(u.message));
+            QCOMPARE(figures(), unaudited);
+            QCOMPARE(stock("M1"), 10.0);
+        }
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'");
     }
 
     // The unaudit of a work order's audited issue while another workstation deletes the work

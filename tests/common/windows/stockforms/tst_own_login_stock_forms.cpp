@@ -30,6 +30,7 @@
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/current_stock.h"
+#include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/other_stock.h"
 #include "common/documents/stock/product_receipt.h"
@@ -1122,6 +1123,53 @@ private slots:
         const StockOutcome unaudited = unauditStockDocument(own, finishedGoodsIssuePolicy(), 61, ctx);
         QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
         QCOMPARE(issued(), 0.0);
+    }
+
+    // A material issue's audit marks its work order's materials issued and charges the issue
+    // request it answers through the audit's and the posting's functions, as his login with the
+    // issue's rights and a role that writes the work order (its receipts' window): the unaudit
+    // takes both back; his login writing the order's issued mark or the request's issued
+    // quantity itself is refused and changes nothing.
+    void workOrderAndRequestWrittenOnlyThroughTheAuditAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        addStockBooks();
+        const QString auditor = QStringLiteral("会计.赵六");
+        conn->exec("DELETE FROM Kf_IssueSub");
+        conn->exec("DELETE FROM Kf_IssueMain");
+        conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD71'");
+        conn->exec("INSERT INTO YW_printGD (scdh, clckddy) VALUES ('GD71', ?)", {QStringLiteral("否")});
+        conn->exec("INSERT INTO Kf_IssueMain (IssueMainId, BillNum, Whcode, Checker) VALUES (81, 'R81', '01', ?)",
+                   {auditor});
+        conn->exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan, factIssueQuan) "
+                   "VALUES (81, 1, 'M1', 5, 0)");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, IssueNum, IssueId, BillDate, kjYear, Period) "
+                   "VALUES (71, '1204', 'G71', '01', '', 0, '', 'GD71', '81', '2026-05-20', 2026, 5)");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactIssueQuan, QuanIssue) "
+                   "VALUES (1, 71, 'M1', 3, 3)");
+        roleHolds(
+            {QStringLiteral("Kf_MaterialOut"), QStringLiteral("Kf_MaterialOut_check"), QStringLiteral("CWGL_gdsk")});
+        Connection own = ownLogin();
+        StockContext ctx;
+        ctx.options.KF_Check = 1;
+        ctx.operatorName = auditor;
+        const auto written = [&] {
+            return QStringLiteral("%1 %2")
+                .arg(conn->scalar("SELECT clckddy FROM YW_printGD WHERE scdh = 'GD71'").toString())
+                .arg(value("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = 81"));
+        };
+        const StockOutcome audited = auditStockDocument(own, materialIssuePolicy(), 71, ctx);
+        QVERIFY2(audited.ok(), qPrintable(audited.message));
+        QCOMPARE(written(), QStringLiteral("是 3"));
+        for (const char* sql : {"UPDATE YW_printGD SET clckddy = '否' WHERE scdh = 'GD71'",
+                                "UPDATE Kf_IssueSub SET factIssueQuan = 0 WHERE IssueMainId = 81"})
+            QCOMPARE(refusalOf(QString::fromLatin1(sql)), QStringLiteral("42501"));
+        QCOMPARE(written(), QStringLiteral("是 3"));
+        const StockOutcome unaudited = unauditStockDocument(own, materialIssuePolicy(), 71, ctx);
+        QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
+        QCOMPARE(written(), QStringLiteral("否 0"));
     }
 
     // The writers of stock outside a document's audit, as his login through their stores: with
