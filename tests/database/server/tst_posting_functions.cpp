@@ -84,6 +84,10 @@ private slots:
                                         QStringLiteral("CK"));
         account::makeOperatorRole(admin, QStringLiteral("K01"), QLatin1String(kPassword));
         test::Installation::regrantRole(admin, QStringLiteral("CK"));
+        // The applications' tables an account set holds only where it was brought over with them,
+        // which a material issue's unposting writes where they exist.
+        conn_->exec("CREATE TABLE WS_ApplyIOmain (ApplyIOMainID bigint, ApplyIOMainCode citext)");
+        conn_->exec("CREATE TABLE WS_ApplyIOSub (ApplyIOMainID bigint, mnumber citext, quantity double precision)");
     }
     void cleanupTestCase()
     {

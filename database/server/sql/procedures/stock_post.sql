@@ -1074,15 +1074,14 @@ FOR UPDATE;
 -- The first line beyond what the request's lines of its material lack: its place (from 1).
 -- @statement overrequest refuse overrequest when reqlimited
 WITH r AS (
-    SELECT LOWER(TRIM(MNumber, :blanks)) AS k,
-        SUM(CASE
-                WHEN COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) - COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) > 0
-                    THEN COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) - COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0)
-                ELSE 0
-            END) AS rooms
-    FROM Kf_IssueSub
-    WHERE IssueMainId = :issuereq
-    GROUP BY LOWER(TRIM(MNumber, :blanks))
+    SELECT k, SUM(CASE WHEN a - t > 0 THEN a - t ELSE 0 END) AS rooms
+    FROM (
+        SELECT LOWER(TRIM(MNumber, :blanks)) AS k, COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
+            COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
+        FROM Kf_IssueSub
+        WHERE IssueMainId = :issuereq
+    ) l
+    GROUP BY k
 ),
 i AS (
     SELECT s.InOutSubID AS line, LOWER(TRIM(s.MNumber, :blanks)) AS k,
