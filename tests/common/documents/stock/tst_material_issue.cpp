@@ -281,6 +281,36 @@ private slots:
         conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'");
     }
 
+    // An issue made from an application, where the account set holds the applications' lines:
+    // its unaudit takes what each line issued off the application's line of its material, of that
+    // application alone; its audit leaves the application as it is.
+    void applicationTakenOffAtTheUnaudit()
+    {
+        receive(9001, {{"M1", 10}, {"M2", 10}});
+        conn_->exec("CREATE TABLE IF NOT EXISTS WS_ApplyIOmain (ApplyIOMainID INTEGER, ApplyIOMainCode citext)");
+        conn_->exec("CREATE TABLE IF NOT EXISTS WS_ApplyIOSub (ApplyIOMainID INTEGER, mnumber citext, quantity REAL)");
+        conn_->exec("DELETE FROM WS_ApplyIOSub");
+        conn_->exec("DELETE FROM WS_ApplyIOmain");
+        conn_->exec("INSERT INTO WS_ApplyIOmain (ApplyIOMainID, ApplyIOMainCode) VALUES (5, 'SQ5'), (6, 'SQ6')");
+        conn_->exec("INSERT INTO WS_ApplyIOSub (ApplyIOMainID, mnumber, quantity) VALUES (5, 'M1', 9), (5, 'M2', 9), "
+                    "(5, 'M3', 9), (6, 'M1', 9)");
+        const auto quantities = [&] {
+            QStringList q;
+            for (const Row& r : conn_->query("SELECT quantity FROM WS_ApplyIOSub ORDER BY ApplyIOMainID, mnumber"))
+                q << QString::number(r.toDouble(0));
+            return q.join(QLatin1Char(' '));
+        };
+        StockDocument d = issue({line("M1", 2), line("M2", 1)});
+        d.header.extra = issueHeaderColumns({.applyCode = QStringLiteral("SQ5")});
+        const StockOutcome saved = saveStockDocument(*conn_, materialIssuePolicy(), d, context());
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        QCOMPARE(quantities(), QStringLiteral("9 9 9 9"));
+        const StockOutcome u = unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QVERIFY2(u.ok(), qPrintable(u.message));
+        QCOMPARE(quantities(), QStringLiteral("7 8 9 9"));
+    }
+
     // The unaudit of a work order's audited issue while another workstation deletes the work
     // order's other issue, or saves a further one, held until the unaudit waits for it: the
     // work order's issued mark ends as it would with that change first, cleared only when the
