@@ -281,6 +281,38 @@ private slots:
         conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'");
     }
 
+    // Mended: the request's line took what the issue gave it whatever it came to, so a line that
+    // held 1.7e308 already stored an infinity (SQLite) where the audit should refuse. Now the
+    // audit is refused as a failed audit and nothing moves: not the stock, not the request, not
+    // the mark.
+    void mendedRequestLineBeyondItsColumnRefused()
+    {
+        receive(9001, {{"M1", 1e308}});
+        conn_->exec("DELETE FROM Kf_IssueSub");
+        conn_->exec("DELETE FROM Kf_IssueMain");
+        conn_->exec("INSERT INTO Kf_IssueMain (IssueMainId, BillNum, Whcode, Checker) VALUES (72, 'R72', 'W1', ?)",
+                    {QStringLiteral("主管.张三")});
+        conn_->exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan, factIssueQuan) "
+                    "VALUES (72, 1, 'M1', 1, 1.7e308)");
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'");
+        StockLine l = line("M1", 1e308);
+        l.price = 0;
+        l.amount = 0;
+        StockDocument d = issue({l});
+        d.header.extra = issueHeaderColumns({.requestId = 72});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const StockOutcome a = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Exceed'");
+        QVERIFY(!a.ok());
+        QCOMPARE(a.why, StockRefusalReason::Failed);
+        QCOMPARE(conn_->scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = 72").toDouble(), 1.7e308);
+        QCOMPARE(stock("M1"), 1e308);
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id})
+                     .toString()
+                     .trimmed(),
+                 QString());
+    }
+
     // An issue made from an application, where the account set holds the applications' lines:
     // its unaudit takes what each line issued off the application's line of its material, of that
     // application alone; its audit leaves the application as it is.
