@@ -198,13 +198,51 @@ QString withProcedureNames(const QString& text, const std::function<QString(cons
     return out;
 }
 
+namespace {
+
+// The statement's text with each {{name}} replaced by the piece of that name; a name no piece
+// has, or a piece that names another, fails the file.
+QString withTexts(const QString& file, const ProcedureText& p, const ProcedureStatement& s)
+{
+    static const QRegularExpression named(QStringLiteral("\\{\\{([A-Za-z_][A-Za-z0-9_]*)\\}\\}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = named.globalMatch(s.text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto piece = p.texts.constFind(m.captured(1));
+        if (piece == p.texts.cend())
+            badText(file,
+                    QStringLiteral("statement %1 names text %2, which no @text holds").arg(s.name, m.captured(1)));
+        if (piece->contains(QLatin1String("{{")))
+            badText(file, QStringLiteral("text %1 names another text").arg(m.captured(1)));
+        out += s.text.mid(from, m.capturedStart() - from);
+        out += *piece;
+        from = m.capturedEnd();
+    }
+    out += s.text.mid(from);
+    if (out.contains(QLatin1String("{{")))
+        badText(file, QStringLiteral("statement %1: a {{ that names no text").arg(s.name));
+    return out;
+}
+
+}   // namespace
+
 ProcedureText parseProcedureText(const QString& file, const QString& text, const ProcedureLookup& lookup)
 {
     ProcedureText p;
     p.file = file;
     ProcedureStatement* open = nullptr;
+    QString openText;   // the name of the @text piece being read, empty for none
     QStringList body;
     const auto close = [&] {
+        if (!openText.isEmpty()) {
+            const QString t = body.join(QLatin1Char('\n')).trimmed();
+            if (t.isEmpty())
+                badText(file, QStringLiteral("text %1 is empty").arg(openText));
+            p.texts.insert(openText, t);
+            body.clear();
+            openText.clear();
+        }
         if (!open)
             return;
         QString t = body.join(QLatin1Char('\n')).trimmed();
@@ -236,6 +274,19 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
             } else if (marker == QLatin1String("statement")) {
                 p.statements << parseStatementMarker(file, words.mid(1));
                 open = &p.statements.last();
+            } else if (marker == QLatin1String("text") && words.size() == 2) {
+                if (p.texts.contains(words.at(1)))
+                    badText(file, QStringLiteral("text %1 twice").arg(words.at(1)));
+                openText = words.at(1);
+            } else if (marker == QLatin1String("texts") && words.size() == 2) {
+                if (!lookup)
+                    badText(file, QStringLiteral("texts of %1 without a lookup of procedures").arg(words.at(1)));
+                const ProcedureText& other = lookup(words.at(1));
+                for (auto it = other.texts.cbegin(); it != other.texts.cend(); ++it) {
+                    if (p.texts.contains(it.key()))
+                        badText(file, QStringLiteral("text %1 twice").arg(it.key()));
+                    p.texts.insert(it.key(), it.value());
+                }
             } else {
                 badText(file, QStringLiteral("unknown marker: %1").arg(trimmed));
             }
@@ -243,7 +294,7 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
         }
         if (trimmed.startsWith(QLatin1String("--")))
             continue;
-        if (open)
+        if (open || !openText.isEmpty())
             body << line;
         else if (!trimmed.isEmpty())
             badText(file, QStringLiteral("text outside a statement: %1").arg(trimmed));
@@ -251,6 +302,8 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
     close();
     if (p.function.isEmpty())
         badText(file, QStringLiteral("no @procedure"));
+    for (ProcedureStatement& s : p.statements)
+        s.text = withTexts(file, p, s);
     if (!p.columns.isEmpty() && std::none_of(p.statements.begin(), p.statements.end(), [](const ProcedureStatement& s) {
             return s.role == ProcedureStatement::Role::Rows;
         }))

@@ -218,12 +218,22 @@ private slots:
         QTest::newRow("a call short of arguments") << head + QStringLiteral("-- @statement s call once\n:a, 2;");
         QTest::newRow("a call with no value") << head + QStringLiteral("-- @statement s call once\na + 1;");
         QTest::newRow("a call with an undeclared one") << head + QStringLiteral("-- @statement s call once\n:b;");
+        QTest::newRow("a text no piece holds") << head + QStringLiteral("-- @statement s step\nSELECT {{t}};");
+        QTest::newRow("a text twice") << head
+                + QStringLiteral("-- @text t\n1\n-- @text t\n2\n-- @statement s step\nSELECT {{t}};");
+        QTest::newRow("a text taken twice")
+            << head + QStringLiteral("-- @text w\n1\n-- @texts once\n-- @statement s step\nSELECT {{w}};");
+        QTest::newRow("an empty text") << head + QStringLiteral("-- @text t\n-- @statement s step\nSELECT {{t}};");
+        QTest::newRow("a text naming a text")
+            << head + QStringLiteral("-- @text t\n{{w}}\n-- @statement s step\nSELECT {{t}};");
+        QTest::newRow("a text naming an undeclared value")
+            << head + QStringLiteral("-- @text t\n:b\n-- @statement s step\nSELECT {{t}};");
     }
     void formRefusedAtOnce()
     {
         QFETCH(QString, text);
         const ProcedureText callee = parseProcedureText(
-            QStringLiteral("once"), QStringLiteral("-- @procedure xt_once\n-- @parameter k integer\n"));
+            QStringLiteral("once"), QStringLiteral("-- @procedure xt_once\n-- @parameter k integer\n-- @text w\n2\n"));
         const ProcedureLookup lookup = [&](const QString& file) -> const ProcedureText& {
             if (file != QLatin1String("once"))
                 throw std::logic_error("no such procedure");
@@ -266,6 +276,25 @@ private slots:
         QVERIFY(procedureFunction(p).contains(QStringLiteral("p_q ") + type + (parameter ? u')' : u';')));
         QCOMPARE(procedureSignature(p),
                  parameter ? QStringLiteral("xt_probe(%1)").arg(type) : QStringLiteral("xt_probe()"));
+    }
+
+    // A piece of text written once: each statement that names it, its own file's or one it
+    // takes from another, holds it in place of the name, on both engines alike.
+    void textsStandInTheirPlaces()
+    {
+        const ProcedureText shared = parseProcedureText(
+            QStringLiteral("shared"),
+            QStringLiteral("-- @procedure xt_shared\n-- @text lines\nl AS (\n    SELECT 1 AS n\n)\n"));
+        const ProcedureText p = parseProcedureText(
+            QStringLiteral("t"),
+            QStringLiteral("-- @procedure xt_t\n-- @parameter a bigint\n-- @texts shared\n-- @text pick\nn + :a\n"
+                           "-- @statement s step\nWITH {{lines}}\nSELECT {{pick}}, {{pick}} FROM l;\n"
+                           "-- @statement u sqlite step\nSELECT {{pick}};"),
+            [&](const QString&) -> const ProcedureText& { return shared; });
+        QCOMPARE(p.statements.at(0).text,
+                 QStringLiteral("WITH l AS (\n    SELECT 1 AS n\n)\nSELECT n + :a, n + :a FROM l"));
+        QCOMPARE(p.statements.at(1).text, QStringLiteral("SELECT n + :a"));
+        QVERIFY(procedureFunction(p).contains(QStringLiteral("SELECT n + p_a, n + p_a FROM l")));
     }
 
     void namesOutsideQuotesAndCasts()

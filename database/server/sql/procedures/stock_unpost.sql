@@ -40,6 +40,8 @@
 -- @variable issuereq bigint
 -- @variable applycode citext
 -- @variable applies integer
+-- The request's spread, written once in the posting (stock_post.sql).
+-- @texts stock_post
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
 -- word of the function's, which takes the lock and reads the flag itself.
@@ -926,81 +928,20 @@ WHERE IssueMainId = :issuereq
 ORDER BY IssueSubId
 FOR UPDATE;
 
--- @statement requestfits refuse overflow when issuereq
-WITH r0 AS MATERIALIZED (
-    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
-        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
-        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
-    FROM Kf_IssueSub
-    WHERE IssueMainId = :issuereq
-),
-r1 AS (
-    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
-    FROM r0
-),
-r AS (
-    SELECT sub, k, a, t, room, held,
-        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
-            AS before,
-        SUM(room) OVER (PARTITION BY k) AS rooms,
-        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
-            AS after,
-        SUM(held) OVER (PARTITION BY k) AS helds,
-        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
-        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
-    FROM r1
-),
+-- The issue's lines that moved a quantity, given back: as the posting's (stock_post.sql), each
+-- line's quantity the other way, so the request's spread takes back what the posting gave.
+-- @text takenbacklines
 i AS (
     SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, -COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
         COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
     FROM Gy_InOutSub s
     WHERE s.InOutMainID = :id
     AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
-),
-ic AS (
-    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
-        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
-    FROM i
-    WHERE EXISTS (
-        SELECT 1
-        FROM r0
-        WHERE r0.k = i.k
-    )
-),
-x AS (
-    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
-        CASE WHEN ic.c > 0 THEN r.t
-                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
-                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
-            WHEN ic.c < 0 THEN r.t
-                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
-                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
-            ELSE r.t
-        END AS tc,
-        CASE WHEN ic.c - ic.q > 0 THEN r.t
-                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
-                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
-            WHEN ic.c - ic.q < 0 THEN r.t
-                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
-                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
-            ELSE r.t
-        END AS tp
-    FROM ic
-    JOIN r ON r.k = ic.k
-),
-l AS (
-    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
-        AS released
-    FROM x
-    GROUP BY line, m
-),
-g AS (
-    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
-    FROM l
-    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
-    WHERE l.released <> 0
-    GROUP BY mt.MNumber, mt.allocatestorage
 )
+
+-- @statement requestfits refuse overflow when issuereq
+WITH {{takenbacklines}},
+{{requestspread}}
 SELECT 1
 FROM x
 WHERE final = 1
@@ -1011,160 +952,16 @@ FROM g
 WHERE NOT COALESCE(ABS(held) <= 1.7976931348623157e308, 0 = 1);
 
 -- @statement reserved step when issuereq
-WITH r0 AS MATERIALIZED (
-    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
-        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
-        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
-    FROM Kf_IssueSub
-    WHERE IssueMainId = :issuereq
-),
-r1 AS (
-    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
-    FROM r0
-),
-r AS (
-    SELECT sub, k, a, t, room, held,
-        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
-            AS before,
-        SUM(room) OVER (PARTITION BY k) AS rooms,
-        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
-            AS after,
-        SUM(held) OVER (PARTITION BY k) AS helds,
-        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
-        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
-    FROM r1
-),
-i AS (
-    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, -COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
-        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
-    FROM Gy_InOutSub s
-    WHERE s.InOutMainID = :id
-    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
-),
-ic AS (
-    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
-        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
-    FROM i
-    WHERE EXISTS (
-        SELECT 1
-        FROM r0
-        WHERE r0.k = i.k
-    )
-),
-x AS (
-    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
-        CASE WHEN ic.c > 0 THEN r.t
-                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
-                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
-            WHEN ic.c < 0 THEN r.t
-                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
-                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
-            ELSE r.t
-        END AS tc,
-        CASE WHEN ic.c - ic.q > 0 THEN r.t
-                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
-                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
-            WHEN ic.c - ic.q < 0 THEN r.t
-                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
-                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
-            ELSE r.t
-        END AS tp
-    FROM ic
-    JOIN r ON r.k = ic.k
-),
-l AS (
-    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
-        AS released
-    FROM x
-    GROUP BY line, m
-),
-g AS (
-    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
-    FROM l
-    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
-    WHERE l.released <> 0
-    GROUP BY mt.MNumber, mt.allocatestorage
-)
+WITH {{takenbacklines}},
+{{requestspread}}
 UPDATE Gy_Material
 SET allocatestorage = g.held
 FROM g
 WHERE Gy_Material.MNumber = g.mn;
 
 -- @statement requestissued step when issuereq
-WITH r0 AS MATERIALIZED (
-    SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
-        COALESCE(CAST(IssueQuan AS DOUBLE PRECISION), 0) AS a,
-        COALESCE(CAST(factIssueQuan AS DOUBLE PRECISION), 0) AS t
-    FROM Kf_IssueSub
-    WHERE IssueMainId = :issuereq
-),
-r1 AS (
-    SELECT sub, k, a, t, CASE WHEN a - t > 0 THEN a - t ELSE 0 END AS room, CASE WHEN t > 0 THEN t ELSE 0 END AS held
-    FROM r0
-),
-r AS (
-    SELECT sub, k, a, t, room, held,
-        COALESCE(SUM(room) OVER (PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
-            AS before,
-        SUM(room) OVER (PARTITION BY k) AS rooms,
-        COALESCE(SUM(held) OVER (PARTITION BY k ORDER BY sub DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
-            AS after,
-        SUM(held) OVER (PARTITION BY k) AS helds,
-        CASE WHEN sub = MIN(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS first,
-        CASE WHEN sub = MAX(sub) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS last
-    FROM r1
-),
-i AS (
-    SELECT s.InOutSubID AS line, TRIM(s.MNumber) AS m, LOWER(TRIM(s.MNumber, :blanks)) AS k, -COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) AS q,
-        COALESCE(CAST(s.QuanIssue AS DOUBLE PRECISION), 0) AS due
-    FROM Gy_InOutSub s
-    WHERE s.InOutMainID = :id
-    AND COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0) <> 0
-),
-ic AS (
-    SELECT line, m, k, q, due, SUM(q) OVER (PARTITION BY k ORDER BY line ROWS UNBOUNDED PRECEDING) AS c,
-        CASE WHEN line = MAX(line) OVER (PARTITION BY k) THEN 1 ELSE 0 END AS final
-    FROM i
-    WHERE EXISTS (
-        SELECT 1
-        FROM r0
-        WHERE r0.k = i.k
-    )
-),
-x AS (
-    SELECT ic.line, ic.m, ic.final, r.sub, r.a, r.t,
-        CASE WHEN ic.c > 0 THEN r.t
-                + CASE WHEN ic.c - r.before <= 1e-9 THEN 0 WHEN ic.c - r.before >= r.room THEN r.room ELSE ic.c - r.before END
-                + CASE WHEN r.last = 1 AND ic.c - r.rooms > 1e-9 THEN ic.c - r.rooms ELSE 0 END
-            WHEN ic.c < 0 THEN r.t
-                - CASE WHEN -(ic.c) - r.after <= 1e-9 THEN 0 WHEN -(ic.c) - r.after >= r.held THEN r.held ELSE -(ic.c) - r.after END
-                - CASE WHEN r.first = 1 AND -(ic.c) - r.helds > 1e-9 THEN -(ic.c) - r.helds ELSE 0 END
-            ELSE r.t
-        END AS tc,
-        CASE WHEN ic.c - ic.q > 0 THEN r.t
-                + CASE WHEN ic.c - ic.q - r.before <= 1e-9 THEN 0 WHEN ic.c - ic.q - r.before >= r.room THEN r.room ELSE ic.c - ic.q - r.before END
-                + CASE WHEN r.last = 1 AND ic.c - ic.q - r.rooms > 1e-9 THEN ic.c - ic.q - r.rooms ELSE 0 END
-            WHEN ic.c - ic.q < 0 THEN r.t
-                - CASE WHEN -(ic.c - ic.q) - r.after <= 1e-9 THEN 0 WHEN -(ic.c - ic.q) - r.after >= r.held THEN r.held ELSE -(ic.c - ic.q) - r.after END
-                - CASE WHEN r.first = 1 AND -(ic.c - ic.q) - r.helds > 1e-9 THEN -(ic.c - ic.q) - r.helds ELSE 0 END
-            ELSE r.t
-        END AS tp
-    FROM ic
-    JOIN r ON r.k = ic.k
-),
-l AS (
-    SELECT line, m, SUM(CASE WHEN a - tp > 0 THEN a - tp ELSE 0 END) - SUM(CASE WHEN a - tc > 0 THEN a - tc ELSE 0 END)
-        AS released
-    FROM x
-    GROUP BY line, m
-),
-g AS (
-    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
-    FROM l
-    JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
-    WHERE l.released <> 0
-    GROUP BY mt.MNumber, mt.allocatestorage
-)
+WITH {{takenbacklines}},
+{{requestspread}}
 UPDATE Kf_IssueSub
 SET factIssueQuan = x.tc
 FROM x
