@@ -338,6 +338,11 @@ void FrmGongDan::build()
     Option1->setChecked(true);
     connect(Option1, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
     connect(Option2, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
+    // The pair is one Tab stop, the chosen way: the other takes the focus by a click or an arrow key.
+    for (QRadioButton* way : {Option1, Option2})
+        connect(way, &QRadioButton::toggled, way,
+                [way](bool chosen) { way->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
+    Option2->setFocusPolicy(Qt::ClickFocus);
     buildPricePanel();
 
     makeBoxLayout();
