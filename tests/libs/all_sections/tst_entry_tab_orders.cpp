@@ -11,9 +11,11 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "common/forms/docform/document_entry_form.h"
+#include "common/forms/doclist/document_list_window.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/linegrid/line_grid.h"
@@ -54,6 +56,9 @@ const TabRow kTabOrders[] = {
     {"Cg_OrderInput",
      {"订购日期", "制单日期", "供应商", "采购员", "交货日期", "联系人", "电话", "传真", "交货地点", "备注", "Text1",
       "grid"}},
+    // The settlement bill is written by the settlements and shown, never typed (it has no save):
+    // after its new-document key no header box takes the focus.
+    {"Balance_KF_Bill", {"no enabled box"}},
     {"KF_FrmDBD",
      {"调拨单号", "调拨日期", "项目", "调出部门", "调出仓库", "出库类别", "调入部门", "调入仓库", "入库类别", "经手人",
       "备注", "调拨申请单", "grid"}},
@@ -133,9 +138,17 @@ const TabRow kTabOrders[] = {
 // The functions that open their form only while the warehouse's initialisation is going on.
 const char* const kOpeningFunctions[] = {"Kf_StartInput", "Kf_StartStockIn"};
 
-// The lists whose new-document key opens an entry form no function opens itself.
+// The lists whose keys open an entry form no function opens itself: the new-document key, or the
+// list's query accepted with its conditions as they stand, its first row made current (the
+// clerk's click on it, "row1") and that document shown.
 const std::pair<const char*, const char*> kNewFromList[] = {
     {"Xs_Q_QuitWareList", "xz"},
+    {"Kf_BanlanceList", "cx row1 Bill"},
+};
+
+// The forms that open on a stored document, walked after their own new-document key.
+const std::pair<const char*, const char*> kNewInForm[] = {
+    {"Balance_KF_Bill", "xz"},
 };
 
 // The caption of the header box whose field `w` is, "grid" for the line grid, else its name.
@@ -262,11 +275,24 @@ QStringList orderWindowRound(QWidget& window, QStringList& said)
     return stops;
 }
 
+// Presses the toolbar key `key` of the window `w`.
+void pressKey(QWidget& w, const QString& key)
+{
+    for (QToolBar* bar : w.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == key && a->isEnabled()) {
+                a->trigger();
+                QCoreApplication::processEvents();
+                return;
+            }
+}
+
 // Answers the walk's prompts; each entry form shown is walked and its order kept by its name.
 class TabScript : public WalkAnswers
 {
 public:
     std::map<QString, QStringList> orders;
+    bool acceptingQuery = false;   // a list's query dialog answered with 确定
 
     void look(QWidget& w)
     {
@@ -287,6 +313,9 @@ public:
         w.activateWindow();
         if (!QTest::qWaitForWindowActive(&w))
             qWarning("%s did not become active", qPrintable(w.objectName()));
+        for (const auto& [name, key] : kNewInForm)
+            if (w.objectName() == QLatin1String(name))
+                pressKey(w, QString::fromLatin1(key));
         orders[w.objectName()] = tabToGrid(*form, said);
         closing = true;   // the walked form's own questions as it is closed
     }
@@ -294,24 +323,17 @@ public:
 protected:
     int modal(QWidget& form, bool isDialog) override
     {
+        if (acceptingQuery && form.inherits("qorv::QueryDialog")) {
+            if (auto* ok = form.findChild<QAbstractButton*>(QStringLiteral("QdCommand")))
+                ok->click();
+            return QDialog::Accepted;
+        }
         const bool wasClosing = closing;
         const int answer = shownThenRejected(form, isDialog, 2, [this](QWidget& w) { look(w); });
         closing = wasClosing;
         return answer;
     }
 };
-
-// Presses the toolbar key `key` of the free window `w`.
-void pressKey(QWidget& w, const QString& key)
-{
-    for (QToolBar* bar : w.findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->objectName() == key && a->isEnabled()) {
-                a->trigger();
-                QCoreApplication::processEvents();
-                return;
-            }
-}
 
 }   // namespace
 
@@ -331,6 +353,12 @@ private slots:
                                   "VALUES ('M1', '铜版纸', '本', '0201')"));
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
+        // A settlement bill for its list to show, which its form opens on.
+        conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, OperType, Maker, BillDate, KjYear, "
+                   "Period, RkdFlag, Checker) VALUES (1, 'JS1', '1210', '库房结算', '张三', ?, 2026, 5, 1, '')",
+                   {QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney) "
+                   "VALUES (1, 1, 'M1', 4, 2, 8)");
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W01')");
     }
 
@@ -366,8 +394,24 @@ private slots:
                 for (const auto& [list, key] : kNewFromList)
                     if (k.key == QLatin1String(list))
                         for (const QPointer<QWidget>& w : f.windows)
-                            if (w)
-                                pressKey(*w, QString::fromLatin1(key));
+                            if (w) {
+                                script.acceptingQuery = true;
+                                for (const QString& each : QString::fromLatin1(key).split(QLatin1Char(' '))) {
+                                    if (each == QLatin1String("row1") && w->inherits("qorv::DocumentListWindow")) {
+                                        auto* list = static_cast<DocumentListWindow*>(w.data());
+                                        list->selectId(list->rowId(list->CxbbGrid.fixedRows()));
+                                    } else
+                                        pressKey(*w, each);
+                                    // A query's load runs from the list's one-shot timer.
+                                    const QList<QTimer*> timers = w->findChildren<QTimer*>();
+                                    QTest::qWaitFor([&timers] {
+                                        return std::none_of(timers.begin(), timers.end(), [](QTimer* t) {
+                                            return t->isSingleShot() && t->isActive();
+                                        });
+                                    });
+                                }
+                                script.acceptingQuery = false;
+                            }
                 script.closing = true;
                 f.close();
                 if (opening)
