@@ -726,6 +726,30 @@ private slots:
         f->close();
     }
 
+    // Mended: in the sales order Tab from 产品分类, after its lookup chose a class, went into the
+    // second and third product rows below the frame's sight. It goes on to the next box of the
+    // row, and Shift+Tab comes back the same way.
+    void salesOrderTabAfterClassLookupGoesOnToTheNextBox()
+    {
+        auto f = newOrderForm(true);
+        lookupFirst(*f, 37);
+        QVERIFY(!f->LrText(37)->Text().isEmpty());
+        QCOMPARE(f->focusWidget(), f->LrText(37)->textField());   // the lookup gives the focus back
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QCOMPARE(QApplication::focusWidget(), f->LrText(37)->textField());
+        const auto key = [](Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m);
+            QCoreApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        for (const int next : {8, 14, 55, 7})
+            QCOMPARE(key(), f->LrText(next)->textField());
+        for (const int back : {55, 14, 8, 37})
+            QCOMPARE(key(Qt::ShiftModifier), f->LrText(back)->textField());
+        f->close();
+    }
+
     // Escape is no key of either window: in a box it leaves the window open with what was typed,
     // in a cell editor it drops that cell's edit only.
     void escapeKeepsWhatWasTyped_data()
