@@ -119,6 +119,19 @@ const TabRow kTabOrders[] = {
       "增行",      "删行",       "编辑",      "CzxsGridd", "装订费",    "印刷费",    "版费",      "纸费",
       "后加工费",  "单价",       "其他费用",  "总价",      "制单日期",  "制单人",    "发票比率",  "设计费",
       "新增",      "送货地址",   "联系电话",  "联系人",    "客户名称"}},
+    // Millvale's work order window by its own numbers: the header's boxes, the dates, the
+    // components, the product frame with 默认仓库 last, the print record's page, the maker and the
+    // date, then the strip and the header's start. Its prices and price ways lie out of sight.
+    {"frmGongDana",
+     {"客户名称",   "联系人",    "联系电话",  "送货地址",  "新增",      "交货日期",  "开单日期",  "Text1",
+      "增行",       "删行",      "编辑",      "CzxsGridd", "产品名称",  "产品数量",  "产品单位",  "订单号",
+      "产品编号",   "说明",      "包装要求",  "产品分类",  "LrText_41", "LrText_42", "LrText_43", "LrText_44",
+      "LrText_45",  "LrText_46", "LrText_47", "LrText_48", "LrText_49", "LrText_50", "LrText_51", "LrText_52",
+      "产品规格",   "页码(P数)", "默认仓库",  "SSTab1",    "拼版数量",  "开纸开数",  "P数(页码)", "印件规格",
+      "开纸长",     "开纸宽",    "正面颜色",  "反面颜色",  "正面专色",  "反面专色",  "印件长",    "印件宽",
+      "装版方式",   "制单人",    "制单日期",  "整单外发",  "订单导入",  "加急",      "重印",      "补印",
+      "退出",       "打印二",    "打印一",    "存盘",      "调入开单",  "新工单",    "送货方式",  "业务员",
+      "被调用单号", "客户名称"}},
     // The sales order window as its controls stand, one round from 客户名称: the order's frame,
     // the product frame (from 产品分类 on to 产品数量, not into the rows out of sight), the
     // components, the print record's page, the price way, the prices, then the strip.
@@ -138,12 +151,14 @@ const TabRow kTabOrders[] = {
 // The functions that open their form only while the warehouse's initialisation is going on.
 const char* const kOpeningFunctions[] = {"Kf_StartInput", "Kf_StartStockIn"};
 
-// The lists whose keys open an entry form no function opens itself: the new-document key, or the
+// The lists whose keys open an entry form no function opens itself (Millvale's work order from its
+// list's 新增): the new-document key, or the
 // list's query accepted with its conditions as they stand, its first row made current (the
 // clerk's click on it, "row1") and that document shown.
 const std::pair<const char*, const char*> kNewFromList[] = {
     {"Xs_Q_QuitWareList", "xz"},
     {"Kf_BanlanceList", "cx row1 Bill"},
+    {"scgl_xjscgd", "zj"},
 };
 
 // The forms that open on a stored document, walked after their own new-document key.
