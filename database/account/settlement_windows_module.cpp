@@ -12,7 +12,7 @@ namespace qorv::account {
 
 namespace {
 
-// The bill is shown, never typed: every box is read-only but the remark.
+// The bill is shown, never typed (the form has no save): every box is read-only, the remark too.
 void billWindow(Connection& conn)
 {
     const QVector<StockWindowBox> boxes = {

@@ -26,4 +26,11 @@ void setTabOrderWhole(const QList<QWidget*>& controls);
 QList<QWidget*> designTabOrder(const QStringList& names, const std::function<QWidget*(int box)>& box,
                                const QHash<QString, QWidget*>& named);
 
+// `controls` in the order they stand on `window`, area by area and in each area row by row, left
+// to right: an area is a child of `window` that holds controls (a frame, a panel, a tab control),
+// or, for a control placed on `window` itself, the area its place lies in (a box laid over a
+// frame goes with it), else the control alone. Areas come by their own rows; controls whose tops
+// lie within `rowSpan` pixels of a row's first stand in that row.
+QList<QWidget*> screenTabOrder(QWidget* window, const QList<QWidget*>& controls, int rowSpan);
+
 }   // namespace qorv

@@ -183,6 +183,7 @@ WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
     o.unsavedDeliveryText = QStringLiteral("请先保存订单，然后生成送货单!");
     o.salesOrderPlaces = true;
     o.customerTyped = true;
+    o.screenKeyboardOrder = true;
     return o;
 }
 
@@ -338,6 +339,11 @@ void FrmGongDan::build()
     Option1->setChecked(true);
     connect(Option1, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
     connect(Option2, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
+    // The pair is one Tab stop, the chosen way: the other takes the focus by a click or an arrow key.
+    for (QRadioButton* way : {Option1, Option2})
+        connect(way, &QRadioButton::toggled, way,
+                [way](bool chosen) { way->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus); });
+    Option2->setFocusPolicy(Qt::ClickFocus);
     buildPricePanel();
 
     makeBoxLayout();
@@ -412,6 +418,13 @@ void FrmGongDan::applyTabOrder()
     QList<QWidget*> controls;
     for (const auto& numbered : order)
         controls << numbered.second;
+    if (options_.screenKeyboardOrder) {
+        // A box its frame does not show (the second and third product rows) is no stop.
+        for (FTextBox* b : lr_)
+            if (b->parentWidget() && !b->parentWidget()->rect().contains(b->geometry()))
+                b->textField()->setFocusPolicy(Qt::NoFocus);
+        controls = screenTabOrder(this, controls, px(150));
+    }
     setTabOrderWhole(controls);
 }
 
@@ -608,6 +621,7 @@ void FrmGongDan::buildComponents()
     CzxsGridd->setObjectName(QStringLiteral("CzxsGridd"));
     CzxsGridd->setGeometry(px(30), px(330), px(1815), px(2055 + lower));
     Text1 = new QLineEdit(panel);
+    Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(7);
     Text1->setGeometry(px(30), px(2430 + lower), px(1815), px(330));
     Command1 = new QPushButton(QStringLiteral("增行"), panel);

@@ -79,6 +79,10 @@ struct WorkOrderFormOptions
     // A stored order's class code is looked up again from its class name (the stored code is
     // not read back).
     bool classCodeFromName = false;
+    // The keyboard order is the controls' places on the window, area by area and in each row by
+    // row, left to right, and the boxes out of sight take no stop (the sales order, whose design
+    // numbers no control); otherwise the work order's numbers. Enter keeps the numbers' limit.
+    bool screenKeyboardOrder = false;
     // The customer box takes a typed name beside its lookup (the lookup still fills the contact,
     // telephone, address and salesman); the work order takes its customer from the lookup only.
     bool customerTyped = false;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -43,6 +44,34 @@ private slots:
         };
         QCOMPARE(run(Qt::NoModifier), (QStringList {"combo", "a", "b", "c"}));
         QCOMPARE(run(Qt::ShiftModifier), (QStringList {"b", "a", "combo", "c"}));
+    }
+
+    // Controls ordered as they stand: area by area, each row by row (tops within the span make a
+    // row), left to right; a control placed on the window over a frame goes with that frame.
+    void screenOrderGoesAreaByAreaRowByRow()
+    {
+        QDialog window;
+        window.resize(500, 400);
+        auto* top = new QGroupBox(&window);
+        top->setGeometry(0, 0, 400, 100);
+        auto* below = new QGroupBox(&window);
+        below->setGeometry(0, 120, 400, 100);
+        const auto edit = [](QWidget* parent, const char* name, int x, int y) {
+            auto* e = new QLineEdit(parent);
+            e->setObjectName(name);
+            e->setGeometry(x, y, 80, 20);
+            return e;
+        };
+        QLineEdit* x = edit(top, "x", 200, 10);
+        QLineEdit* y = edit(top, "y", 10, 12);
+        QLineEdit* z = edit(top, "z", 10, 50);
+        QLineEdit* over = edit(&window, "over", 300, 60);
+        QLineEdit* w = edit(below, "w", 10, 10);
+        QLineEdit* alone = edit(&window, "alone", 10, 300);
+        QStringList names;
+        for (QWidget* c : screenTabOrder(&window, {alone, w, over, z, x, y}, 10))
+            names << c->objectName();
+        QCOMPARE(names, (QStringList {"y", "x", "z", "over", "w", "alone"}));
     }
 };
 

@@ -696,6 +696,60 @@ private slots:
         f->close();
     }
 
+    // The two price ways are one Tab stop, the chosen one, from either side; an arrow key in it
+    // chooses the other way, which is then the stop.
+    void priceWaysAreOneStopTheChosenOne()
+    {
+        auto f = open("1");
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            qWarning("the window did not become active");
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            QCoreApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        QVERIFY(f->Option1->isChecked());
+        f->Check5->setFocus();   // the last stop before the pair
+        QCoreApplication::processEvents();
+        QCOMPARE(key(Qt::Key_Tab), f->Option1);
+        QCOMPARE(key(Qt::Key_Tab), f->LrText(54)->textField());
+        QCOMPARE(key(Qt::Key_Tab, Qt::ShiftModifier), f->Option1);
+        QCOMPARE(key(Qt::Key_Tab, Qt::ShiftModifier), f->Check5);
+        QCOMPARE(key(Qt::Key_Tab), f->Option1);
+        key(Qt::Key_Down);
+        QVERIFY(f->Option2->isChecked());
+        QCOMPARE(QApplication::focusWidget(), f->Option2);
+        QCOMPARE(key(Qt::Key_Tab), f->LrText(54)->textField());
+        QCOMPARE(key(Qt::Key_Tab, Qt::ShiftModifier), f->Option2);
+        f->close();
+    }
+
+    // Mended: in the sales order Tab from 产品分类, after its lookup chose a class, went into the
+    // second and third product rows below the frame's sight. It goes on to the next box of the
+    // row, and Shift+Tab comes back the same way.
+    void salesOrderTabAfterClassLookupGoesOnToTheNextBox()
+    {
+        auto f = newOrderForm(true);
+        lookupFirst(*f, 37);
+        QVERIFY(!f->LrText(37)->Text().isEmpty());
+        QCOMPARE(f->focusWidget(), f->LrText(37)->textField());   // the lookup gives the focus back
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QCOMPARE(QApplication::focusWidget(), f->LrText(37)->textField());
+        const auto key = [](Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m);
+            QCoreApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        for (const int next : {8, 14, 55, 7})
+            QCOMPARE(key(), f->LrText(next)->textField());
+        for (const int back : {55, 14, 8, 37})
+            QCOMPARE(key(Qt::ShiftModifier), f->LrText(back)->textField());
+        f->close();
+    }
+
     // Escape is no key of either window: in a box it leaves the window open with what was typed,
     // in a cell editor it drops that cell's edit only.
     void escapeKeepsWhatWasTyped_data()
