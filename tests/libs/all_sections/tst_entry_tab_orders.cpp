@@ -419,11 +419,11 @@ private slots:
                                         pressKey(*w, each);
                                     // A query's load runs from the list's one-shot timer.
                                     const QList<QTimer*> timers = w->findChildren<QTimer*>();
-                                    QTest::qWaitFor([&timers] {
+                                    QVERIFY(QTest::qWaitFor([&timers] {
                                         return std::none_of(timers.begin(), timers.end(), [](QTimer* t) {
                                             return t->isSingleShot() && t->isActive();
                                         });
-                                    });
+                                    }));
                                 }
                                 script.acceptingQuery = false;
                             }
