@@ -239,6 +239,31 @@ void receiptListGrid(Connection& conn, const char* grid)
     pageSetupOnce(conn, grid, "材料入库单列表");
 }
 
+// The condition boxes both receipt dialogs ask: the operator's warehouses and the department.
+QueryWindowBox warehouseCondition(int i)
+{
+    return {i,
+            0,
+            1,
+            "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @",
+            "WhCode",
+            "WhName",
+            "此仓库不存在或没有此仓库的权限!",
+            "Gy_material_wh"};
+}
+
+QueryWindowBox departmentCondition(int i)
+{
+    return {i,
+            0,
+            1,
+            "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+            "DeptCode",
+            "DeptName",
+            "此部门不存在!",
+            "Gy_Department_help"};
+}
+
 // The conditions of the receipt lists: 0/1 date, 2/3 number, 4 warehouse, 5 invoice number
 // (its check sets the tag), 6 department, 7 material class, 8 material, 9/10 amount, 11/12 quantity.
 void receiptQueryBoxes(Connection& conn, const char* group)
@@ -250,12 +275,10 @@ void receiptQueryBoxes(Connection& conn, const char* group)
             {1, 7, 2},
             {2, 0, 0},
             {3, 0, 0},
-            {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-             "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+            warehouseCondition(4),
             {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @", "InvoiceNum",
              "InvoiceMainID", "此发票不存在!", nullptr, true},
-            {6, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-             "DeptName", "此部门不存在!", "Gy_Department_help"},
+            departmentCondition(6),
             {7, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
              "InvSortCode", "InvSortName", "此物料分类不存在!"},
             {8, 0, 0},
@@ -277,10 +300,8 @@ void balanceQueryBoxes(Connection& conn)
             {1, 7, 2},
             {2, 0, 0},
             {3, 0, 0},
-            {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-             "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-            {5, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-             "DeptName", "此部门不存在!", "Gy_Department_help"},
+            warehouseCondition(4),
+            departmentCondition(5),
             {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
              "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
             {7, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
