@@ -1,22 +1,9 @@
-// The finance library's own tables, views and seed rows (receivables and payables).
+// The finance library's own tables, views and seed rows (receivables and payables): none yet, the
+// module keeps the library's place in the creation order.
 #include "database/account/template_modules.h"
 
 namespace qorv::account {
 
-namespace {
-
-QVector<Table> tables()
-{
-    QVector<Table> t;
-    return t;
-}
-
-QVector<ViewDef> views() { return {}; }
-
-void seed(Connection&, const TemplateOptions&) { }
-
-}   // namespace
-
-TemplateModule financeModule() { return {QStringLiteral("finance"), tables, views, seed}; }
+TemplateModule financeModule() { return {QStringLiteral("finance")}; }
 
 }   // namespace qorv::account

@@ -52,36 +52,21 @@ QVector<ViewDef> views()
     };
 }
 
-// A header box of the receipt windows: its caption, place (column * 10 + row), whether it is
-// typed, required, and its check (a code box shows the name and keeps the code).
-struct ReceiptBox
-{
-    int index;
-    const char* caption;
-    int place;
-    int enabled = 1;
-    int dataType = 0;
-    int length = 50;
-    int notAllowEmpty = 0;
-    int judgeType = 0;
-    const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-    int showCodeName = 1;
-};
-
-const ReceiptBox kWarehouse = {0,
-                               "仓库",
-                               0,
-                               1,
-                               0,
-                               50,
-                               1,
-                               1,
-                               "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
-                               "WhCode",
-                               "WhName",
-                               "此仓库不存在或没有此仓库的权限!",
-                               "Gy_material_wh"};
-const ReceiptBox kSupplier = {
+const StockWindowBox kWarehouse = {
+    0,
+    "仓库",
+    0,
+    1,
+    0,
+    50,
+    1,
+    1,
+    "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
+    "WhCode",
+    "WhName",
+    "此仓库不存在或没有此仓库的权限!",
+    "Gy_material_wh"};
+const StockWindowBox kSupplier = {
     0,
     "供应商",
     0,
@@ -95,76 +80,76 @@ const ReceiptBox kSupplier = {
     "suppliername",
     "此供应商不存在!",
     "Gy_material_supplier"};
-const ReceiptBox kClass = {0,
-                           "入库类别",
-                           0,
-                           1,
-                           0,
-                           50,
-                           0,
-                           1,
-                           "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR "
-                           "InOutClassName = @",
-                           "InOutClassCode",
-                           "InOutClassName",
-                           "此收发类别不存在!",
-                           "KF_InOutClassHelp"};
-const ReceiptBox kDept = {0,
-                          "部门",
-                          0,
-                          1,
-                          0,
-                          50,
-                          0,
-                          1,
-                          "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-                          "DeptCode",
-                          "DeptName",
-                          "此部门不存在!",
-                          "Gy_Department_help"};
-const ReceiptBox kPerson = {0,
-                            "经手人",
-                            0,
-                            1,
-                            0,
-                            50,
-                            0,
-                            1,
-                            "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-                            "PersonCode",
-                            "PersonName",
-                            "此职员不存在!"};
+const StockWindowBox kClass = {0,
+                               "入库类别",
+                               0,
+                               1,
+                               0,
+                               50,
+                               0,
+                               1,
+                               "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR "
+                               "InOutClassName = @",
+                               "InOutClassCode",
+                               "InOutClassName",
+                               "此收发类别不存在!",
+                               "KF_InOutClassHelp"};
+const StockWindowBox kDept = {0,
+                              "部门",
+                              0,
+                              1,
+                              0,
+                              50,
+                              0,
+                              1,
+                              "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+                              "DeptCode",
+                              "DeptName",
+                              "此部门不存在!",
+                              "Gy_Department_help"};
+const StockWindowBox kPerson = {0,
+                                "经手人",
+                                0,
+                                1,
+                                0,
+                                50,
+                                0,
+                                1,
+                                "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+                                "PersonCode",
+                                "PersonName",
+                                "此职员不存在!"};
 
 // The boxes of a receipt window in their order, three to a row: the warehouse's window begins
 // with the invoice (its number shown, its id kept; only an invoice no receipt took and no
 // settlement bill settled a line of), the
 // settlement's has none and ends with the project.
-QVector<ReceiptBox> receiptBoxSet(bool invoice)
+QVector<StockWindowBox> receiptBoxSet(bool invoice)
 {
-    QVector<ReceiptBox> boxes;
+    QVector<StockWindowBox> boxes;
     if (invoice)
-        boxes << ReceiptBox {0,
-                             "发票号",
-                             0,
-                             1,
-                             0,
-                             30,
-                             1,
-                             1,
-                             "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
-                             "AND BanlanceDate IS NULL AND NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b "
-                             "WHERE b.InvoiceMainID = Cg_InvoiceMain.InvoiceMainID)",
-                             "InvoiceNum",
-                             "InvoiceMainID",
-                             "此发票不存在或已生成材料入库单!",
-                             nullptr,
-                             0};
-    boxes << ReceiptBox {0, "入库日期", 0, 1, 7, 10, 1, 2} << ReceiptBox {0, "入库单号", 0, 1, 0, 30} << kWarehouse
-          << kSupplier << kClass << kDept << kPerson << ReceiptBox {0, "备注", 0, 1, 0, 200}
-          << ReceiptBox {0, "制单人", 0, 0, 0, 30} << ReceiptBox {0, "仓库审核", 0, 0, 0, 30}
-          << ReceiptBox {0, "记账人", 0, 0, 0, 30};
+        boxes << StockWindowBox {0,
+                                 "发票号",
+                                 0,
+                                 1,
+                                 0,
+                                 30,
+                                 1,
+                                 1,
+                                 "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
+                                 "AND BanlanceDate IS NULL AND NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b "
+                                 "WHERE b.InvoiceMainID = Cg_InvoiceMain.InvoiceMainID)",
+                                 "InvoiceNum",
+                                 "InvoiceMainID",
+                                 "此发票不存在或已生成材料入库单!",
+                                 nullptr,
+                                 0};
+    boxes << StockWindowBox {0, "入库日期", 0, 1, 7, 10, 1, 2} << StockWindowBox {0, "入库单号", 0, 1, 0, 30}
+          << kWarehouse << kSupplier << kClass << kDept << kPerson << StockWindowBox {0, "备注", 0, 1, 0, 200}
+          << StockWindowBox {0, "制单人", 0, 0, 0, 30} << StockWindowBox {0, "仓库审核", 0, 0, 0, 30}
+          << StockWindowBox {0, "记账人", 0, 0, 0, 30};
     if (!invoice)
-        boxes << ReceiptBox {
+        boxes << StockWindowBox {
             0,         "项目",    0,
             1,         0,         50,
             0,         1,         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
@@ -176,90 +161,34 @@ QVector<ReceiptBox> receiptBoxSet(bool invoice)
     return boxes;
 }
 
-void receiptBoxes(Connection& conn, const char* group, const QVector<ReceiptBox>& boxes)
-{
-    const int cols[] = {1100, 5300, 9500};
-    int tab = 0;
-    for (const ReceiptBox& b : boxes)
-        textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .caption = QString::fromUtf8(b.caption),
-                 .enabled = b.enabled,
-                 .tabIndex = tab++,
-                 .left = cols[b.place / 10],
-                 .top = 1100 + (b.place % 10) * 360,
-                 .width = 2600,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.showCodeName});
-}
-
 // The receipt's lines: material, its name, model and unit, quantity, plan price, price, plan
 // amount and amount; the plan columns show for a warehouse priced by plan price.
 void receiptGrid(Connection& conn, const char* grid)
 {
     const QString g = QString::fromLatin1(grid);
-    gridSettings(conn, g, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    const struct
-    {
-        const char *key, *title, *field;
-        int width, edit, dataType, sum, hidden, notAllowEmpty;
-        const char *emptyMessage, *lookup;
-    } columns[] = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!", nullptr},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-        {"005", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!", nullptr},
-        {"006", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr, nullptr},
-        {"007", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr, nullptr},
-        {"008", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr, nullptr},
-        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr, nullptr},
-    };
-    int id = 1;
-    for (const auto& c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, g,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QString::fromLatin1(c.field),
-                    .width = c.width,
-                    .defaultWidth = c.width,
-                    .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0,
-                    .format = number,
-                    .dataType = c.dataType,
-                    .length = number ? 16 : 50,
-                    .edit = c.edit,
-                    .helpFlag = c.lookup ? 1 : 0,
-                    .helpCode = utf8OrNull(c.lookup),
-                    .sum = c.sum,
-                    .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty,
-                    .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+    stockWindowGrid(conn, g, 1,
+                    {
+                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!", nullptr},
+                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+                        {"005", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!", nullptr},
+                        {"006", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr, nullptr},
+                        {"007", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr, nullptr},
+                        {"008", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr, nullptr},
+                        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr, nullptr},
+                    });
 }
 
 void receiptWindow(Connection& conn, const char* designCode, const char* name, const char* group,
-                   const QVector<ReceiptBox>& boxes, const QVector<int>& printed)
+                   const QVector<StockWindowBox>& boxes, const QVector<int>& printed)
 {
     const QString g = QString::fromLatin1(group);
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
               {QString::fromLatin1(designCode), QString::fromUtf8(name), QStringLiteral("材料入库单"), g, g, g});
     documentPageSetup(conn, group, "材料入库单");
-    receiptBoxes(conn, group, boxes);
+    stockWindowBoxes(conn, g, boxes);
     receiptGrid(conn, group);
     printLayout(conn, group, group, "材料入库单", printed,
                 {"001", "002", "003", "004", "005", "006", "007", "008", "009"}, {"006", "008"});
@@ -310,51 +239,54 @@ void receiptListGrid(Connection& conn, const char* grid)
     pageSetupOnce(conn, grid, "材料入库单列表");
 }
 
+// The condition boxes both receipt dialogs ask: the operator's warehouses and the department.
+QueryWindowBox warehouseCondition(int i)
+{
+    return {i,
+            0,
+            1,
+            "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @",
+            "WhCode",
+            "WhName",
+            "此仓库不存在或没有此仓库的权限!",
+            "Gy_material_wh"};
+}
+
+QueryWindowBox departmentCondition(int i)
+{
+    return {i,
+            0,
+            1,
+            "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+            "DeptCode",
+            "DeptName",
+            "此部门不存在!",
+            "Gy_Department_help"};
+}
+
 // The conditions of the receipt lists: 0/1 date, 2/3 number, 4 warehouse, 5 invoice number
 // (its check sets the tag), 6 department, 7 material class, 8 material, 9/10 amount, 11/12 quantity.
 void receiptQueryBoxes(Connection& conn, const char* group)
 {
-    const struct
-    {
-        int index = 0, dataType = 0, judgeType = 0;
-        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-        int showCodeName = 0;
-    } boxes[] = {
-        {0, 7, 2},
-        {1, 7, 2},
-        {2, 0, 0},
-        {3, 0, 0},
-        {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh", 1},
-        {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @", "InvoiceNum",
-         "InvoiceMainID", "此发票不存在!", nullptr, 0},
-        {6, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-         "DeptName", "此部门不存在!", "Gy_Department_help", 1},
-        {7, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-         "InvSortCode", "InvSortName", "此物料分类不存在!", nullptr, 1},
-        {8, 0, 0},
-        {9, 5, 0},
-        {10, 5, 0},
-        {11, 5, 0},
-        {12, 5, 0},
-    };
-    int tab = 0;
-    for (const auto& b : boxes)
-        textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.dataType == 7 ? 10 : 50,
-                 .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.showCodeName});
+    queryWindowBoxes(
+        conn, QString::fromLatin1(group),
+        {
+            {0, 7, 2},
+            {1, 7, 2},
+            {2, 0, 0},
+            {3, 0, 0},
+            warehouseCondition(4),
+            {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @", "InvoiceNum",
+             "InvoiceMainID", "此发票不存在!", nullptr, true},
+            departmentCondition(6),
+            {7, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+             "InvSortCode", "InvSortName", "此物料分类不存在!"},
+            {8, 0, 0},
+            {9, 5, 0},
+            {10, 5, 0},
+            {11, 5, 0},
+            {12, 5, 0},
+        });
 }
 
 // The settlement's conditions: 0/1 date, 2/3 number, 4 warehouse, 5 department, 6 material
@@ -368,10 +300,8 @@ void balanceQueryBoxes(Connection& conn)
             {1, 7, 2},
             {2, 0, 0},
             {3, 0, 0},
-            {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-             "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-            {5, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-             "DeptName", "此部门不存在!", "Gy_Department_help"},
+            warehouseCondition(4),
+            departmentCondition(5),
             {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
              "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
             {7, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},

@@ -10,14 +10,6 @@ namespace qorv::account {
 
 namespace {
 
-QVector<Table> tables()
-{
-    QVector<Table> t;
-    return t;
-}
-
-QVector<ViewDef> views() { return {}; }
-
 ListColumn text(const char* key, const char* title, int width) { return {key, title, nullptr, width, kAlignLeft}; }
 
 ListColumn number(const char* key, const char* title, int width, bool sum = false)
@@ -223,6 +215,6 @@ void seed(Connection& conn, const TemplateOptions&)
 
 }   // namespace
 
-TemplateModule productionModule() { return {QStringLiteral("production"), tables, views, seed}; }
+TemplateModule productionModule() { return {QStringLiteral("production"), nullptr, nullptr, seed}; }
 
 }   // namespace qorv::account

@@ -289,26 +289,19 @@ void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int t
 {
     const bool date = b.dataType == 7;
     textBox(conn, group,
-            {.index = b.index,
-             .caption = b.caption,
-             .enabled = b.enabled,
-             .tabIndex = tab,
-             .left = left,
-             .top = top,
-             .width = 2600,
-             .height = 300,
-             .dataType = b.dataType,
-             .length = b.length ? b.length : (date ? 10 : 100),
-             .notAllowEmpty = b.notAllowEmpty,
-             .helpFlag = b.lookup || date,
-             .helpType = date,
-             .helpCode = utf8OrNull(b.lookup),
-             .judgeType = date ? 2 : (b.check ? 1 : 0),
-             .judgeBase = utf8OrNull(b.check),
-             .errorMessage = utf8OrNull(b.error),
-             .codeField = utf8OrNull(b.codeField),
-             .nameField = utf8OrNull(b.nameField),
-             .showCodeName = b.check ? 1 : 0});
+            judgedBox({.index = b.index,
+                       .caption = b.caption,
+                       .enabled = b.enabled,
+                       .tabIndex = tab,
+                       .left = left,
+                       .top = top,
+                       .width = 2600,
+                       .height = 300,
+                       .dataType = b.dataType,
+                       .length = b.length ? b.length : (date ? 10 : 100),
+                       .notAllowEmpty = b.notAllowEmpty,
+                       .showCodeName = b.check ? 1 : 0},
+                      b, date ? 2 : (b.check ? 1 : 0)));
 }
 
 // The purchase order window's layout: its bill design, header boxes 0-13 (the save writes each
@@ -391,25 +384,21 @@ void seedOrderLayout(Connection& conn)
     };
     int id = 1;
     for (const Column& c : lineColumns) {
-        const bool number = c.dataType >= 8;
         gridColumn(conn, grid,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = c.title,
-                    .field = c.field,
-                    .width = c.width,
-                    .defaultWidth = c.width,
-                    .alignment = number ? kAlignRight : 0,
-                    .format = number,
-                    .dataType = c.dataType,
-                    .length = number ? 16 : 50,
-                    .edit = c.edit,
-                    .helpFlag = QByteArray(c.key) == "001",
-                    .helpCode = QByteArray(c.key) == "001" ? QVariant(QStringLiteral("Cg_MaterialHelp")) : QVariant(),
-                    .sum = c.sum,
-                    .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty,
-                    .emptyMessage = utf8OrNull(c.emptyMessage)});
+                   figureColumn({.key = c.key,
+                                 .id = id++,
+                                 .title = c.title,
+                                 .field = c.field,
+                                 .width = c.width,
+                                 .defaultWidth = c.width,
+                                 .dataType = c.dataType,
+                                 .edit = c.edit,
+                                 .helpFlag = QByteArray(c.key) == "001",
+                                 .helpCode = QByteArray(c.key) == "001" ? QVariant(QStringLiteral("Cg_MaterialHelp"))
+                                                                        : QVariant(),
+                                 .sum = c.sum,
+                                 .notAllowEmpty = c.notAllowEmpty,
+                                 .emptyMessage = utf8OrNull(c.emptyMessage)}));
     }
 }
 
@@ -640,27 +629,21 @@ void queryBoxes(Connection& conn, const QString& group, const QVector<QueryBox>&
         const bool date = b.kind == Date;
         const bool code = b.kind == Code;
         textBox(conn, group,
-                {.index = b.index,
-                 .caption = b.caption,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = date       ? 7
-                     : b.kind == Number ? 5
-                                        : 0,
-                 .length = date ? 10
-                     : code     ? 50
-                                : 30,
-                 .helpFlag = b.lookup || date,
-                 .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = code ? 1
-                     : date        ? 2
-                                   : 0,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = code ? 1 : 0});
+                judgedBox({.index = b.index,
+                           .caption = b.caption,
+                           .tabIndex = tab++,
+                           .height = 300,
+                           .dataType = date       ? 7
+                               : b.kind == Number ? 5
+                                                  : 0,
+                           .length = date ? 10
+                               : code     ? 50
+                                          : 30,
+                           .showCodeName = code ? 1 : 0},
+                          b,
+                          code       ? 1
+                              : date ? 2
+                                     : 0));
     }
 }
 

@@ -126,26 +126,19 @@ void boxes(Connection& conn, const QString& group, std::initializer_list<Box> li
     for (const Box& b : list) {
         const bool date = b.dataType == 7;
         textBox(conn, group,
-                {.index = b.index,
-                 .caption = QString::fromUtf8(b.caption),
-                 .enabled = b.enabled,
-                 .tabIndex = tab,
-                 .left = left + (tab % columns) * 4200,
-                 .top = top + (tab / columns) * 360,
-                 .width = 2600,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || date,
-                 .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = date ? 2 : (b.check ? 1 : 0),
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.check && b.codeField ? 1 : 0});
+                judgedBox({.index = b.index,
+                           .caption = QString::fromUtf8(b.caption),
+                           .enabled = b.enabled,
+                           .tabIndex = tab,
+                           .left = left + (tab % columns) * 4200,
+                           .top = top + (tab / columns) * 360,
+                           .width = 2600,
+                           .height = 300,
+                           .dataType = b.dataType,
+                           .length = b.length,
+                           .notAllowEmpty = b.notAllowEmpty,
+                           .showCodeName = b.check && b.codeField ? 1 : 0},
+                          b, date ? 2 : (b.check ? 1 : 0)));
         ++tab;
     }
 }

@@ -110,27 +110,34 @@ void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& 
     });
 }
 
+GridColumn figureColumn(GridColumn column)
+{
+    const bool number = column.dataType >= 8;
+    column.alignment = number ? kAlignRight : 0;
+    column.format = number;
+    if (column.length == 0)
+        column.length = number ? 16 : 50;
+    column.zeroEmpty = number;
+    return column;
+}
+
 void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns)
 {
     gridColumns(conn, grid, columns, [](const LineColumn& c) {
-        const bool number = c.dataType >= 8;
-        return GridColumn {.key = c.key,
-                           .title = c.title,
-                           .field = QVariant(),
-                           .width = c.width,
-                           .defaultWidth = c.width,
-                           .alignment = number ? kAlignRight : 0,
-                           .format = number,
-                           .dataType = c.dataType,
-                           .length = c.length ? c.length : (number ? 16 : 50),
-                           .edit = c.edit,
-                           .helpFlag = c.lookup != nullptr,
-                           .helpType = c.helpType,
-                           .helpCode = utf8OrNull(c.lookup),
-                           .sum = c.sum,
-                           .zeroEmpty = number,
-                           .notAllowEmpty = c.notAllowEmpty,
-                           .emptyMessage = utf8OrNull(c.emptyMessage)};
+        return figureColumn({.key = c.key,
+                             .title = c.title,
+                             .field = QVariant(),
+                             .width = c.width,
+                             .defaultWidth = c.width,
+                             .dataType = c.dataType,
+                             .length = c.length,
+                             .edit = c.edit,
+                             .helpFlag = c.lookup != nullptr,
+                             .helpType = c.helpType,
+                             .helpCode = utf8OrNull(c.lookup),
+                             .sum = c.sum,
+                             .notAllowEmpty = c.notAllowEmpty,
+                             .emptyMessage = utf8OrNull(c.emptyMessage)});
     });
 }
 

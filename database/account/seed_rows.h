@@ -54,6 +54,26 @@ struct TextBox
 
 void textBox(Connection& conn, const QString& group, const TextBox& box);
 
+// `box` checked and looked up as the header or condition box `b` says (its members lookup,
+// check, error, codeField and nameField) with judge type `judgeType` (1 the stored check, 2 a
+// date): its lookup, or the calendar for a date, offered on it, the check with its message, and
+// the code and name it reads.
+template <class Box> TextBox judgedBox(TextBox box, const Box& b, int judgeType)
+{
+    box.helpFlag = b.lookup || judgeType == 2;
+    box.helpType = judgeType == 2;
+    box.helpCode = utf8OrNull(b.lookup);
+    box.judgeType = judgeType;
+    box.judgeBase = utf8OrNull(b.check);
+    box.errorMessage = utf8OrNull(b.error);
+    box.codeField = utf8OrNull(b.codeField);
+    box.nameField = utf8OrNull(b.nameField);
+    return box;
+}
+
+// The same for a box that holds its judge type (a member judgeType).
+template <class Box> TextBox judgedBox(TextBox box, const Box& b) { return judgedBox(box, b, b.judgeType); }
+
 // A box of a card window, 300 twips high, any text (data type 0): its place
 // (twips), tab order, length, whether it must be filled, how and when it is
 // judged, and a lookup with the check of a typed value; a box whose lookup
@@ -130,6 +150,11 @@ struct GridColumn
 };
 
 void gridColumn(Connection& conn, const QString& grid, const GridColumn& column);
+
+// `column` as a line grid of a stock window shows a figure: a number (data type 8 and above)
+// stands right, grouped with the login's decimals, 16 long and empty when zero; another column
+// is 50 long. A length the column sets stays.
+GridColumn figureColumn(GridColumn column);
 
 // The columns of a grid layout from a module's own rows: `toColumn` makes a
 // row's column; the columns take their places (ColId) from 1 in row order.

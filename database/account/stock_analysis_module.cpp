@@ -94,16 +94,8 @@ QueryBox anyWarehouseBox(int i)
             "此仓库不存在!",
             "Gy_material_wh"};
 }
-QueryBox materialBox(int i)
-{
-    return {i,
-            QueryBox::Code,
-            "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-            "MNumber",
-            "MName",
-            "此物料不存在!",
-            kStockMaterialLookup};
-}
+// The analyses' material box shows the name and keeps the code.
+QueryBox materialBox(int i) { return stockMaterialBox(i, false); }
 
 void seed(Connection& conn, const TemplateOptions&)
 {

@@ -5,6 +5,7 @@
 #include "database/account/seed_rows.h"
 #include "database/account/stock_list_seeds.h"
 #include "database/account/stock_report_lookups.h"
+#include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -79,68 +80,19 @@ void headerBoxes(Connection& conn, const char* group, const QVector<HeaderBox>& 
     int tab = 0;
     for (const HeaderBox& b : boxes)
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .caption = b.caption,
-                 .enabled = b.enabled,
-                 .tabIndex = tab++,
-                 .left = b.left,
-                 .top = b.top,
-                 .width = b.width,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = 1});
-}
-
-struct LineColumn
-{
-    const char* key;
-    const char* title;
-    const char* field;
-    int width;
-    int edit;
-    int dataType;
-    int sum;
-    int hidden;
-    int notAllowEmpty;
-    const char* emptyMessage = nullptr;
-};
-
-// A line grid whose code and flag columns stand left of BeginCol (hidden),
-// with spare rows, the sum strip and the delete question.
-void lineGrid(Connection& conn, const char* grid, int beginCol, const QVector<LineColumn>& columns)
-{
-    const QString code = QString::fromLatin1(grid);
-    gridSettings(conn, code,
-                 {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    // Numbers stand right, shown grouped with the login's decimals and empty when zero.
-    gridColumns(conn, code, columns, [](const LineColumn& c) {
-        const bool number = c.dataType >= 8;
-        return GridColumn {.key = c.key,
-                           .title = c.title,
-                           .field = c.field,
-                           .width = c.width,
-                           .defaultWidth = c.width,
-                           .hidden = c.hidden,
-                           .alignment = number ? kAlignRight : 0,
-                           .format = number,
-                           .dataType = c.dataType,
-                           .length = number ? 16 : 50,
-                           .edit = c.edit,
-                           .sum = c.sum,
-                           .zeroEmpty = number,
-                           .notAllowEmpty = c.notAllowEmpty,
-                           .emptyMessage = utf8OrNull(c.emptyMessage)};
-    });
+                judgedBox({.index = b.index,
+                           .caption = b.caption,
+                           .enabled = b.enabled,
+                           .tabIndex = tab++,
+                           .left = b.left,
+                           .top = b.top,
+                           .width = b.width,
+                           .height = 300,
+                           .dataType = b.dataType,
+                           .length = b.length,
+                           .notAllowEmpty = b.notAllowEmpty,
+                           .showCodeName = 1},
+                          b));
 }
 
 // A code lookup of the stock documents with its two-column list ("@" the
@@ -224,28 +176,28 @@ void seedPurchaseReceipt(Connection& conn)
 
     // Code and flag columns 1-9 stand left of BeginCol 10. The quantity received follows the
     // quantity due, so that Enter after the material goes on to it before the price.
-    lineGrid(conn, "KF_StockIn", 10,
-             {
-                 {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                 {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                 {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
-                 {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
-                 {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
-                 {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
-                 {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
-                 {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
-                 {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
-                 {"010", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 1, 0},
-                 {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
-                 {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
-                 {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
-                 {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
-                 {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0},
-                 {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
-                 {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
-                 {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-             });
+    stockWindowGrid(conn, QStringLiteral("KF_StockIn"), 10,
+                    {
+                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                        {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
+                        {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
+                        {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
+                        {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
+                        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+                        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
+                        {"010", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 1, 0},
+                        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+                        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+                        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+                        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+                        {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0},
+                        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+                        {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+                        {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
+                    });
 
     // The material and grade cells open their lookups (F2, the button); the code goes into the cell.
     conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_PurMaterialHelp', HelpReturnValue = 0 "
@@ -302,28 +254,28 @@ void seedMaterialIssue(Connection& conn)
         });
 
     // Code and flag columns 1-9 stand left of BeginCol 10.
-    lineGrid(conn, "KF_MateOut", 10,
-             {
-                 {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                 {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                 {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
-                 {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
-                 {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
-                 {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
-                 {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
-                 {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
-                 {"010", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 1, 0},
-                 {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
-                 {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
-                 {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
-                 {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
-                 {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
-                 {"016", "辅助数量", "AssiIssueQuan", 1000, 1, 9, 1, 0, 0},
-                 {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
-                 {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
-                 {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-             });
+    stockWindowGrid(conn, QStringLiteral("KF_MateOut"), 10,
+                    {
+                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                        {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
+                        {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
+                        {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
+                        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+                        {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
+                        {"010", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 1, 0},
+                        {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
+                        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+                        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+                        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+                        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+                        {"016", "辅助数量", "AssiIssueQuan", 1000, 1, 9, 1, 0, 0},
+                        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+                        {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+                        {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
+                    });
 
     printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
@@ -372,31 +324,31 @@ void seedStockCount(Connection& conn)
                     {8, "记帐人", c2, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
                 });
 
-    lineGrid(conn, "KF_PDD", 7,
-             {
-                 {"001", "物料编码", "MNumber", 1200, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                 {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                 {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
-                 {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
-                 {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
-                 {"021", "质量等级", "GradeName", 800, 0, 0, 0, 0, 0},
-                 {"007", "帐面数量", "AccQuan", 1000, 0, 9, 1, 0, 0},
-                 {"008", "盘点数量", "QuanInve", 1000, 1, 9, 1, 0, 0},
-                 {"009", "盈亏数量", "DiffQuan", 1000, 0, 9, 1, 0, 0},
-                 {"010", "计划单价", "PlanPrice", 1000, 0, 10, 0, 0, 0},
-                 {"011", "单价", "Price", 1000, 1, 10, 0, 0, 0},
-                 {"012", "计划金额", "PlanMoney", 1100, 0, 8, 1, 0, 0},
-                 {"013", "盈亏金额", "EMoney", 1100, 1, 8, 1, 0, 0},
-                 {"014", "辅助单位", "AssiUnitName", 800, 1, 0, 0, 1, 0},
-                 {"015", "换算率分子", "ConverRate1", 1100, 1, 9, 0, 0, 0},
-                 {"019", "换算率分母", "ConverRate2", 1100, 1, 9, 0, 0, 0},
-                 {"016", "辅助帐面数量", "AssiAccQuan", 1000, 0, 9, 0, 1, 0},
-                 {"017", "辅助盘点数量", "AssiQuanInve", 1000, 1, 9, 0, 1, 0},
-                 {"018", "辅助盈亏数量", "AssiDiffQuan", 1000, 0, 9, 0, 1, 0},
-                 {"022", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 0, 0},
-                 {"020", "盈亏原因", "Cause", 1600, 1, 0, 0, 0, 0},
-             });
+    stockWindowGrid(conn, QStringLiteral("KF_PDD"), 7,
+                    {
+                        {"001", "物料编码", "MNumber", 1200, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                        {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
+                        {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
+                        {"021", "质量等级", "GradeName", 800, 0, 0, 0, 0, 0},
+                        {"007", "帐面数量", "AccQuan", 1000, 0, 9, 1, 0, 0},
+                        {"008", "盘点数量", "QuanInve", 1000, 1, 9, 1, 0, 0},
+                        {"009", "盈亏数量", "DiffQuan", 1000, 0, 9, 1, 0, 0},
+                        {"010", "计划单价", "PlanPrice", 1000, 0, 10, 0, 0, 0},
+                        {"011", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+                        {"012", "计划金额", "PlanMoney", 1100, 0, 8, 1, 0, 0},
+                        {"013", "盈亏金额", "EMoney", 1100, 1, 8, 1, 0, 0},
+                        {"014", "辅助单位", "AssiUnitName", 800, 1, 0, 0, 1, 0},
+                        {"015", "换算率分子", "ConverRate1", 1100, 1, 9, 0, 0, 0},
+                        {"019", "换算率分母", "ConverRate2", 1100, 1, 9, 0, 0, 0},
+                        {"016", "辅助帐面数量", "AssiAccQuan", 1000, 0, 9, 0, 1, 0},
+                        {"017", "辅助盘点数量", "AssiQuanInve", 1000, 1, 9, 0, 1, 0},
+                        {"018", "辅助盈亏数量", "AssiDiffQuan", 1000, 0, 9, 0, 1, 0},
+                        {"022", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 0, 0},
+                        {"020", "盈亏原因", "Cause", 1600, 1, 0, 0, 0, 0},
+                    });
     // The count's reason stays on the screen: with the names at their whole width the material,
     // quantity and amount columns fill a landscape sheet already.
     printLayout(conn, "KF_PDD", "KF_PDD", "盘点单", {0, 1, 2, 3, 4, 5, 6, 10, 7, 9, 8},
@@ -451,22 +403,16 @@ void queryBoxes(Connection& conn, const char* group, const QVector<QueryBox>& bo
         const bool date = b.kind == QueryBox::Date;
         const int type = date ? 7 : b.kind == QueryBox::Amount ? 8 : b.kind == QueryBox::Quantity ? 9 : 0;
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = type,
-                 .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date,
-                 .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = code ? 1
-                     : date        ? 2
-                                   : 0,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = code && !b.showsCode ? 1 : 0});
+                judgedBox({.index = b.index,
+                           .tabIndex = tab++,
+                           .height = 300,
+                           .dataType = type,
+                           .length = date ? 10 : 50,
+                           .showCodeName = code && !b.showsCode ? 1 : 0},
+                          b,
+                          code       ? 1
+                              : date ? 2
+                                     : 0));
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 // The code boxes of the stock reports' condition dialogs that their own lookups serve: the
-// material (the box shows the code, keeps the name) and the quality grade (shows the name,
-// keeps the code). Their lookups list every material and grade whichever warehouse the dialog
-// names, also none.
+// material (the box shows the code, keeps the name; with `showsCode` false it shows the name and
+// keeps the code, as the stock analyses' box) and the quality grade (shows the name, keeps the
+// code). Their lookups list every material and grade whichever warehouse the dialog names, also
+// none.
 #include "database/account/stock_list_seeds.h"
 
 namespace qorv::account {
 
-QueryBox stockMaterialBox(int i);
+QueryBox stockMaterialBox(int i, bool showsCode = true);
 QueryBox stockGradeBox(int i);
 
 // The lookups of a list dialog's boxes that its warehouse narrows (column whcode, every row once

@@ -47,7 +47,7 @@ const char* const kStockMaterialLookup = kMaterialHelp;
 const char* const kStockProjectLookup = kProjectHelp;
 const char* const kMaterialCodeLookup = kMaterialCodeHelp;
 
-QueryBox stockMaterialBox(int i)
+QueryBox stockMaterialBox(int i, bool showsCode)
 {
     return {i,
             QueryBox::Code,
@@ -56,7 +56,7 @@ QueryBox stockMaterialBox(int i)
             "MName",
             "此物料不存在!",
             kMaterialHelp,
-            true};
+            showsCode};
 }
 
 QueryBox stockGradeBox(int i)

@@ -15,53 +15,50 @@ void stockWindowLayout(Connection& conn, const char* billCode, const char* code,
               {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), formHeight, group,
                group, group});
     documentPageSetup(conn, code, title);
+    stockWindowBoxes(conn, group, boxes);
+    stockWindowGrid(conn, group, beginCol, columns);
+}
+
+void stockWindowGrid(Connection& conn, const QString& grid, int beginCol, const QVector<StockWindowColumn>& columns)
+{
+    gridSettings(conn, grid,
+                 {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    gridColumns(conn, grid, columns, [](const StockWindowColumn& c) {
+        return figureColumn({.key = c.key,
+                             .title = QString::fromUtf8(c.title),
+                             .field = QString::fromLatin1(c.field),
+                             .width = c.width,
+                             .defaultWidth = c.width,
+                             .hidden = c.hidden,
+                             .dataType = c.dataType,
+                             .edit = c.edit,
+                             .helpFlag = c.lookup ? 1 : 0,
+                             .helpCode = utf8OrNull(c.lookup),
+                             .sum = c.sum,
+                             .notAllowEmpty = c.notAllowEmpty,
+                             .emptyMessage = utf8OrNull(c.emptyMessage)});
+    });
+}
+
+void stockWindowBoxes(Connection& conn, const QString& group, const QVector<StockWindowBox>& boxes)
+{
     const int cols[] = {1100, 5300, 9500};
     int tab = 0;
     for (const StockWindowBox& b : boxes)
         textBox(conn, group,
-                {.index = b.index,
-                 .caption = QString::fromUtf8(b.caption),
-                 .enabled = b.enabled,
-                 .tabIndex = tab++,
-                 .left = cols[b.place / 10],
-                 .top = 1100 + (b.place % 10) * 360,
-                 .width = 2600,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = 1});
-    gridSettings(conn, group,
-                 {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    int id = 1;
-    for (const StockWindowColumn& c : columns) {
-        const bool number = c.dataType >= 8;
-        gridColumn(conn, group,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QString::fromLatin1(c.field),
-                    .width = c.width,
-                    .defaultWidth = c.width,
-                    .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0,
-                    .format = number,
-                    .dataType = c.dataType,
-                    .length = number ? 16 : 50,
-                    .edit = c.edit,
-                    .sum = c.sum,
-                    .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty,
-                    .emptyMessage = utf8OrNull(c.emptyMessage)});
-    }
+                judgedBox({.index = b.index,
+                           .caption = QString::fromUtf8(b.caption),
+                           .enabled = b.enabled,
+                           .tabIndex = tab++,
+                           .left = cols[b.place / 10],
+                           .top = 1100 + (b.place % 10) * 360,
+                           .width = 2600,
+                           .height = 300,
+                           .dataType = b.dataType,
+                           .length = b.length,
+                           .notAllowEmpty = b.notAllowEmpty,
+                           .showCodeName = b.showCodeName},
+                          b));
 }
 
 void queryWindowBoxes(Connection& conn, const QString& group, const QVector<QueryWindowBox>& boxes)
@@ -69,20 +66,13 @@ void queryWindowBoxes(Connection& conn, const QString& group, const QVector<Quer
     int tab = 0;
     for (const QueryWindowBox& b : boxes)
         textBox(conn, group,
-                {.index = b.index,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.dataType == 7 ? 10 : 50,
-                 .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.judgeType == 1 ? 1 : 0});
+                judgedBox({.index = b.index,
+                           .tabIndex = tab++,
+                           .height = 300,
+                           .dataType = b.dataType,
+                           .length = b.dataType == 7 ? 10 : 50,
+                           .showCodeName = b.judgeType == 1 && !b.showsCode ? 1 : 0},
+                          b));
 }
 
 }   // namespace qorv::account

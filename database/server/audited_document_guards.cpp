@@ -374,14 +374,12 @@ QStringList auditedKindTriggers()
                         lines << l;
             }
         s << server::serverSql(QStringLiteral("audited_kind_header"),
-                               {SqlBinding::identifier(QStringLiteral("header"), header.toLower()),
-                                SqlBinding::literal(QStringLiteral("header_name"), header.toLower()),
+                               {SqlBinding::literal(QStringLiteral("header"), header.toLower()),
                                 SqlBinding::literal(QStringLiteral("kinds"), kinds)});
         for (const QString& l : lines)
             s << server::serverSql(QStringLiteral("audited_kind_lines"),
-                                   {SqlBinding::identifier(QStringLiteral("lines"), l.toLower()),
-                                    SqlBinding::literal(QStringLiteral("lines_name"), l.toLower()),
-                                    SqlBinding::literal(QStringLiteral("header_name"), header.toLower()),
+                                   {SqlBinding::literal(QStringLiteral("lines"), l.toLower()),
+                                    SqlBinding::literal(QStringLiteral("header"), header.toLower()),
                                     SqlBinding::literal(QStringLiteral("key"), first->key.toLower()),
                                     SqlBinding::literal(QStringLiteral("line_key"), first->lineKey.toLower()),
                                     SqlBinding::literal(QStringLiteral("kinds"), kinds)});

@@ -31,17 +31,10 @@ BEGIN
 END
 $$;
 
-DO $$
-BEGIN
-    IF to_regclass('gy_kjrlb') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_guard_periods ON Gy_kjrlb;
-        CREATE TRIGGER xt_guard_periods
-            BEFORE INSERT OR UPDATE OR DELETE ON Gy_kjrlb
-            FOR EACH ROW
-            EXECUTE FUNCTION xt_guard_periods();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('gy_kjrlb', 'xt_guard_periods', 'BEFORE INSERT OR UPDATE OR DELETE', $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_guard_periods()
+$t$);
 
 -- A warehouse's closing flag EndDealFlagWh is written, 0 or 1, by the opening close and its
 -- reopening while the initialisation is not finished (Kf_StartChalk, 期初结帐), by the month-end
@@ -95,25 +88,19 @@ BEGIN
 END
 $$;
 
-DO $$
-BEGIN
-    IF to_regclass('gy_warehouse') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_guard_warehouse_flags ON Gy_Warehouse;
-        DROP TRIGGER IF EXISTS xt_guard_warehouse_flags_new ON Gy_Warehouse;
-        CREATE TRIGGER xt_guard_warehouse_flags
-            BEFORE UPDATE OF EndDealFlagWh, EndDealFlagChhs ON Gy_Warehouse
-            FOR EACH ROW
-            WHEN (OLD.EndDealFlagWh IS DISTINCT FROM NEW.EndDealFlagWh
-                OR OLD.EndDealFlagChhs IS DISTINCT FROM NEW.EndDealFlagChhs)
-            EXECUTE FUNCTION xt_guard_warehouse_flags();
-        CREATE TRIGGER xt_guard_warehouse_flags_new
-            BEFORE INSERT ON Gy_Warehouse
-            FOR EACH ROW
-            WHEN (NEW.EndDealFlagWh IS DISTINCT FROM 0 OR NEW.EndDealFlagChhs IS DISTINCT FROM 0)
-            EXECUTE FUNCTION xt_guard_warehouse_flags();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('gy_warehouse', 'xt_guard_warehouse_flags',
+    'BEFORE UPDATE OF EndDealFlagWh, EndDealFlagChhs', $t$
+    FOR EACH ROW
+    WHEN (OLD.EndDealFlagWh IS DISTINCT FROM NEW.EndDealFlagWh
+        OR OLD.EndDealFlagChhs IS DISTINCT FROM NEW.EndDealFlagChhs)
+    EXECUTE FUNCTION xt_guard_warehouse_flags()
+$t$);
+
+SELECT xt_create_trigger('gy_warehouse', 'xt_guard_warehouse_flags_new', 'BEFORE INSERT', $t$
+    FOR EACH ROW
+    WHEN (NEW.EndDealFlagWh IS DISTINCT FROM 0 OR NEW.EndDealFlagChhs IS DISTINCT FROM 0)
+    EXECUTE FUNCTION xt_guard_warehouse_flags()
+$t$);
 
 -- The usage log: an operator's login adds rows of his own operator at the server's time,
 -- as the programs write them, changes none, and deletes only with the viewer's delete right.
@@ -148,17 +135,10 @@ BEGIN
 END
 $$;
 
-DO $$
-BEGIN
-    IF to_regclass('system_log') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_guard_usage_log ON System_Log;
-        CREATE TRIGGER xt_guard_usage_log
-            BEFORE INSERT OR UPDATE OR DELETE ON System_Log
-            FOR EACH ROW
-            EXECUTE FUNCTION xt_guard_usage_log();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('system_log', 'xt_guard_usage_log', 'BEFORE INSERT OR UPDATE OR DELETE', $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_guard_usage_log()
+$t$);
 
 -- The log viewer's delete of the rows it lists (a JSON array of their numbers): the viewer's
 -- function and its delete right under it.
@@ -212,17 +192,5 @@ REVOKE ALL ON FUNCTION xt_grant_ledger_guards(text), xt_guard_periods(), xt_guar
     xt_guard_usage_log() FROM PUBLIC;
 
 -- The logins bound before these guards get them now.
-DO $$
-DECLARE
-    r record;
-BEGIN
-    FOR r IN
-        SELECT b.RoleName
-        FROM Xt_OperatorLogin b
-        JOIN pg_roles p ON p.rolname = b.RoleName
-        ORDER BY b.RoleName
-    LOOP
-        PERFORM xt_grant_ledger_guards(r.RoleName);
-    END LOOP;
-END
-$$;
+SELECT xt_grant_ledger_guards(r)
+FROM xt_bound_logins() r;

@@ -75,30 +75,23 @@ BEGIN
 END
 $$;
 
-DO $$
-BEGIN
-    IF to_regclass('gy_accinformation') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_option_written ON Gy_AccInformation;
-        DROP TRIGGER IF EXISTS xt_option_owned ON Gy_AccInformation;
-        DROP TRIGGER IF EXISTS xt_option_owned_new ON Gy_AccInformation;
-        CREATE TRIGGER xt_option_written
-            BEFORE INSERT OR UPDATE OR DELETE ON Gy_AccInformation
-            FOR EACH ROW
-            EXECUTE FUNCTION xt_guard.option_written();
-        CREATE TRIGGER xt_option_owned
-            BEFORE UPDATE ON Gy_AccInformation
-            FOR EACH ROW
-            WHEN (lower(trim(OLD.SystemCode::text)) || '/' || lower(trim(OLD.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[])
-                OR lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[]))
-            EXECUTE FUNCTION xt_guard.option_owned();
-        CREATE TRIGGER xt_option_owned_new
-            BEFORE INSERT ON Gy_AccInformation
-            FOR EACH ROW
-            WHEN (lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[]))
-            EXECUTE FUNCTION xt_guard.option_owned();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('gy_accinformation', 'xt_option_written', 'BEFORE INSERT OR UPDATE OR DELETE', $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_guard.option_written()
+$t$);
+
+SELECT xt_create_trigger('gy_accinformation', 'xt_option_owned', 'BEFORE UPDATE', $t$
+    FOR EACH ROW
+    WHEN (lower(trim(OLD.SystemCode::text)) || '/' || lower(trim(OLD.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[])
+        OR lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[]))
+    EXECUTE FUNCTION xt_guard.option_owned()
+$t$);
+
+SELECT xt_create_trigger('gy_accinformation', 'xt_option_owned_new', 'BEFORE INSERT', $t$
+    FOR EACH ROW
+    WHEN (lower(trim(NEW.SystemCode::text)) || '/' || lower(trim(NEW.ItemCode::text)) = ANY (ARRAY[{{owned_options}}]::text[]))
+    EXECUTE FUNCTION xt_guard.option_owned()
+$t$);
 
 -- An opening stock line (Kf_StartSub) is added, deleted or written in any column but its issued
 -- quantity only with a right of the opening stock's documents (the rights whose row of the map
@@ -149,36 +142,27 @@ $$;
 -- which no operator's login may write (an issue's batches: only the posting's functions write it,
 -- guarded_writes.h); the header's trigger takes every write. The statement trigger earlier builds
 -- made on that quantity goes with its function.
-DO $$
-DECLARE
-    cols text;
-BEGIN
-    IF to_regclass('kf_startsub') IS NOT NULL THEN
-        SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
-        INTO cols
-        FROM pg_attribute a
-        WHERE a.attrelid = 'kf_startsub'::regclass
-        AND a.attnum > 0
-        AND NOT a.attisdropped
-        AND a.attname <> 'issuequan';
-        DROP TRIGGER IF EXISTS xt_opening_line_written ON Kf_StartSub;
-        DROP TRIGGER IF EXISTS xt_opening_line_changed ON Kf_StartSub;
-        CREATE TRIGGER xt_opening_line_written
-            BEFORE INSERT OR DELETE ON Kf_StartSub
-            FOR EACH ROW
-            EXECUTE FUNCTION xt_guard.opening_line_written();
-        EXECUTE format('CREATE TRIGGER xt_opening_line_changed BEFORE UPDATE OF %s ON Kf_StartSub FOR EACH ROW '
-            'EXECUTE FUNCTION xt_guard.opening_line_written()', cols);
-    END IF;
-    IF to_regclass('kf_startmain') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_opening_document_written ON KF_StartMain;
-        CREATE TRIGGER xt_opening_document_written
-            BEFORE INSERT OR UPDATE OR DELETE ON KF_StartMain
-            FOR EACH ROW
-            EXECUTE FUNCTION xt_guard.opening_line_written();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('kf_startsub', 'xt_opening_line_written', 'BEFORE INSERT OR DELETE', $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_guard.opening_line_written()
+$t$);
+
+SELECT xt_create_trigger('kf_startsub', 'xt_opening_line_changed', (
+    SELECT 'BEFORE UPDATE OF ' || string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
+    FROM pg_attribute a
+    WHERE a.attrelid = to_regclass('kf_startsub')
+    AND a.attnum > 0
+    AND NOT a.attisdropped
+    AND a.attname <> 'issuequan'
+), $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_guard.opening_line_written()
+$t$);
+
+SELECT xt_create_trigger('kf_startmain', 'xt_opening_document_written', 'BEFORE INSERT OR UPDATE OR DELETE', $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_guard.opening_line_written()
+$t$);
 
 -- The shell's company window (单位信息), which every operator of the account set may use: the one
 -- row of GY_CompanyInfo keeps every column but the window's, which come from p_values (a JSON
@@ -239,19 +223,16 @@ REVOKE ALL ON FUNCTION xt_guard.option_written(), xt_guard.option_owned(), xt_gu
 -- tables beyond their entries (guarded_writes.h): the company data's writes, the options' delete.
 DO $$
 DECLARE
-    r record;
+    r varchar;
 BEGIN
     FOR r IN
-        SELECT b.RoleName
-        FROM Xt_OperatorLogin b
-        JOIN pg_roles p ON p.rolname = b.RoleName
-        ORDER BY b.RoleName
+        SELECT xt_bound_logins()
     LOOP
         IF to_regclass('gy_companyinfo') IS NOT NULL THEN
-            EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON TABLE gy_companyinfo FROM %I', r.RoleName);
+            EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON TABLE gy_companyinfo FROM %I', r);
         END IF;
         IF to_regclass('gy_accinformation') IS NOT NULL THEN
-            EXECUTE format('REVOKE DELETE ON TABLE gy_accinformation FROM %I', r.RoleName);
+            EXECUTE format('REVOKE DELETE ON TABLE gy_accinformation FROM %I', r);
         END IF;
     END LOOP;
 END

@@ -24,6 +24,45 @@ ALTER TABLE Xt_LoginSession
 ALTER TABLE Xt_LoginSession
     ALTER COLUMN LoginRole SET DEFAULT (session_user)::varchar;
 
+-- A trigger made where its table, and each table its function reads beside it (p_needs), exists
+-- (an account set of an older kind lacks some): the trigger of that name dropped from the table,
+-- then CREATE TRIGGER p_trigger p_events ON p_table p_rest. Run by the install as the installer,
+-- for the triggers every file of the server's functions makes.
+CREATE OR REPLACE FUNCTION xt_create_trigger(p_table text, p_trigger text, p_events text, p_rest text,
+        p_needs text[] DEFAULT '{}')
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = public, pg_temp
+AS $$
+DECLARE
+    t regclass := to_regclass(p_table);
+BEGIN
+    IF t IS NULL OR EXISTS (SELECT 1 FROM unnest(p_needs) n WHERE to_regclass(n) IS NULL) THEN
+        RETURN;
+    END IF;
+    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %s', p_trigger, t);
+    EXECUTE format('CREATE TRIGGER %I %s ON %s %s', p_trigger, p_events, t, p_rest);
+END
+$$;
+
+REVOKE ALL ON FUNCTION xt_create_trigger(text, text, text, text, text[]) FROM PUBLIC;
+
+-- The operators' own logins bound here that the server still has, in name order: the guards'
+-- files give those bound before them what this build's grants say.
+CREATE OR REPLACE FUNCTION xt_bound_logins()
+    RETURNS SETOF varchar
+    LANGUAGE sql
+    STABLE
+    SET search_path = public, pg_temp
+AS $$
+    SELECT b.RoleName
+    FROM Xt_OperatorLogin b
+    JOIN pg_roles p ON p.rolname = b.RoleName
+    ORDER BY b.RoleName
+$$;
+
+REVOKE ALL ON FUNCTION xt_bound_logins() FROM PUBLIC;
+
 -- Whether the caller is a login of the owner's, and the operator of an operator's login. In
 -- PL/pgSQL, whose plans the server keeps for the session: a sql function with a search path of
 -- its own is planned again at every call, which the guards' triggers pay on every write.
@@ -170,17 +209,10 @@ BEGIN
 END
 $$;
 
-DO $$
-BEGIN
-    IF to_regclass('system_log') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_log_operator ON System_Log;
-        CREATE TRIGGER xt_log_operator
-            BEFORE INSERT OR UPDATE ON System_Log
-            FOR EACH ROW
-            EXECUTE FUNCTION xt_log_operator();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('system_log', 'xt_log_operator', 'BEFORE INSERT OR UPDATE', $t$
+    FOR EACH ROW
+    EXECUTE FUNCTION xt_log_operator()
+$t$);
 
 -- An operator's own password hash: his own row only.
 CREATE OR REPLACE FUNCTION xt_set_operator_password(p_czybm text, p_hash text, p_day timestamp)

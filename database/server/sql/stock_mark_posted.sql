@@ -10,61 +10,61 @@
 -- logins pass (the programs' clients of an older account set, or a set without the functions,
 -- mark and post from the client).
 CREATE OR REPLACE FUNCTION xt_guard.stock_mark_posted()
-RETURNS trigger
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = public, pg_temp
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
 AS $$
-    DECLARE
-        marked boolean;
-        posted boolean;
-        bill text;
-    BEGIN
-        IF xt_guard.checked_operator(false) IS NULL THEN
-            RETURN NULL;
-        END IF;
-        SELECT xt_guard.marked(h.KFChecker), trim(coalesce(h.BillCode, ''))
-        INTO marked, bill
-        FROM Gy_InOutMain h
-        WHERE h.InOutMainID = NEW.InOutMainID;
-        IF NOT FOUND OR bill IN ('1211', '1212') OR NOT EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                    AND trim(o.ItemCode) = 'KF_Check'
-            ) THEN
-            RETURN NULL;
-        END IF;
-        posted := EXISTS (
-            SELECT 1
-            FROM Kf_NowQuanMove m
-            WHERE m.InOutMainID = NEW.InOutMainID
-        );
-        IF marked AND NOT posted AND EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub s
-                WHERE s.InOutMainID = NEW.InOutMainID
-            ) THEN
-            RAISE EXCEPTION 'document % is audited without its posting', NEW.InOutMainID
-                USING ERRCODE = '42501';
-        END IF;
-        IF posted AND NOT marked THEN
-            RAISE EXCEPTION 'document % is unaudited with its stock left', NEW.InOutMainID
-                USING ERRCODE = '42501';
-        END IF;
+DECLARE
+    marked boolean;
+    posted boolean;
+    bill text;
+BEGIN
+    IF xt_guard.checked_operator(false) IS NULL THEN
         RETURN NULL;
-    END
+    END IF;
+    SELECT xt_guard.marked(h.KFChecker), trim(coalesce(h.BillCode, ''))
+    INTO marked, bill
+    FROM Gy_InOutMain h
+    WHERE h.InOutMainID = NEW.InOutMainID;
+    IF NOT FOUND OR bill IN ('1211', '1212') OR NOT EXISTS (
+            SELECT 1
+            FROM Gy_AccInformation o
+            WHERE o.SystemCode = 'kf'
+                AND trim(o.ItemCode) = 'KF_Check'
+        ) THEN
+        RETURN NULL;
+    END IF;
+    posted := EXISTS (
+        SELECT 1
+        FROM Kf_NowQuanMove m
+        WHERE m.InOutMainID = NEW.InOutMainID
+    );
+    IF marked AND NOT posted AND EXISTS (
+            SELECT 1
+            FROM Gy_InOutSub s
+            WHERE s.InOutMainID = NEW.InOutMainID
+        ) THEN
+        RAISE EXCEPTION 'document % is audited without its posting', NEW.InOutMainID
+            USING ERRCODE = '42501';
+    END IF;
+    IF posted AND NOT marked THEN
+        RAISE EXCEPTION 'document % is unaudited with its stock left', NEW.InOutMainID
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN NULL;
+END
 $$;
 
 DROP TRIGGER IF EXISTS xt_stock_mark_posted ON Gy_InOutMain;
 
 -- Deferred to the commit: the posting follows the mark in the same transaction.
 CREATE CONSTRAINT TRIGGER xt_stock_mark_posted
-AFTER UPDATE OF KFChecker ON Gy_InOutMain
-DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW
-WHEN (OLD.KFChecker IS DISTINCT FROM NEW.KFChecker)
-EXECUTE FUNCTION xt_guard.stock_mark_posted();
+    AFTER UPDATE OF KFChecker ON Gy_InOutMain
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW
+    WHEN (OLD.KFChecker IS DISTINCT FROM NEW.KFChecker)
+    EXECUTE FUNCTION xt_guard.stock_mark_posted();
 
 -- Only its trigger runs it.
 REVOKE ALL ON FUNCTION xt_guard.stock_mark_posted() FROM PUBLIC;
