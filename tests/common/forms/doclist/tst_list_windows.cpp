@@ -949,6 +949,9 @@ struct HeaderOrder
     const char* key;
     const char* group;
     QMap<int, int> positions = {};
+    // The window orders its boxes as they stand on the screen, which the entry forms' Tab table
+    // (tst_entry_tab_orders) holds box by box: here only that Tab reaches each box once.
+    bool screenOrder = false;
 };
 
 // The work order form's keyboard-order numbers of its boxes (Ordervale's window).
@@ -972,7 +975,7 @@ const QVector<HeaderOrder>& headerOrders()
     static const QVector<HeaderOrder> rows = {
         // Ordervale: the sales order and work order form, the outsourcing order, the survey, the
         // feedback and the delivery note.
-        {"ywgl_xxdd", "frmGongDan", workOrderBoxPositions()},
+        {"ywgl_xxdd", "frmGongDan", {}, true},
         {"ywgl_printGD", "frmGongDan", workOrderBoxPositions()},
         {"ywgl_wxgd", "ywgl_wxdText"},
         {"ywgl_Cus_Contentment", "Xs_Cus_Contentment"},
@@ -1342,12 +1345,14 @@ QStringList frameCaptions(QWidget& dialog)
 
 // ---- the keys pressed ------------------------------------------------------------------------
 
-// The boxes of a panel that take the focus from the keyboard, in the panel's Tab order.
+// The boxes of a panel that take the focus from the keyboard, in the panel's Tab order (a box
+// its window keeps out of Tab, one its frame does not show, is none).
 QVector<FTextBox*> focusableBoxes(QWidget& window, const HeaderBoxPanel& panel)
 {
     QVector<FTextBox*> boxes;
     for (int i : panel.tabOrder())
-        if (FTextBox* b = panel.box(i); b && b->isVisibleTo(&window) && b->isEnabled() && b->textField()->isEnabled())
+        if (FTextBox* b = panel.box(i); b && b->isVisibleTo(&window) && b->isEnabled() && b->textField()->isEnabled()
+            && (b->textField()->focusPolicy() & Qt::TabFocus))
             boxes << b;
     return boxes;
 }
@@ -1924,6 +1929,8 @@ private slots:
         // The boxes in the order of their layout rows' TabIndex, read from the rows themselves.
         const HeaderOrder* row = headerOrderOf(k.key, k.group);
         QVERIFY2(row, qPrintable(QStringLiteral("no row of the header table; text group ") + k.group));
+        if (row->screenOrder)
+            return;
         QStringList expected;
         for (int i : row->positions.isEmpty() ? tabIndexOrder(k.group) : designOrder(row->positions, k.boxNames.keys()))
             if (k.boxNames.contains(i))
