@@ -227,7 +227,8 @@ const QStringList& functionWrittenColumns()
     static const QStringList columns {
         QStringLiteral("gy_inoutmain.kfchecker"),    QStringLiteral("gy_inoutmain.chalkitupman"),
         QStringLiteral("gy_inoutmain.chhschecker"),  QStringLiteral("gy_inoutsub.addupissuequan"),
-        QStringLiteral("gy_inoutsub.productinquan"), QStringLiteral("kf_startsub.issuequan")};
+        QStringLiteral("gy_inoutsub.productinquan"), QStringLiteral("kf_startsub.issuequan"),
+        QStringLiteral("kf_movemain.checker"),       QStringLiteral("kf_movemain.chalkitupman")};
     return columns;
 }
 

@@ -62,7 +62,11 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // What an issue's posting charges to its batches' source lines (Gy_InOutSub.AddupIssueQuan,
 // Kf_StartSub.IssueQuan) and what a product receipt's posting takes from its finished-goods
 // issue's lines (Gy_InOutSub.ProductInQuan) only the posting's functions write
-// (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents.
+// (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents. A transfer's
+// audit mark (KF_MoveMain.Checker) is set and emptied only by xt_audit_transfer and
+// xt_unaudit_transfer (stock_transfer_audit.sql, stock_transfer_unaudit.sql), each asking the
+// transfer's audit right, and its costing's mark (ChalkitupMan) by the owner's logins alone: a
+// table of the map holding such a column is granted UPDATE of its other columns.
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

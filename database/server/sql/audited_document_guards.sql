@@ -293,9 +293,10 @@ CREATE TRIGGER xt_audited_lines_update
     WHEN (xt_guard.outside_owner())
     EXECUTE FUNCTION xt_guard.audited_lines_written();
 
--- A transfer's audit mark: set where it was empty, emptied where it was set, a transfer inserted
--- audited or an audited one deleted, only by an operator whose role holds the transfer's audit
--- right (the other receipts and issues, which lock the transfers as they read, write no mark).
+-- A transfer inserted audited or an audited one deleted only by an operator whose role holds the
+-- transfer's audit right (the other receipts and issues, which lock the transfers as they read,
+-- write no mark). The mark itself no operator's login updates (functionWrittenColumns()): its
+-- audit's and unaudit's functions write it, each asking that right.
 CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -312,18 +313,14 @@ BEGIN
         END IF;
         RETURN NEW;
     END IF;
-    IF TG_OP = 'UPDATE' AND trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker, '')) <> '' THEN
-        RAISE EXCEPTION 'the audit mark of transfer % changes only by its audit or unaudit', OLD.MoveMainID
-            USING ERRCODE = '42501';
-    END IF;
     IF NOT xt_guard.holds_right(who, CASE 'transfer' {{mark_rights}} END) THEN
         RAISE EXCEPTION 'operator % may not audit or unaudit transfers', trim(who)
             USING ERRCODE = '42501';
     END IF;
-    -- Its unaudit (or the delete of an audited one), refused where the programs' unaudit refuses
-    -- it: posted by the material costing, or a document it generated audited (its row read under
-    -- the transfer's, which the unaudit's update holds and the generated documents' audit locks).
-    IF TG_OP <> 'INSERT' AND trim(coalesce(OLD.Checker, '')) <> '' THEN
+    -- The delete of an audited one, refused where the programs' unaudit refuses it: posted by the
+    -- material costing, or a document it generated audited (its row read under the transfer's,
+    -- which the delete holds and the generated documents' audit locks).
+    IF TG_OP = 'DELETE' THEN
         IF trim(coalesce(OLD.ChalkitupMan, '')) <> '' THEN
             RAISE EXCEPTION 'transfer % is not unaudited: posted by the material costing', OLD.MoveMainID
                 USING ERRCODE = '42501';
@@ -352,11 +349,6 @@ BEGIN
         DROP TRIGGER IF EXISTS xt_transfer_mark ON KF_MoveMain;
         DROP TRIGGER IF EXISTS xt_transfer_mark_new ON KF_MoveMain;
         DROP TRIGGER IF EXISTS xt_transfer_mark_gone ON KF_MoveMain;
-        CREATE TRIGGER xt_transfer_mark
-            BEFORE UPDATE OF Checker ON KF_MoveMain
-            FOR EACH ROW
-            WHEN (trim(coalesce(OLD.Checker, '')) IS DISTINCT FROM trim(coalesce(NEW.Checker, '')))
-            EXECUTE FUNCTION xt_guard.transfer_mark_written();
         CREATE TRIGGER xt_transfer_mark_new
             BEFORE INSERT ON KF_MoveMain
             FOR EACH ROW

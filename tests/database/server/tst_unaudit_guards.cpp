@@ -239,8 +239,9 @@ private slots:
     }
 
     // An audited transfer whose generated receipt (2) and issue (3) are unaudited, put into a
-    // state by the owner, then its mark emptied as psql empties it, by his own login with the
-    // transfer's audit right: refused where the programs' unaudit refuses it.
+    // state by the owner, then its mark emptied by his own login with the transfer's audit right:
+    // as psql empties it refused always (no UPDATE of the mark), through the unaudit's function
+    // refused where the programs' unaudit refuses it.
     void transferMarkEmptiedByHand_data()
     {
         QTest::addColumn<QString>("state");
@@ -259,8 +260,11 @@ private slots:
         addAuditedTransfer();
         if (!state.isEmpty())
             suite_->exec(state);
-        const std::optional<DbError> refused =
+        const std::optional<DbError> byHand =
             byHisLogin(QStringLiteral("UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 1"));
+        QVERIFY(byHand);
+        QCOMPARE(byHand->nativeCode(), QStringLiteral("42501"));
+        const std::optional<DbError> refused = byHisLogin(QStringLiteral("SELECT xt_unaudit_transfer(1, 0)"));
         const QString mark =
             suite_->scalar(QStringLiteral("SELECT TRIM(COALESCE(Checker, '')) FROM KF_MoveMain WHERE MoveMainID = 1"))
                 .toString();
@@ -269,7 +273,6 @@ private slots:
             QCOMPARE(mark, QString());
         } else {
             QVERIFY(refused);
-            QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
             QCOMPARE(mark, auditor_);
         }
     }
