@@ -65,8 +65,11 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents. A transfer's
 // audit mark (KF_MoveMain.Checker) is set and emptied only by xt_audit_transfer and
 // xt_unaudit_transfer (stock_transfer_audit.sql, stock_transfer_unaudit.sql), each asking the
-// transfer's audit right, and its costing's mark (ChalkitupMan) by the owner's logins alone: a
-// table of the map holding such a column is granted UPDATE of its other columns.
+// transfer's audit right, and its costing's mark (ChalkitupMan) by the owner's logins alone; its
+// links to the receipt and issue it generates (InMainId, OutMainId, and its lines' InOutSubId1,
+// InOutSubId2) by those functions and, while KF_Check is off, by its save's xt_link_transfer
+// (stock_transfer_links.sql). A table of the map holding such a column is granted UPDATE of its
+// other columns.
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

@@ -380,11 +380,6 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     StockDocument issue = generatedDocument(t, true, ctx, by);
     receipt.header.id = receiptId;
     issue.header.id = issueId;
-    // The lines' links first: the number counters and the id counter the two saves draw from
-    // are shared by every stock document, and stay locked from the first draw to the commit.
-    c.exec(
-        QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
-        {id});
     // Both documents hold the transfer's lines in its order: their codes are spelt as the
     // material master holds them once, for both.
     if (!spelt) {
@@ -410,8 +405,15 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
                       {{&transferReceiptPolicy(), &receipt, reads.first, receiptLines},
                        {&transferIssuePolicy(), &issue, reads.second, issueLines}},
                       sc, failedText, removeStored);
-    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
-           {receipt.header.id, issue.header.id, id});
+    // The links by their procedure (an operator's login holds no UPDATE of them), which finds
+    // both documents unaudited and of their kinds. The transfer's lines were written by this save,
+    // so their links lock nothing more after the counters' draws.
+    static const ProcedureText& links = server::procedureText(QStringLiteral("stock_transfer_links"));
+    try {
+        runProcedure(c, links, {{"id", id}, {"receipt", receipt.header.id}, {"issue", issue.header.id}});
+    } catch (const ProcedureRefusal&) {
+        throw Refusal {stockRefusal(StockRefusalReason::Failed, failedText)};
+    }
 }
 
 // Deletes the generated documents `receipt` and `issue` (unaudited; 0 or gone: nothing).

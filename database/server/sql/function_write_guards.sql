@@ -222,7 +222,11 @@ CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_lines_written() RETURNS tri
         IF NOT FOUND OR xt_guard.checked_operator(false) IS NULL THEN
             RETURN NULL;
         END IF;
-        IF TG_OP <> 'UPDATE' OR EXISTS (
+        IF TG_OP <> 'UPDATE' THEN
+            RAISE EXCEPTION 'the lines of an audited transfer change only by its unaudit'
+                USING ERRCODE = '42501';
+        END IF;
+        IF EXISTS (
             SELECT 1
                 FROM made n
                 FULL JOIN gone o ON o.MoveMainID = n.MoveMainID AND o.MoveSubID = n.MoveSubID

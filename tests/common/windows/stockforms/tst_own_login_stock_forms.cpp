@@ -564,6 +564,12 @@ private slots:
         QTest::newRow("transfer's costing mark set by hand")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET ChalkitupMan = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("unaudited transfer linked by hand with its save's rights")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit")}
+            << "UPDATE KF_MoveMain SET InMainId = 3 WHERE MoveMainID = 1";
+        QTest::newRow("unaudited transfer's line linked by hand with its save's rights")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit")}
+            << "UPDATE KF_MoveSub SET InOutSubId1 = 9 WHERE MoveMainID = 1";
         QTest::newRow("audited transfer's documents linked by hand with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "DO $$ BEGIN UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID "
