@@ -81,8 +81,9 @@ AS $$
 $$;
 
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
--- login of the owner's, asked here rather than through the session functions, and with
--- `p_marked` a transaction the stock guards marked. Any other login is refused. Called only by
+-- login of the owner's, asked here rather than through the session functions. Any other login is
+-- refused. (`p_marked` is kept for the callers' signature and no longer read: no guard lets a
+-- marked transaction pass unchecked.) Called only by
 -- the guards' functions, each SECURITY DEFINER with its search path: it runs as the owner in
 -- theirs, without a security context and a setting of its own to enter and leave at each of the
 -- several calls a statement of an audit makes.
@@ -95,9 +96,6 @@ AS $$
         who varchar;
         owner boolean;
     BEGIN
-        IF p_marked AND xt_guard.stock_marked() THEN
-            RETURN NULL;
-        END IF;
         -- The owner, and for any other login its operator, in one statement: the operator's
         -- bond is read only where the login is not the owner's.
         SELECT o.owner,

@@ -372,6 +372,12 @@ private slots:
             << none << "SELECT xt_delete_stock_rows('document', '2')";
         QTest::newRow("audited document's lines deleted outside a mark")
             << all << "SELECT xt_delete_stock_rows('lines', '2')";
+        // A writer's claim lets no audited document go with its posting standing, nor its lines.
+        QTest::newRow("audited posted document deleted beside the count's writer")
+            << QStringList {QStringLiteral("Kf_PDD_chalk")}
+            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
+        QTest::newRow("audited document's lines deleted beside an audit")
+            << all << besideAnAudit("PERFORM xt_delete_stock_rows('lines', '2')");
         QTest::newRow("lines deleted") << all << "DELETE FROM Gy_InOutSub WHERE InOutMainID = 1";
         QTest::newRow("stock rebuilt through the function without its right")
             << otherOut << "SELECT xt_rebuild_stock('01')";
@@ -897,7 +903,8 @@ private slots:
         QTest::newRow("unaudit, then the posting taken back") << otherIn << "SELECT xt_unaudit_stock(2, 1, 0)";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
-            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
+            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_unaudit_stock(2, 1, 1); "
+               "PERFORM xt_delete_stock_rows('document', '2'); END $$";
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")} << "SELECT xt_rebuild_stock('01')";
         QTest::newRow("an unaudited document deleted with its window's right")
