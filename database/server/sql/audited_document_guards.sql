@@ -297,7 +297,7 @@ CREATE TRIGGER xt_audited_lines_update
 -- transfer's audit right (the other receipts and issues, which lock the transfers as they read,
 -- write no mark). The mark itself no operator's login updates (functionWrittenColumns()): its
 -- audit's and unaudit's functions write it, each asking that right.
-CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written()
+CREATE OR REPLACE FUNCTION xt_guard.transfer_audited_written()
     RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
@@ -346,19 +346,18 @@ $$;
 DO $$
 BEGIN
     IF to_regclass('kf_movemain') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_transfer_mark ON KF_MoveMain;
         DROP TRIGGER IF EXISTS xt_transfer_mark_new ON KF_MoveMain;
         DROP TRIGGER IF EXISTS xt_transfer_mark_gone ON KF_MoveMain;
         CREATE TRIGGER xt_transfer_mark_new
             BEFORE INSERT ON KF_MoveMain
             FOR EACH ROW
             WHEN (trim(coalesce(NEW.Checker, '')) <> '')
-            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+            EXECUTE FUNCTION xt_guard.transfer_audited_written();
         CREATE TRIGGER xt_transfer_mark_gone
             BEFORE DELETE ON KF_MoveMain
             FOR EACH ROW
             WHEN (trim(coalesce(OLD.Checker, '')) <> '')
-            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+            EXECUTE FUNCTION xt_guard.transfer_audited_written();
     END IF;
 END
 $$;
@@ -592,6 +591,6 @@ $$;
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
     xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
-    xt_guard.transfer_mark_written(), xt_guard.kind_of(jsonb, jsonb),
+    xt_guard.transfer_audited_written(), xt_guard.kind_of(jsonb, jsonb),
     xt_guard.kind_marks(jsonb, jsonb), xt_guard.kind_audited(jsonb, jsonb), xt_guard.json_texts(jsonb),
     xt_guard.audited_kind_header(), xt_guard.audited_kind_lines() FROM PUBLIC;

@@ -2,15 +2,14 @@
 -- the session functions and versioned with them. The audit and writer rights are the
 -- CASE arms of stockAuditRights() and stockWriterRights().
 --
--- The mark of a transaction that may write stock: a setting of that transaction alone,
--- xt_guard.mark, holding the digest of its id under a key only the guards' functions read
--- (xt_guard.mark_key, in a schema no operator's login may use). Any login may set the setting to
--- any text, but without the key no login writes the digest of its own transaction's id, and a
--- digest read in one transaction names no other; a savepoint rolled back takes the setting with
--- it. Nothing is written to a table: earlier builds kept one row a server process in the table
--- xt_guard.stock_mark, which every audit of every workstation wrote, on the same few pages; the
--- table stays for the account sets they made, and nothing writes or reads it now. Only an
--- operator's transaction is ever marked: the owner's logins pass without a mark.
+-- The guards keep a transaction's notes (below) in a setting of that transaction alone, signed
+-- with a key only the guards' functions read (xt_guard.mark_key, in a schema no operator's login
+-- may use). Earlier builds also marked a transaction that might write stock (the setting
+-- xt_guard.mark, asked by the stock tables' guards and the stock deletes): no guard asks it any
+-- more, since only the owner's functions write stock and the deletes refuse an audited
+-- document's lines and posted documents whatever the transaction; its functions go with the
+-- functions this build does not make. Earlier builds' table of marks (xt_guard.stock_mark) goes
+-- with the retired objects. Only an operator's transaction is noted: the owner's logins pass.
 CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
@@ -28,11 +27,6 @@ AS $$
     SELECT trim(coalesce(p_mark, '')) <> ''
 $$;
 
-CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (
-    pid integer PRIMARY KEY,
-    txid bigint NOT NULL
-);
-
 CREATE TABLE IF NOT EXISTS xt_guard.mark_key (
     key text NOT NULL
 );
@@ -44,8 +38,8 @@ WHERE NOT EXISTS (
     FROM xt_guard.mark_key
 );
 
--- The digest the current transaction's mark holds. Run only by the guards' functions (as the
--- account set's owner), with their search path.
+-- The digest of the current transaction's id under the key, which signs its notes. Run only by
+-- the guards' functions (as the account set's owner), with their search path.
 CREATE OR REPLACE FUNCTION xt_guard.mark_digest()
 RETURNS text
 LANGUAGE plpgsql
@@ -56,27 +50,6 @@ AS $$
             FROM xt_guard.mark_key k
             LIMIT 1
         );
-    END
-$$;
-
--- Whether the current transaction is marked.
-CREATE OR REPLACE FUNCTION xt_guard.stock_marked()
-RETURNS boolean
-LANGUAGE plpgsql
-AS $$
-    BEGIN
-        RETURN coalesce(current_setting('xt_guard.mark', true) = xt_guard.mark_digest(), false);
-    END
-$$;
-
--- The transaction marked. Run only by the guards' functions, as the account set's owner: the
--- audit mark's trigger and the writer of stock, each after its check of the operator's right.
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write()
-RETURNS void
-LANGUAGE plpgsql
-AS $$
-    BEGIN
-        PERFORM set_config('xt_guard.mark', xt_guard.mark_digest(), true);
     END
 $$;
 
@@ -256,7 +229,6 @@ AS $$
                             USING ERRCODE = '42501';
                 END;
             END IF;
-            PERFORM xt_guard.mark_stock_write();
             -- The document noted; one inserted audited noted with 1, which the audited
             -- document's guards let that transaction write whole (made_here()).
             PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
@@ -375,7 +347,7 @@ AS $$
 $$;
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
--- right and marks the transaction.
+-- right and notes the writer in the transaction's notes.
 CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text)
 RETURNS void
 LANGUAGE plpgsql
@@ -401,7 +373,6 @@ AS $$
                 RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer
                     USING ERRCODE = '42501';
             END IF;
-            PERFORM xt_guard.mark_stock_write();
             PERFORM xt_guard.note_stock('w', NULL, p_writer, NULL);
         END IF;
     END

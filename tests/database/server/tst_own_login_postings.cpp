@@ -148,6 +148,11 @@ private slots:
         // The notes live in the transaction's own setting: the table earlier builds kept them in
         // is gone, and a new transaction of a clerk holds none.
         QVERIFY(inst_->openAsAdmin(db_).scalar("SELECT to_regclass('xt_guard.stock_changes') IS NULL").toBool());
+        // Nor does the server mark a transaction any more: the marks' table and functions are gone.
+        QVERIFY(inst_->openAsAdmin(db_)
+                    .scalar("SELECT to_regclass('xt_guard.stock_mark') IS NULL AND "
+                            "to_regprocedure('xt_guard.stock_marked()') IS NULL")
+                    .toBool());
     }
 
     // The guards' notes of a transaction: a note made by their function is read back, a
