@@ -349,6 +349,56 @@ private slots:
                  2);
     }
 
+    // With KF_Check off, as his own login: the save's links go through their function, which
+    // takes only unaudited documents of the transfer's kinds and only on an unaudited transfer;
+    // the programs' audit and unaudit set and empty the mark alone through theirs, the documents
+    // the save wrote staying as they are.
+    void transferWithCheckOffAsOwnLogin()
+    {
+        setPosting(false);
+        Connection& c = *suite_;
+        // His role's rights of the transfer's saving windows, given back at the end: Kf_DBD alone
+        // while the test runs.
+        const QString saving = QStringLiteral("FROM Sys_RoleFunction WHERE RoleCode = '01' AND FunctionCode IN "
+                                              "('Kf_DBD', 'Kf_DBD_edit', 'Kf_DbbList')");
+        QStringList held;
+        for (const Row& row : c.query(QStringLiteral("SELECT FunctionCode ") + saving))
+            held << row.string(0);
+        c.exec(QStringLiteral("DELETE ") + saving);
+        c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('01', 'Kf_DBD')"));
+        for (const auto& [id, bill] : {std::pair {2, "1203"}, std::pair {3, "1206"}, std::pair {4, "1204"}})
+            c.exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                                  "VALUES (?, ?, ?, 'W1', '')"),
+                   {id, QLatin1String(bill), QStringLiteral("N%1").arg(id)});
+        c.exec(QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker, InMainId, "
+                              "OutMainId) VALUES (1, 'T1', 'W1', 'W1', '', 0, 0)"));
+        const auto state = [&] {
+            return c
+                .scalar(QStringLiteral("SELECT '[' || TRIM(COALESCE(Checker, '')) || '] ' || InMainId || ' ' || "
+                                       "OutMainId || ' ' || (SELECT COUNT(*) FROM Gy_InOutMain) FROM KF_MoveMain"))
+                .toString();
+        };
+        QVERIFY(byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 4)")));   // an issue of another kind
+        QVERIFY(!byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 3)")));
+        QCOMPARE(state(), QStringLiteral("[] 2 3 3"));
+        TransferContext ctx;
+        ctx.options.KF_Check = 0;
+        ctx.operatorName = auditor_;
+        Connection clerk = asClerk(QStringLiteral("001"));
+        StockOutcome r = auditTransfer(clerk, 1, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(state(), QStringLiteral("[%1] 2 3 3").arg(auditor_));
+        QVERIFY(byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 3)")));   // audited
+        r = unauditTransfer(clerk, 1, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(state(), QStringLiteral("[] 2 3 3"));
+        c.exec(QStringLiteral("DELETE ") + saving);
+        const bool refused = bool(byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 3)")));
+        for (const QString& right : held)
+            c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('01', ?)"), {right});
+        QVERIFY2(refused, "linked without a right of the transfer's saving windows");
+    }
+
     // The programs' unaudit of a posted other receipt as his own login: in an open month it
     // takes the receipt out of stock; in a closed month or settled it says the window's own
     // message (the server refuses the mark first where the month closed), and nothing changes.
