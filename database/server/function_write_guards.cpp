@@ -1,6 +1,5 @@
 #include "database/server/function_write_guards.h"
 
-#include "database/server/audited_document_guards.h"
 #include "database/server/server_sql.h"
 #include "database/server/stock_delete_guards.h"
 
@@ -62,14 +61,6 @@ const QStringList& warehouseFlagColumns()
 
 QString numberingCounterColumn() { return QStringLiteral("IDNow"); }
 
-const QStringList& transferLinkColumns()
-{
-    // A transfer's links to its receipt and issue, and each line's to their lines.
-    static const QStringList c {QStringLiteral("InMainId"), QStringLiteral("OutMainId"), QStringLiteral("InOutSubId1"),
-                                QStringLiteral("InOutSubId2")};
-    return c;
-}
-
 const QStringList& functionWriteGuardStatements()
 {
     static const QStringList statements = [] {
@@ -86,9 +77,7 @@ const QStringList& functionWriteGuardStatements()
              SqlBinding::literals(QStringLiteral("numbering_right"), {numberingRulesRight().toLower()}),
              SqlBinding::literals(QStringLiteral("numbering_counter"), {numberingCounterColumn().toLower()}),
              SqlBinding::caseArms(QStringLiteral("own_rights"), server::lowerCased(stockSaveRights())),
-             SqlBinding::caseArms(QStringLiteral("made_rights"), server::lowerCased(madeDocumentSaveRights())),
-             SqlBinding::literals(QStringLiteral("transfer_links"), lower(transferLinkColumns())),
-             SqlBinding::literals(QStringLiteral("transfer_rights"), lower(transferAuditRights()))});
+             SqlBinding::caseArms(QStringLiteral("made_rights"), server::lowerCased(madeDocumentSaveRights()))});
     }();
     return statements;
 }

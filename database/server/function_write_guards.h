@@ -21,9 +21,10 @@
 //     unaudited or wrote stock as in any other. A change of the audit mark is the stock guards'
 //     (stock_guards.h), an audited document the audited document guards'
 //     (audited_document_guards.h), a delete the delete function's (stock_delete_guards.h);
-//   - an audited transfer's header and lines change, outside such a transaction, only in the
-//     links its audit writes (transferLinkColumns()), with the transfer's audit right
-//     (transferAuditRights(), audited_document_guards.h); no line is added, deleted or moved.
+//   - an audited transfer's header and lines change for no operator's login, in any
+//     transaction: its mark and the links to the receipt and issue its audit makes are written
+//     by the audit's and unaudit's owner's functions alone (stock_transfer_audit.sql,
+//     stock_transfer_unaudit.sql); no line is added, deleted or moved.
 //
 // The owner's logins pass. Made after the other guards (whose schema, check of the caller and
 // of his rights they use), with the session functions, and versioned with them; SQLite has none
@@ -62,9 +63,5 @@ const QStringList& warehouseFlagColumns();
 // The column of a numbering rule every save advances; every other column belongs to the rules'
 // window.
 QString numberingCounterColumn();
-
-// The columns of an audited transfer's header and lines its audit writes (the links to the
-// receipt and issue it makes, and to their lines); nothing else of it changes but by its unaudit.
-const QStringList& transferLinkColumns();
 
 }   // namespace qorv::server

@@ -228,7 +228,10 @@ const QStringList& functionWrittenColumns()
         QStringLiteral("gy_inoutmain.kfchecker"),    QStringLiteral("gy_inoutmain.chalkitupman"),
         QStringLiteral("gy_inoutmain.chhschecker"),  QStringLiteral("gy_inoutsub.addupissuequan"),
         QStringLiteral("gy_inoutsub.productinquan"), QStringLiteral("kf_startsub.issuequan"),
-        QStringLiteral("yw_printgd.clckddy"),        QStringLiteral("kf_issuesub.factissuequan")};
+        QStringLiteral("yw_printgd.clckddy"),        QStringLiteral("kf_issuesub.factissuequan"),
+        QStringLiteral("kf_movemain.checker"),       QStringLiteral("kf_movemain.chalkitupman"),
+        QStringLiteral("kf_movemain.inmainid"),      QStringLiteral("kf_movemain.outmainid"),
+        QStringLiteral("kf_movesub.inoutsubid1"),    QStringLiteral("kf_movesub.inoutsubid2")};
     return columns;
 }
 

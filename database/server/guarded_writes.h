@@ -65,8 +65,14 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // (sql/procedures/stock_post.sql, stock_unpost.sql), computed from the documents; so is what a
 // material issue's posting gives the issue request it answers (Kf_IssueSub.factIssueQuan), and a
 // work order's issued mark (YW_printGD.clckddy) only the issue's audit and unaudit write
-// (stock_audit.sql, stock_unaudit.sql). A table the map of rights gives a role whole is granted
-// so without UPDATE of these columns (operator_tables_grant.sql).
+// (stock_audit.sql, stock_unaudit.sql). A transfer's audit mark (KF_MoveMain.Checker) is set and
+// emptied only by xt_audit_transfer and xt_unaudit_transfer (stock_transfer_audit.sql,
+// stock_transfer_unaudit.sql), each asking the transfer's audit right, and its costing's mark
+// (ChalkitupMan) by the owner's logins alone; its links to the receipt and issue it generates
+// (InMainId, OutMainId, and its lines' InOutSubId1, InOutSubId2) by those functions and, while
+// KF_Check is off, by its save's xt_link_transfer (stock_transfer_links.sql). A table the map of
+// rights gives a role whole is granted so without UPDATE of these columns
+// (operator_tables_grant.sql).
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

@@ -160,6 +160,9 @@ const std::vector<RetiredServerObject>& retiredServerObjects()
         // once and their commits emptied; the transaction's own setting holds them now
         // (sql/stock_guards.sql). Its trigger goes with it.
         {QStringLiteral("TABLE"), QStringLiteral("xt_guard.stock_changes")},
+        // The marks of the transactions that might write stock, one row a server process, which
+        // earlier builds kept before the mark was a setting; nothing asks a mark any more.
+        {QStringLiteral("TABLE"), QStringLiteral("xt_guard.stock_mark")},
     };
     return objects;
 }

@@ -17,8 +17,9 @@
 //     without a warehouse is every operator's, as the lists show it), or a window that deletes
 //     the documents it made (madeDocumentDeleteRights()) wherever it made them. An audited
 //     document's delete is besides kept by the header's triggers (stock_guards.h) to a role
-//     holding a right that audits its bill code, and its lines are refused outside a marked
-//     transaction (an audit, an unaudit or a writer of stock);
+//     holding a right that audits its bill code; its lines alone are refused, and so is the
+//     document while its posted moves stand (every program unaudits it and takes its posting
+//     back first);
 //   - 'warehouse': a warehouse's row, with the warehouse file's function key
 //     (warehouseFileRight(), 42501 without it); a warehouse a material or current stock names
 //     is in use (23503, as its references' foreign keys refuse it), for every login, so that

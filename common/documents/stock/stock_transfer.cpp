@@ -380,11 +380,6 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     StockDocument issue = generatedDocument(t, true, ctx, by);
     receipt.header.id = receiptId;
     issue.header.id = issueId;
-    // The lines' links first: the number counters and the id counter the two saves draw from
-    // are shared by every stock document, and stay locked from the first draw to the commit.
-    c.exec(
-        QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
-        {id});
     // Both documents hold the transfer's lines in its order: their codes are spelt as the
     // material master holds them once, for both.
     if (!spelt) {
@@ -410,8 +405,15 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
                       {{&transferReceiptPolicy(), &receipt, reads.first, receiptLines},
                        {&transferIssuePolicy(), &issue, reads.second, issueLines}},
                       sc, failedText, removeStored);
-    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
-           {receipt.header.id, issue.header.id, id});
+    // The links by their procedure (an operator's login holds no UPDATE of them), which finds
+    // both documents unaudited and of their kinds. The transfer's lines were written by this save,
+    // so their links lock nothing more after the counters' draws.
+    static const ProcedureText& links = server::procedureText(QStringLiteral("stock_transfer_links"));
+    try {
+        runProcedure(c, links, {{"id", id}, {"receipt", receipt.header.id}, {"issue", issue.header.id}});
+    } catch (const ProcedureRefusal&) {
+        throw Refusal {stockRefusal(StockRefusalReason::Failed, failedText)};
+    }
 }
 
 // Deletes the generated documents `receipt` and `issue` (unaudited; 0 or gone: nothing).
@@ -427,6 +429,8 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
 TransferHeader headerOf(const Row& r, qint64 id);
 QVector<StockLine> postingLines(Connection& conn, qint64 id);
 const QString& headerColumns();
+
+int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx);
 
 // The audit while KF_Check is on, in place of the mark's UPDATE: the transfer's row locked and
 // read; where it is unaudited and unposted, the login date's open period and both generated
@@ -453,19 +457,41 @@ int auditGenerating(Connection& c, qint64 id, const TransferContext& ctx)
     StockDocument receipt = generatedDocument(t, false, ctx, WrittenBy::Audit);
     StockDocument issue = generatedDocument(t, true, ctx, WrittenBy::Audit);
     receipt.materialsSpelt = issue.materialsSpelt = true;
-    static const ProcedureText& audit = server::procedureText(QStringLiteral("stock_transfer_audit"));
     try {
         checkedGenerated(
             c,
             {{&transferReceiptPolicy(), &receipt, &receiptRead, {}}, {&transferIssuePolicy(), &issue, &issueRead, {}}},
             storeContext(ctx), documentAuditFailedText);
+    } catch (const DbError& e) {
+        if (e.privilegeRefused())
+            throw;
+        generatedFailed(e, documentAuditFailedText);
+    }
+    return auditByProcedure(c, id, ctx);
+}
+
+// The transfer audited by its procedure, in place of the mark's UPDATE (an operator's login
+// holds no UPDATE of the mark): it marks the transfer, and while KF_Check is on writes both
+// documents unaudited and linked. Answers 1 where it was marked, 0 where the row was not there to
+// mark (the state change tells why). Throws the refusal.
+int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx)
+{
+    // The row locked and read first: a refusal of the server's function ends the transaction
+    // there, and the state change reads why it changed nothing in the same one.
+    RecordSet keep;
+    const auto stored = storedHeader(c, id, true, keep);
+    if (!stored || !isBlankMark(stored->string("Checker")) || !isBlankMark(stored->string("ChalkitupMan")))
+        return 0;
+    static const ProcedureText& audit = server::procedureText(QStringLiteral("stock_transfer_audit"));
+    try {
         runProcedure(c, audit,
                      {{"id", id},
                       {"auditor", ctx.operatorName},
                       {"logindate", ctx.loginDate},
                       {"accyear", ctx.accYear},
                       {"accperiod", ctx.accPeriod},
-                      {"assiunits", ctx.options.AssiUnit == 1 ? 1 : 0}});
+                      {"assiunits", ctx.options.AssiUnit == 1 ? 1 : 0},
+                      {"generates", generatedBySave(ctx) ? 0 : 1}});
     } catch (const ProcedureRefusal& r) {
         const QString why = r.refusal();
         if (why == QLatin1String("nodocument") || why == QLatin1String("audited") || why == QLatin1String("posted"))
@@ -502,24 +528,14 @@ std::optional<StockOutcome> generatedUnauditRefusal(Connection& c, const std::pa
     return stockRefusal(StockRefusalReason::Generated, generatedUnauditText, OutcomeIcon::Information);
 }
 
-// The unaudit's steps after Checker was emptied while KF_Check is off (the save wrote the
-// generated documents, which stay): refused while a generated document is audited (read with its
-// row locked).
-void ungenerate(Connection& c, qint64 id)
-{
-    const auto generated = generatedOf(c, id);
-    if (!generated)
-        throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
-    if (auto r = generatedUnauditRefusal(c, *generated, true))
-        throw Refusal {*r};
-}
-
-// The unaudit while KF_Check is on, in place of the mark's UPDATE: the transfer unaudited by its
-// procedure, which empties the mark and deletes both generated documents, refused while one of
-// them is audited (its row locked after the transfer's) and as their own delete refuses it.
+// The unaudit, in place of the mark's UPDATE (an operator's login holds no UPDATE of the mark):
+// the transfer unaudited by its procedure, which empties the mark, refused while a generated
+// document is audited (its row locked after the transfer's), and where `generated` (KF_Check
+// on: the audit wrote them) deletes both generated documents, refused as their own delete
+// refuses it.
 // Answers 1 where the mark was emptied, 0 where the row was not there to empty (the state change
 // tells why). Throws the refusal.
-int unauditGenerated(Connection& c, qint64 id)
+int unauditGenerated(Connection& c, qint64 id, bool generated)
 {
     // The row locked and read first: a refusal of the server's function ends the transaction
     // there, and the state change reads why it changed nothing in the same one.
@@ -529,7 +545,7 @@ int unauditGenerated(Connection& c, qint64 id)
         return 0;
     static const ProcedureText& unaudit = server::procedureText(QStringLiteral("stock_transfer_unaudit"));
     try {
-        runProcedure(c, unaudit, {{"id", id}});
+        runProcedure(c, unaudit, {{"id", id}, {"generates", generated ? 1 : 0}});
     } catch (const ProcedureRefusal& r) {
         const QString why = r.refusal();
         if (why == QLatin1String("nodocument") || why == QLatin1String("notaudited") || why == QLatin1String("posted"))
@@ -816,9 +832,10 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 {
     findTransferColumns(WrittenBy::Audit);
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
-    // While KF_Check is on the audit's procedure marks the transfer and writes its documents.
-    if (!generatedBySave(ctx))
-        audit.written = [&](Connection& c, qint64 transfer) { return auditGenerating(c, transfer, ctx); };
+    // The audit's procedure marks the transfer, and while KF_Check is on writes its documents.
+    audit.written = [&](Connection& c, qint64 transfer) {
+        return generatedBySave(ctx) ? auditByProcedure(c, transfer, ctx) : auditGenerating(c, transfer, ctx);
+    };
     audit.steps = [&](Connection& c, qint64) {
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
@@ -829,12 +846,11 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
-    // While KF_Check is on the unaudit's procedure empties the mark and deletes the documents.
-    if (!generatedBySave(ctx))
-        unaudit.written = [](Connection& c, qint64 transfer) { return unauditGenerated(c, transfer); };
-    unaudit.steps = [&](Connection& c, qint64 transfer) {
-        if (generatedBySave(ctx))
-            ungenerate(c, transfer);
+    // The unaudit's procedure empties the mark, and while KF_Check is on deletes the documents.
+    unaudit.written = [&](Connection& c, qint64 transfer) {
+        return unauditGenerated(c, transfer, !generatedBySave(ctx));
+    };
+    unaudit.steps = [&](Connection& c, qint64) {
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };

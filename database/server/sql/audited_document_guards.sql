@@ -2,7 +2,7 @@
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
 -- check of the caller, xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and
 -- xt_guard.holds_right(), they use, and the mark trigger's notes that name the documents a
--- transaction marked, xt_guard.marked_here()), and versioned with the session
+-- transaction inserted audited, xt_guard.notes()), and versioned with the session
 -- functions. The columns the programs write while a document stays audited, and the rights of
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and
 -- auditedLineWrites(); the transfer's audit mark takes the rights of
@@ -53,7 +53,6 @@ DECLARE
     held text[];
     was jsonb;
     col text;
-    mine bigint[];
     made bigint[];
 BEGIN
     who := xt_guard.checked_operator(false);
@@ -68,23 +67,13 @@ BEGIN
         WHERE n.value IS DISTINCT FROM was -> n.key
     LOOP
         IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
-            IF mine IS NULL THEN
-                SELECT h.marked_docs
-                INTO mine
-                FROM xt_guard.marked_here() h;
-            END IF;
-            IF OLD.InOutMainID <> ALL (mine) THEN
-                RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
-                    USING ERRCODE = '42501';
-            END IF;
             -- No kind's audit or unaudit writes its own header after the mark: only a document
             -- the transaction inserted audited changes further.
             IF made IS NULL THEN
                 made := xt_guard.made_here();
             END IF;
             IF OLD.InOutMainID <> ALL (made) THEN
-                RAISE EXCEPTION 'column % of audited document % changes only as its audit or unaudit writes it', col,
-                    OLD.InOutMainID
+                RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
                     USING ERRCODE = '42501';
             END IF;
         END IF;
@@ -146,7 +135,6 @@ AS $$
 DECLARE
     who varchar;
     held text[];
-    mine bigint[];
     fresh bigint[];
     moved bigint[];
     bad record;
@@ -177,9 +165,7 @@ BEGIN
     IF who IS NULL THEN
         RETURN NULL;
     END IF;
-    SELECT h.marked_docs
-    INTO mine
-    FROM xt_guard.marked_here() h;
+    fresh := xt_guard.made_here();
     -- The documents whose lines the statement added, or, for an update, into or out of which it
     -- moved a line: no named write changes a line's key, so a line without its partner on the
     -- other side moved.
@@ -200,29 +186,14 @@ BEGIN
         FROM Gy_InOutMain h
         WHERE h.InOutMainID = ANY (moved)
             AND xt_guard.marked(h.KFChecker)
-            AND h.InOutMainID <> ALL (mine)
+            AND h.InOutMainID <> ALL (fresh)
     ) THEN
         IF TG_OP = 'INSERT' THEN
-            RAISE EXCEPTION 'lines are added to an audited document only by its audit or unaudit'
+            RAISE EXCEPTION 'lines are added to an audited document only by the transaction that inserted it'
                 USING ERRCODE = '42501';
         END IF;
         RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
             USING ERRCODE = '42501';
-    END IF;
-    IF moved && mine THEN
-        fresh := xt_guard.made_here();
-        SELECT h.InOutMainID AS doc
-        INTO bad
-        FROM Gy_InOutMain h
-        WHERE h.InOutMainID = ANY (moved)
-            AND xt_guard.marked(h.KFChecker)
-            AND h.InOutMainID <> ALL (fresh)
-        LIMIT 1;
-        IF FOUND THEN
-            RAISE EXCEPTION 'lines are added to audited document %, or moved, only by the transaction that inserted it',
-                bad.doc
-                USING ERRCODE = '42501';
-        END IF;
     END IF;
     IF TG_OP = 'INSERT' THEN
         RETURN NULL;
@@ -236,7 +207,7 @@ BEGIN
             SELECT o.InOutMainID AS doc,
                 lower(trim(h.BillCode)) AS bill,
                 lower(e.key) AS col,
-                o.InOutMainID = ANY (mine) AS own
+                o.InOutMainID = ANY (fresh) AS own
             FROM gone o
             JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
             JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
@@ -258,13 +229,8 @@ BEGIN
         GROUP BY c.bill, c.col, c.own
     LOOP
         CONTINUE WHEN CASE bad.col {{line_writes}} ELSE '{}'::text[] END && held;
-        IF bad.own THEN
-            -- Nor its lines: only a document the transaction inserted audited changes further.
-            IF fresh IS NULL THEN
-                fresh := xt_guard.made_here();
-            END IF;
-            CONTINUE WHEN bad.docs <@ fresh;
-        END IF;
+        -- Only a document the transaction inserted audited changes further.
+        CONTINUE WHEN bad.own;
         RAISE EXCEPTION 'column % of the lines of audited document % changes only as an audit or unaudit writes it',
             bad.col, bad.docs[1]
             USING ERRCODE = '42501';
@@ -293,10 +259,11 @@ CREATE TRIGGER xt_audited_lines_update
     WHEN (xt_guard.outside_owner())
     EXECUTE FUNCTION xt_guard.audited_lines_written();
 
--- A transfer's audit mark: set where it was empty, emptied where it was set, a transfer inserted
--- audited or an audited one deleted, only by an operator whose role holds the transfer's audit
--- right (the other receipts and issues, which lock the transfers as they read, write no mark).
-CREATE OR REPLACE FUNCTION xt_guard.transfer_mark_written()
+-- A transfer inserted audited or an audited one deleted only by an operator whose role holds the
+-- transfer's audit right (the other receipts and issues, which lock the transfers as they read,
+-- write no mark). The mark itself no operator's login updates (functionWrittenColumns()): its
+-- audit's and unaudit's functions write it, each asking that right.
+CREATE OR REPLACE FUNCTION xt_guard.transfer_audited_written()
     RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
@@ -312,18 +279,14 @@ BEGIN
         END IF;
         RETURN NEW;
     END IF;
-    IF TG_OP = 'UPDATE' AND trim(coalesce(OLD.Checker, '')) <> '' AND trim(coalesce(NEW.Checker, '')) <> '' THEN
-        RAISE EXCEPTION 'the audit mark of transfer % changes only by its audit or unaudit', OLD.MoveMainID
-            USING ERRCODE = '42501';
-    END IF;
     IF NOT xt_guard.holds_right(who, CASE 'transfer' {{mark_rights}} END) THEN
         RAISE EXCEPTION 'operator % may not audit or unaudit transfers', trim(who)
             USING ERRCODE = '42501';
     END IF;
-    -- Its unaudit (or the delete of an audited one), refused where the programs' unaudit refuses
-    -- it: posted by the material costing, or a document it generated audited (its row read under
-    -- the transfer's, which the unaudit's update holds and the generated documents' audit locks).
-    IF TG_OP <> 'INSERT' AND trim(coalesce(OLD.Checker, '')) <> '' THEN
+    -- The delete of an audited one, refused where the programs' unaudit refuses it: posted by the
+    -- material costing, or a document it generated audited (its row read under the transfer's,
+    -- which the delete holds and the generated documents' audit locks).
+    IF TG_OP = 'DELETE' THEN
         IF trim(coalesce(OLD.ChalkitupMan, '')) <> '' THEN
             RAISE EXCEPTION 'transfer % is not unaudited: posted by the material costing', OLD.MoveMainID
                 USING ERRCODE = '42501';
@@ -349,24 +312,18 @@ $$;
 DO $$
 BEGIN
     IF to_regclass('kf_movemain') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_transfer_mark ON KF_MoveMain;
         DROP TRIGGER IF EXISTS xt_transfer_mark_new ON KF_MoveMain;
         DROP TRIGGER IF EXISTS xt_transfer_mark_gone ON KF_MoveMain;
-        CREATE TRIGGER xt_transfer_mark
-            BEFORE UPDATE OF Checker ON KF_MoveMain
-            FOR EACH ROW
-            WHEN (trim(coalesce(OLD.Checker, '')) IS DISTINCT FROM trim(coalesce(NEW.Checker, '')))
-            EXECUTE FUNCTION xt_guard.transfer_mark_written();
         CREATE TRIGGER xt_transfer_mark_new
             BEFORE INSERT ON KF_MoveMain
             FOR EACH ROW
             WHEN (trim(coalesce(NEW.Checker, '')) <> '')
-            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+            EXECUTE FUNCTION xt_guard.transfer_audited_written();
         CREATE TRIGGER xt_transfer_mark_gone
             BEFORE DELETE ON KF_MoveMain
             FOR EACH ROW
             WHEN (trim(coalesce(OLD.Checker, '')) <> '')
-            EXECUTE FUNCTION xt_guard.transfer_mark_written();
+            EXECUTE FUNCTION xt_guard.transfer_audited_written();
     END IF;
 END
 $$;
@@ -600,6 +557,6 @@ $$;
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
     xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
-    xt_guard.transfer_mark_written(), xt_guard.kind_of(jsonb, jsonb),
+    xt_guard.transfer_audited_written(), xt_guard.kind_of(jsonb, jsonb),
     xt_guard.kind_marks(jsonb, jsonb), xt_guard.kind_audited(jsonb, jsonb), xt_guard.json_texts(jsonb),
     xt_guard.audited_kind_header(), xt_guard.audited_kind_lines() FROM PUBLIC;

@@ -184,34 +184,25 @@ CREATE TRIGGER xt_unaudited_lines_update
     FOR EACH STATEMENT
     EXECUTE FUNCTION xt_guard.unaudited_lines_written();
 
--- An audited transfer (its mark set before and after, a change of the mark being its audit's
--- guard's; the links its audit's owner's function writes are the function's): in any transaction, one that audits or writes stock among them, its header changes
--- only in the links to the receipt and issue its audit writes, and its lines only in their links
--- to their lines, each with the transfer's audit right; no line is added to it, deleted from it
--- or moved. The owner's logins pass.
+-- An audited transfer (its mark set before and after; the mark and the links its audit writes
+-- are written only by the owner's functions, which these triggers pass): in any transaction, one
+-- that audits or writes stock among them, neither its header nor its lines change for an
+-- operator's login, and no line is added to it, deleted from it or moved. The owner's logins
+-- pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_written()
     RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
     SET search_path = public, pg_temp
 AS $$
-DECLARE
-    who varchar;
-    free text[] := ARRAY[{{transfer_links}}, 'checker'];
-    -- The header without its links and its mark: each emptied (as in the numbering rules'
-    -- condition above), the old row and the new compared byte for byte.
-    emptied jsonb := jsonb_object(free, array_fill(NULL::text, ARRAY[cardinality(free)]));
 BEGIN
-    who := xt_guard.checked_operator(false);
-    IF who IS NULL THEN
+    IF xt_guard.checked_operator(false) IS NULL THEN
         RETURN NEW;
     END IF;
-    IF NOT (jsonb_populate_record(OLD, emptied) *= jsonb_populate_record(NEW, emptied)) THEN
+    -- The old row and the new compared byte for byte (as in the numbering rules' condition
+    -- above).
+    IF NOT (OLD *= NEW) THEN
         RAISE EXCEPTION 'audited transfer % changes only by its unaudit', OLD.MoveMainID
-            USING ERRCODE = '42501';
-    END IF;
-    IF NOT xt_guard.holds_right(who, ARRAY[{{transfer_rights}}]) THEN
-        RAISE EXCEPTION 'operator % may not link the documents of audited transfer %', trim(who), OLD.MoveMainID
             USING ERRCODE = '42501';
     END IF;
     RETURN NEW;
@@ -219,20 +210,13 @@ END
 $$;
 
 -- A statement that added, deleted or changed lines of an audited transfer: refused for an insert
--- or a delete, and for an update unless each line kept its transfer and key and changed only in
--- its links, with the transfer's audit right. The headers are read once.
+-- or a delete, and for an update unless each line stayed as it was. The headers are read once.
 CREATE OR REPLACE FUNCTION xt_guard.audited_transfer_lines_written()
     RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
     SET search_path = public, pg_temp
 AS $$
-DECLARE
-    who varchar;
-    free text[] := ARRAY[{{transfer_links}}];
-    -- Each line without its links: emptied in the new row and the old, compared byte for
-    -- byte (as the header).
-    emptied jsonb := jsonb_object(free, array_fill(NULL::text, ARRAY[cardinality(free)]));
 BEGIN
     IF TG_OP = 'INSERT' THEN
         PERFORM 1
@@ -253,11 +237,7 @@ BEGIN
             WHERE trim(coalesce(h.Checker, '')) <> ''
             LIMIT 1;
     END IF;
-    IF NOT FOUND THEN
-        RETURN NULL;
-    END IF;
-    who := xt_guard.checked_operator(false);
-    IF who IS NULL THEN
+    IF NOT FOUND OR xt_guard.checked_operator(false) IS NULL THEN
         RETURN NULL;
     END IF;
     IF TG_OP <> 'UPDATE' THEN
@@ -270,12 +250,8 @@ BEGIN
             FULL JOIN gone o ON o.MoveMainID = n.MoveMainID AND o.MoveSubID = n.MoveSubID
             WHERE n.MoveMainID IS NULL
                 OR o.MoveMainID IS NULL
-                OR NOT (jsonb_populate_record(n, emptied) *= jsonb_populate_record(o, emptied))) THEN
+                OR NOT (n *= o)) THEN
         RAISE EXCEPTION 'the lines of an audited transfer change only by its unaudit'
-            USING ERRCODE = '42501';
-    END IF;
-    IF NOT xt_guard.holds_right(who, ARRAY[{{transfer_rights}}]) THEN
-        RAISE EXCEPTION 'operator % may not link the lines of an audited transfer', trim(who)
             USING ERRCODE = '42501';
     END IF;
     RETURN NULL;

@@ -6,12 +6,12 @@
 -- table no row names he only reads; UPDATE of the columns a column entry of such a row names
 -- (bound as three lists, key, table and column), those of every such entry of a table together,
 -- where no function of his role gives him the table whole (a column grant beside the table's
--- would name only what the table's grant holds already), a table of the map that holds a column
--- only the owner's functions write (functionWrittenColumns()) without UPDATE of that column; then
--- the tables the guarded list
+-- would name only what the table's grant holds already); then the tables the guarded list
 -- names, written as its entries say and not by the map's rule (their UPDATE (*) without the
 -- columns no operator's login writes, functionWrittenColumns()), and the sequences as
--- xt_grant_ledger_guards() leaves them (ledger_guards.h).
+-- xt_grant_ledger_guards() leaves them (ledger_guards.h). A table of the map that holds such a
+-- column (a transfer's audit mark, a work order's issued mark) is granted INSERT and DELETE whole
+-- and UPDATE of its other columns, and no column entry names one of them.
 CREATE OR REPLACE FUNCTION xt_grant_operator_tables(p_role text, p_czybm text)
     RETURNS void
     LANGUAGE plpgsql
@@ -22,6 +22,7 @@ DECLARE
     keys text[];
     guarded text[];
     granted text[];
+    owned text[];
     t record;
     cols text;
     reads text;
@@ -37,11 +38,15 @@ BEGIN
     INTO granted
     FROM unnest(ARRAY[{{map_keys}}]::text[], ARRAY[{{map_tables}}]::text[]) AS m (fn, tbl);
     guarded := ARRAY[{{guarded_names}}]::text[];
+    SELECT coalesce(array_agg(DISTINCT split_part(f.col, '.', 1)), '{}')
+    INTO owned
+    FROM unnest(ARRAY[{{function_columns}}]::text[]) AS f (col);
     SELECT string_agg(format('%I', c.relname), ', ' ORDER BY c.relname),
         string_agg(format('%I', c.relname), ', ' ORDER BY c.relname) FILTER (
             WHERE c.relkind IN ('r', 'p')
             AND lower(c.relname) = ANY (granted)
-            AND lower(c.relname) <> ALL (guarded))
+            AND lower(c.relname) <> ALL (guarded)
+            AND lower(c.relname) <> ALL (owned))
     INTO reads, writes
     FROM pg_class c
     JOIN pg_namespace n ON n.oid = c.relnamespace
@@ -58,26 +63,25 @@ BEGIN
     -- A table of the map that holds a column only the owner's functions write: INSERT and DELETE
     -- on the table, UPDATE of every other column.
     FOR t IN
-        SELECT c.relname, string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) AS cols
+        SELECT c.oid, c.relname
         FROM pg_class c
-        JOIN pg_attribute a ON a.attrelid = c.oid
-            AND a.attnum > 0
-            AND NOT a.attisdropped
-            AND lower(c.relname || '.' || a.attname) <> ALL (ARRAY[{{function_columns}}]::text[])
         WHERE c.relnamespace = 'public'::regnamespace
         AND c.relkind IN ('r', 'p')
         AND lower(c.relname) = ANY (granted)
+        AND lower(c.relname) = ANY (owned)
         AND lower(c.relname) <> ALL (guarded)
-        AND EXISTS (
-            SELECT 1
-            FROM unnest(ARRAY[{{function_columns}}]::text[]) AS f (col)
-            WHERE split_part(f.col, '.', 1) = lower(c.relname)
-        )
-        GROUP BY c.relname
+        AND lower(c.relname) <> ALL (ARRAY[{{unread_tables}}]::text[])
+        AND lower(c.relname) <> ALL (ARRAY[{{rights_tables}}]::text[])
         ORDER BY c.relname
     LOOP
-        EXECUTE format('REVOKE UPDATE ON TABLE %I FROM %I', t.relname, p_role);
-        EXECUTE format('GRANT UPDATE (%s) ON TABLE %I TO %I', t.cols, t.relname, p_role);
+        SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum)
+        INTO cols
+        FROM pg_attribute a
+        WHERE a.attrelid = t.oid
+        AND a.attnum > 0
+        AND NOT a.attisdropped
+        AND lower(t.relname || '.' || a.attname) <> ALL (ARRAY[{{function_columns}}]::text[]);
+        EXECUTE format('GRANT INSERT, DELETE, UPDATE (%s) ON TABLE %I TO %I', cols, t.relname, p_role);
     END LOOP;
     FOR t IN
         SELECT s.relname, string_agg(format('%I', s.attname), ', ' ORDER BY s.attnum) AS cols
@@ -93,6 +97,7 @@ BEGIN
                 AND NOT a.attisdropped
                 AND lower(a.attname) = m.col
             WHERE m.fn = ANY (keys)
+            AND m.tbl || '.' || m.col <> ALL (ARRAY[{{function_columns}}]::text[])
             AND m.tbl <> ALL (granted)
             AND m.tbl <> ALL (guarded)
             AND m.tbl <> ALL (ARRAY[{{unread_tables}}]::text[])

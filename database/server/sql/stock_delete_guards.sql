@@ -47,18 +47,18 @@ BEGIN
             RAISE EXCEPTION 'operator % may not delete documents of bill code % in warehouse %', trim(who), bill, wh
                 USING ERRCODE = '42501';
         END IF;
-        IF p_what = 'lines' AND coalesce(audited, false) AND who IS NOT NULL AND NOT xt_guard.stock_marked() THEN
+        IF p_what = 'lines' AND coalesce(audited, false) AND who IS NOT NULL THEN
             RAISE EXCEPTION 'the lines of audited document % change only by its audit or unaudit', id
                 USING ERRCODE = '42501';
         END IF;
-        -- An audited document whose posting stands goes only in a transaction that unaudits
-        -- or runs a stock writer: deleted alone it would leave the stock it posted without
-        -- the document that posted it. (The settlement's receipts of a difference post no
-        -- stock and go with their bill.)
+        -- An audited document whose posting stands does not go: deleted it would leave the
+        -- stock it posted without the document that posted it. Every program that deletes
+        -- one (a count's undo, a settlement bill's red copies) unaudits it and takes its
+        -- posting back first. (The settlement's receipts of a difference post no stock and go
+        -- with their bill.)
         IF p_what = 'document'
             AND coalesce(audited, false)
             AND who IS NOT NULL
-            AND NOT xt_guard.stock_marked()
             AND EXISTS (
                 SELECT 1
                 FROM public.Kf_NowQuanMove v

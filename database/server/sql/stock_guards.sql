@@ -2,15 +2,14 @@
 -- the session functions and versioned with them. The audit and writer rights are the
 -- CASE arms of stockAuditRights() and stockWriterRights().
 --
--- The mark of a transaction that may write stock: a setting of that transaction alone,
--- xt_guard.mark, holding the digest of its id under a key only the guards' functions read
--- (xt_guard.mark_key, in a schema no operator's login may use). Any login may set the setting to
--- any text, but without the key no login writes the digest of its own transaction's id, and a
--- digest read in one transaction names no other; a savepoint rolled back takes the setting with
--- it. Nothing is written to a table: earlier builds kept one row a server process in the table
--- xt_guard.stock_mark, which every audit of every workstation wrote, on the same few pages; the
--- table stays for the account sets they made, and nothing writes or reads it now. Only an
--- operator's transaction is ever marked: the owner's logins pass without a mark.
+-- The guards keep a transaction's notes (below) in a setting of that transaction alone, signed
+-- with a key only the guards' functions read (xt_guard.mark_key, in a schema no operator's login
+-- may use). Earlier builds also marked a transaction that might write stock (the setting
+-- xt_guard.mark, asked by the stock tables' guards and the stock deletes): no guard asks it any
+-- more, since only the owner's functions write stock and the deletes refuse an audited
+-- document's lines and posted documents whatever the transaction; its functions go with the
+-- functions this build does not make. Earlier builds' table of marks (xt_guard.stock_mark) goes
+-- with the retired objects. Only an operator's transaction is noted: the owner's logins pass.
 CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
@@ -28,11 +27,6 @@ AS $$
     SELECT trim(coalesce(p_mark, '')) <> ''
 $$;
 
-CREATE UNLOGGED TABLE IF NOT EXISTS xt_guard.stock_mark (
-    pid integer PRIMARY KEY,
-    txid bigint NOT NULL
-);
-
 CREATE TABLE IF NOT EXISTS xt_guard.mark_key (
     key text NOT NULL
 );
@@ -44,8 +38,8 @@ WHERE NOT EXISTS (
     FROM xt_guard.mark_key
 );
 
--- The digest the current transaction's mark holds. Run only by the guards' functions (as the
--- account set's owner), with their search path.
+-- The digest of the current transaction's id under the key, which signs its notes. Run only by
+-- the guards' functions (as the account set's owner), with their search path.
 CREATE OR REPLACE FUNCTION xt_guard.mark_digest()
 RETURNS text
 LANGUAGE plpgsql
@@ -59,30 +53,10 @@ AS $$
     END
 $$;
 
--- Whether the current transaction is marked.
-CREATE OR REPLACE FUNCTION xt_guard.stock_marked()
-RETURNS boolean
-LANGUAGE plpgsql
-AS $$
-    BEGIN
-        RETURN coalesce(current_setting('xt_guard.mark', true) = xt_guard.mark_digest(), false);
-    END
-$$;
-
--- The transaction marked. Run only by the guards' functions, as the account set's owner: the
--- audit mark's trigger and the writer of stock, each after its check of the operator's right.
-CREATE OR REPLACE FUNCTION xt_guard.mark_stock_write()
-RETURNS void
-LANGUAGE plpgsql
-AS $$
-    BEGIN
-        PERFORM set_config('xt_guard.mark', xt_guard.mark_digest(), true);
-    END
-$$;
-
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
--- login of the owner's, asked here rather than through the session functions, and with
--- `p_marked` a transaction the stock guards marked. Any other login is refused. Called only by
+-- login of the owner's, asked here rather than through the session functions. Any other login is
+-- refused. (`p_marked` is kept for the callers' signature and no longer read: no guard lets a
+-- marked transaction pass unchecked.) Called only by
 -- the guards' functions, each SECURITY DEFINER with its search path: it runs as the owner in
 -- theirs, without a security context and a setting of its own to enter and leave at each of the
 -- several calls a statement of an audit makes.
@@ -95,9 +69,6 @@ AS $$
         who varchar;
         owner boolean;
     BEGIN
-        IF p_marked AND xt_guard.stock_marked() THEN
-            RETURN NULL;
-        END IF;
         -- The owner, and for any other login its operator, in one statement: the operator's
         -- bond is read only where the login is not the owner's.
         SELECT o.owner,
@@ -258,11 +229,11 @@ AS $$
                             USING ERRCODE = '42501';
                 END;
             END IF;
-            PERFORM xt_guard.mark_stock_write();
-            -- The document noted; one inserted audited noted with 1, which the audited
-            -- document's guards let that transaction write whole (made_here()).
-            PERFORM xt_guard.note_stock('d', CASE WHEN TG_OP = 'DELETE' THEN OLD.InOutMainID ELSE NEW.InOutMainID END,
-                NULL, CASE WHEN TG_OP = 'INSERT' THEN 1 END);
+            -- A document inserted audited noted, which the audited document's guards let that
+            -- transaction write whole (made_here()).
+            IF TG_OP = 'INSERT' THEN
+                PERFORM xt_guard.note_stock('d', NEW.InOutMainID, NULL, 1);
+            END IF;
         END IF;
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
@@ -298,16 +269,16 @@ FOR EACH ROW
 WHEN (xt_guard.marked(OLD.KFChecker))
 EXECUTE FUNCTION xt_guard.stock_mark_written();
 
--- The documents whose audit mark the transaction set or emptied (the mark's trigger below) and
--- whether it claimed a writer of stock with its right (xt_stock_writer()), which the guards of
--- the documents' headers and lines ask (xt_guard.marked_here(), audited_document_guards.sql):
--- the transaction's notes, a setting of its own as its mark is (xt_guard.notes: the digest of
--- the notes and the transaction's id under the mark's key, then the notes), so that a rollback
--- to a savepoint takes what was noted after it and the transaction's end takes them all. Each
--- note is a word: d and the document's id, n and the id of a document inserted audited, w for
--- a writer. Notes whose digest is not theirs (any login may set the setting) are none. Earlier
--- builds kept the notes in a table every workstation's audits wrote at once and their commits
--- emptied (xt_guard.stock_changes): the retired objects' list drops it (retiredServerObjects()).
+-- The documents the transaction inserted audited (the mark's trigger above), which the guards of
+-- the documents' headers and lines let it write whole (xt_guard.made_here(),
+-- audited_document_guards.sql): the transaction's notes, a setting of its own (xt_guard.notes:
+-- the digest of the notes and the transaction's id under the key, then the notes), so that a
+-- rollback to a savepoint takes what was noted after it and the transaction's end takes them all.
+-- Each note is a word, n and the document's id. Notes whose digest is not theirs (any login may
+-- set the setting) are none. Earlier builds also noted every document whose mark a transaction
+-- changed and every writer of stock, and kept the notes in a table every workstation's audits
+-- wrote at once and their commits emptied (xt_guard.stock_changes): the retired objects' list
+-- drops it (retiredServerObjects()).
 
 -- The digest of notes `p_notes` in the current transaction: of the notes under the
 -- transaction's mark digest, so that the key is read in one place. Run only by the guards'
@@ -338,9 +309,9 @@ AS $$
     END
 $$;
 
--- A note of the current transaction: `p_kind` 'd' a document whose mark changed (`p_set` 1: one
--- inserted audited), 'w' a writer of stock. Run only by the guards' functions, as the account
--- set's owner.
+-- A note of the current transaction: document `p_doc` inserted audited (`p_kind`, `p_writer`
+-- and `p_set` kept for the signature earlier builds made). Run only by the guards' functions, as
+-- the account set's owner.
 CREATE OR REPLACE FUNCTION xt_guard.note_stock(p_kind "char", p_doc bigint, p_writer text, p_set double precision)
 RETURNS void
 LANGUAGE plpgsql
@@ -348,36 +319,13 @@ AS $$
     DECLARE
         notes text := xt_guard.notes();
     BEGIN
-        notes := concat_ws(' ', nullif(notes, ''),
-            CASE
-                WHEN p_kind = 'w' THEN 'w'
-                WHEN p_set = 1 THEN 'n' || p_doc::text
-                ELSE 'd' || p_doc::text
-            END);
+        notes := concat_ws(' ', nullif(notes, ''), 'n' || p_doc::text);
         PERFORM set_config('xt_guard.notes', xt_guard.notes_digest(notes) || ';' || notes, true);
     END
 $$;
 
--- What the notes say of the current transaction to the guards of the documents' headers and
--- lines (audited_document_guards.sql, function_write_guards.sql): the documents whose audit mark
--- it set or emptied, and whether it holds a note of such a mark or of a writer of stock. The
--- guards ask it once a statement, and only of a write they would refuse without it.
-CREATE OR REPLACE FUNCTION xt_guard.marked_here(OUT marked_docs bigint[], OUT marked boolean)
-LANGUAGE plpgsql
-STABLE
-AS $$
-    DECLARE
-        notes text := xt_guard.notes();
-    BEGIN
-        SELECT coalesce(array_agg(CAST(substr(w, 2) AS bigint)) FILTER (WHERE left(w, 1) IN ('d', 'n')), '{}')
-        INTO marked_docs
-        FROM regexp_split_to_table(nullif(notes, ''), ' ') w;
-        marked := notes <> '';
-    END
-$$;
-
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
--- right and marks the transaction.
+-- right (the function of its window, or the administrator's for the correction).
 CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text)
 RETURNS void
 LANGUAGE plpgsql
@@ -403,8 +351,6 @@ AS $$
                 RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer
                     USING ERRCODE = '42501';
             END IF;
-            PERFORM xt_guard.mark_stock_write();
-            PERFORM xt_guard.note_stock('w', NULL, p_writer, NULL);
         END IF;
     END
 $$;

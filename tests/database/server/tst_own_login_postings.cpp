@@ -148,6 +148,11 @@ private slots:
         // The notes live in the transaction's own setting: the table earlier builds kept them in
         // is gone, and a new transaction of a clerk holds none.
         QVERIFY(inst_->openAsAdmin(db_).scalar("SELECT to_regclass('xt_guard.stock_changes') IS NULL").toBool());
+        // Nor does the server mark a transaction any more: the marks' table and functions are gone.
+        QVERIFY(inst_->openAsAdmin(db_)
+                    .scalar("SELECT to_regclass('xt_guard.stock_mark') IS NULL AND "
+                            "to_regprocedure('xt_guard.stock_marked()') IS NULL")
+                    .toBool());
     }
 
     // The guards' notes of a transaction: a note made by their function is read back, a
@@ -158,33 +163,27 @@ private slots:
         // Ids no document of the fixture holds: made_here() names only documents without posted
         // moves, and the race before may have posted any of the fixture's.
         Connection admin = inst_->openAsAdmin(db_);
-        const auto marked = [&] {
-            const RecordSet r = admin.query(
-                QStringLiteral("SELECT array_to_string(h.marked_docs, ' '), h.marked FROM xt_guard.marked_here() h"));
-            return QStringLiteral("%1 %2").arg(r.first().string(0), r.first().toBool(1) ? "marked" : "unmarked");
-        };
+        const auto made = [&] { return admin.scalar("SELECT array_to_string(xt_guard.made_here(), ' ')").toString(); };
         admin.exec(QStringLiteral("BEGIN"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900007, NULL, NULL)"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900007, NULL, 1)"));
         admin.exec(QStringLiteral("SAVEPOINT s"));
         admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900008, NULL, 1)"));
-        QCOMPARE(marked(), QStringLiteral("900007 900008 marked"));
-        QCOMPARE(admin.scalar("SELECT array_to_string(xt_guard.made_here(), ' ')").toString(),
-                 QStringLiteral("900008"));
+        QCOMPARE(made(), QStringLiteral("900007 900008"));
         admin.exec(QStringLiteral("ROLLBACK TO SAVEPOINT s"));
-        QCOMPARE(marked(), QStringLiteral("900007 marked"));
+        QCOMPARE(made(), QStringLiteral("900007"));
         admin.exec(QStringLiteral("COMMIT"));
-        QCOMPARE(marked(), QStringLiteral(" unmarked"));
+        QCOMPARE(made(), QString());
         // A transaction's notes copied whole into the next transaction, and notes under a
         // digest of one's own, name nothing.
         admin.exec(QStringLiteral("BEGIN"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('w', NULL, 'rebuild', NULL)"));
+        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900009, NULL, 1)"));
         const QString held = admin.scalar("SELECT current_setting('xt_guard.notes')").toString();
         admin.exec(QStringLiteral("COMMIT"));
-        for (const QString& forged : {held, QStringLiteral("%1;n900009 d900009 w").arg(QString(64, QLatin1Char('0'))),
-                                      QStringLiteral("n900009 d900009 w")}) {
+        for (const QString& forged :
+             {held, QStringLiteral("%1;n900009").arg(QString(64, QLatin1Char('0'))), QStringLiteral("n900009")}) {
             admin.exec(QStringLiteral("BEGIN"));
             admin.exec(QStringLiteral("SELECT set_config('xt_guard.notes', ?, true)"), {forged});
-            QCOMPARE(marked(), QStringLiteral(" unmarked"));
+            QCOMPARE(made(), QString());
             admin.exec(QStringLiteral("COMMIT"));
         }
     }

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "database/server/callable_functions.h"
 #include "database/server/session_functions.h"
 #include "database/server/guarded_writes.h"
@@ -404,6 +406,16 @@ class TstServerPrivileges : public QObject
                             && login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
                             return true;
                     }
+                // A table the map names whole that holds a column only the owner's functions
+                // write: its other columns, by column.
+                const bool owned =
+                    std::any_of(server::functionWrittenColumns().begin(), server::functionWrittenColumns().end(),
+                                [&](const QString& c) { return c.section(QLatin1Char('.'), 0, 0) == table.toLower(); });
+                if (owned && !inList(server::functionWrittenColumns(), column))
+                    for (const server::FunctionTables& row : server::functionTables())
+                        if (inList(row.tables, table)
+                            && login.keys.contains(QString::fromLatin1(row.functionKey).toLower()))
+                            return true;
                 return false;
             }
             return f.privilege == QLatin1String("SELECT") && inList(server::rightsTables(), table)

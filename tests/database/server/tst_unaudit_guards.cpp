@@ -239,8 +239,9 @@ private slots:
     }
 
     // An audited transfer whose generated receipt (2) and issue (3) are unaudited, put into a
-    // state by the owner, then its mark emptied as psql empties it, by his own login with the
-    // transfer's audit right: refused where the programs' unaudit refuses it.
+    // state by the owner, then its mark emptied by his own login with the transfer's audit right:
+    // as psql empties it refused always (no UPDATE of the mark), through the unaudit's function
+    // refused where the programs' unaudit refuses it.
     void transferMarkEmptiedByHand_data()
     {
         QTest::addColumn<QString>("state");
@@ -259,8 +260,11 @@ private slots:
         addAuditedTransfer();
         if (!state.isEmpty())
             suite_->exec(state);
-        const std::optional<DbError> refused =
+        const std::optional<DbError> byHand =
             byHisLogin(QStringLiteral("UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 1"));
+        QVERIFY(byHand);
+        QCOMPARE(byHand->nativeCode(), QStringLiteral("42501"));
+        const std::optional<DbError> refused = byHisLogin(QStringLiteral("SELECT xt_unaudit_transfer(1, 0)"));
         const QString mark =
             suite_->scalar(QStringLiteral("SELECT TRIM(COALESCE(Checker, '')) FROM KF_MoveMain WHERE MoveMainID = 1"))
                 .toString();
@@ -269,7 +273,6 @@ private slots:
             QCOMPARE(mark, QString());
         } else {
             QVERIFY(refused);
-            QCOMPARE(refused->nativeCode(), QStringLiteral("42501"));
             QCOMPARE(mark, auditor_);
         }
     }
@@ -344,6 +347,56 @@ private slots:
                                          "s.InOutMainID WHERE h.BillCode IN ('1203', '1206') AND s.MNumber = 'M1'"))
                      .toInt(),
                  2);
+    }
+
+    // With KF_Check off, as his own login: the save's links go through their function, which
+    // takes only unaudited documents of the transfer's kinds and only on an unaudited transfer;
+    // the programs' audit and unaudit set and empty the mark alone through theirs, the documents
+    // the save wrote staying as they are.
+    void transferWithCheckOffAsOwnLogin()
+    {
+        setPosting(false);
+        Connection& c = *suite_;
+        // His role's rights of the transfer's saving windows, given back at the end: Kf_DBD alone
+        // while the test runs.
+        const QString saving = QStringLiteral("FROM Sys_RoleFunction WHERE RoleCode = '01' AND FunctionCode IN "
+                                              "('Kf_DBD', 'Kf_DBD_edit', 'Kf_DbbList')");
+        QStringList held;
+        for (const Row& row : c.query(QStringLiteral("SELECT FunctionCode ") + saving))
+            held << row.string(0);
+        c.exec(QStringLiteral("DELETE ") + saving);
+        c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('01', 'Kf_DBD')"));
+        for (const auto& [id, bill] : {std::pair {2, "1203"}, std::pair {3, "1206"}, std::pair {4, "1204"}})
+            c.exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                                  "VALUES (?, ?, ?, 'W1', '')"),
+                   {id, QLatin1String(bill), QStringLiteral("N%1").arg(id)});
+        c.exec(QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, WhCode1, WhCode2, Checker, InMainId, "
+                              "OutMainId) VALUES (1, 'T1', 'W1', 'W1', '', 0, 0)"));
+        const auto state = [&] {
+            return c
+                .scalar(QStringLiteral("SELECT '[' || TRIM(COALESCE(Checker, '')) || '] ' || InMainId || ' ' || "
+                                       "OutMainId || ' ' || (SELECT COUNT(*) FROM Gy_InOutMain) FROM KF_MoveMain"))
+                .toString();
+        };
+        QVERIFY(byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 4)")));   // an issue of another kind
+        QVERIFY(!byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 3)")));
+        QCOMPARE(state(), QStringLiteral("[] 2 3 3"));
+        TransferContext ctx;
+        ctx.options.KF_Check = 0;
+        ctx.operatorName = auditor_;
+        Connection clerk = asClerk(QStringLiteral("001"));
+        StockOutcome r = auditTransfer(clerk, 1, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(state(), QStringLiteral("[%1] 2 3 3").arg(auditor_));
+        QVERIFY(byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 3)")));   // audited
+        r = unauditTransfer(clerk, 1, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(state(), QStringLiteral("[] 2 3 3"));
+        c.exec(QStringLiteral("DELETE ") + saving);
+        const bool refused = bool(byHisLogin(QStringLiteral("SELECT xt_link_transfer(1, 2, 3)")));
+        for (const QString& right : held)
+            c.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('01', ?)"), {right});
+        QVERIFY2(refused, "linked without a right of the transfer's saving windows");
     }
 
     // The programs' unaudit of a posted other receipt as his own login: in an open month it

@@ -1,5 +1,6 @@
--- The audit of a transfer while the option KF_Check is on: its mark (Checker) set where it and the
--- costing's posting (ChalkitupMan) are blank, then the two documents it generates written
+-- The audit of a transfer: its mark (Checker) set where it and the costing's posting
+-- (ChalkitupMan) are blank; while the option KF_Check is off that is all (the save wrote the
+-- generated documents), while it is on the two documents it generates are then written
 -- unaudited, dated the login date: the receipt (调拨入库, 1203) into the incoming warehouse and the
 -- issue (调拨出库, 1206) out of the outgoing one, each under the next number of its numbering rule
 -- that no document of its kind holds and an id of the stock documents' id counter, their lines the
@@ -7,11 +8,12 @@
 -- its lines (InOutSubId1, InOutSubId2).
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
--- the owner's function xt_audit_transfer, made from this file, so that an operator's login writes
--- neither the mark nor the generated documents itself. Inside the function the mark's trigger asks
--- the operator's audit right for transfers (audited_document_guards.sql). The client checks both
--- documents as their own saves would check them before it calls (stock_transfer.cpp): the
--- counters every stock document draws from are locked only from here to the commit.
+-- the owner's function xt_audit_transfer, made from this file, which asks the operator's audit
+-- right for transfers (Kf_DBD_check, transferAuditRights()) before any lock: an operator's login
+-- holds no UPDATE of the mark nor of the links (functionWrittenColumns()), so writes neither the
+-- mark nor the generated documents itself. The client checks both documents as their own saves
+-- would check them before it calls (stock_transfer.cpp): the counters every stock document draws
+-- from are locked only from here to the commit.
 --
 -- `auditor` is the operator's name (the mark takes it trimmed, the documents' Maker as given),
 -- `logindate` the login's date, `accyear` and `accperiod` the login's period (the numbers'
@@ -19,7 +21,8 @@
 -- written while its row names a unit). Refused: `checkoff` (the option off), `nodocument`,
 -- `audited`, `posted` (the costing posted it), `loginperiod` (no period of the login date open in
 -- the login's year), `norule` (a bill code without a numbering rule) and `numbers` (a number
--- longer than its rule allows, or one another workstation stored at the same moment). Answers 1.
+-- longer than its rule allows, or one another workstation stored at the same moment). Answers 1
+-- where it wrote the documents, 0 where KF_Check is off and it set the mark alone.
 
 -- @procedure xt_audit_transfer
 -- @parameter id bigint
@@ -28,7 +31,9 @@
 -- @parameter accyear integer
 -- @parameter accperiod integer
 -- @parameter assiunits integer
+-- @parameter generates integer
 -- @variable blanks text
+-- @variable checkon integer
 -- @variable done integer
 -- @variable billnum text
 -- @variable whin citext
@@ -146,16 +151,26 @@ SELECT (
         chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
         chr(8233), chr(8239), chr(8287), chr(12288));
 
--- Only while the option KF_Check is on: with it off the save writes the generated documents and
--- they stay, and the audit and unaudit change the mark alone, without this procedure.
--- @statement checkoff refuse checkoff
+-- @statement right function step
+SELECT xt_require_function_right('Kf_DBD_check');
+
+-- Whether the option KF_Check is on. `generates` is the client's reading of it and may only ask
+-- for less: 0 sets the mark alone (the save wrote the generated documents and they stay), 1 where
+-- the option is off refuses.
+-- @statement checkon read checkon
+SELECT CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_AccInformation o
+                WHERE o.SystemCode = 'kf'
+                AND TRIM(o.ItemCode) = 'KF_Check'
+            ) THEN 1
+        ELSE 0
+    END;
+
+-- @statement checkoff refuse checkoff when generates
 SELECT 1
-WHERE NOT EXISTS (
-    SELECT 1
-    FROM Gy_AccInformation o
-    WHERE o.SystemCode = 'kf'
-    AND TRIM(o.ItemCode) = 'KF_Check'
-);
+WHERE :checkon = 0;
 
 -- The mark, where it and the costing's are blank, with the header the documents are written from.
 -- @statement mark read done billnum whin whout deptin deptout classin classout person prj remark
@@ -187,6 +202,10 @@ AND TRIM(COALESCE(Checker, '')) <> '';
 
 -- @statement posted refuse posted unless done
 SELECT 1;
+
+-- @statement markonly stop unless rows
+SELECT 1
+WHERE :generates = 1;
 
 -- @statement loginperiod refuse loginperiod unless open
 SELECT 1;

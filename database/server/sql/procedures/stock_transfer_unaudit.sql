@@ -1,35 +1,49 @@
--- The unaudit of a transfer while the option KF_Check is on: its mark (Checker) emptied where it
--- is set and the costing has not posted the transfer (ChalkitupMan blank), then the two documents
--- its audit generated (InMainId, OutMainId; locked after the transfer, as every audit and unaudit
--- of them locks them) deleted with their lines: refused while one of them is audited, and as
--- their own delete refuses it while one is closed with its period, posted by the costing or, the
--- receipt, settled. A document no longer there, or one of another kind under the id, is left as it
--- is. The links stay as they were: the next audit writes them anew.
+-- The unaudit of a transfer: its mark (Checker) emptied where it is set and the costing has not
+-- posted the transfer (ChalkitupMan blank), refused while one of the two documents it generated
+-- (InMainId, OutMainId; locked after the transfer, as every audit and unaudit of them locks them)
+-- is audited. While the option KF_Check is off that is all (the save wrote them, and they stay);
+-- while it is on both are then deleted with their lines, refused as their own delete refuses it
+-- while one is closed with its period, posted by the costing or, the receipt, settled. A document
+-- no longer there, or one of another kind under the id, is left as it is. The links stay as they
+-- were: the next audit writes them anew.
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
--- the owner's function xt_unaudit_transfer, made from this file, so that an operator's login
--- neither empties the mark nor deletes the generated documents itself. Inside the function the
--- mark's trigger asks the operator's audit right for transfers (audited_document_guards.sql).
--- Refused: `checkoff` (the option off), `nodocument`, `notaudited`, `posted`, `generated` (a
+-- the owner's function xt_unaudit_transfer, made from this file, which asks the operator's audit
+-- right for transfers (Kf_DBD_check, transferAuditRights()) before any lock: an operator's login
+-- holds no UPDATE of the mark (functionWrittenColumns()), so neither empties it nor deletes the
+-- generated documents itself. Refused: `checkoff` (the documents' delete asked for with the
+-- option off), `nodocument`, `notaudited`, `posted`, `generated` (a
 -- generated document audited), `closed` (one closed or posted by the costing) and `settled` (the
--- receipt settled). Answers the generated documents deleted.
+-- receipt settled). Answers the generated documents deleted (0 where KF_Check is off).
 
 -- @procedure xt_unaudit_transfer
 -- @parameter id bigint
+-- @parameter generates integer
+-- @variable checkon integer
 -- @variable done integer
 -- @variable receipt bigint
 -- @variable issue bigint
 
--- Only while the option KF_Check is on: with it off the save writes the generated documents and
--- they stay, and the audit and unaudit change the mark alone, without this procedure.
--- @statement checkoff refuse checkoff
+-- @statement right function step
+SELECT xt_require_function_right('Kf_DBD_check');
+
+-- Whether the option KF_Check is on. `generates` is the client's reading of it and may only ask
+-- for less: 0 empties the mark alone (the save wrote the generated documents and they stay), 1
+-- where the option is off refuses.
+-- @statement checkon read checkon
+SELECT CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_AccInformation o
+                WHERE o.SystemCode = 'kf'
+                AND TRIM(o.ItemCode) = 'KF_Check'
+            ) THEN 1
+        ELSE 0
+    END;
+
+-- @statement checkoff refuse checkoff when generates
 SELECT 1
-WHERE NOT EXISTS (
-    SELECT 1
-    FROM Gy_AccInformation o
-    WHERE o.SystemCode = 'kf'
-    AND TRIM(o.ItemCode) = 'KF_Check'
-);
+WHERE :checkon = 0;
 
 -- @statement mark read done receipt issue
 UPDATE KF_MoveMain
@@ -69,6 +83,10 @@ SELECT 1
 FROM Gy_InOutMain
 WHERE InOutMainID IN (:receipt, :issue)
 AND TRIM(COALESCE(KFChecker, '')) <> '';
+
+-- @statement markonly stop unless rows
+SELECT 1
+WHERE :generates = 1;
 
 -- The receipt's own delete refuses first, then the issue's.
 -- @statement receiptclosed refuse closed

@@ -1050,9 +1050,10 @@ private slots:
                                            {"logindate", QDate(2026, 3, 10)},
                                            {"accyear", 2026},
                                            {"accperiod", 3},
-                                           {"assiunits", 0}});
+                                           {"assiunits", 0},
+                                           {"generates", 1}});
         QVERIFY(auditTransfer(*conn_, id, context(0)).ok());
-        const QString unaudited = refusalOf("stock_transfer_unaudit", {{"id", id}});
+        const QString unaudited = refusalOf("stock_transfer_unaudit", {{"id", id}, {"generates", 1}});
         const Row& row = kept.first();
         QStringList columns, marks;
         QVariantList values;

@@ -373,6 +373,12 @@ private slots:
             << none << "SELECT xt_delete_stock_rows('document', '2')";
         QTest::newRow("audited document's lines deleted outside a mark")
             << all << "SELECT xt_delete_stock_rows('lines', '2')";
+        // A writer's claim lets no audited document go with its posting standing, nor its lines.
+        QTest::newRow("audited posted document deleted beside the count's writer")
+            << QStringList {QStringLiteral("Kf_PDD_chalk")}
+            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
+        QTest::newRow("audited document's lines deleted beside an audit")
+            << all << besideAnAudit("PERFORM xt_delete_stock_rows('lines', '2')");
         QTest::newRow("lines deleted") << all << "DELETE FROM Gy_InOutSub WHERE InOutMainID = 1";
         QTest::newRow("stock rebuilt through the function without its right")
             << otherOut << "SELECT xt_rebuild_stock('01')";
@@ -554,6 +560,27 @@ private slots:
         QTest::newRow("transfer's auditor rewritten")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "UPDATE KF_MoveMain SET Checker = 'y' WHERE MoveMainID = 2";
+        // The mark and the links are the audit's and unaudit's functions' alone: by hand refused
+        // also with the transfer's audit right.
+        QTest::newRow("transfer audited by hand with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("transfer unaudited by hand with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
+        QTest::newRow("transfer's costing mark set by hand")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "UPDATE KF_MoveMain SET ChalkitupMan = 'x' WHERE MoveMainID = 1";
+        QTest::newRow("unaudited transfer linked by hand with its save's rights")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit")}
+            << "UPDATE KF_MoveMain SET InMainId = 3 WHERE MoveMainID = 1";
+        QTest::newRow("unaudited transfer's line linked by hand with its save's rights")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit")}
+            << "UPDATE KF_MoveSub SET InOutSubId1 = 9 WHERE MoveMainID = 1";
+        QTest::newRow("audited transfer's documents linked by hand with its right")
+            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
+            << "DO $$ BEGIN UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID "
+               "WHERE MoveMainID = 2; UPDATE KF_MoveMain SET InMainId = 1, OutMainId = 3 WHERE MoveMainID = 2; END $$";
         // An audited transfer outside its audit and unaudit, also with every transfer right.
         const QStringList transfer {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"),
                                     QStringLiteral("Kf_DBD_check")};
@@ -588,11 +615,14 @@ private slots:
         addStockBooks();
         addReachingDocuments();
         roleHolds(rights);
-        // A transfer's mark is refused by its guard, not for want of the table's privilege.
+        // A transfer's inserts and its other columns are refused by their guards, not for want of
+        // the table's privilege; its marks no operator's login updates at all.
         if (sql.contains(QLatin1String("KF_MoveMain")))
             QVERIFY(ownLogin()
                         .scalar("SELECT has_table_privilege('kf_movemain', 'INSERT') AND "
-                                "has_column_privilege('kf_movemain', 'checker', 'UPDATE')")
+                                "has_column_privilege('kf_movemain', 'whcode1', 'UPDATE') AND NOT "
+                                "has_column_privilege('kf_movemain', 'checker', 'UPDATE') AND NOT "
+                                "has_column_privilege('kf_movemain', 'chalkitupman', 'UPDATE')")
                         .toBool());
         const QString before = books();
         QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
@@ -874,7 +904,8 @@ private slots:
         QTest::newRow("unaudit, then the posting taken back") << otherIn << "SELECT xt_unaudit_stock(2, 1, 0)";
         QTest::newRow("a count's shortage deleted with its undo")
             << QStringList {QStringLiteral("Kf_PDD_chalk")}
-            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_delete_stock_rows('document', '2'); END $$";
+            << "DO $$ BEGIN PERFORM xt_stock_writer('count'); PERFORM xt_unaudit_stock(2, 1, 1); "
+               "PERFORM xt_delete_stock_rows('document', '2'); END $$";
         QTest::newRow("rebuild with its right")
             << QStringList {QStringLiteral("Kf_RepariNowQuan")} << "SELECT xt_rebuild_stock('01')";
         QTest::newRow("an unaudited document deleted with its window's right")
@@ -919,16 +950,12 @@ private slots:
                "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
                "QuanReceipt) VALUES (1, 4, 'M1', 2); UPDATE Gy_InOutSub SET QuanReceipt = 3 WHERE InOutMainID = 4; "
                "END $$";
-        QTest::newRow("a transfer audited with its right")
+        QTest::newRow("a transfer audited through its function with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
-            << "UPDATE KF_MoveMain SET Checker = 'x' WHERE MoveMainID = 1";
-        QTest::newRow("an audited transfer's documents linked by its audit")
+            << "SELECT xt_audit_transfer(1, 'x', '2026-05-20', 2026, 5, 0, 0)";
+        QTest::newRow("a transfer unaudited through its function with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
-            << "DO $$ BEGIN UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID "
-               "WHERE MoveMainID = 2; UPDATE KF_MoveMain SET InMainId = 1, OutMainId = 3 WHERE MoveMainID = 2; END $$";
-        QTest::newRow("a transfer unaudited with its right")
-            << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
-            << "UPDATE KF_MoveMain SET Checker = '' WHERE MoveMainID = 2";
+            << "SELECT xt_unaudit_transfer(2, 0)";
     }
     void writtenAsTheProgramsWrite()
     {
