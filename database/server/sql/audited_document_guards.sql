@@ -116,12 +116,37 @@ $$;
 
 GRANT EXECUTE ON FUNCTION xt_guard.outside_owner() TO PUBLIC;
 
+-- Refuses lines added to or moved into or out of (`p_insert`: added) the documents `p_moved`
+-- where one of them is audited and not one the transaction inserted audited (`p_fresh`).
+CREATE OR REPLACE FUNCTION xt_guard.lines_moved_checked(p_moved bigint[], p_fresh bigint[], p_insert boolean)
+    RETURNS void
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF EXISTS (
+        SELECT 1
+        FROM Gy_InOutMain h
+        WHERE h.InOutMainID = ANY (p_moved)
+            AND xt_guard.marked(h.KFChecker)
+            AND h.InOutMainID <> ALL (p_fresh)
+    ) THEN
+        IF p_insert THEN
+            RAISE EXCEPTION 'lines are added to an audited document only by the transaction that inserted it'
+                USING ERRCODE = '42501';
+        END IF;
+        RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
+            USING ERRCODE = '42501';
+    END IF;
+END
+$$;
+
 -- The lines: a statement that inserted or changed lines of an audited document passes for the
 -- owner's logins. A line is added to an audited document, or moved into or out of one, only where
 -- the transaction inserted that document audited (the settlements' documents). A changed line of
--- an audited document passes where each column it changed is named, with one of its rights held;
--- in a transaction that audited, unaudited or wrote stock also where that transaction inserted
--- the document audited. What an audit writes to the lines of other documents (a batch's source
+-- an audited document passes where each column it changed is named, with one of its rights held,
+-- or where the transaction inserted the document audited. What an audit writes to the lines of other documents (a batch's source
 -- lines, a finished-goods issue's taken quantity) only the posting's functions write: the
 -- statements of an owner's function pass (xt_guard.outside_owner() in the triggers' WHEN). One
 -- statement trigger a kind of write, reading the headers of the lines it wrote and the notes once
@@ -181,20 +206,7 @@ BEGIN
         WHERE m.InOutMainID IS NULL
             OR o.InOutMainID IS NULL;
     END IF;
-    IF EXISTS (
-        SELECT 1
-        FROM Gy_InOutMain h
-        WHERE h.InOutMainID = ANY (moved)
-            AND xt_guard.marked(h.KFChecker)
-            AND h.InOutMainID <> ALL (fresh)
-    ) THEN
-        IF TG_OP = 'INSERT' THEN
-            RAISE EXCEPTION 'lines are added to an audited document only by the transaction that inserted it'
-                USING ERRCODE = '42501';
-        END IF;
-        RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
-            USING ERRCODE = '42501';
-    END IF;
+    PERFORM xt_guard.lines_moved_checked(moved, fresh, TG_OP = 'INSERT');
     IF TG_OP = 'INSERT' THEN
         RETURN NULL;
     END IF;
@@ -309,24 +321,17 @@ BEGIN
 END
 $$;
 
-DO $$
-BEGIN
-    IF to_regclass('kf_movemain') IS NOT NULL THEN
-        DROP TRIGGER IF EXISTS xt_transfer_mark_new ON KF_MoveMain;
-        DROP TRIGGER IF EXISTS xt_transfer_mark_gone ON KF_MoveMain;
-        CREATE TRIGGER xt_transfer_mark_new
-            BEFORE INSERT ON KF_MoveMain
-            FOR EACH ROW
-            WHEN (trim(coalesce(NEW.Checker, '')) <> '')
-            EXECUTE FUNCTION xt_guard.transfer_audited_written();
-        CREATE TRIGGER xt_transfer_mark_gone
-            BEFORE DELETE ON KF_MoveMain
-            FOR EACH ROW
-            WHEN (trim(coalesce(OLD.Checker, '')) <> '')
-            EXECUTE FUNCTION xt_guard.transfer_audited_written();
-    END IF;
-END
-$$;
+SELECT xt_create_trigger('kf_movemain', 'xt_transfer_mark_new', 'BEFORE INSERT', $t$
+    FOR EACH ROW
+    WHEN (trim(coalesce(NEW.Checker, '')) <> '')
+    EXECUTE FUNCTION xt_guard.transfer_audited_written()
+$t$);
+
+SELECT xt_create_trigger('kf_movemain', 'xt_transfer_mark_gone', 'BEFORE DELETE', $t$
+    FOR EACH ROW
+    WHEN (trim(coalesce(OLD.Checker, '')) <> '')
+    EXECUTE FUNCTION xt_guard.transfer_audited_written()
+$t$);
 
 -- The other kinds of audited documents (auditedDocuments()): each header table's trigger and its
 -- lines' tables' triggers hand the functions below the kinds of the table as a JSON array (the
@@ -557,6 +562,7 @@ $$;
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
     xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
+    xt_guard.lines_moved_checked(bigint[], bigint[], boolean),
     xt_guard.transfer_audited_written(), xt_guard.kind_of(jsonb, jsonb),
     xt_guard.kind_marks(jsonb, jsonb), xt_guard.kind_audited(jsonb, jsonb), xt_guard.json_texts(jsonb),
     xt_guard.audited_kind_header(), xt_guard.audited_kind_lines() FROM PUBLIC;

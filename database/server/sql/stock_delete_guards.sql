@@ -88,26 +88,7 @@ BEGIN
             n := n + m;
         END IF;
     ELSIF p_what = 'warehouse' THEN
-        IF who IS NOT NULL AND NOT xt_guard.holds_right(who, ARRAY[{{warehouse_right}}]) THEN
-            RAISE EXCEPTION 'operator % may not delete warehouses', trim(who)
-                USING ERRCODE = '42501';
-        END IF;
-        IF EXISTS (
-                SELECT 1
-                FROM public.Gy_Material
-                WHERE lower(whcode::text) = lower(p_key)
-            )
-            OR EXISTS (
-                SELECT 1
-                FROM public.Kf_NowQuan
-                WHERE lower(WhCode::text) = lower(p_key)
-            ) THEN
-            RAISE EXCEPTION 'warehouse % is in use', p_key
-                USING ERRCODE = '23503';
-        END IF;
-        DELETE FROM public.Gy_Warehouse
-        WHERE lower(WhCode::text) = lower(p_key);
-        GET DIAGNOSTICS n = ROW_COUNT;
+        n := xt_guard.warehouse_deleted(who, p_key);
     ELSE
         RAISE EXCEPTION 'no stock rows of kind %', p_what
             USING ERRCODE = '22023';
@@ -115,3 +96,40 @@ BEGIN
     RETURN n;
 END
 $$;
+
+-- The warehouse `p_key` deleted for the operator `p_who` (NULL: an owner's login) where he holds
+-- the warehouse file's right and no material or current stock names it: the rows deleted.
+CREATE OR REPLACE FUNCTION xt_guard.warehouse_deleted(p_who text, p_key text)
+    RETURNS bigint
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    n bigint;
+BEGIN
+    IF p_who IS NOT NULL AND NOT xt_guard.holds_right(p_who, ARRAY[{{warehouse_right}}]) THEN
+        RAISE EXCEPTION 'operator % may not delete warehouses', trim(p_who)
+            USING ERRCODE = '42501';
+    END IF;
+    IF EXISTS (
+            SELECT 1
+            FROM public.Gy_Material
+            WHERE lower(whcode::text) = lower(p_key)
+        )
+        OR EXISTS (
+            SELECT 1
+            FROM public.Kf_NowQuan
+            WHERE lower(WhCode::text) = lower(p_key)
+        ) THEN
+        RAISE EXCEPTION 'warehouse % is in use', p_key
+            USING ERRCODE = '23503';
+    END IF;
+    DELETE FROM public.Gy_Warehouse
+    WHERE lower(WhCode::text) = lower(p_key);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$$;
+
+REVOKE ALL ON FUNCTION xt_guard.warehouse_deleted(text, text) FROM PUBLIC;

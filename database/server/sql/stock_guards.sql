@@ -24,7 +24,7 @@ CREATE OR REPLACE FUNCTION xt_guard.marked(p_mark text)
     IMMUTABLE
     PARALLEL SAFE
 AS $$
-    SELECT trim(coalesce(p_mark, '')) <> ''
+SELECT trim(coalesce(p_mark, '')) <> ''
 $$;
 
 CREATE TABLE IF NOT EXISTS xt_guard.mark_key (
@@ -41,16 +41,16 @@ WHERE NOT EXISTS (
 -- The digest of the current transaction's id under the key, which signs its notes. Run only by
 -- the guards' functions (as the account set's owner), with their search path.
 CREATE OR REPLACE FUNCTION xt_guard.mark_digest()
-RETURNS text
-LANGUAGE plpgsql
+    RETURNS text
+    LANGUAGE plpgsql
 AS $$
-    BEGIN
-        RETURN (
-            SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
-            FROM xt_guard.mark_key k
-            LIMIT 1
-        );
-    END
+BEGIN
+    RETURN (
+        SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
+        FROM xt_guard.mark_key k
+        LIMIT 1
+    );
+END
 $$;
 
 -- The operator a guarded write is checked for, or NULL where it passes whatever it writes: a
@@ -61,42 +61,42 @@ $$;
 -- theirs, without a security context and a setting of its own to enter and leave at each of the
 -- several calls a statement of an audit makes.
 CREATE OR REPLACE FUNCTION xt_guard.checked_operator(p_marked boolean)
-RETURNS varchar
-LANGUAGE plpgsql
-SECURITY INVOKER
+    RETURNS varchar
+    LANGUAGE plpgsql
+    SECURITY INVOKER
 AS $$
-    DECLARE
-        who varchar;
-        owner boolean;
-    BEGIN
-        -- The owner, and for any other login its operator, in one statement: the operator's
-        -- bond is read only where the login is not the owner's.
-        SELECT o.owner,
-            CASE
-                WHEN o.owner THEN NULL
-                ELSE (
-                    SELECT czybm
-                    FROM Xt_OperatorLogin
-                    WHERE RoleName = session_user::varchar
-                )
-            END
-        INTO owner, who
-        FROM (
-            SELECT coalesce((
-                SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
-                FROM pg_database d
-                WHERE d.datname = current_database()
-            ), false) AS owner
-        ) o;
-        IF owner THEN
-            RETURN NULL;
-        END IF;
-        IF who IS NULL THEN
-            RAISE EXCEPTION 'login % is no operator of this account set', session_user
-                USING ERRCODE = '42501';
-        END IF;
-        RETURN who;
-    END
+DECLARE
+    who varchar;
+    owner boolean;
+BEGIN
+    -- The owner, and for any other login its operator, in one statement: the operator's
+    -- bond is read only where the login is not the owner's.
+    SELECT o.owner,
+        CASE
+            WHEN o.owner THEN NULL
+            ELSE (
+                SELECT czybm
+                FROM Xt_OperatorLogin
+                WHERE RoleName = session_user::varchar
+            )
+        END
+    INTO owner, who
+    FROM (
+        SELECT coalesce((
+            SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
+            FROM pg_database d
+            WHERE d.datname = current_database()
+        ), false) AS owner
+    ) o;
+    IF owner THEN
+        RETURN NULL;
+    END IF;
+    IF who IS NULL THEN
+        RAISE EXCEPTION 'login % is no operator of this account set', session_user
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN who;
+END
 $$;
 
 -- The rights of the operator's role, in lower case, read once where a write asks for several
@@ -106,67 +106,67 @@ $$;
 -- table is small and mostly the administrator's role, so the planner would read it whole,
 -- comparing every row's case-blind code, for the dozen rights of a clerk's role.
 CREATE OR REPLACE FUNCTION xt_guard.rights_held(p_who text)
-RETURNS text[]
-LANGUAGE plpgsql
-STABLE
-SECURITY DEFINER
-SET search_path = public, pg_temp
-SET enable_seqscan = off
+    RETURNS text[]
+    LANGUAGE plpgsql
+    STABLE
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+    SET enable_seqscan = off
 AS $$
-    BEGIN
-        RETURN (
-            SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}')
-            FROM Sys_RoleFunction f
-            WHERE f.RoleCode = (
-                SELECT c.RoleCode
-                FROM Gy_Czygl c
-                WHERE c.czybm = p_who::citext
-            )
-        );
-    END
+BEGIN
+    RETURN (
+        SELECT coalesce(array_agg(lower(trim(f.FunctionCode::text))), '{}')
+        FROM Sys_RoleFunction f
+        WHERE f.RoleCode = (
+            SELECT c.RoleCode
+            FROM Gy_Czygl c
+            WHERE c.czybm = p_who::citext
+        )
+    );
+END
 $$;
 
 -- Whether the operator holds one of the rights (lower case): his role's rights read by their
 -- index as above, up to the first that is one of them.
 CREATE OR REPLACE FUNCTION xt_guard.holds_right(p_who text, p_keys text[])
-RETURNS boolean
-LANGUAGE plpgsql
-STABLE
-SECURITY DEFINER
-SET search_path = public, pg_temp
-SET enable_seqscan = off
+    RETURNS boolean
+    LANGUAGE plpgsql
+    STABLE
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+    SET enable_seqscan = off
 AS $$
-    BEGIN
-        RETURN EXISTS (
-            SELECT 1
-            FROM Sys_RoleFunction f
-            WHERE f.RoleCode = (
-                    SELECT c.RoleCode
-                    FROM Gy_Czygl c
-                    WHERE c.czybm = p_who::citext
-                )
-                AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)
-        );
-    END
+BEGIN
+    RETURN EXISTS (
+        SELECT 1
+        FROM Sys_RoleFunction f
+        WHERE f.RoleCode = (
+                SELECT c.RoleCode
+                FROM Gy_Czygl c
+                WHERE c.czybm = p_who::citext
+            )
+            AND lower(trim(f.FunctionCode::text)) = ANY (p_keys)
+    );
+END
 $$;
 
 -- An option's text read as a truth value, as the programs read one (the runtime's CBool): NULL,
 -- empty or False is false, True is true (either in any case), a number is true when not 0; any
 -- other text is neither (NULL).
 CREATE OR REPLACE FUNCTION xt_guard.option_truth(p_value text)
-RETURNS boolean
-LANGUAGE plpgsql
-IMMUTABLE
+    RETURNS boolean
+    LANGUAGE plpgsql
+    IMMUTABLE
 AS $$
-    DECLARE
-        v text := trim(coalesce(p_value, ''));
-    BEGIN
-        RETURN CASE
-            WHEN v = '' OR lower(v) = 'false' THEN false
-            WHEN lower(v) = 'true' THEN true
-            WHEN v ~ '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$' THEN v::numeric <> 0
-        END;
-    END
+DECLARE
+    v text := trim(coalesce(p_value, ''));
+BEGIN
+    RETURN CASE
+        WHEN v = '' OR lower(v) = 'false' THEN false
+        WHEN lower(v) = 'true' THEN true
+        WHEN v ~ '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$' THEN v::numeric <> 0
+    END;
+END
 $$;
 
 -- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
@@ -176,70 +176,70 @@ $$;
 -- mark writes, and the document's kind, stay as the mark left them while it is audited.
 -- The owner's logins pass first; any login but an operator's is refused (checked_operator()).
 CREATE OR REPLACE FUNCTION xt_guard.stock_mark_written()
-RETURNS trigger
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = public, pg_temp
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
 AS $$
-    DECLARE
-        who varchar;
-        was text;
-        now text;
-        bill text;
-        keys text[];
-    BEGIN
-        who := xt_guard.checked_operator(false);
-        IF who IS NOT NULL THEN
-            IF TG_OP = 'INSERT' THEN
-                was := '';
-                now := trim(coalesce(NEW.KFChecker, ''));
-                bill := NEW.BillCode;
-            ELSE
-                was := trim(coalesce(OLD.KFChecker, ''));
-                bill := OLD.BillCode;
-                now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
-            END IF;
-            IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
-                RETURN NEW;
-            END IF;
-            IF (TG_OP = 'UPDATE'
-                    AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode
-                        OR NOT ((was = '' AND now <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM ''))))
-                OR (TG_OP = 'INSERT' AND now = '') THEN
-                RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
-                    coalesce(OLD.InOutMainID, NEW.InOutMainID)
-                    USING ERRCODE = '42501';
-            END IF;
-            -- The bill code's rights chosen once, then matched against the role's rights: the
-            -- choice inside the role's query was made again for every right of every role it read.
-            keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
-            IF NOT xt_guard.holds_right(who, keys) THEN
-                RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill)
-                    USING ERRCODE = '42501';
-            END IF;
-            -- The unaudit, refused where the programs' unaudit refuses it, the month where the
-            -- audit posts and a charge-only settlement's red copy passing
-            -- (procedures/stock_unaudit_refusal.sql).
-            IF TG_OP = 'UPDATE' AND now = '' THEN
-                BEGIN
-                    PERFORM public.xt_unaudit_refusal(OLD.InOutMainID, false, true, true);
-                EXCEPTION
-                    WHEN SQLSTATE 'QV001' THEN
-                        RAISE EXCEPTION 'document % is not unaudited: %', OLD.InOutMainID, split_part(SQLERRM, ' ', 2)
-                            USING ERRCODE = '42501';
-                END;
-            END IF;
-            -- A document inserted audited noted, which the audited document's guards let that
-            -- transaction write whole (made_here()).
-            IF TG_OP = 'INSERT' THEN
-                PERFORM xt_guard.note_stock('d', NEW.InOutMainID, NULL, 1);
-            END IF;
+DECLARE
+    who varchar;
+    was text;
+    now text;
+    bill text;
+    keys text[];
+BEGIN
+    who := xt_guard.checked_operator(false);
+    IF who IS NOT NULL THEN
+        IF TG_OP = 'INSERT' THEN
+            was := '';
+            now := trim(coalesce(NEW.KFChecker, ''));
+            bill := NEW.BillCode;
+        ELSE
+            was := trim(coalesce(OLD.KFChecker, ''));
+            bill := OLD.BillCode;
+            now := CASE WHEN TG_OP = 'DELETE' THEN '' ELSE trim(coalesce(NEW.KFChecker, '')) END;
         END IF;
-        IF TG_OP = 'DELETE' THEN
-            RETURN OLD;
+        IF TG_OP = 'UPDATE' AND NEW.KFChecker IS NOT DISTINCT FROM OLD.KFChecker AND was = '' THEN
+            RETURN NEW;
         END IF;
-        RETURN NEW;
-    END
+        IF (TG_OP = 'UPDATE'
+                AND (NEW.BillCode IS DISTINCT FROM OLD.BillCode
+                    OR NOT ((was = '' AND now <> '') OR (was <> '' AND NEW.KFChecker IS NOT DISTINCT FROM ''))))
+            OR (TG_OP = 'INSERT' AND now = '') THEN
+            RAISE EXCEPTION 'the audit mark of document % changes only by its audit or unaudit',
+                coalesce(OLD.InOutMainID, NEW.InOutMainID)
+                USING ERRCODE = '42501';
+        END IF;
+        -- The bill code's rights chosen once, then matched against the role's rights: the
+        -- choice inside the role's query was made again for every right of every role it read.
+        keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
+        IF NOT xt_guard.holds_right(who, keys) THEN
+            RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill)
+                USING ERRCODE = '42501';
+        END IF;
+        -- The unaudit, refused where the programs' unaudit refuses it, the month where the
+        -- audit posts and a charge-only settlement's red copy passing
+        -- (procedures/stock_unaudit_refusal.sql).
+        IF TG_OP = 'UPDATE' AND now = '' THEN
+            BEGIN
+                PERFORM public.xt_unaudit_refusal(OLD.InOutMainID, false, true, true);
+            EXCEPTION
+                WHEN SQLSTATE 'QV001' THEN
+                    RAISE EXCEPTION 'document % is not unaudited: %', OLD.InOutMainID, split_part(SQLERRM, ' ', 2)
+                        USING ERRCODE = '42501';
+            END;
+        END IF;
+        -- A document inserted audited noted, which the audited document's guards let that
+        -- transaction write whole (made_here()).
+        IF TG_OP = 'INSERT' THEN
+            PERFORM xt_guard.note_stock('d', NEW.InOutMainID, NULL, 1);
+        END IF;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RETURN OLD;
+    END IF;
+    RETURN NEW;
+END
 $$;
 
 DROP TRIGGER IF EXISTS xt_stock_mark ON Gy_InOutMain;
@@ -284,114 +284,114 @@ EXECUTE FUNCTION xt_guard.stock_mark_written();
 -- transaction's mark digest, so that the key is read in one place. Run only by the guards'
 -- functions, as the account set's owner.
 CREATE OR REPLACE FUNCTION xt_guard.notes_digest(p_notes text)
-RETURNS text
-LANGUAGE plpgsql
+    RETURNS text
+    LANGUAGE plpgsql
 AS $$
-    BEGIN
-        RETURN encode(sha256(convert_to(xt_guard.mark_digest() || ':' || p_notes, 'UTF8')), 'hex');
-    END
+BEGIN
+    RETURN encode(sha256(convert_to(xt_guard.mark_digest() || ':' || p_notes, 'UTF8')), 'hex');
+END
 $$;
 
 -- The current transaction's notes, '' where it has none or where the setting was not written by
 -- the guards' functions in this transaction.
 CREATE OR REPLACE FUNCTION xt_guard.notes()
-RETURNS text
-LANGUAGE plpgsql
+    RETURNS text
+    LANGUAGE plpgsql
 AS $$
-    DECLARE
-        held text := coalesce(current_setting('xt_guard.notes', true), '');
-        notes text := substr(held, 66);
-    BEGIN
-        IF held = '' OR substr(held, 65, 1) <> ';' OR left(held, 64) <> xt_guard.notes_digest(notes) THEN
-            RETURN '';
-        END IF;
-        RETURN notes;
-    END
+DECLARE
+    held text := coalesce(current_setting('xt_guard.notes', true), '');
+    notes text := substr(held, 66);
+BEGIN
+    IF held = '' OR substr(held, 65, 1) <> ';' OR left(held, 64) <> xt_guard.notes_digest(notes) THEN
+        RETURN '';
+    END IF;
+    RETURN notes;
+END
 $$;
 
 -- A note of the current transaction: document `p_doc` inserted audited (`p_kind`, `p_writer`
 -- and `p_set` kept for the signature earlier builds made). Run only by the guards' functions, as
 -- the account set's owner.
 CREATE OR REPLACE FUNCTION xt_guard.note_stock(p_kind "char", p_doc bigint, p_writer text, p_set double precision)
-RETURNS void
-LANGUAGE plpgsql
+    RETURNS void
+    LANGUAGE plpgsql
 AS $$
-    DECLARE
-        notes text := xt_guard.notes();
-    BEGIN
-        notes := concat_ws(' ', nullif(notes, ''), 'n' || p_doc::text);
-        PERFORM set_config('xt_guard.notes', xt_guard.notes_digest(notes) || ';' || notes, true);
-    END
+DECLARE
+    notes text := xt_guard.notes();
+BEGIN
+    notes := concat_ws(' ', nullif(notes, ''), 'n' || p_doc::text);
+    PERFORM set_config('xt_guard.notes', xt_guard.notes_digest(notes) || ';' || notes, true);
+END
 $$;
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
 -- right (the function of its window, or the administrator's for the correction).
 CREATE OR REPLACE FUNCTION xt_stock_writer(p_writer text)
-RETURNS void
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = public, pg_temp
+    RETURNS void
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
 AS $$
-    DECLARE
-        who varchar;
-        keys text[];
-    BEGIN
-        who := xt_calling_operator();
-        IF who IS NOT NULL THEN
-            keys := CASE p_writer {{writer_rights}} END;
-            IF keys IS NULL
-                OR (p_writer = 'manager'
-                    AND NOT EXISTS (
-                        SELECT 1
-                        FROM Gy_Czygl
-                        WHERE czybm = who::citext
-                            AND ManagerFlag = 1
-                    ))
-                OR (p_writer <> 'manager' AND NOT xt_guard.holds_right(who, keys)) THEN
-                RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer
-                    USING ERRCODE = '42501';
-            END IF;
+DECLARE
+    who varchar;
+    keys text[];
+BEGIN
+    who := xt_calling_operator();
+    IF who IS NOT NULL THEN
+        keys := CASE p_writer {{writer_rights}} END;
+        IF keys IS NULL
+            OR (p_writer = 'manager'
+                AND NOT EXISTS (
+                    SELECT 1
+                    FROM Gy_Czygl
+                    WHERE czybm = who::citext
+                        AND ManagerFlag = 1
+                ))
+            OR (p_writer <> 'manager' AND NOT xt_guard.holds_right(who, keys)) THEN
+            RAISE EXCEPTION 'operator % may not write stock as %', trim(who), p_writer
+                USING ERRCODE = '42501';
         END IF;
-    END
+    END IF;
+END
 $$;
 
 -- The count's freeze of its warehouse: set by the activation of a count of it, cleared
 -- by a count's posting, undo or delete.
 CREATE OR REPLACE FUNCTION xt_guard.freeze_written()
-RETURNS trigger
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = public, pg_temp
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
 AS $$
-    DECLARE
-        who varchar;
-    BEGIN
-        who := xt_calling_operator();
-        IF who IS NULL THEN
+DECLARE
+    who varchar;
+BEGIN
+    who := xt_calling_operator();
+    IF who IS NULL THEN
+        RETURN NEW;
+    END IF;
+    IF coalesce(NEW.FreezeFlag, 0) <> 0 THEN
+        IF TG_OP = 'UPDATE' AND coalesce(OLD.FreezeFlag, 0) <> 0 THEN
             RETURN NEW;
         END IF;
-        IF coalesce(NEW.FreezeFlag, 0) <> 0 THEN
-            IF TG_OP = 'UPDATE' AND coalesce(OLD.FreezeFlag, 0) <> 0 THEN
-                RETURN NEW;
-            END IF;
-            IF TG_OP = 'INSERT'
-                OR NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit'])
-                OR NOT EXISTS (
-                    SELECT 1
-                    FROM Kf_InventoryMain
-                    WHERE WhCode = NEW.WhCode
-                        AND coalesce(actstate, 0) <> 0
-                        AND trim(coalesce(ChalkitupMan, '')) = ''
-                ) THEN
-                RAISE EXCEPTION 'the freeze of warehouse % is set only by the activation of its count', trim(NEW.WhCode)
-                    USING ERRCODE = '42501';
-            END IF;
-        ELSIF NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit', 'kf_pdd_chalk']) THEN
-            RAISE EXCEPTION 'the freeze of warehouse % is cleared only by its count', trim(NEW.WhCode)
+        IF TG_OP = 'INSERT'
+            OR NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit'])
+            OR NOT EXISTS (
+                SELECT 1
+                FROM Kf_InventoryMain
+                WHERE WhCode = NEW.WhCode
+                    AND coalesce(actstate, 0) <> 0
+                    AND trim(coalesce(ChalkitupMan, '')) = ''
+            ) THEN
+            RAISE EXCEPTION 'the freeze of warehouse % is set only by the activation of its count', trim(NEW.WhCode)
                 USING ERRCODE = '42501';
         END IF;
-        RETURN NEW;
-    END
+    ELSIF NOT xt_guard.holds_right(who, ARRAY['kf_pdd_edit', 'kf_pdd_chalk']) THEN
+        RAISE EXCEPTION 'the freeze of warehouse % is cleared only by its count', trim(NEW.WhCode)
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN NEW;
+END
 $$;
 
 DROP TRIGGER IF EXISTS xt_freeze ON Gy_Warehouse;
