@@ -200,8 +200,8 @@ QString withProcedureNames(const QString& text, const std::function<QString(cons
 
 namespace {
 
-// The statement's text with each {{name}} replaced by the piece of that name; a name no piece
-// has, or a piece that names another, fails the file.
+// The statement's text with each {{name}} replaced by the passage of that name; a name no
+// passage has, or a passage that names another, fails the file.
 QString withTexts(const QString& file, const ProcedureText& p, const ProcedureStatement& s)
 {
     static const QRegularExpression named(QStringLiteral("\\{\\{([A-Za-z_][A-Za-z0-9_]*)\\}\\}"));
@@ -209,14 +209,14 @@ QString withTexts(const QString& file, const ProcedureText& p, const ProcedureSt
     qsizetype from = 0;
     for (auto it = named.globalMatch(s.text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const auto piece = p.texts.constFind(m.captured(1));
-        if (piece == p.texts.cend())
+        const auto passage = p.texts.constFind(m.captured(1));
+        if (passage == p.texts.cend())
             badText(file,
                     QStringLiteral("statement %1 names text %2, which no @text holds").arg(s.name, m.captured(1)));
-        if (piece->contains(QLatin1String("{{")))
+        if (passage->contains(QLatin1String("{{")))
             badText(file, QStringLiteral("text %1 names another text").arg(m.captured(1)));
         out += s.text.mid(from, m.capturedStart() - from);
-        out += *piece;
+        out += *passage;
         from = m.capturedEnd();
     }
     out += s.text.mid(from);
@@ -232,7 +232,7 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
     ProcedureText p;
     p.file = file;
     ProcedureStatement* open = nullptr;
-    QString openText;   // the name of the @text piece being read, empty for none
+    QString openText;   // the name of the @text passage being read, empty for none
     QStringList body;
     const auto close = [&] {
         if (!openText.isEmpty()) {

@@ -20,10 +20,10 @@
 //                                            their order (a procedure of rows, queryProcedure())
 //   -- @statement <name> [sqlite|postgresql|function] <role> [when <value> | unless <value>]
 //   <the statement, to the next marker; a ";" ending it is dropped>
-//   -- @text <name>                          a piece of statement text, to the next marker,
-//   <the piece>                              that statements name as {{name}}: a part several
+//   -- @text <name>                          a passage of statement text, to the next marker,
+//   <the passage>                            that statements name as {{name}}: what several
 //                                            statements share (a CTE list) is written once
-//   -- @texts <file>                         the pieces of file <file>, named as its own
+//   -- @texts <file>                         the passages of file <file>, named as its own
 //
 // A statement's text names parameters and variables as ":name". Its role:
 //   step                   runs it;
@@ -110,7 +110,7 @@ struct ProcedureText
     QVector<ProcedureValue> variables;
     QVector<ProcedureValue> columns;   // of the rows it answers; none: it answers a number
     QVector<ProcedureStatement> statements;
-    QHash<QString, QString> texts;   // its @text pieces and those it takes by @texts, by name
+    QHash<QString, QString> texts;   // its @text passages and those it takes by @texts, by name
 };
 
 // The procedure of another file, for a call (database/server's procedureText()).

@@ -218,7 +218,7 @@ private slots:
         QTest::newRow("a call short of arguments") << head + QStringLiteral("-- @statement s call once\n:a, 2;");
         QTest::newRow("a call with no value") << head + QStringLiteral("-- @statement s call once\na + 1;");
         QTest::newRow("a call with an undeclared one") << head + QStringLiteral("-- @statement s call once\n:b;");
-        QTest::newRow("a text no piece holds") << head + QStringLiteral("-- @statement s step\nSELECT {{t}};");
+        QTest::newRow("a text no passage holds") << head + QStringLiteral("-- @statement s step\nSELECT {{t}};");
         QTest::newRow("a text twice") << head
                 + QStringLiteral("-- @text t\n1\n-- @text t\n2\n-- @statement s step\nSELECT {{t}};");
         QTest::newRow("a text taken twice")
@@ -278,7 +278,7 @@ private slots:
                  parameter ? QStringLiteral("xt_probe(%1)").arg(type) : QStringLiteral("xt_probe()"));
     }
 
-    // A piece of text written once: each statement that names it, its own file's or one it
+    // A passage of text written once: each statement that names it, its own file's or one it
     // takes from another, holds it in place of the name, on both engines alike.
     void textsStandInTheirPlaces()
     {
