@@ -154,10 +154,10 @@ SELECT (
 -- @statement right function step
 SELECT xt_require_function_right('Kf_DBD_check');
 
--- Whether the option KF_Check is on. `generates` is the client's reading of it and may only ask
--- for less: 0 sets the mark alone (the save wrote the generated documents and they stay), 1 where
--- the option is off refuses.
--- @statement checkon read checkon
+-- Whether the option KF_Check is on (a passage the unaudit takes too). `generates` is the
+-- client's reading of it and may only ask for less: 0 sets the mark alone (the save wrote the
+-- generated documents and they stay), 1 where the option is off refuses.
+-- @text kfcheckon
 SELECT CASE
         WHEN EXISTS (
                 SELECT 1
@@ -166,7 +166,10 @@ SELECT CASE
                 AND TRIM(o.ItemCode) = 'KF_Check'
             ) THEN 1
         ELSE 0
-    END;
+    END
+
+-- @statement checkon read checkon
+{{kfcheckon}};
 
 -- @statement checkoff refuse checkoff when generates
 SELECT 1

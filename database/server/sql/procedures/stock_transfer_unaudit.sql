@@ -23,23 +23,16 @@
 -- @variable done integer
 -- @variable receipt bigint
 -- @variable issue bigint
+-- @texts stock_transfer_audit
 
 -- @statement right function step
 SELECT xt_require_function_right('Kf_DBD_check');
 
--- Whether the option KF_Check is on. `generates` is the client's reading of it and may only ask
--- for less: 0 empties the mark alone (the save wrote the generated documents and they stay), 1
--- where the option is off refuses.
+-- Whether the option KF_Check is on, read as the audit reads it. `generates` is the client's
+-- reading of it and may only ask for less: 0 empties the mark alone (the save wrote the generated
+-- documents and they stay), 1 where the option is off refuses.
 -- @statement checkon read checkon
-SELECT CASE
-        WHEN EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Check'
-            ) THEN 1
-        ELSE 0
-    END;
+{{kfcheckon}};
 
 -- @statement checkoff refuse checkoff when generates
 SELECT 1
