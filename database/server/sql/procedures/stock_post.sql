@@ -1017,12 +1017,37 @@ AND c.change <> 0;
 -- takes no more than the request's lines of its material still lack: the first line beyond
 -- refuses (`overrequest`). A figure that would not fit its column refuses (`overflow`). The
 -- request's header and then its lines are locked, as every writer of a request locks them.
--- @statement issuerequest sqlite read issuereq reqlimited
-SELECT CASE
+-- The request an issue answers (its IssueId, a whole number; blank or none: 0), as each engine
+-- reads it, and the locks of the request's header and then its lines, as every writer of a
+-- request takes them: passages the taking back (stock_unpost.sql) reads with the same words.
+-- @text issuereqsqlite
+CASE
         WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
         ELSE 0
-    END,
+    END
+
+-- @text issuereqpostgresql
+CASE
+        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
+        ELSE 0
+    END
+
+-- @text requestheaderlock
+SELECT 1
+FROM Kf_IssueMain
+WHERE IssueMainId = :issuereq
+FOR UPDATE
+
+-- @text requestlineslock
+SELECT 1
+FROM Kf_IssueSub
+WHERE IssueMainId = :issuereq
+ORDER BY IssueSubId
+FOR UPDATE
+
+-- @statement issuerequest sqlite read issuereq reqlimited
+SELECT {{issuereqsqlite}},
     CASE
         WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
         WHEN EXISTS (
@@ -1038,10 +1063,7 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
 -- @statement issuerequest postgresql read issuereq reqlimited
-SELECT CASE
-        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
-        ELSE 0
-    END,
+SELECT {{issuereqpostgresql}},
     CASE
         WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
         WHEN EXISTS (
@@ -1059,17 +1081,10 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
 -- @statement requestheader postgresql step when issuereq
-SELECT 1
-FROM Kf_IssueMain
-WHERE IssueMainId = :issuereq
-FOR UPDATE;
+{{requestheaderlock}};
 
 -- @statement requestlines postgresql step when issuereq
-SELECT 1
-FROM Kf_IssueSub
-WHERE IssueMainId = :issuereq
-ORDER BY IssueSubId
-FOR UPDATE;
+{{requestlineslock}};
 
 -- The first line beyond what the request's lines of its material lack: its place (from 1).
 -- @statement overrequest refuse overrequest when reqlimited

@@ -877,11 +877,7 @@ AND c.change <> 0;
 -- (stock_post.sql). A figure that would not fit its column refuses (`overflow`). The request's
 -- header and then its lines are locked, as every writer of a request locks them.
 -- @statement issuerequest sqlite read issuereq applycode applies
-SELECT CASE
-        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
-        ELSE 0
-    END,
+SELECT {{issuereqsqlite}},
     TRIM(COALESCE(ApplyIOMainCode, '')),
     CASE
         WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(ApplyIOMainCode, '')) <> '' AND EXISTS (
@@ -896,10 +892,7 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
 -- @statement issuerequest postgresql read issuereq applycode applies
-SELECT CASE
-        WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
-        ELSE 0
-    END,
+SELECT {{issuereqpostgresql}},
     TRIM(COALESCE(ApplyIOMainCode, '')),
     CASE
         WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(ApplyIOMainCode, '')) <> '' AND EXISTS (
@@ -916,17 +909,10 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
 -- @statement requestheader postgresql step when issuereq
-SELECT 1
-FROM Kf_IssueMain
-WHERE IssueMainId = :issuereq
-FOR UPDATE;
+{{requestheaderlock}};
 
 -- @statement requestlines postgresql step when issuereq
-SELECT 1
-FROM Kf_IssueSub
-WHERE IssueMainId = :issuereq
-ORDER BY IssueSubId
-FOR UPDATE;
+{{requestlineslock}};
 
 -- The issue's lines that moved a quantity, given back: as the posting's (stock_post.sql), each
 -- line's quantity the other way, so the request's spread takes back what the posting gave.
