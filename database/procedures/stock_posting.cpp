@@ -242,16 +242,25 @@ int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)
     return first;
 }
 
-void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
+namespace {
+
+void lockWarehouse(Connection& conn, const QString& whCode, bool shared)
 {
     // Outside a transaction the lock would end with its own statement and guard nothing.
     if (!conn.inTransaction())
         throw postingError(QStringLiteral("Locking a warehouse against postings needs an open transaction."));
     if (!writeLocksWholeDatabase(conn))
-        conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(") + postingLockKey(QStringLiteral("?"))
-                      + QLatin1Char(')'),
+        conn.exec(QStringLiteral("SELECT %1(")
+                          .arg(QLatin1String(shared ? "pg_advisory_xact_lock_shared" : "pg_advisory_xact_lock"))
+                      + postingLockKey(QStringLiteral("?")) + QLatin1Char(')'),
                   {whCode});
 }
+
+}   // namespace
+
+void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode) { lockWarehouse(conn, whCode, false); }
+
+void lockWarehouseForPosting(Connection& conn, const QString& whCode) { lockWarehouse(conn, whCode, true); }
 
 void lockWarehousesAgainstPostings(Connection& conn, const QStringList& whCodes)
 {

@@ -110,6 +110,10 @@ void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode);
 // (keyLockOrder(), platform/db/key_locks.h): two never wait for each other in a circle.
 // Whoever also locks the warehouses' rows or the calendar takes these first.
 void lockWarehousesAgainstPostings(Connection& conn, const QStringList& whCodes);
+// The posting lock a posting into or out of warehouse `whCode` holds (shared, as the audit's and
+// the posting's procedures take it): taken by a caller that locks current stock before it calls
+// the procedure, in the order the procedure takes them.
+void lockWarehouseForPosting(Connection& conn, const QString& whCode);
 // The same for every warehouse of the account set, for a writer of the whole of current stock
 // (the rebuild of every warehouse, the opening stock's carry). Needs no right on the tables, so
 // an operator's own login holds current stock still this way, where LOCK TABLE is refused him.
@@ -156,9 +160,9 @@ enum class StockMarked { Done, NoDocument, AlreadyDone };
 // The audit of document `id` as one procedure (database/server/sql/procedures/stock_audit.sql;
 // PostgreSQL: one call of the owner's function xt_audit_stock): its mark set to `auditor` where
 // blank and, while the kind posts (the procedure reads the option KF_Check and the kind itself),
-// the closed month refused and, with `postInside`, the document posted; without it the posting is
-// the caller's to follow (postStockDocument() with the header, after a check of its own). Throws
-// as runPostingProcedure(), a closed month as the ProcedureRefusal "closedmonth".
+// the closed month refused and the document posted; `postInside` is the caller's reading of the
+// option, refused ("unposted") where it is false and the option and the kind post. Throws as
+// runPostingProcedure(), a closed month as the ProcedureRefusal "closedmonth".
 StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, bool postInside);
 // The unaudit as one procedure (stock_unaudit.sql, xt_unaudit_stock): the mark emptied where set
 // and, while the kind posts and with `post`, the closed month refused (but for a red copy a

@@ -2,6 +2,7 @@
 
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/docstate/stored_version.h"
+#include "database/procedures/audit_mark.h"
 #include "database/procedures/stock_posting.h"
 #include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
@@ -18,6 +19,18 @@ const QString& markedHeaderRead(const Connection& conn, const QString& markColum
     static const StatementCache<QString, QString> reads;
     return reads.of(conn, markColumns, [&] {
         return QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode")
+            + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns)
+            + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?");
+    });
+}
+
+// The same read before the mark, with the mark as stored (StoreMark), for lockForUpdate().
+const QString& lockedHeaderRead(const Connection& conn, const QString& markColumns)
+{
+    static const StatementCache<QString, QString> reads;
+    return reads.of(conn, markColumns, [&] {
+        return QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, "
+                              "KFChecker AS StoreMark")
             + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns)
             + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?");
     });
@@ -48,30 +61,39 @@ StockAuditResult markAndPost(Connection& conn, const StockAudit& a, StockPosting
 StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting direction)
 {
     const bool audit = direction == StockPosting::Audit;
-    // A check that must run between the mark and the posting (an issue's stock check under lock)
-    // has the procedure mark only; the posting follows the check.
-    const bool postedAfter = audit && a.postStock && a.beforePosting;
+    // A check that must read current stock under lock before the posting (an issue's) runs
+    // before the mark, on the header locked and the warehouse's posting lock taken as the
+    // procedure takes them; then one call marks and posts, so that no document is ever marked
+    // without its posting.
+    const bool checkedFirst = audit && a.postStock && a.beforePosting;
     return withRetry(
         conn,
         [&] {
             Transaction tx(conn);
             if (a.lockFirst)
                 a.lockFirst(conn);
-            const StockAuditResult marked = markAndPost(conn, a, direction, a.postStock && !postedAfter);
+            // The header's row handed to `marked`, valid for the rest of the run.
+            RecordSet header;
+            if (checkedFirst) {
+                header = conn.lockForUpdate(lockedHeaderRead(conn, a.markColumns), {a.documentId});
+                if (header.isEmpty())
+                    return StockAuditResult::Missing;
+                if (!isBlankMark(header.first().string("StoreMark")))
+                    return StockAuditResult::AlreadyAudited;
+                lockWarehouseForPosting(conn, header.first().string("WhCode"));
+                if (a.marked)
+                    a.marked(header.first());
+                a.beforePosting(conn);
+            }
+            const StockAuditResult marked = markAndPost(conn, a, direction, a.postStock);
             if (marked != StockAuditResult::Done)
                 return marked;
-            // The header is locked by the mark: its warehouse and the kind's columns hold until
-            // the end.
-            const RecordSet header = conn.query(markedHeaderRead(conn, a.markColumns), {a.documentId});
-            if (a.marked)
-                a.marked(header.first());
-            if (postedAfter) {
-                a.beforePosting(conn);
-                // The mark took the warehouse's posting lock (PostgreSQL; SQLite's write
-                // transaction holds the whole database): the posting reads the flag after it.
-                StockDocumentHeader posting {header.first().string("WhCode"), header.first().string("PrjCode")};
-                posting.guarded = true;
-                postStockDocument(conn, a.documentId, direction, posting);
+            if (!checkedFirst) {
+                // The header is locked by the mark: its warehouse and the kind's columns hold
+                // until the end.
+                header = conn.query(markedHeaderRead(conn, a.markColumns), {a.documentId});
+                if (a.marked)
+                    a.marked(header.first());
             }
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);

@@ -58,13 +58,14 @@ struct StockAudit
     std::function<void(Connection&)> alsoInTransaction;
     // First in each run of the transaction, before the mark: locks taken ahead of the header's.
     std::function<void(Connection&)> lockFirst;
-    // Audit with postStock: runs after the mark and before the posting, inside the transaction
-    // (an issue's stock check on locked stock rows); may run more than once; throws to refuse.
-    // With it the procedure marks only, and the posting (xt_post_stock) follows the check.
+    // Audit with postStock: runs before the mark, on the header locked and the warehouse's
+    // posting lock taken, inside the transaction (an issue's stock check on locked stock rows);
+    // may run more than once; throws to refuse. The procedure then marks and posts in one call.
     std::function<void(Connection&)> beforePosting;
     // Further columns of the header (select-list items of Gy_InOutMain) read in the same
-    // transaction right after the mark of the audit or the unaudit, handed to `marked` with its
-    // warehouse and project (WhCode, PrjCode, trimmed) in each run, before anything else.
+    // transaction right after the mark of the audit or the unaudit (with beforePosting, right
+    // before the audit's mark, the header locked), handed to `marked` with its warehouse and
+    // project (WhCode, PrjCode, trimmed) in each run, before anything else.
     QString markColumns;
     std::function<void(const Row& header)> marked;
     RetryPolicy retry = {8, 5, 40};

@@ -93,29 +93,6 @@ CREATE TRIGGER xt_audited_header
     WHEN (xt_guard.marked(OLD.KFChecker) AND xt_guard.marked(NEW.KFChecker))
     EXECUTE FUNCTION xt_guard.audited_header_written();
 
--- Whether a statement is an operator's own: its current user neither the account set's owner nor
--- one of the owner's roles. A statement of an owner's function (SECURITY DEFINER) runs as the
--- owner: what it writes is the function's own rule, computed from the documents, and no
--- operator's write for the kinds' guards to hold. Evaluated in the triggers' WHEN, as the user of
--- the statement (so not SECURITY DEFINER itself, and executable by every login). In PL/pgSQL:
--- the server keeps its plan for the session, where a sql function in a trigger's WHEN is planned
--- again for every statement that fires it.
-CREATE OR REPLACE FUNCTION xt_guard.outside_owner()
-    RETURNS boolean
-    LANGUAGE plpgsql
-    STABLE
-AS $$
-BEGIN
-    RETURN NOT coalesce((
-        SELECT pg_has_role(current_user, d.datdba, 'MEMBER')
-        FROM pg_database d
-        WHERE d.datname = current_database()
-    ), false);
-END
-$$;
-
-GRANT EXECUTE ON FUNCTION xt_guard.outside_owner() TO PUBLIC;
-
 -- Refuses lines added to or moved into or out of (`p_insert`: added) the documents `p_moved`
 -- where one of them is audited and not one the transaction inserted audited (`p_fresh`).
 CREATE OR REPLACE FUNCTION xt_guard.lines_moved_checked(p_moved bigint[], p_fresh bigint[], p_insert boolean)

@@ -27,6 +27,27 @@ AS $$
 SELECT trim(coalesce(p_mark, '')) <> ''
 $$;
 
+-- Whether a statement is an operator's own: its current user neither the account set's owner nor
+-- one of the owner's roles. A statement of an owner's function (SECURITY DEFINER) runs as the
+-- owner: what it writes is the function's own rule, computed from the documents, and no
+-- operator's write for the kinds' guards to hold. Evaluated in the triggers' WHEN, as the user of
+-- the statement (so not SECURITY DEFINER itself, and executable by every login). In PL/pgSQL:
+-- the server keeps its plan for the session, where a sql function in a trigger's WHEN is planned
+-- again for every statement that fires it.
+CREATE OR REPLACE FUNCTION xt_guard.outside_owner()
+    RETURNS boolean
+    LANGUAGE plpgsql
+    STABLE
+AS $$
+BEGIN
+    RETURN NOT coalesce((
+        SELECT pg_has_role(current_user, d.datdba, 'MEMBER')
+        FROM pg_database d
+        WHERE d.datname = current_database()
+    ), false);
+END
+$$;
+
 CREATE TABLE IF NOT EXISTS xt_guard.mark_key (
     key text NOT NULL
 );
@@ -169,6 +190,39 @@ BEGIN
 END
 $$;
 
+-- The audit right of operator `p_who` for documents of bill code `p_bill`, and with `p_unaudit`
+-- the refusal question of document `p_doc`'s unaudit (procedures/stock_unaudit_refusal.sql, the
+-- closed month with it and a charge-only settlement's red copy passing): each refused as 42501.
+-- `p_who` NULL (an owner's login) passes. Asked by the mark's trigger where an operator's login
+-- inserts or deletes an audited document, and by the audit's and the unaudit's procedures
+-- (stock_audit.sql, stock_unaudit.sql) where they change the mark: no operator's login may
+-- update the mark itself (its column grant).
+CREATE OR REPLACE FUNCTION xt_guard.mark_right_checked(p_who varchar, p_bill text, p_doc bigint, p_unaudit boolean)
+    RETURNS void
+    LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF p_who IS NULL THEN
+        RETURN;
+    END IF;
+    -- The bill code's rights chosen once, then matched against the role's rights: the choice
+    -- inside the role's query was made again for every right of every role it read.
+    IF NOT xt_guard.holds_right(p_who, CASE trim(p_bill) {{audit_rights}} ELSE '{}'::text[] END) THEN
+        RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(p_who), trim(p_bill)
+            USING ERRCODE = '42501';
+    END IF;
+    IF p_unaudit THEN
+        BEGIN
+            PERFORM public.xt_unaudit_refusal(p_doc, false, true, true);
+        EXCEPTION
+            WHEN SQLSTATE 'QV001' THEN
+                RAISE EXCEPTION 'document % is not unaudited: %', p_doc, split_part(SQLERRM, ' ', 2)
+                    USING ERRCODE = '42501';
+        END;
+    END IF;
+END
+$$;
+
 -- The audit mark: set where it was blank (empty, spaces or Null, as every reader takes it),
 -- emptied to exactly '' where it was set, by an operator whose role holds a right that audits
 -- the bill code; no other change of it (a blank mark written another way, a name changed), and
@@ -186,7 +240,6 @@ DECLARE
     was text;
     now text;
     bill text;
-    keys text[];
 BEGIN
     who := xt_guard.checked_operator(false);
     IF who IS NOT NULL THEN
@@ -210,25 +263,8 @@ BEGIN
                 coalesce(OLD.InOutMainID, NEW.InOutMainID)
                 USING ERRCODE = '42501';
         END IF;
-        -- The bill code's rights chosen once, then matched against the role's rights: the
-        -- choice inside the role's query was made again for every right of every role it read.
-        keys := CASE trim(bill) {{audit_rights}} ELSE '{}'::text[] END;
-        IF NOT xt_guard.holds_right(who, keys) THEN
-            RAISE EXCEPTION 'operator % may not audit or unaudit documents of bill code %', trim(who), trim(bill)
-                USING ERRCODE = '42501';
-        END IF;
-        -- The unaudit, refused where the programs' unaudit refuses it, the month where the
-        -- audit posts and a charge-only settlement's red copy passing
-        -- (procedures/stock_unaudit_refusal.sql).
-        IF TG_OP = 'UPDATE' AND now = '' THEN
-            BEGIN
-                PERFORM public.xt_unaudit_refusal(OLD.InOutMainID, false, true, true);
-            EXCEPTION
-                WHEN SQLSTATE 'QV001' THEN
-                    RAISE EXCEPTION 'document % is not unaudited: %', OLD.InOutMainID, split_part(SQLERRM, ' ', 2)
-                        USING ERRCODE = '42501';
-            END;
-        END IF;
+        PERFORM xt_guard.mark_right_checked(who, bill, coalesce(OLD.InOutMainID, NEW.InOutMainID),
+            TG_OP = 'UPDATE' AND now = '');
         -- A document inserted audited noted, which the audited document's guards let that
         -- transaction write whole (made_here()).
         IF TG_OP = 'INSERT' THEN
@@ -249,12 +285,15 @@ DROP TRIGGER IF EXISTS xt_stock_mark_new ON Gy_InOutMain;
 DROP TRIGGER IF EXISTS xt_stock_mark_gone ON Gy_InOutMain;
 
 -- The conditions test the raw values, so that every change of the mark fires and a save that
--- leaves it costs nothing; the function reads them as blank or set.
+-- leaves it costs nothing; the function reads them as blank or set. An update fires only for an
+-- operator's own statement (outside_owner()): the mark itself changes only inside the audit's and
+-- the unaudit's functions, which ask the right themselves (mark_right_checked()).
 CREATE TRIGGER xt_stock_mark
 BEFORE UPDATE OF KFChecker, BillCode, allMoney ON Gy_InOutMain
 FOR EACH ROW
-WHEN (OLD.KFChecker IS DISTINCT FROM NEW.KFChecker
-    OR (OLD.KFChecker <> '' AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.allMoney IS DISTINCT FROM NEW.allMoney)))
+WHEN ((OLD.KFChecker IS DISTINCT FROM NEW.KFChecker
+        OR (OLD.KFChecker <> '' AND (OLD.BillCode IS DISTINCT FROM NEW.BillCode OR OLD.allMoney IS DISTINCT FROM NEW.allMoney)))
+    AND xt_guard.outside_owner())
 EXECUTE FUNCTION xt_guard.stock_mark_written();
 
 CREATE TRIGGER xt_stock_mark_new
@@ -413,5 +452,6 @@ EXECUTE FUNCTION xt_guard.freeze_written();
 -- Only the functions run these; the writer's right is the server's to check.
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA xt_guard FROM PUBLIC;
 
--- But the mark's reading, which the triggers' conditions ask as the statement's user.
-GRANT EXECUTE ON FUNCTION xt_guard.marked(text) TO PUBLIC;
+-- But the mark's reading and whether a statement is an operator's own, which the triggers'
+-- conditions ask as the statement's user.
+GRANT EXECUTE ON FUNCTION xt_guard.marked(text), xt_guard.outside_owner() TO PUBLIC;

@@ -1,14 +1,13 @@
--- A stock document whose audit mark an operator's login set or emptied is, at the commit, posted
--- as its mark says while the kind posts stock (every kind but the opening and material receipts,
--- 1211 and 1212, while the option KF_Check is on): marked, its lines are in its moves (the
--- audit's posting); emptied, it keeps no move (the unaudit's). The mark is the owner's functions'
--- to write (xt_audit_stock, xt_unaudit_stock, procedures/): an audit whose coverage check reads
--- current stock under lock between its mark and its posting (an issue's) marks and posts in two
--- calls, which this check holds together (a session that has its constraints checked at once,
--- SET CONSTRAINTS ALL IMMEDIATE, has its audits refused: the mark is checked before the
--- posting). A document deleted by the commit passes. The owner's
--- logins pass (the programs' clients of an older account set, or a set without the functions,
--- mark and post from the client).
+-- A stock document whose audit mark an operator's login emptied keeps, at the commit, no move
+-- while the kind posts stock (every kind but the opening and material receipts, 1211 and 1212,
+-- while the option KF_Check is on): the unaudit's procedure (xt_unaudit_stock) either takes the
+-- posting back with the mark or, for a writer that takes back the postings of documents another
+-- one made (a count's differences, a material issue's direct purchases), empties the mark alone
+-- before the writer's own unposting (xt_unpost_stock) in the same transaction, which this check
+-- holds together. An audit never marks without its posting (xt_audit_stock refuses a caller that
+-- would), so a mark set needs no check here. A document deleted by the commit passes. The
+-- owner's logins pass (the programs' clients of an older account set, or a set without the
+-- functions, mark and post from the client).
 CREATE OR REPLACE FUNCTION xt_guard.stock_mark_posted()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -40,14 +39,6 @@ BEGIN
         FROM Kf_NowQuanMove m
         WHERE m.InOutMainID = NEW.InOutMainID
     );
-    IF marked AND NOT posted AND EXISTS (
-            SELECT 1
-            FROM Gy_InOutSub s
-            WHERE s.InOutMainID = NEW.InOutMainID
-        ) THEN
-        RAISE EXCEPTION 'document % is audited without its posting', NEW.InOutMainID
-            USING ERRCODE = '42501';
-    END IF;
     IF posted AND NOT marked THEN
         RAISE EXCEPTION 'document % is unaudited with its stock left', NEW.InOutMainID
             USING ERRCODE = '42501';
@@ -58,12 +49,12 @@ $$;
 
 DROP TRIGGER IF EXISTS xt_stock_mark_posted ON Gy_InOutMain;
 
--- Deferred to the commit: the posting follows the mark in the same transaction.
+-- Deferred to the commit: the writer's unposting follows the emptied mark in the same transaction.
 CREATE CONSTRAINT TRIGGER xt_stock_mark_posted
     AFTER UPDATE OF KFChecker ON Gy_InOutMain
     DEFERRABLE INITIALLY DEFERRED
     FOR EACH ROW
-    WHEN (OLD.KFChecker IS DISTINCT FROM NEW.KFChecker)
+    WHEN (xt_guard.marked(OLD.KFChecker) AND NOT xt_guard.marked(NEW.KFChecker))
     EXECUTE FUNCTION xt_guard.stock_mark_posted();
 
 -- Only its trigger runs it.

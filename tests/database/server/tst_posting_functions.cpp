@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(posted(3), QStringLiteral("W1||2 / 9"));
     }
 
-    // The audit's and the unaudit's functions called by the clerk's own login: the mark alone, or
-    // emptied with the stock left, is refused at the commit; the audit posts the document once and
+    // The audit's and the unaudit's functions called by the clerk's own login: the mark alone is
+    // refused at once, emptied with the stock left at the commit; the audit posts the document once and
     // a second is refused as audited, as is a second posting; the unaudit takes it back. No
     // refusal changes the books.
     void auditAndUnauditThroughTheFunctions()
@@ -171,7 +171,7 @@ private slots:
             return conn_->scalar("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = 4")
                 .toString();
         };
-        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 0)"), QStringLiteral("42501"));
+        QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 0)"), QStringLiteral("QV001 unposted"));
         QCOMPARE(posted(4), unposted);
         QCOMPARE(mark(), QString());
         QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 1)"), QStringLiteral("ok"));

@@ -12,13 +12,17 @@
 -- the owner's function xt_audit_stock, made from this file, so that an operator's login, which
 -- may not write the mark itself, audits only by posting. Its answer is the number of positions
 -- posted. Refused: `nodocument` (no such document), `audited` (audited already, by another
--- workstation first), `closedmonth`, and the posting's own refusals. Inside the function the
--- mark's trigger asks the operator's audit right for the bill code (stock_guards.sql).
+-- workstation first), `closedmonth`, and the posting's own refusals. The function asks the
+-- operator's audit right for the bill code right after the mark (xt_guard.mark_right_checked(),
+-- stock_guards.sql), refused as 42501.
 --
--- `posts` is the caller's word: 0 marks only. A kind whose coverage check must read current
--- stock under lock between the mark and the posting (an issue's) marks with it 0 and then posts
--- through xt_post_stock. The caller cannot have a document posted that the option and the kind do
--- not post, nor skip the closed month where they do: the function reads both itself.
+-- `posts` is the caller's reading of the option: 0 where it reads the option off, and the
+-- document is only marked. The function reads the option and the kind itself: the caller cannot
+-- have a document posted that they do not post, nor skip the closed month where they do, and
+-- where they post, an operator's login that says 0 is refused (`unposted`): none of his documents
+-- is marked without its posting. A kind whose coverage check must read current stock under lock
+-- (an issue's) checks before it calls, on the header locked and the warehouse's posting lock
+-- taken.
 
 -- @procedure xt_audit_stock
 -- @parameter id bigint
@@ -73,6 +77,13 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
     TRIM(COALESCE(IssueNum, '')),
     CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END;
 
+-- The operator's audit right for the bill code, where the mark was set (an owner's login
+-- passes; stock_guards.sql). SQLite: the window asks it before the audit.
+-- @statement right function step when done
+SELECT xt_guard.mark_right_checked(xt_guard.checked_operator(false), h.BillCode, :id, false)
+FROM Gy_InOutMain h
+WHERE h.InOutMainID = :id;
+
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
 -- whole database.
@@ -118,6 +129,14 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
             ) THEN 0
         ELSE 1
     END;
+
+-- An operator's login may not have a document marked that the option and the kind post without
+-- its posting (the programs' own clients read the option as the function does).
+-- @statement unposted function refuse unposted when done
+SELECT 1
+WHERE :posting = 1
+AND :posts <> 1
+AND xt_guard.checked_operator(false) IS NOT NULL;
 
 -- The header was read under the posting lock by the mark: handed on.
 -- @statement post call stock_post when postnow

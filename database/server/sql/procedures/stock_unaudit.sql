@@ -7,9 +7,9 @@
 -- the owner's function xt_unaudit_stock, made from this file, so that an operator's login, which
 -- may not write the mark itself, unaudits only with the stock taken back. Its answer is the number
 -- of positions taken back. Refused: `nodocument`, `notaudited` (not audited, or no longer), `closedmonth`
--- and the unposting's own refusals (`shortfall`, `frozen`). Inside the function the mark's trigger
--- asks the operator's audit right for the bill code and the refusal question of the unaudit
--- (stock_guards.sql).
+-- and the unposting's own refusals (`shortfall`, `frozen`). The function asks the operator's audit
+-- right for the bill code and the refusal question of the unaudit right after the mark
+-- (xt_guard.mark_right_checked(), stock_guards.sql), each refused as 42501.
 --
 -- `negative` is the unposting's (stock_unpost.sql); `posts` the caller's word, 0 taking back
 -- nothing. A red copy a charge-only settlement wrote (named by the relation's FYFPInOutMainID; its
@@ -57,6 +57,14 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Perio
     CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,
     TRIM(COALESCE(IssueNum, '')),
     CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END;
+
+-- The operator's audit right for the bill code and the unaudit's refusal question, where the
+-- mark was emptied (an owner's login passes; stock_guards.sql). SQLite: the window asks both
+-- before and inside its transaction.
+-- @statement right function step when done
+SELECT xt_guard.mark_right_checked(xt_guard.checked_operator(false), h.BillCode, :id, true)
+FROM Gy_InOutMain h
+WHERE h.InOutMainID = :id;
 
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the

@@ -625,7 +625,11 @@ private slots:
                                 "has_column_privilege('kf_movemain', 'chalkitupman', 'UPDATE')")
                         .toBool());
         const QString before = books();
-        QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+        // The audit's function refuses a mark set alone (its caller saying it posts nothing)
+        // itself, as its own refusal; every other write is refused for the privilege or by a guard.
+        const bool markAlone =
+            sql.startsWith(QLatin1String("SELECT xt_audit_stock(")) && sql.endsWith(QLatin1String(", 0)"));
+        QCOMPARE(refusalOf(sql), markAlone ? QStringLiteral("QV001") : QStringLiteral("42501"));
         QCOMPARE(books(), before);
     }
 
@@ -641,13 +645,14 @@ private slots:
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("refusal");   // a part of the server's text; empty: committed
         QTest::addColumn<double>("stock");      // of M1 in warehouse 01 after the commit
-        // The mark set or emptied alone, through the audit's and the unaudit's functions (the
-        // posting left to a "post" or "unpost" after it).
+        // The mark set through the audit's function, which posts with it (his login may not have
+        // a mark set alone), or emptied alone through the unaudit's (the posting left to an
+        // "unpost" after it).
         const auto marked = [](int id, const char* mark) {
-            return *mark ? QStringLiteral("SELECT xt_audit_stock(%1, '%2', 0)").arg(id).arg(QLatin1String(mark))
+            return *mark ? QStringLiteral("SELECT xt_audit_stock(%1, '%2', 1)").arg(id).arg(QLatin1String(mark))
                          : QStringLiteral("SELECT xt_unaudit_stock(%1, 0, 0)").arg(id);
         };
-        const auto audit = [&](int id) { return QStringList {marked(id, "x"), QStringLiteral("post %1").arg(id)}; };
+        const auto audit = [&](int id) { return QStringList {marked(id, "x")}; };
         const auto stockBy = [](int quan) {
             return QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan + %1 WHERE WhCode = '01'").arg(quan);
         };
