@@ -231,7 +231,8 @@ const QStringList& functionWrittenColumns()
         QStringLiteral("yw_printgd.clckddy"),        QStringLiteral("kf_issuesub.factissuequan"),
         QStringLiteral("kf_movemain.checker"),       QStringLiteral("kf_movemain.chalkitupman"),
         QStringLiteral("kf_movemain.inmainid"),      QStringLiteral("kf_movemain.outmainid"),
-        QStringLiteral("kf_movesub.inoutsubid1"),    QStringLiteral("kf_movesub.inoutsubid2")};
+        QStringLiteral("kf_movesub.inoutsubid1"),    QStringLiteral("kf_movesub.inoutsubid2"),
+        QStringLiteral("kf_issuemain.checker"),      QStringLiteral("gy_material.allocatestorage")};
     return columns;
 }
 

@@ -70,9 +70,12 @@ std::vector<std::pair<QString, QStringList>> operatorTableWrites();
 // stock_transfer_unaudit.sql), each asking the transfer's audit right, and its costing's mark
 // (ChalkitupMan) by the owner's logins alone; its links to the receipt and issue it generates
 // (InMainId, OutMainId, and its lines' InOutSubId1, InOutSubId2) by those functions and, while
-// KF_Check is off, by its save's xt_link_transfer (stock_transfer_links.sql). A table the map of
-// rights gives a role whole is granted so without UPDATE of these columns
-// (operator_tables_grant.sql).
+// KF_Check is off, by its save's xt_link_transfer (stock_transfer_links.sql). An issue request's
+// mark (Kf_IssueMain.Checker) and the materials' reservation it holds (Gy_Material.allocatestorage)
+// only xt_audit_issue_request writes (issue_request_audit.sql), asking the request's audit right,
+// and the material issue's posting and its taking back (what an issue gives up of the
+// reservation). A table the map of rights gives a role whole is granted so without UPDATE of these
+// columns (operator_tables_grant.sql).
 const QStringList& functionWrittenColumns();
 
 }   // namespace qorv::server

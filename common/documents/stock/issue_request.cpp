@@ -8,13 +8,11 @@
 #include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/values/failure_texts.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/bound_values.h"
-#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/record_set.h"
-
-#include <QHash>
-#include <QStringList>
 
 namespace qorv {
 
@@ -22,6 +20,7 @@ namespace {
 
 const QString systemMadeText = QStringLiteral("该单据是系统传递单据,不能修改或删除!");
 const QString usedText = QStringLiteral("该单据已被使用,不能修改或删除!");
+const QString usedUnauditText = QStringLiteral("该单据已被使用,不能弃审!");
 
 // A material issue names the request it answers in IssueId, a text column: the id bound as a
 // number meets it as a text of the column's own kind on both engines, so its index serves (a
@@ -73,51 +72,6 @@ QString systemOrUsedRefusal(Connection& c, qint64 id)
     case RequestHold::Used: return usedText;
     }
     return QString();
-}
-
-// The reservation of the request's lines on their materials: added (+1) or taken back (-1),
-// one statement for all lines. The lines' codes are stored trimmed and meet the materials' key
-// as stored, so that only the request's materials are read and written.
-void reserve(Connection& c, qint64 id, int sign)
-{
-    // A material whose reservation would leave its column's range is refused at the request's
-    // first line of that material, before anything is written.
-    QHash<QString, long double> moved;
-    QHash<QString, int> firstLine;
-    QStringList order;
-    int line = 0;
-    // Each line's material is asked for by its key (NULL for one the master does not know, which
-    // reserves nothing): for a join PostgreSQL's planner hashes every material while they are a
-    // few thousand.
-    c.eachRow(QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.IssueQuan, 0), "
-                             "(SELECT COALESCE(m.allocatestorage, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) "
-                             "FROM Kf_IssueSub s WHERE s.IssueMainId = ? ORDER BY s.IssueSubId"),
-              {id}, [&](const Row& r) {
-                  if (r.isNull(2))
-                      return;
-                  ++line;
-                  const QString material = r.string(0);
-                  if (!firstLine.contains(material)) {
-                      firstLine.insert(material, line);
-                      moved.insert(material, r.toDouble(2));
-                      order << material;
-                  }
-                  moved[material] += sign * static_cast<long double>(r.toDouble(1));
-              });
-    QVariantList params {sign, id};
-    for (const QString& material : order) {
-        requireFitting({double(moved.value(material))}, firstLine.value(material));
-        params << material;
-    }
-    if (order.isEmpty())
-        return;
-    // The materials named by their codes, so that their key finds them whatever their number.
-    execFitting(c,
-                QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
-                               "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
-                               "AND s.MNumber = Gy_Material.MNumber) WHERE MNumber IN (%1) RETURNING allocatestorage")
-                    .arg(QStringList(order.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                params);
 }
 
 // The header's typed texts as the shared check of written values judges them: a text its column
@@ -249,14 +203,34 @@ StockOutcome changeRequestState(Connection& conn, const StateTransition& change,
     return changeOwnStockDocumentState(conn, requestTable, change, id, how);
 }
 
+// The request's mark set (`audits`) or emptied and its lines' quantities reserved on their
+// materials or given back, in one procedure: on a server the owner's function, which asks the
+// audit right itself (an operator's login writes neither the mark nor the reservation). Answers 1
+// where the mark changed, 0 where it did not (the state change reads why in the same
+// transaction); the unaudit of a request an issue names, and a reservation beyond its column
+// (at the request's first line of that material), are refused in the window's words.
+int markAndReserve(Connection& c, qint64 id, const QString& auditor, bool audits)
+{
+    static const ProcedureText& procedure = server::procedureText(QStringLiteral("issue_request_audit"));
+    try {
+        return runProcedure(c, procedure, {{"id", id}, {"auditor", auditor.trimmed()}, {"audits", audits ? 1 : 0}});
+    } catch (const ProcedureRefusal& r) {
+        if (r.refusal() == QLatin1String("used"))
+            throw StockRefusal {stockRefusal(usedUnauditText, OutcomeIcon::Information)};
+        if (r.refusal() == QLatin1String("overflow"))
+            throw StockRefusal {
+                stockRefusal(entryLineTooLongText(r.value(QStringLiteral("line")).toInt()), OutcomeIcon::Information)};
+        throw;
+    }
+}
+
 }   // namespace
 
 StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
-    audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
-    audit.overflowText = entryLineTooLongText;
+    audit.written = [&](Connection& c, qint64 request) { return markAndReserve(c, request, operatorName, true); };
     return changeRequestState(conn, audit, id, StockRefusalReason::AlreadyAudited, documentAuditFailedText);
 }
 
@@ -264,9 +238,7 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     unaudit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能弃审!"), true}};
-    unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
-    unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
-    unaudit.overflowText = entryLineTooLongText;
+    unaudit.written = [](Connection& c, qint64 request) { return markAndReserve(c, request, QString(), false); };
     return changeRequestState(conn, unaudit, id, StockRefusalReason::NotAudited, documentUnauditFailedText);
 }
 

@@ -3,9 +3,10 @@
 // The issue request (bill code 1209, Kf_IssueMain / Kf_IssueSub) without its window: a
 // department asks a warehouse for materials before they are issued. Saved and deleted as a
 // document of its own tables; its audit reserves the requested quantities on the materials
-// (Gy_Material.allocatestorage) in the same one conditional update as its Checker, so two
-// workstations auditing one request reserve once; its unaudit takes the reservation back and
-// is refused once a material issue names the request (Gy_InOutMain.IssueId). The material
+// (Gy_Material.allocatestorage) in one procedure with its Checker (issue_request_audit.sql, on a
+// server the owner's function that asks the audit right), so two workstations auditing one
+// request reserve once; its unaudit takes the reservation back and is refused once a material
+// issue names the request (Gy_InOutMain.IssueId). The material
 // issue made from a request consumes the reservation through issueFromRequest(): its audit
 // records what it issued in the request lines (factIssueQuan) and releases as much of the
 // reservation as the lines still held. The operations answer as the stock documents do

@@ -4,13 +4,15 @@
 // its lines taken away, a header column no window writes while it is audited changed, and the
 // document deleted are refused (42501, the rows as they were) for an operator whose role holds
 // every right the list names and for one who holds none: only the unaudit opens an audited
-// document. Its mark is emptied and set again only by the one holding the kind's rights. The same
+// document. Its mark is emptied and set again only by the one holding the kind's rights (a mark
+// only the kind's own function writes by neither). The same
 // writes of the document unaudited pass for both, so the refusals are the guards', not the
 // grants'. The programs' own audits and unaudits as own logins are tst_every_writer's. On SQLite
 // there is no login of his own and nothing here applies.
 #include <QtTest>
 
 #include "database/server/audited_document_guards.h"
+#include "database/server/guarded_writes.h"
 #include "database/server/operator_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -277,9 +279,20 @@ private slots:
             refused(QStringLiteral("002"), d, markWritten(d, QString()));
             refused(QStringLiteral("002"), d, markWritten(d, QStringLiteral("李四")));
         }
-        passes(QStringLiteral("001"), markWritten(d, QString()));
-        refused(QStringLiteral("002"), d, markWritten(d, auditor_));
-        passes(QStringLiteral("001"), markWritten(d, auditor_));
+        // A mark only the kind's own function writes (an issue request's, with its reservation)
+        // is written by hand by neither, rights or none.
+        const bool byItsFunction = server::functionWrittenColumns().contains(d.header.toLower() + QLatin1Char('.')
+                                                                             + d.marks.first().toLower());
+        if (byItsFunction) {
+            refused(QStringLiteral("001"), d, markWritten(d, QString()));
+            suite_->exec(markWritten(d, QString()));
+            refused(QStringLiteral("001"), d, markWritten(d, auditor_));
+            suite_->exec(markWritten(d, auditor_));
+        } else {
+            passes(QStringLiteral("001"), markWritten(d, QString()));
+            refused(QStringLiteral("002"), d, markWritten(d, auditor_));
+            passes(QStringLiteral("001"), markWritten(d, auditor_));
+        }
         // Unaudited, the same changes are the clerks' to make: each changes it, the one without the
         // rights deletes it at last (its lines first).
         suite_->exec(markWritten(d, QString()));

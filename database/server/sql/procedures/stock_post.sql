@@ -1137,7 +1137,10 @@ i AS (
 -- with what each still lacks (room) and holds (held), and those sums before and after it in line
 -- order; ic each issue line's running sum over its material (c), final on its material's last;
 -- x each request line's figure after that sum (tc) and before the line (tp); l what each issue
--- line gives up of the material's reservation; g each material's reservation after the issue.
+-- line gives up of the material's reservation; g each material's reservation after the issue
+-- (held) and what it gives up (released), which the reservation's update takes off the row as
+-- it finds it locked: a request's audit or another issue may have moved it since the statement
+-- read it.
 -- @text requestspread
 r0 AS MATERIALIZED (
     SELECT IssueSubId AS sub, LOWER(TRIM(MNumber, :blanks)) AS k,
@@ -1200,7 +1203,8 @@ l AS (
     GROUP BY line, m
 ),
 g AS (
-    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held
+    SELECT mt.MNumber AS mn, COALESCE(CAST(mt.allocatestorage AS DOUBLE PRECISION), 0) - SUM(l.released) AS held,
+        SUM(l.released) AS released
     FROM l
     JOIN Gy_Material mt ON mt.MNumber = CAST(l.m AS citext)
     WHERE l.released <> 0
@@ -1223,7 +1227,7 @@ WHERE NOT COALESCE(ABS(held) <= 1.7976931348623157e308, 0 = 1);
 WITH {{issuedlines}},
 {{requestspread}}
 UPDATE Gy_Material
-SET allocatestorage = g.held
+SET allocatestorage = COALESCE(allocatestorage, 0) - g.released
 FROM g
 WHERE Gy_Material.MNumber = g.mn;
 

@@ -941,7 +941,7 @@ WHERE NOT COALESCE(ABS(held) <= 1.7976931348623157e308, 0 = 1);
 WITH {{takenbacklines}},
 {{requestspread}}
 UPDATE Gy_Material
-SET allocatestorage = g.held
+SET allocatestorage = COALESCE(allocatestorage, 0) - g.released
 FROM g
 WHERE Gy_Material.MNumber = g.mn;
 

@@ -4,7 +4,8 @@
 // it used; two processes auditing one request reserve once; several processes auditing issues
 // of one request release no more than it reserved; with KF_Exceed off the audits of issues
 // filled from one request's open quantity at once issue no more than it asks for, and a
-// workstation killed inside such an audit leaves nothing of it.
+// workstation killed inside such an audit leaves nothing of it; clerks auditing and unauditing
+// requests and their issues at random, some killed, leave the reservation as the documents hold it.
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_issue.h"
 #include "database/procedures/stock_posting.h"
@@ -18,6 +19,7 @@
 #include "common/documents/docstate/document_state.h"
 
 #include <QtTest>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -139,6 +141,50 @@ int auditing(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     std::printf("%d\n", auditIssueRequest(c, args.at(1).toLongLong(), auditor).ok() ? 1 : 0);
+    return 0;
+}
+
+// The ids of a comma-separated list.
+QList<qint64> idsOf(const QString& list)
+{
+    QList<qint64> ids;
+    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << id.toLongLong();
+    return ids;
+}
+
+// "--racer <database> <seed> <rounds> <requests> <issues>": each round audits or unaudits one of
+// the requests or one of the material issues (ids separated by commas), as the seed draws them.
+// Prints how many changes went through, how many were refused as the rules refuse them (in the
+// asked state already, a used request's unaudit) and how many failed.
+int racer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    QRandomGenerator random(args.at(1).toUInt());
+    const int rounds = args.at(2).toInt();
+    const QList<qint64> requests = idsOf(args.at(3)), issues = idsOf(args.at(4));
+    int done = 0, refused = 0, failed = 0;
+    test::sayRacing();
+    for (int round = 0; round < rounds; ++round) {
+        const bool audits = random.bounded(2) == 0;
+        StockOutcome o;
+        if (random.bounded(2) == 0) {
+            const qint64 id = requests.at(int(random.bounded(int(requests.size()))));
+            o = audits ? auditIssueRequest(c, id, auditor) : unauditIssueRequest(c, id);
+        } else {
+            const qint64 id = issues.at(int(random.bounded(int(issues.size()))));
+            o = audits ? auditStockDocument(c, materialIssuePolicy(), id, issueContext())
+                       : unauditStockDocument(c, materialIssuePolicy(), id, issueContext());
+        }
+        if (o.ok())
+            ++done;
+        else if (o.why == StockRefusalReason::Failed)
+            ++failed;
+        else
+            ++refused;
+        test::sayRound();
+    }
+    std::printf("%d %d %d\n", done, refused, failed);
     return 0;
 }
 
@@ -790,6 +836,85 @@ private slots:
         QCOMPARE(reserved("A"), 2.0);
     }
 
+    // Clerks audit and unaudit requests of one material and the issues three of them answer, at
+    // random, some of them killed wherever they are (a killed one started again): no change
+    // fails, and afterwards the material's reservation is what the audited requests' lines still
+    // lack of what they ask for, and each request's lines hold what its audited issues issued. (On
+    // PostgreSQL an issue's posting wrote the reservation it had read before the row's lock, and
+    // lost what a request's audit or another issue wrote meanwhile.)
+    void requestsAndIssuesRacedLoseNoReservation_data()
+    {
+        QTest::addColumn<int>("clerks");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void requestsAndIssuesRacedLoseNoReservation()
+    {
+        QFETCH(int, clerks);
+        const int rounds = test::raceRounds(200);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("the race's seed: %u", seed);
+        QRandomGenerator random(seed);
+        QStringList requests, issues;
+        QList<qint64> used;
+        for (int i = 0; i < 6; ++i) {
+            const qint64 id = saved({line("A", 1 + random.bounded(6)), line("A", 1 + random.bounded(6))});
+            QVERIFY(id != 0);
+            requests << QString::number(id);
+            // The first three answered by an issue each, saved while the request is audited.
+            if (i < 3) {
+                QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+                const qint64 issue = savedIssue(id, {{"A", double(1 + random.bounded(4))}});
+                QVERIFY(issue != 0);
+                issues << QString::number(issue);
+                used << id;
+            }
+        }
+        const auto racerArgs = [&](quint32 racerSeed) {
+            return QStringList {"--racer",
+                                db_,
+                                QString::number(racerSeed),
+                                QString::number(rounds),
+                                requests.join(QLatin1Char(',')),
+                                issues.join(QLatin1Char(','))};
+        };
+        QList<QStringList> workers;
+        QVector<int> killAfter;
+        for (int i = 0; i < clerks; ++i) {
+            workers << racerArgs(seed + quint32(i));
+            killAfter << (i % 2 == 0 ? int(random.bounded(rounds * 3 / 4)) : -1);
+        }
+        QList<QByteArray> outputs;
+        int kills = 0;
+        QVERIFY(test::runWorkersKilling(
+            workers, killAfter, [&](int i) { return racerArgs(seed + quint32(clerks + i)); }, 600000, outputs, kills));
+        const QVector<int> counts = test::summedCounts(outputs, 3);
+        QVERIFY(!counts.isEmpty());
+        qInfo("%d killed; done %d, refused %d, failed %d", kills, counts.at(0), counts.at(1), counts.at(2));
+        QVERIFY(counts.at(0) > 0);
+        QCOMPARE(counts.at(2), 0);
+        const double lacking =
+            conn_
+                ->scalar("SELECT COALESCE(SUM(CASE WHEN s.IssueQuan > s.factIssueQuan THEN s.IssueQuan - "
+                         "s.factIssueQuan ELSE 0 END), 0) FROM Kf_IssueSub s JOIN Kf_IssueMain h ON h.IssueMainId = "
+                         "s.IssueMainId WHERE TRIM(COALESCE(h.Checker, '')) <> '' AND s.MNumber = 'A'")
+                .toDouble();
+        QCOMPARE(reserved("A"), lacking);
+        for (const qint64 id : used) {
+            QCOMPARE(headerOf(id, "Checker"), auditor);   // used: never unaudited
+            const double issuedByAudited =
+                conn_
+                    ->scalar("SELECT COALESCE(SUM(s.FactIssueQuan), 0) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON "
+                             "h.InOutMainID = s.InOutMainID WHERE h.IssueId = ? AND TRIM(COALESCE(h.KFChecker, '')) "
+                             "<> ''",
+                             {QString::number(id)})
+                    .toDouble();
+            QCOMPARE(conn_->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ?", {id}).toDouble(),
+                     issuedByAudited);
+        }
+    }
+
     // Two workstations audit one request at once: it is reserved once.
     void oneRequestAuditedTwice()
     {
@@ -817,6 +942,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--hold", holder))
         return *code;
     if (const auto code = test::runAsWorker(app, "--unaudit-request", unauditingRequest))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--racer", racer))
         return *code;
     TstIssueRequest tc;
     QTEST_SET_MAIN_SOURCE_PATH

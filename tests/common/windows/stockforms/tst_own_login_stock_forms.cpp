@@ -30,6 +30,7 @@
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/current_stock.h"
+#include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/other_stock.h"
@@ -1202,6 +1203,48 @@ private slots:
         const StockOutcome unaudited = unauditStockDocument(own, materialIssuePolicy(), 71, ctx);
         QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
         QCOMPARE(written(), QStringLiteral("否 0"));
+    }
+
+    // An issue request's mark and the materials' reservation it holds are its audit's and unaudit's
+    // function's to write: as his login with the request's rights the window's audit reserves and
+    // its unaudit gives back; his own UPDATE of either is refused, with the rights or without, and
+    // without the audit right the function refuses him; the reservation stays as the audits left it.
+    void issueRequestReservedOnlyThroughItsAuditAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        const QString auditor = QStringLiteral("会计.赵六");
+        conn->exec("DELETE FROM Kf_IssueSub");
+        conn->exec("DELETE FROM Kf_IssueMain");
+        conn->exec("UPDATE Gy_Material SET allocatestorage = 1 WHERE MNumber = 'M1'");
+        conn->exec("INSERT INTO Kf_IssueMain (IssueMainId, BillNum, Whcode, Checker) VALUES (82, 'R82', '01', '')");
+        conn->exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan) "
+                   "VALUES (82, 1, 'M1', 5), (82, 2, 'M1', 3)");
+        const auto stored = [&] {
+            return QStringLiteral("%1 %2")
+                .arg(conn->scalar("SELECT TRIM(Checker) FROM Kf_IssueMain WHERE IssueMainId = 82").toString())
+                .arg(value("SELECT allocatestorage FROM Gy_Material WHERE MNumber = 'M1'"));
+        };
+        const QStringList byHand {
+            QStringLiteral("UPDATE Gy_Material SET allocatestorage = 0 WHERE MNumber = 'M1'"),
+            QStringLiteral("UPDATE Kf_IssueMain SET Checker = '' WHERE IssueMainId = 82"),
+            QStringLiteral("UPDATE Kf_IssueMain SET Checker = 'x' WHERE IssueMainId = 82"),
+        };
+        roleHolds({QStringLiteral("KF_IssueApply"), QStringLiteral("KF_IssueApply_check")});
+        Connection own = ownLogin();
+        StockOutcome o = auditIssueRequest(own, 82, auditor);
+        QVERIFY2(o.ok(), qPrintable(o.message));
+        QCOMPARE(stored(), auditor + QStringLiteral(" 9"));
+        for (const QString& sql : byHand)
+            QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+        QCOMPARE(stored(), auditor + QStringLiteral(" 9"));
+        o = unauditIssueRequest(own, 82);
+        QVERIFY2(o.ok(), qPrintable(o.message));
+        QCOMPARE(stored(), QStringLiteral(" 1"));
+        roleHolds({QStringLiteral("KF_IssueApply")});
+        for (const QString& sql : byHand + QStringList {QStringLiteral("SELECT xt_audit_issue_request(82, 'x', 1)")})
+            QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+        QCOMPARE(stored(), QStringLiteral(" 1"));
     }
 
     // The writers of stock outside a document's audit, as his login through their stores: with
