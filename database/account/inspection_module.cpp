@@ -228,33 +228,22 @@ void seedEntry(Connection& conn)
 
 void seedList(Connection& conn)
 {
-    const QString list = QStringLiteral("Mrp_SolidProductList");
-    gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
-    struct Column
-    {
-        const char* key;
-        const char* title;
-        int width;
-        bool number = false;
-    };
-    const Column columns[] = {
-        {"001", "报检日期", 1250}, {"002", "单据号", kDocumentNumberWidth},
-        {"003", "报检部门", 1200}, {"004", "产品编码", 1200},
-        {"005", "产品名称", 1800}, {"006", "规格型号", 1100},
-        {"007", "单位", 600},      {"008", "工单号", kDocumentNumberWidth},
-        {"009", "辅助单位", 800},  {"010", "辅助数量", 1100, true},
-        {"011", "等级", 700},      {"012", "报检数量", 1200, true},
-        {"013", "制单人", 800},    {"014", "审核人", 800},
-    };
-    int id = 1;
-    for (const Column& c : columns)
-        gridColumn(conn, list,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft});
+    rowList(conn, QStringLiteral("Mrp_SolidProductList"),
+            {{"001", "报检日期", 1250},
+             {"002", "单据号", kDocumentNumberWidth},
+             {"003", "报检部门", 1200},
+             {"004", "产品编码", 1200},
+             {"005", "产品名称", 1800},
+             {"006", "规格型号", 1100},
+             {"007", "单位", 600},
+             {"008", "工单号", kDocumentNumberWidth},
+             {"009", "辅助单位", 800},
+             {"010", "辅助数量", 1100, true},
+             {"011", "等级", 700},
+             {"012", "报检数量", 1200, true},
+             {"013", "制单人", 800},
+             {"014", "审核人", 800}},
+            false);
     pageSetup(conn, "Mrp_SolidProductListnew", "产品报检单列表");
 
     // The conditions: dates, numbers, product code (looked up among the products) and department

@@ -198,44 +198,25 @@ void receiptWindow(Connection& conn, const char* designCode, const char* name, c
 // code in the hidden columns 0 to 3, the layout's columns from 4 on.
 void receiptListGrid(Connection& conn, const char* grid)
 {
-    const QString g = QString::fromLatin1(grid);
-    gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
-    const int R = kAlignRight;
-    const struct
-    {
-        const char *key, *title;
-        int width, alignment;
-        int figure = 0;   // kAmount, kQuantity, kPrice
-    } columns[] = {
-        {"001", "单据日期", kDateWidth, kAlignLeft},
-        {"002", "仓库", kNameWidth, kAlignLeft},
-        {"003", "单据号", kDocumentNumberWidth, kAlignLeft},
-        {"004", "发票号", 1200, kAlignLeft},
-        {"017", "供应商", kNameWidth, kAlignLeft},
-        {"005", "部门", kNameWidth, kAlignLeft},
-        {"006", "物料编码", 1200, kAlignLeft},
-        {"007", "物料名称", kNameWidth, kAlignLeft},
-        {"008", "规格型号", kNameWidth, kAlignLeft},
-        {"009", "计划单价", kFigureWidth, R, kPrice},
-        {"010", "数量", kFigureWidth, R, kQuantity},
-        {"011", "单价", kFigureWidth, R, kPrice},
-        {"012", "金额", kFigureWidth, R, kAmount},
-        {"016", "计划金额", kFigureWidth, R, kAmount},
-        {"013", "制单人", 800, kAlignLeft},
-        {"014", "审核人", 800, kAlignLeft},
-        {"015", "记帐人", 800, kAlignLeft},
-    };
-    int id = 4;
-    for (const auto& c : columns)
-        gridColumn(conn, g,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .width = c.width,
-                    .alignment = c.alignment,
-                    .format = c.figure != 0,
-                    .dataType = c.figure != 0 ? c.figure : 1,
-                    .sum = QByteArray(c.key) == "010" || QByteArray(c.key) == "012" || QByteArray(c.key) == "016"});
+    rowList(conn, QString::fromLatin1(grid),
+            {{"001", "单据日期", kDateWidth},
+             {"002", "仓库", kNameWidth},
+             {"003", "单据号", kDocumentNumberWidth},
+             {"004", "发票号", 1200},
+             {"017", "供应商", kNameWidth},
+             {"005", "部门", kNameWidth},
+             {"006", "物料编码", 1200},
+             {"007", "物料名称", kNameWidth},
+             {"008", "规格型号", kNameWidth},
+             {"009", "计划单价", kFigureWidth, true, false, kPrice},
+             {"010", "数量", kFigureWidth, true, true, kQuantity},
+             {"011", "单价", kFigureWidth, true, false, kPrice},
+             {"012", "金额", kFigureWidth, true, true, kAmount},
+             {"016", "计划金额", kFigureWidth, true, true, kAmount},
+             {"013", "制单人", 800},
+             {"014", "审核人", 800},
+             {"015", "记帐人", 800}},
+            true, 4);
     pageSetupOnce(conn, grid, "材料入库单列表");
 }
 

@@ -110,6 +110,22 @@ void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& 
     });
 }
 
+void rowList(Connection& conn, const QString& grid, const QVector<RowListColumn>& columns, bool sumRow, int beginCol)
+{
+    gridSettings(conn, grid, {.beginCol = beginCol, .showSum = sumRow ? 1 : 0, .selectRow = 1});
+    int id = beginCol;
+    for (const RowListColumn& c : columns)
+        gridColumn(conn, grid,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .width = c.width,
+                    .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .format = c.figure != 0,
+                    .dataType = c.figure != 0 ? c.figure : 1,
+                    .sum = c.sum ? 1 : 0});
+}
+
 GridColumn figureColumn(GridColumn column)
 {
     const bool number = column.dataType >= 8;

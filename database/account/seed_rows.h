@@ -261,6 +261,25 @@ inline ListColumn figureColumn(const char* key, const char* title, int kind, int
 void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& columns,
               const GridSettings& settings = {}, int alignment = 0);
 
+// One column of a list that selects whole rows: key, title and width (twips), right-aligned when
+// a number and left otherwise, totalled by the list's total row when `sum`; a figure of a kind
+// (kAmount, kQuantity, kPrice) is shown grouped at the login's decimals of it. The column reads
+// no field of its own and keeps no default width.
+struct RowListColumn
+{
+    const char* key;
+    const char* title;
+    int width;
+    bool number = false;
+    bool sum = false;
+    int figure = 0;
+};
+
+// A list that selects whole rows: its settings row, the columns before `beginCol` (the row's id)
+// hidden and a total row where `sumRow`, then its columns numbered from `beginCol`.
+void rowList(Connection& conn, const QString& grid, const QVector<RowListColumn>& columns, bool sumRow,
+             int beginCol = 1);
+
 // A lookup definition; the list hands back its columns "001" (code) and "002" (name).
 void lookupRow(Connection& conn, const QString& helpCode, const QString& grid, const QString& sql,
                const QString& caption);

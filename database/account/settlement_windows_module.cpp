@@ -38,43 +38,24 @@ void billWindow(Connection& conn)
 // One row per bill line: the bill id in hidden column 0, the bill's running number in column 3.
 void billListGrid(Connection& conn)
 {
-    const QString g = QStringLiteral("KF_BalanceBillList");
-    gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
-    const int L = kAlignLeft, R = kAlignRight;
-    const struct
-    {
-        const char *key, *title;
-        int width, alignment, sum;
-        int figure = 0;   // kAmount, kQuantity, kPrice
-    } columns[] = {
-        {"001", "结算日期", kDateWidth, L, 0},
-        {"002", "业务类型", kNameWidth, L, 0},
-        {"003", "结算单号", kDocumentNumberWidth, L, 0},
-        {"004", "供应商", kNameWidth, L, 0},
-        {"005", "部门", kNameWidth, L, 0},
-        {"006", "经手人", kNameWidth, L, 0},
-        {"007", "制单人", 800, L, 0},
-        {"008", "审核人", 800, L, 0},
-        {"009", "物料编码", kCodeWidth, L, 0},
-        {"010", "物料名称", kNameWidth, L, 0},
-        {"011", "规格型号", kNameWidth, L, 0},
-        {"012", "计量单位", kNameWidth, L, 0},
-        {"013", "数量", kFigureWidth, R, 1, kQuantity},
-        {"014", "单价", kFigureWidth, R, 0, kPrice},
-        {"015", "金额", kFigureWidth, R, 1, kAmount},
-        {"016", "项目", kNameWidth, L, 0},
-    };
-    int id = 4;
-    for (const auto& c : columns)
-        gridColumn(conn, g,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .width = c.width,
-                    .alignment = c.alignment,
-                    .format = c.figure != 0,
-                    .dataType = c.figure != 0 ? c.figure : 1,
-                    .sum = c.sum});
+    rowList(conn, QStringLiteral("KF_BalanceBillList"),
+            {{"001", "结算日期", kDateWidth},
+             {"002", "业务类型", kNameWidth},
+             {"003", "结算单号", kDocumentNumberWidth},
+             {"004", "供应商", kNameWidth},
+             {"005", "部门", kNameWidth},
+             {"006", "经手人", kNameWidth},
+             {"007", "制单人", 800},
+             {"008", "审核人", 800},
+             {"009", "物料编码", kCodeWidth},
+             {"010", "物料名称", kNameWidth},
+             {"011", "规格型号", kNameWidth},
+             {"012", "计量单位", kNameWidth},
+             {"013", "数量", kFigureWidth, true, true, kQuantity},
+             {"014", "单价", kFigureWidth, true, false, kPrice},
+             {"015", "金额", kFigureWidth, true, true, kAmount},
+             {"016", "项目", kNameWidth}},
+            true, 4);
     pageSetupOnce(conn, "KF_BalanceBillList", "结算单列表");
 }
 
