@@ -125,14 +125,6 @@ void seed(Connection& conn, const TemplateOptions&)
 
 }   // namespace
 
-TemplateModule formulasModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("formulas");
-    m.tables = &tables;
-    m.views = &views;
-    m.seed = &seed;
-    return m;
-}
+TemplateModule formulasModule() { return {QStringLiteral("formulas"), tables, views, seed}; }
 
 }   // namespace qorv::account
