@@ -81,9 +81,6 @@ QVector<ViewDef> views()
     };
 }
 
-const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-
 enum Kind { Plain, Date, Dept, Person, Locked, Product };
 
 struct Box
@@ -134,11 +131,9 @@ void headerBoxes(Connection& conn, const QString& group, const QVector<Box>& box
 
 void seedEntry(Connection& conn)
 {
-    conn.exec(
-        "INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-        "Text_Group_Code, Grid_Code, Print_Code) VALUES ('2414', ?, ?, 'scgl', 8400, 13200, 'WS_SolidProductInput', "
-        "'WS_SolidProductInput', 'Mrp_SolidProductnew')",
-        {QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单")});
+    billDesign(conn,
+               {"2414", QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单"), "scgl", 8400,
+                "WS_SolidProductInput", "WS_SolidProductInput", "Mrp_SolidProductnew"});
     pageSetup(conn, "Mrp_SolidProductnew", "产品报检单");
     lookupOnce(conn, "Mrp_DeptHelp", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "

@@ -154,10 +154,9 @@ void conditionBoxes(Connection& conn, const char* group, std::initializer_list<C
 // The entry window: its bill design, header boxes in three columns and the line grid.
 void seedEntryForm(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('ywgl_wxgd', ?, ?, 'yw', 9000, 13200, "
-              "'ywgl_wxdText', 'ywgl_wxsgdC', 'ywgl_wxdText')",
-              {QStringLiteral("外协施工单"), QStringLiteral("外协施工单")});
+    billDesign(conn,
+               {"ywgl_wxgd", QStringLiteral("外协施工单"), QStringLiteral("外协施工单"), "yw", 9000, "ywgl_wxdText",
+                "ywgl_wxsgdC", "ywgl_wxdText"});
     struct Box
     {
         int index;

@@ -258,16 +258,10 @@ QVector<ViewDef> views()
 // The checks of the purchasing code boxes, each taking the typed code or name ("@").
 constexpr const char* kPurTypeCheck =
     "SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode = @ OR PurTypeName = @";
-constexpr const char* kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-constexpr const char* kPersonCheck =
-    "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-constexpr const char* kInOutClassCheck =
-    "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
 constexpr const char* kTransferWayCheck =
     "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @";
 constexpr const char* kTranCompanyCheck =
     "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = @ OR TranCompanyName = @";
-constexpr const char* kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
 
 struct HeaderBox
 {
@@ -309,10 +303,9 @@ void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int t
 // from BeginCol 13 with the line's rate split in the hidden columns 1-4.
 void seedOrderLayout(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1102', ?, ?, 'cg', 9000, 13200, 'Cg_OrderInput', "
-              "'Cg_OrderInput', 'Cg_OrderInput')",
-              {QStringLiteral("采购订单"), QStringLiteral("采购订单")});
+    billDesign(conn,
+               {"1102", QStringLiteral("采购订单"), QStringLiteral("采购订单"), "cg", 9000, "Cg_OrderInput",
+                "Cg_OrderInput", "Cg_OrderInput"});
     pageSetup(conn, "Cg_OrderInput", "采购订单");
 
     lookupOnce(conn, "Cg_MaterialHelp", "采购物料参照",
@@ -341,9 +334,8 @@ void seedOrderLayout(Connection& conn)
           "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"}},
         {1,
          1,
-         {3, "采购员", 1, 0, 30, 0,
-          "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-          "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"}},
+         {3, "采购员", 1, 0, 30, 0, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!",
+          "Cg_PersonHelp"}},
         {2, 1, {9, "交货日期", 1, 7, 10, 0}},
         {0, 2, {10, "联系人", 1, 0, 30, 0}},
         {1, 2, {11, "电话", 1, 0, 30, 0}},
@@ -445,7 +437,6 @@ void seedNoticeLayouts(Connection& conn)
                {{"001", "项目编码", "PrjCode", 1500}, {"002", "项目名称", "PrjName", 2500}});
     const char* supplierCheck =
         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @";
-    const char* whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
     const char* orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
                              "AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = ''";
     const char* planCheck = "SELECT PurPlanMainID, PurPlanNum FROM Cg_V_PlanBill WHERE PurPlanNum = @ "
@@ -466,17 +457,16 @@ void seedNoticeLayouts(Connection& conn)
         lineColumns(conn, grid, list);
     };
 
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1104', ?, ?, 'cg', 9000, 13200, 'Cg_GoodsInput', "
-              "'Cg_GoodsInput', 'Cg_GoodsInput')",
-              {QStringLiteral("收料通知单"), QStringLiteral("收料通知单")});
+    billDesign(conn,
+               {"1104", QStringLiteral("收料通知单"), QStringLiteral("收料通知单"), "cg", 9000, "Cg_GoodsInput",
+                "Cg_GoodsInput", "Cg_GoodsInput"});
     pageSetup(conn, "Cg_GoodsInput", "收料通知单");
     // Boxes 6-11, alike on both notices: department, person, warehouse, receipt class,
     // transport way and carrier, each with its check and lookup.
     const QVector<HeaderBox> middle {
         {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
         {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
-        {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
+        {8, "仓库", 1, 0, 0, 0, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!"},
         {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
          "Cg_InOutClassHelp"},
         {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
@@ -538,10 +528,9 @@ void seedNoticeLayouts(Connection& conn)
     printLayout(conn, "Cg_GoodsInput", "Cg_GoodsInput", "收料通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14},
                 printedColumns, {});
 
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, 'cg', 9000, 13200, 'Cg_GoodsOutput', "
-              "'Cg_GoodsOutput', 'Cg_GoodsOutput')",
-              {QStringLiteral("退货通知单"), QStringLiteral("退货通知单")});
+    billDesign(conn,
+               {"1105", QStringLiteral("退货通知单"), QStringLiteral("退货通知单"), "cg", 9000, "Cg_GoodsOutput",
+                "Cg_GoodsOutput", "Cg_GoodsOutput"});
     pageSetup(conn, "Cg_GoodsOutput", "退货通知单");
     boxes(QStringLiteral("Cg_GoodsOutput"),
           QVector<HeaderBox> {
@@ -626,14 +615,8 @@ const QueryBox kSupplierBox = {
     "suppliername",
     "此供应商不存在!",
     "Cg_SupplierHelp"};
-const QueryBox kMaterialBox = {0,
-                               "物料编码",
-                               Code,
-                               "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-                               "MNumber",
-                               "MName",
-                               "此物料不存在!",
-                               "Cg_MaterialHelp"};
+const QueryBox kMaterialBox = {
+    0, "物料编码", Code, kMaterialCheck, "MNumber", "MName", "此物料不存在!", "Cg_MaterialHelp"};
 const QueryBox kPersonBox = {
     0, "采购员", Code, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
 const QueryBox kPurSortBox = {
@@ -651,13 +634,7 @@ const QueryBox kInOutClassBox = {
 const QueryBox kTransferWayBox = {
     0, "运输方式", Code, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
 const QueryBox kProjectSortBox = {
-    0,
-    "项目类型",
-    Code,
-    "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-    "PrjSortCode",
-    "PrjSortName",
-    "此项目类型不存在!"};
+    0, "项目类型", Code, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!"};
 const QueryBox kProjectBox = {0, "项目名称", Code, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"};
 
 // One of the shared boxes at `index` under its own caption.
@@ -912,13 +889,11 @@ void seedPurTypeSet(Connection& conn)
                QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode LIKE @ "
                               "OR InOutClassName LIKE @ ORDER BY InOutClassCode"),
                {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500}});
-    cardBoxes(
-        conn, "Cg_PurTypeSet",
-        {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
-         {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
-         {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp",
-          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-          "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
+    cardBoxes(conn, "Cg_PurTypeSet",
+              {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
+               {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
+               {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp", kInOutClassCheck,
+                "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
 }
 
 void seed(Connection& conn, const TemplateOptions&)
@@ -934,7 +909,7 @@ void seed(Connection& conn, const TemplateOptions&)
              .helpCode = "Cg_PersonHelp",
              .helpManual = 1,
              .judgeType = 1,
-             .judgeBase = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+             .judgeBase = kPersonCheck,
              .errorMessage = "采购员不存在,请重新输入!",
              .codeField = "PersonCode",
              .nameField = "PersonName",

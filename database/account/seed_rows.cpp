@@ -51,6 +51,37 @@ void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& b
                  .showCodeName = b.codeField && *b.codeField});
 }
 
+void documentBoxes(Connection& conn, const QString& group, const QVector<DocumentBox>& boxes, int columns, int left,
+                   int top)
+{
+    int tab = 0;
+    for (const DocumentBox& b : boxes) {
+        const bool date = b.dataType == 7;
+        textBox(conn, group,
+                judgedBox({.index = b.index,
+                           .caption = QString::fromUtf8(b.caption),
+                           .enabled = b.enabled,
+                           .tabIndex = tab,
+                           .left = left + (tab % columns) * 4200,
+                           .top = top + (tab / columns) * 360,
+                           .width = 2600,
+                           .height = 300,
+                           .dataType = b.dataType,
+                           .length = b.length,
+                           .notAllowEmpty = b.notAllowEmpty,
+                           .showCodeName = b.check && b.codeField ? 1 : 0},
+                          b, date ? 2 : (b.check ? 1 : 0)));
+        ++tab;
+    }
+}
+
+void billDesign(Connection& conn, const BillDesign& d)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, ?, ?, 13200, ?, ?, ?)",
+              {d.code, d.name, d.title, d.system, d.height, d.textGroup, d.grid, d.print});
+}
+
 void gridSettings(Connection& conn, const QString& grid, const GridSettings& s)
 {
     conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "

@@ -27,6 +27,26 @@ namespace qorv::account {
 QVariant latin1OrNull(const char* text);
 QVariant utf8OrNull(const char* text);
 
+// The checks of code boxes: the text typed ("@") found by its code or its name, the code and the
+// name read back. kOwnWarehouseCheck finds only the warehouses the operator ("$") may use.
+inline constexpr const char* kDeptCheck =
+    "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+inline constexpr const char* kPersonCheck =
+    "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
+inline constexpr const char* kCustomerCheck =
+    "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
+inline constexpr const char* kWarehouseCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+inline constexpr const char* kOwnWarehouseCheck =
+    "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+inline constexpr const char* kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
+inline constexpr const char* kProjectSortCheck =
+    "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @";
+inline constexpr const char* kMaterialClassCheck =
+    "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
+inline constexpr const char* kInOutClassCheck =
+    "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
+inline constexpr const char* kMaterialCheck = "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @";
+
 // One header box of a text group. Defaults are the columns' defaults.
 struct TextBox
 {
@@ -74,6 +94,29 @@ template <class Box> TextBox judgedBox(TextBox box, const Box& b, int judgeType)
 // The same for a box that holds its judge type (a member judgeType).
 template <class Box> TextBox judgedBox(TextBox box, const Box& b) { return judgedBox(box, b, b.judgeType); }
 
+// A header box of a document window or of its list's dialog: its check finds the typed code or
+// name (judge type 1); with a `codeField` the box shows the name and keeps the code in its tag; a
+// date (data type 7) is judged as a date and offers the calendar.
+struct DocumentBox
+{
+    int index;
+    const char* caption;
+    int enabled = 1;
+    int dataType = 0;   // 7 a date, 9 a number
+    int length = 50;
+    int notAllowEmpty = 0;
+    const char* check = nullptr;
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
+};
+
+// The boxes of text group `group` in tab order, `columns` to a row from (`left`, `top`) twips:
+// each 2600 wide and 300 high, the columns 4200 apart and the rows 360.
+void documentBoxes(Connection& conn, const QString& group, const QVector<DocumentBox>& boxes, int columns, int left,
+                   int top);
+
 // A box of a card window, 300 twips high, any text (data type 0): its place
 // (twips), tab order, length, whether it must be filled, how and when it is
 // judged, and a lookup with the check of a typed value; a box whose lookup
@@ -99,6 +142,23 @@ struct CardBox
 // `noText` is what an unset text of a box writes: NULL, or an empty text
 // where a window keeps those.
 void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& boxes, const QVariant& noText = {});
+
+// The bill design of a document window (xt_BillDesign): its bill code, caption and title, the
+// system code of its section, its height (twips; every such window is 13200 wide) and the codes
+// of its text group, line grid and print.
+struct BillDesign
+{
+    QString code;
+    QString name;
+    QString title;
+    QString system;
+    int height = 0;
+    QString textGroup;
+    QString grid;
+    QString print;
+};
+
+void billDesign(Connection& conn, const BillDesign& design);
 
 // The settings row ("000") of a grid layout. Defaults are those most
 // layouts of the template use: one title row 300 twips high, data rows of 285.

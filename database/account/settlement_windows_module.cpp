@@ -71,13 +71,10 @@ void billQueryBoxes(Connection& conn)
             {1, 7, 2},
             {2, 0, 0},
             {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
-            {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+            {4, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
             {5, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
-            {6, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-             "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
-            {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!", kStockProjectLookup},
+            {6, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+            {7, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", kStockProjectLookup},
         });
 }
 
@@ -115,15 +112,12 @@ void autoBalanceBoxes(Connection& conn)
               {{2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
                 "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
                 "此供应商不存在!", "suppliercode", "suppliername"},
-               {3, "物料分类", 1100, 1000, 2900, 3, 50, 0, 1, 0, 0, "Kf_InvSortHelp",
-                "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+               {3, "物料分类", 1100, 1000, 2900, 3, 50, 0, 1, 0, 0, "Kf_InvSortHelp", kMaterialClassCheck,
                 "此物料分类不存在!", "InvSortCode", "InvSortName"},
-               {5, "项目类型", 1100, 1800, 2900, 5, 50, 0, 1, 0, 0, "Gy_ProjectSort_help",
-                "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+               {5, "项目类型", 1100, 1800, 2900, 5, 50, 0, 1, 0, 0, "Gy_ProjectSort_help", kProjectSortCheck,
                 "此项目类型不存在!", "PrjSortCode", "PrjSortName"},
-               {6, "项目名称", 1100, 2200, 2900, 6, 50, 0, 1, 0, 0, "Cg_ProjectHelp",
-                "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "此项目不存在!", "PrjCode",
-                "PrjName"}});
+               {6, "项目名称", 1100, 2200, 2900, 6, 50, 0, 1, 0, 0, "Cg_ProjectHelp", kProjectCheck, "此项目不存在!",
+                "PrjCode", "PrjName"}});
 }
 
 void seed(Connection& conn, const TemplateOptions&)

@@ -10,10 +10,9 @@ void stockWindowLayout(Connection& conn, const char* billCode, const char* code,
                        const QVector<StockWindowBox>& boxes, const QVector<StockWindowColumn>& columns, int beginCol)
 {
     const QString group = QString::fromLatin1(code);
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', ?, 13200, ?, ?, ?)",
-              {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), formHeight, group,
-               group, group});
+    billDesign(conn,
+               {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), "kf", formHeight,
+                group, group, group});
     documentPageSetup(conn, code, title);
     stockWindowBoxes(conn, group, boxes);
     stockWindowGrid(conn, group, beginCol, columns);
@@ -67,6 +66,7 @@ void queryWindowBoxes(Connection& conn, const QString& group, const QVector<Quer
     for (const QueryWindowBox& b : boxes)
         textBox(conn, group,
                 judgedBox({.index = b.index,
+                           .visible = b.hidden ? 0 : 1,
                            .tabIndex = tab++,
                            .height = 300,
                            .dataType = b.dataType,

@@ -151,12 +151,6 @@ QVector<ViewDef> views()
     };
 }
 
-// Checks of the code boxes: the typed text found by code or name.
-const char* const kCustomerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
-const char* const kProductCheck = "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @";
-const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-
 enum Kind { Plain, Date, Customer, Product, Person, Dept, Locked, Goods, WorkOrder };
 
 // A header box of a document window laid out in three columns.
@@ -183,7 +177,7 @@ void documentBoxes(Connection& conn, const QString& group, const QVector<DocBox>
             lookup = "Xs_CZ_CustomerSCD";
             break;
         case Product:
-            check = kProductCheck, codeField = "MNumber", nameField = "MName", error = "此产品不存在!",
+            check = kMaterialCheck, codeField = "MNumber", nameField = "MName", error = "此产品不存在!",
             lookup = "Xs_ProductHelp";
             break;
         case Person:
@@ -232,7 +226,7 @@ void queryBoxes(Connection& conn, const QString& group, const QVector<QPair<cons
     int index = 0;
     for (const auto& [caption, kind] : boxes) {
         const char* check = kind == Customer ? kCustomerCheck
-            : kind == Product                ? kProductCheck
+            : kind == Product                ? kMaterialCheck
             : kind == Person                 ? kPersonCheck
                                              : nullptr;
         const char* lookup = kind == Customer ? "Xs_CZ_CustomerSCD"
@@ -266,12 +260,12 @@ void queryBoxes(Connection& conn, const QString& group, const QVector<QPair<cons
 
 // The bill design of a document window of the business section (its caption and title
 // `name`, printed under its text group's code) and the page setup of its print.
-void billDesign(Connection& conn, const char* code, const char* name, int height, const char* group, const char* grid)
+void businessWindowDesign(Connection& conn, const char* code, const char* name, int height, const char* group,
+                          const char* grid)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'yw', ?, 13200, ?, ?, ?)",
-              {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name), height,
-               QString::fromLatin1(group), QString::fromLatin1(grid), QString::fromLatin1(group)});
+    billDesign(conn,
+               {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name), "yw", height,
+                QString::fromLatin1(group), QString::fromLatin1(grid), QString::fromLatin1(group)});
     pageSetup(conn, group, name);
 }
 
@@ -290,7 +284,7 @@ void seedSurveyItems(Connection& conn)
 
 void seedSurveyDocument(Connection& conn)
 {
-    billDesign(conn, "1415", "客户满意度调查表", 9000, "Xs_Cus_Contentment", "Xs_Cus_Contentment");
+    businessWindowDesign(conn, "1415", "客户满意度调查表", 9000, "Xs_Cus_Contentment", "Xs_Cus_Contentment");
     lookupOnce(conn, "Xs_ProductHelp", "产品参照",
                QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 "
                               "AND (MNumber LIKE @ OR MName LIKE @) ORDER BY MNumber"),
@@ -407,7 +401,7 @@ void seedSurveyLists(Connection& conn)
 
 void seedFeedback(Connection& conn)
 {
-    billDesign(conn, "1416", "客户意见反馈单", 9600, "Xs_Cus_IdeaBack", "");
+    businessWindowDesign(conn, "1416", "客户意见反馈单", 9600, "Xs_Cus_IdeaBack", "");
     lookupOnce(conn, "Xs_DeptHelp", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
                               "ORDER BY DeptCode"),
