@@ -168,6 +168,28 @@ GridColumn figureColumn(GridColumn column)
     return column;
 }
 
+void entryColumns(Connection& conn, const QString& grid, const QVector<EntryColumn>& columns)
+{
+    gridColumns(conn, grid, columns, [](const EntryColumn& c) {
+        const bool lookup = c.helpType >= 0;
+        return GridColumn {.key = c.key,
+                           .title = QString::fromUtf8(c.title),
+                           .field = QVariant(),
+                           .width = c.width,
+                           .alignment = c.number ? kAlignRight : kAlignLeft,
+                           .dataType = c.dataType,
+                           .length = c.length,
+                           .edit = c.edit,
+                           .helpFlag = lookup ? 1 : 0,
+                           .helpType = lookup ? c.helpType : 0,
+                           .helpCode = utf8OrNull(c.helpCode),
+                           .helpReturnValue = lookup && c.helpType != 1 ? 1 : 0,
+                           .zeroEmpty = c.zeroEmpty,
+                           .notAllowEmpty = c.notAllowEmpty,
+                           .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
+}
+
 void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns)
 {
     gridColumns(conn, grid, columns, [](const LineColumn& c) {

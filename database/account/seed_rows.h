@@ -286,6 +286,30 @@ struct LineColumn
 // The columns of a line grid, numbered from 1 in the given order (its settings row apart).
 void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns);
 
+// One column of an entry grid of the production windows: key, title and width (twips), whether
+// the clerk edits it, its data type and length, a lookup of kind `helpType` (-1 none, 0 a code
+// lookup of `helpCode`, 1 the calendar, 2 the part picker) that hands back its value unless it is
+// the calendar, whether it must be filled (with its message), a number standing right, and
+// whether a zero shows empty. It reads no field of its own.
+struct EntryColumn
+{
+    const char* key;
+    const char* title;
+    int width;
+    int edit = 0;
+    int dataType = 1;
+    int length = 0;
+    int helpType = -1;
+    const char* helpCode = nullptr;
+    int notAllowEmpty = 0;
+    const char* emptyMessage = nullptr;
+    bool number = false;
+    int zeroEmpty = 0;
+};
+
+// The columns of an entry grid, numbered from 1 in the given order (its settings row apart).
+void entryColumns(Connection& conn, const QString& grid, const QVector<EntryColumn>& columns);
+
 // One column of a plain list: key, title, field (null: none) and width
 // (twips), shown at that width from the start.
 struct ListColumn
