@@ -1279,31 +1279,14 @@ struct EntryBox
 
 void entryBoxes(Connection& conn, const char* group, const QVector<EntryBox>& boxes)
 {
+    QVector<CardBox> cards;
     for (const EntryBox& b : boxes) {
         const bool lookup = b.lookup != nullptr;
-        textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .caption = b.caption,
-                 .visible = b.visible,
-                 .tabIndex = b.tabIndex,
-                 .left = b.left,
-                 .top = b.top,
-                 .width = b.width,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = lookup || b.date,
-                 .helpType = b.date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = lookup ? 1 : (b.date ? 2 : 0),
-                 .judgeBase = utf8OrNull(b.check),
-                 .judgeTime = 2,
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = lookup});
+        cards.append({b.index, b.caption, b.left, b.top, b.width, b.tabIndex, b.length, b.notAllowEmpty,
+                      lookup ? 1 : (b.date ? 2 : 0), 2, b.date ? 1 : (lookup ? 0 : -1), b.lookup, b.check, b.error,
+                      b.codeField, b.nameField, b.dataType, b.visible, lookup});
     }
+    cardBoxes(conn, QString::fromLatin1(group), cards);
 }
 
 // A code lookup over a code and a name column of a table, with its list.

@@ -282,20 +282,11 @@ struct HeaderBox
 void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int tab, int left, int top)
 {
     const bool date = b.dataType == 7;
-    textBox(conn, group,
-            judgedBox({.index = b.index,
-                       .caption = b.caption,
-                       .enabled = b.enabled,
-                       .tabIndex = tab,
-                       .left = left,
-                       .top = top,
-                       .width = 2600,
-                       .height = 300,
-                       .dataType = b.dataType,
-                       .length = b.length ? b.length : (date ? 10 : 100),
-                       .notAllowEmpty = b.notAllowEmpty,
-                       .showCodeName = b.check ? 1 : 0},
-                      b, date ? 2 : (b.check ? 1 : 0)));
+    TextBox box = headerBoxAt(b, tab, left, top, 2600);
+    if (!b.length)
+        box.length = date ? 10 : 100;
+    box.showCodeName = b.check ? 1 : 0;
+    textBox(conn, group, judgedBox(box, b, date ? 2 : (b.check ? 1 : 0)));
 }
 
 // The purchase order window's layout: its bill design, header boxes 0-13 (the save writes each

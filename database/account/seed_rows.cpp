@@ -31,12 +31,13 @@ void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& b
         textBox(conn, group,
                 {.index = b.index,
                  .caption = b.caption,
+                 .visible = b.visible,
                  .tabIndex = b.tabIndex,
                  .left = b.left,
                  .top = b.top,
                  .width = b.width,
                  .height = 300,
-                 .dataType = 0,
+                 .dataType = b.dataType,
                  .length = b.length,
                  .notAllowEmpty = b.notAllowEmpty,
                  .helpFlag = b.helpType >= 0,
@@ -48,7 +49,7 @@ void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& b
                  .errorMessage = text(b.errorMessage),
                  .codeField = text(b.codeField),
                  .nameField = text(b.nameField),
-                 .showCodeName = b.codeField && *b.codeField});
+                 .showCodeName = b.showCodeName >= 0 ? b.showCodeName : b.codeField && *b.codeField});
 }
 
 void documentBoxes(Connection& conn, const QString& group, const QVector<DocumentBox>& boxes, int columns, int left,
@@ -57,20 +58,9 @@ void documentBoxes(Connection& conn, const QString& group, const QVector<Documen
     int tab = 0;
     for (const DocumentBox& b : boxes) {
         const bool date = b.dataType == 7;
-        textBox(conn, group,
-                judgedBox({.index = b.index,
-                           .caption = QString::fromUtf8(b.caption),
-                           .enabled = b.enabled,
-                           .tabIndex = tab,
-                           .left = left + (tab % columns) * 4200,
-                           .top = top + (tab / columns) * 360,
-                           .width = 2600,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = b.check && b.codeField ? 1 : 0},
-                          b, date ? 2 : (b.check ? 1 : 0)));
+        TextBox box = headerBoxAt(b, tab, left + (tab % columns) * 4200, top + (tab / columns) * 360, 2600);
+        box.showCodeName = b.check && b.codeField ? 1 : 0;
+        textBox(conn, group, judgedBox(box, b, date ? 2 : (b.check ? 1 : 0)));
         ++tab;
     }
 }

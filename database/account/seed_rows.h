@@ -91,6 +91,24 @@ template <class Box> TextBox judgedBox(TextBox box, const Box& b, int judgeType)
     return box;
 }
 
+// The header box `b` of a document window in tab order `tab` at (`left`, `top`), `width` wide and
+// 300 high like every box: its index, caption, whether it takes input, data type, length and
+// whether it must be filled, from the members of those names.
+template <class Box> TextBox headerBoxAt(const Box& b, int tab, int left, int top, int width)
+{
+    return {.index = b.index,
+            .caption = QString::fromUtf8(b.caption),
+            .enabled = b.enabled,
+            .tabIndex = tab,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = 300,
+            .dataType = b.dataType,
+            .length = b.length,
+            .notAllowEmpty = b.notAllowEmpty};
+}
+
 // The same for a box that holds its judge type (a member judgeType).
 template <class Box> TextBox judgedBox(TextBox box, const Box& b) { return judgedBox(box, b, b.judgeType); }
 
@@ -117,10 +135,10 @@ struct DocumentBox
 void documentBoxes(Connection& conn, const QString& group, const QVector<DocumentBox>& boxes, int columns, int left,
                    int top);
 
-// A box of a card window, 300 twips high, any text (data type 0): its place
+// A box of a card window, 300 twips high, any text (data type 0) unless it says: its place
 // (twips), tab order, length, whether it must be filled, how and when it is
 // judged, and a lookup with the check of a typed value; a box whose lookup
-// names its code field shows the name and keeps the code.
+// names its code field shows the name and keeps the code, unless it says.
 struct CardBox
 {
     int index;
@@ -137,6 +155,9 @@ struct CardBox
     const char* errorMessage = nullptr;
     const char* codeField = nullptr;
     const char* nameField = nullptr;
+    int dataType = 0;
+    int visible = 1;
+    int showCodeName = -1;   // -1: where a code field is named
 };
 
 // `noText` is what an unset text of a box writes: NULL, or an empty text

@@ -78,21 +78,11 @@ struct HeaderBox
 void headerBoxes(Connection& conn, const char* group, const QVector<HeaderBox>& boxes)
 {
     int tab = 0;
-    for (const HeaderBox& b : boxes)
-        textBox(conn, QString::fromLatin1(group),
-                judgedBox({.index = b.index,
-                           .caption = b.caption,
-                           .enabled = b.enabled,
-                           .tabIndex = tab++,
-                           .left = b.left,
-                           .top = b.top,
-                           .width = b.width,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = 1},
-                          b));
+    for (const HeaderBox& b : boxes) {
+        TextBox box = headerBoxAt(b, tab++, b.left, b.top, b.width);
+        box.showCodeName = 1;
+        textBox(conn, QString::fromLatin1(group), judgedBox(box, b));
+    }
 }
 
 // A code lookup of the stock documents with its two-column list ("@" the

@@ -43,21 +43,11 @@ void stockWindowBoxes(Connection& conn, const QString& group, const QVector<Stoc
 {
     const int cols[] = {1100, 5300, 9500};
     int tab = 0;
-    for (const StockWindowBox& b : boxes)
-        textBox(conn, group,
-                judgedBox({.index = b.index,
-                           .caption = QString::fromUtf8(b.caption),
-                           .enabled = b.enabled,
-                           .tabIndex = tab++,
-                           .left = cols[b.place / 10],
-                           .top = 1100 + (b.place % 10) * 360,
-                           .width = 2600,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = b.showCodeName},
-                          b));
+    for (const StockWindowBox& b : boxes) {
+        TextBox box = headerBoxAt(b, tab++, cols[b.place / 10], 1100 + (b.place % 10) * 360, 2600);
+        box.showCodeName = b.showCodeName;
+        textBox(conn, group, judgedBox(box, b));
+    }
 }
 
 void queryWindowBoxes(Connection& conn, const QString& group, const QVector<QueryWindowBox>& boxes)
