@@ -83,6 +83,16 @@ void gridSettings(Connection& conn, const QString& grid, const GridSettings& s)
 
 GridSettings rowSelectSettings(int beginCol) { return {.beginCol = beginCol, .selectRow = 1, .colWidth = 0}; }
 
+GridSettings keptRowsSettings(int freeRows)
+{
+    return {.beginCol = 2,
+            .dataRowHeight = 300,
+            .assistantRows = freeRows,
+            .keepDataRows = 15,
+            .saveHelpWidth = 1,
+            .deleteRowAsk = 1};
+}
+
 void gridColumn(Connection& conn, const QString& grid, const GridColumn& c)
 {
     conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "

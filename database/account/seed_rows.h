@@ -205,6 +205,10 @@ void gridSettings(Connection& conn, const QString& grid, const GridSettings& set
 // (the pickers and the rights windows); its settings row is 0 wide.
 GridSettings rowSelectSettings(int beginCol = 0);
 
+// An edited grid that keeps 15 rows: its mark and the row's id left of BeginCol 2, data rows 300
+// high with `freeRows` free ones below, the column widths kept and a delete asked first.
+GridSettings keptRowsSettings(int freeRows);
+
 // One column row of a grid layout. Defaults are the columns' defaults.
 struct GridColumn
 {
