@@ -84,32 +84,12 @@ void billQueryBoxes(Connection& conn)
 void autoBalanceBoxes(Connection& conn)
 {
     const QString group = QStringLiteral("Kf_Autobalance");
-    for (int i : {0, 1})
-        textBox(conn, group,
-                {.index = i,
-                 .caption = i == 0 ? QStringLiteral("日期") : QStringLiteral("至"),
-                 .tabIndex = i,
-                 .height = 300,
-                 .dataType = 7,
-                 .length = 10,
-                 .helpFlag = 1,
-                 .helpType = 1,
-                 .judgeType = 2});
-    textBox(conn, group,
-            {.index = 4,
-             .caption = QStringLiteral("物料编码"),
-             .tabIndex = 4,
-             .height = 300,
-             .length = 30,
-             .helpFlag = 1,
-             .helpCode = QStringLiteral("Cg_MaterialHelp"),
-             .judgeType = 1,
-             .judgeBase = QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @"),
-             .errorMessage = QStringLiteral("此物料不存在!"),
-             .codeField = QStringLiteral("MNumber"),
-             .nameField = QStringLiteral("MName")});
     cardBoxes(conn, group,
-              {{2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
+              {{0, "日期", 0, 0, 0, 0, 10, 0, 2, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 7},
+               {1, "至", 0, 0, 0, 1, 10, 0, 2, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 7},
+               {4, "物料编码", 0, 0, 0, 4, 30, 0, 1, 0, 0, "Cg_MaterialHelp", kMaterialCheck, "此物料不存在!",
+                "MNumber", "MName", 1, 1, 0},
+               {2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
                 "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
                 "此供应商不存在!", "suppliercode", "suppliername"},
                {3, "物料分类", 1100, 1000, 2900, 3, 50, 0, 1, 0, 0, "Kf_InvSortHelp", kMaterialClassCheck,
