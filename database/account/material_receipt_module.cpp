@@ -141,17 +141,13 @@ void receiptGrid(Connection& conn, const char* grid)
 {
     const QString g = QString::fromLatin1(grid);
     stockWindowGrid(conn, g, 1,
-                    {
-                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!", nullptr},
-                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+                    withMaterialColumns({
                         {"005", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!", nullptr},
                         {"006", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr, nullptr},
                         {"007", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr, nullptr},
                         {"008", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr, nullptr},
                         {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr, nullptr},
-                    });
+                    }));
 }
 
 void receiptWindow(Connection& conn, const char* designCode, const char* name, const char* group,

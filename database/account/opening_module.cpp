@@ -74,11 +74,7 @@ void receiptKindLayout(Connection& conn, const char* billCode, const char* code,
         {12, "仓库审核", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         {13, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
     };
-    QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr},
+    QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0, nullptr},
         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 0, 0, nullptr},
         {"007", "应收数量", "QuanReceipt", 1100, 1, 9, 1, 0, 0, nullptr},
@@ -88,7 +84,7 @@ void receiptKindLayout(Connection& conn, const char* billCode, const char* code,
         {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
         {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr},
         {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
-    };
+    });
     if (consignment)
         columns += QVector<StockWindowColumn> {{"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
                                                {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0, nullptr},

@@ -67,11 +67,7 @@ void productReceiptLayout(Connection& conn)
         {8, "仓库审核", 14, 0, 0, 30, 0, 0},
         {9, "记账人", 24, 0, 0, 30, 0, 0},
     };
-    const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    const QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
         {"006", "工单号", "gdh", kDocumentNumberWidth, 1, 0, 0, 0, 0},
         {"007", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
@@ -89,7 +85,7 @@ void productReceiptLayout(Connection& conn)
         {"018", "体积", "Volume", 900, 1, 9, 1, 0, 0},
         {"019", "PH值", "PH", 800, 1, 9, 0, 0, 0},
         {"020", "比重", "Proportion", 800, 1, 9, 0, 0, 0},
-    };
+    });
     stockWindowLayout(conn, "1202", code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 10, 3, 4, 5, 11, 6, 7, 8, 9},
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});

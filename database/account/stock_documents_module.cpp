@@ -159,11 +159,7 @@ void seedPurchaseReceipt(Connection& conn)
     // Code and flag columns 1-9 stand left of BeginCol 10. The quantity received follows the
     // quantity due, so that Enter after the material goes on to it before the price.
     stockWindowGrid(conn, QStringLiteral("KF_StockIn"), 10,
-                    {
-                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                    withMaterialColumns({
                         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
                         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                         {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
@@ -179,7 +175,7 @@ void seedPurchaseReceipt(Connection& conn)
                         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
                         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
                         {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-                    });
+                    }));
 
     // The material and grade cells open their lookups (F2, the button); the code goes into the cell.
     conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_PurMaterialHelp', HelpReturnValue = 0 "
@@ -229,11 +225,7 @@ void seedMaterialIssue(Connection& conn)
 
     // Code and flag columns 1-9 stand left of BeginCol 10.
     stockWindowGrid(conn, QStringLiteral("KF_MateOut"), 10,
-                    {
-                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                    withMaterialColumns({
                         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
                         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                         {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
@@ -249,7 +241,7 @@ void seedMaterialIssue(Connection& conn)
                         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
                         {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
                         {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-                    });
+                    }));
 
     printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});

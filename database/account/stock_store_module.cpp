@@ -93,11 +93,7 @@ void otherDocumentLayout(Connection& conn, const char* billCode, const char* cod
         {10, "仓库审核", 14, 0, 0, 30, 0, 0},
         {11, "记账人", 24, 0, 0, 30, 0, 0},
     };
-    QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 0, 0},
         {"007", "数量", receipt ? "FactReceiptQuan" : "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
@@ -115,7 +111,7 @@ void otherDocumentLayout(Connection& conn, const char* billCode, const char* cod
         {"016", receipt ? "换算率分母" : "辅助数量", receipt ? "ConverRate2" : "AssiIssueQuan", 1000, 1, 9,
          receipt ? 0 : 1, 0, 0},
         {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
-    };
+    });
     // The issue's denominator ("013") stands after its auxiliary quantity, in the order every
     // stock document shows them: unit, numerator, quantity, denominator.
     if (!receipt)

@@ -306,11 +306,7 @@ void transferLayout(Connection& conn)
          "SELECT MoveConsignBillMainID, BillNum FROM Kf_V_MoveApplyBill WHERE BillNum = @", "MoveConsignBillMainID",
          "BillNum", "此调拨申请单不存在!", nullptr},
     };
-    const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr},
+    const QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "转出货区", "MAreaName1", kNameWidth, 1, 0, 0, 0, 0, nullptr},
         {"006", "转入货区", "MAreaName2", kNameWidth, 1, 0, 0, 0, 0, nullptr},
         {"007", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 0, 0, nullptr},
@@ -325,7 +321,7 @@ void transferLayout(Connection& conn)
         {"016", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0, nullptr},
         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
-    };
+    });
     stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
     // The leaf goods areas with their warehouse (column whcode): the outgoing area's lookup is
     // narrowed to the outgoing warehouse, the incoming area's to the incoming one.
@@ -461,11 +457,7 @@ void issueRequestLayout(Connection& conn)
         {7, "审核人", 13, 0, 0, 30, 0, 0},
         {6, "记帐人", 23, 0, 0, 30, 0, 0},
     };
-    const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    const QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "申请数量", "IssueQuan", 1100, 1, 9, 1, 0, 2, "申请数量不能为零!"},
         {"006", "单价", "Price", 1000, 1, 10, 0, 0, 0},
         {"007", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
@@ -475,7 +467,7 @@ void issueRequestLayout(Connection& conn)
         {"011", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0},
         {"012", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0},
         {"013", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0},
-    };
+    });
     stockWindowLayout(conn, "1209", "KF_IssueApply", "领料申请单", 8400, boxes, columns, 7);
     printLayout(conn, "KF_IssueApply", "KF_IssueApply", "领料申请单", {0, 1, 2, 3, 4, 9, 5, 8, 7},
                 {"001", "002", "003", "004", "005", "006", "007"}, {});

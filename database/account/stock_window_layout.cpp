@@ -39,6 +39,17 @@ void stockWindowGrid(Connection& conn, const QString& grid, int beginCol, const 
     });
 }
 
+QVector<StockWindowColumn> withMaterialColumns(const QVector<StockWindowColumn>& rest)
+{
+    QVector<StockWindowColumn> columns {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    };
+    return columns + rest;
+}
+
 void stockWindowBoxes(Connection& conn, const QString& group, const QVector<StockWindowBox>& boxes)
 {
     const int cols[] = {1100, 5300, 9500};

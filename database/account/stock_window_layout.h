@@ -33,6 +33,10 @@ struct StockWindowColumn
     const char* lookup = nullptr;
 };
 
+// The columns "001"-"004" a stock window's line grid begins with: the material's code (typed or
+// looked up; it must be filled), its name, specification and unit; then `rest`.
+QVector<StockWindowColumn> withMaterialColumns(const QVector<StockWindowColumn>& rest);
+
 // The bill design `billCode` (text group, grid and print code `code`), its page setup, boxes
 // and columns (the code and flag columns left of `beginCol`); the boxes take their tab order
 // from the list.
