@@ -42,12 +42,6 @@ QVector<Table> tables()
 
 }   // namespace
 
-TemplateModule analysisModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("analysis");
-    m.tables = &tables;
-    return m;
-}
+TemplateModule analysisModule() { return {QStringLiteral("analysis"), tables}; }
 
 }   // namespace qorv::account

@@ -824,8 +824,7 @@ void seedDepartmentLookup(Connection& conn)
 void departmentBox(Connection& conn, const char* group, int index, int left, int top, int tabIndex)
 {
     cardBoxes(conn, group,
-              {{index, "所属部门", left, top, 1800, tabIndex, 50, 0, 1, 0, 0, "Gy_Department_help",
-                "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+              {{index, "所属部门", left, top, 1800, tabIndex, 50, 0, 1, 0, 0, "Gy_Department_help", kDeptCheck,
                 "部门不存在,请重新输入!", "DeptCode", "DeptName"}});
 }
 
@@ -1058,18 +1057,14 @@ void seedMaterialCard(Connection& conn)
     const char* unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
     for (int unitBox : {3, 4, 7, 46})
         materialCodeBox(conn, unitBox, "Gy_material_unit", unitJudge, "UnitCode", "UnitName", "计量单位不存在!");
-    const char* sortJudge = "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
     for (int sortBox : {10, 11})
-        materialCodeBox(conn, sortBox, "Gy_material_sort", sortJudge, "InvSortCode", "InvSortName", "物料分类不存在!");
-    materialCodeBox(conn, 12, "Gy_material_wh",
-                    "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-                    "仓库不存在!");
+        materialCodeBox(conn, sortBox, "Gy_material_sort", kMaterialClassCheck, "InvSortCode", "InvSortName",
+                        "物料分类不存在!");
+    materialCodeBox(conn, 12, "Gy_material_wh", kWarehouseCheck, "WhCode", "WhName", "仓库不存在!");
     materialCodeBox(conn, 55, "Gy_material_supplier",
                     "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
                     "SupplierCode", "SupplierName", "供应商不存在!");
-    materialCodeBox(conn, 56, "Gy_material_customer",
-                    "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode", "CusName",
-                    "客户不存在!");
+    materialCodeBox(conn, 56, "Gy_material_customer", kCustomerCheck, "CusCode", "CusName", "客户不存在!");
 
     comboItems(conn, "Gy_Batchmeas", "批量方法",
                {QStringLiteral("直接批量"), QStringLiteral("固定批量"), QStringLiteral("经济批量")});
@@ -1284,31 +1279,14 @@ struct EntryBox
 
 void entryBoxes(Connection& conn, const char* group, const QVector<EntryBox>& boxes)
 {
+    QVector<CardBox> cards;
     for (const EntryBox& b : boxes) {
         const bool lookup = b.lookup != nullptr;
-        textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .caption = b.caption,
-                 .visible = b.visible,
-                 .tabIndex = b.tabIndex,
-                 .left = b.left,
-                 .top = b.top,
-                 .width = b.width,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = lookup || b.date,
-                 .helpType = b.date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = lookup ? 1 : (b.date ? 2 : 0),
-                 .judgeBase = utf8OrNull(b.check),
-                 .judgeTime = 2,
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = lookup});
+        cards.append({b.index, b.caption, b.left, b.top, b.width, b.tabIndex, b.length, b.notAllowEmpty,
+                      lookup ? 1 : (b.date ? 2 : 0), 2, b.date ? 1 : (lookup ? 0 : -1), b.lookup, b.check, b.error,
+                      b.codeField, b.nameField, b.dataType, b.visible, lookup});
     }
+    cardBoxes(conn, QString::fromLatin1(group), cards);
 }
 
 // A code lookup over a code and a name column of a table, with its list.

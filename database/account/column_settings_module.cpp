@@ -22,12 +22,6 @@ void seed(Connection& conn, const TemplateOptions&)
 
 }   // namespace
 
-TemplateModule columnSettingsModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("column settings");
-    m.seed = &seed;
-    return m;
-}
+TemplateModule columnSettingsModule() { return {QStringLiteral("column settings"), nullptr, nullptr, seed}; }
 
 }   // namespace qorv::account

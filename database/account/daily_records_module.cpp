@@ -59,48 +59,18 @@ void entryLines(Connection& conn)
 {
     const QString grid = QStringLiteral("scgl_scrb");
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1});
-    struct Column
-    {
-        const char *key, *title;
-        int width, edit, dataType;
-        int helpType = -1;
-        const char* helpCode = nullptr;
-        int notAllowEmpty = 0;
-        const char* emptyMessage = nullptr;
-        bool number = false;
-        int zeroEmpty = 0;
-    };
-    const Column columns[] = {
-        {"001", "选择", 450, 0, 0},
-        {"002", "部件名称", 1200, 1, 0, 2, nullptr, 1, "部件名称不能为空!"},
-        {"003", "加工部门", 1100, 1, 0, 0, "Gy_Department_help"},
-        {"004", "工序名称", 1100, 1, 0, 0, "scgl_ProcessHelp", 1, "工序名称不能为空!"},
-        {"005", "加工数量", 900, 1, 12, -1, nullptr, 0, nullptr, true, 1},
-        {"006", "单位", 600, 1, 0, -1, nullptr, 0, nullptr},
-        {"008", "折合工时", 850, 1, 12, -1, nullptr, 0, nullptr, true, 1},
-        {"009", "加班项目", 1100, 1, 0, 0, "scgl_ProcessHelp"},
-        {"010", "加班时间", 850, 1, 12, -1, nullptr, 0, nullptr, true, 1},
-        {"011", "工序单价", 850, 1, 10, -1, nullptr, 0, nullptr, true},
-        {"012", "系数", 600, 1, 12, -1, nullptr, 0, nullptr, true},
-    };
-    int id = 1;
-    for (const Column& c : columns)
-        gridColumn(conn, grid,
-                   {.key = QString::fromLatin1(c.key),
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft,
-                    .dataType = c.dataType,
-                    .edit = c.edit,
-                    .helpFlag = c.helpType >= 0 ? 1 : 0,
-                    .helpType = std::max(c.helpType, 0),
-                    .helpCode = utf8OrNull(c.helpCode),
-                    .helpReturnValue = c.helpType >= 0 ? 1 : 0,
-                    .zeroEmpty = c.zeroEmpty,
-                    .notAllowEmpty = c.notAllowEmpty,
-                    .emptyMessage = utf8OrNull(c.emptyMessage)});
+    entryColumns(conn, grid,
+                 {{"001", "选择", 450, 0, 0},
+                  {"002", "部件名称", 1200, 1, 0, 0, 2, nullptr, 1, "部件名称不能为空!"},
+                  {"003", "加工部门", 1100, 1, 0, 0, 0, "Gy_Department_help"},
+                  {"004", "工序名称", 1100, 1, 0, 0, 0, "scgl_ProcessHelp", 1, "工序名称不能为空!"},
+                  {"005", "加工数量", 900, 1, 12, 0, -1, nullptr, 0, nullptr, true, 1},
+                  {"006", "单位", 600, 1, 0, 0, -1, nullptr, 0, nullptr},
+                  {"008", "折合工时", 850, 1, 12, 0, -1, nullptr, 0, nullptr, true, 1},
+                  {"009", "加班项目", 1100, 1, 0, 0, 0, "scgl_ProcessHelp"},
+                  {"010", "加班时间", 850, 1, 12, 0, -1, nullptr, 0, nullptr, true, 1},
+                  {"011", "工序单价", 850, 1, 10, 0, -1, nullptr, 0, nullptr, true},
+                  {"012", "系数", 600, 1, 12, 0, -1, nullptr, 0, nullptr, true}});
 }
 
 // A condition box of a summary or of the record list's dialog: a date with its calendar, a text,

@@ -21,66 +21,30 @@ Table gyBzxx()
 
 QVector<Table> tables() { return {gyBzxx()}; }
 
-struct Box
-{
-    int index;
-    const char* caption;
-    int enabled = 1;
-    int dataType = 0;   // 7 a date
-    int length = 50;
-    int notAllowEmpty = 0;
-    const char* check = nullptr;   // the code check, "@" the typed text; the box shows the name
-    const char* codeField = nullptr;
-    const char* nameField = nullptr;
-    const char* error = nullptr;
-    const char* lookup = nullptr;
-};
-
 void headerBoxes(Connection& conn, const QString& group)
 {
-    const Box boxes[] = {
-        {1, "单据号", 0, 0, 30},
-        {0, "单据日期", 1, 7, 10, 1},
-        {2, "客户名称", 1, 0, 100, 1, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @",
-         "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
-        {3, "部门", 1, 0, 50, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-        {4, "销售员", 1, 0, 50, 0,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!", "gy_person"},
-        {6, "仓库", 1, 0, 50, 0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode",
-         "WhName", "此仓库不存在!", "Gy_wh_help_nonehq"},
-        {5, "送货地址", 1, 0, 200},
-        {10, "联系人", 1, 0, 50},
-        {11, "联系电话", 1, 0, 50},
-        {12, "送货人", 1, 0, 50},
-        {14, "承运单位", 1, 0, 100, 0,
-         "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE stopflag = 0 "
-         "AND (TranCompanyCode = @ OR TranCompanyName = @)",
-         "TranCompanyCode", "TranCompanyName", "此承运单位不存在!", "Cg_TranCompanyHelp"},
-        {15, "车牌号", 1, 0, 30},
-        {8, "制单人", 0, 0, 30},
-        {9, "审核人", 0, 0, 30},
-    };
-    int tab = 0;
-    for (const Box& b : boxes) {
-        const bool date = b.dataType == 7;
-        textBox(conn, group,
-                judgedBox({.index = b.index,
-                           .caption = QString::fromUtf8(b.caption),
-                           .enabled = b.enabled,
-                           .tabIndex = tab,
-                           .left = 1100 + (tab % 3) * 4200,
-                           .top = 1100 + (tab / 3) * 360,
-                           .width = 2600,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = b.check ? 1 : 0},
-                          b, date ? 2 : (b.check ? 1 : 0)));
-        ++tab;
-    }
+    documentBoxes(
+        conn, group,
+        {
+            {1, "单据号", 0, 0, 30},
+            {0, "单据日期", 1, 7, 10, 1},
+            {2, "客户名称", 1, 0, 100, 1, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
+            {3, "部门", 1, 0, 50, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+            {4, "销售员", 1, 0, 50, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
+            {6, "仓库", 1, 0, 50, 0, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!", "Gy_wh_help_nonehq"},
+            {5, "送货地址", 1, 0, 200},
+            {10, "联系人", 1, 0, 50},
+            {11, "联系电话", 1, 0, 50},
+            {12, "送货人", 1, 0, 50},
+            {14, "承运单位", 1, 0, 100, 0,
+             "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE stopflag = 0 "
+             "AND (TranCompanyCode = @ OR TranCompanyName = @)",
+             "TranCompanyCode", "TranCompanyName", "此承运单位不存在!", "Cg_TranCompanyHelp"},
+            {15, "车牌号", 1, 0, 30},
+            {8, "制单人", 0, 0, 30},
+            {9, "审核人", 0, 0, 30},
+        },
+        3, 1100, 1100);
 }
 
 void lineGrid(Connection& conn, const QString& grid)
@@ -102,9 +66,7 @@ void lineGrid(Connection& conn, const QString& grid)
 void seed(Connection& conn, const TemplateOptions&)
 {
     const QString code = QStringLiteral("Xs_C_ConsignBill");
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1402', ?, ?, 'yw', 9300, 13200, ?, ?, ?)",
-              {QStringLiteral("发货单"), QStringLiteral("发货单"), code, code, code});
+    billDesign(conn, {"1402", QStringLiteral("发货单"), QStringLiteral("发货单"), "yw", 9300, code, code, code});
     pageSetupOnce(conn, "Xs_C_ConsignBill", "发货单");
     lookupOnce(conn, "Xs_SaleMaterialHelp", "货物参照",
                QStringLiteral("SELECT Mnumber, MName FROM xs_v_Material WHERE StopFlag = 0 "

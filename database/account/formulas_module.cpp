@@ -73,13 +73,7 @@ void seed(Connection& conn, const TemplateOptions&)
     // material code (typed or looked up), its name and the formula (typed or
     // built in the formula builder). Three free lines below the used ones.
     const QString grid = QStringLiteral("Gy_MaterialFormula");
-    gridSettings(conn, grid,
-                 {.beginCol = 2,
-                  .dataRowHeight = 300,
-                  .assistantRows = 2,
-                  .keepDataRows = 15,
-                  .saveHelpWidth = 1,
-                  .deleteRowAsk = 1});
+    gridSettings(conn, grid, keptRowsSettings(2));
     // Typed text; the code column opens the material lookup, the formula column the formula builder.
     gridColumns(conn, grid,
                 {{.key = "001",
@@ -125,14 +119,6 @@ void seed(Connection& conn, const TemplateOptions&)
 
 }   // namespace
 
-TemplateModule formulasModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("formulas");
-    m.tables = &tables;
-    m.views = &views;
-    m.seed = &seed;
-    return m;
-}
+TemplateModule formulasModule() { return {QStringLiteral("formulas"), tables, views, seed}; }
 
 }   // namespace qorv::account

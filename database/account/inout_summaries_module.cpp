@@ -49,13 +49,7 @@ QueryBox partnerBox(int i, bool supplier)
                 "SupplierName",
                 "此供应商不存在!",
                 "Gy_material_supplier"};
-    return {i,
-            QueryBox::Code,
-            "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @",
-            "CusCode",
-            "CusName",
-            "此客户不存在!",
-            "Gy_material_customer"};
+    return {i, QueryBox::Code, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", "Gy_material_customer"};
 }
 
 void seed(Connection& conn, const TemplateOptions&)
@@ -119,9 +113,7 @@ void seed(Connection& conn, const TemplateOptions&)
         listGrid(conn, QString::fromLatin1(grid), material, {.beginCol = 1});
         pageSetup(conn, grid, title);
     }
-    const QueryBox material {
-        2,         QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-        "MNumber", "MName",        "此物料不存在!"};
+    const QueryBox material {2, QueryBox::Code, kMaterialCheck, "MNumber", "MName", "此物料不存在!"};
     queryBoxes(conn, "Kf_inoutSumQuery", {warehouseBox(0), classBox(1), material, {3}});
     queryBoxes(conn, "KF_OpTypeSumQuery", {warehouseBox(0), classBox(1), material, {3}});
     queryBoxes(conn, "Kf_suminout", {warehouseBox(0), classBox(1), {2}, projectSortBox(3), projectBox(4)});

@@ -81,9 +81,6 @@ QVector<ViewDef> views()
     };
 }
 
-const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-
 enum Kind { Plain, Date, Dept, Person, Locked, Product };
 
 struct Box
@@ -134,11 +131,9 @@ void headerBoxes(Connection& conn, const QString& group, const QVector<Box>& box
 
 void seedEntry(Connection& conn)
 {
-    conn.exec(
-        "INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-        "Text_Group_Code, Grid_Code, Print_Code) VALUES ('2414', ?, ?, 'scgl', 8400, 13200, 'WS_SolidProductInput', "
-        "'WS_SolidProductInput', 'Mrp_SolidProductnew')",
-        {QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单")});
+    billDesign(conn,
+               {"2414", QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单"), "scgl", 8400,
+                "WS_SolidProductInput", "WS_SolidProductInput", "Mrp_SolidProductnew"});
     pageSetup(conn, "Mrp_SolidProductnew", "产品报检单");
     lookupOnce(conn, "Mrp_DeptHelp", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
@@ -228,33 +223,22 @@ void seedEntry(Connection& conn)
 
 void seedList(Connection& conn)
 {
-    const QString list = QStringLiteral("Mrp_SolidProductList");
-    gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
-    struct Column
-    {
-        const char* key;
-        const char* title;
-        int width;
-        bool number = false;
-    };
-    const Column columns[] = {
-        {"001", "报检日期", 1250}, {"002", "单据号", kDocumentNumberWidth},
-        {"003", "报检部门", 1200}, {"004", "产品编码", 1200},
-        {"005", "产品名称", 1800}, {"006", "规格型号", 1100},
-        {"007", "单位", 600},      {"008", "工单号", kDocumentNumberWidth},
-        {"009", "辅助单位", 800},  {"010", "辅助数量", 1100, true},
-        {"011", "等级", 700},      {"012", "报检数量", 1200, true},
-        {"013", "制单人", 800},    {"014", "审核人", 800},
-    };
-    int id = 1;
-    for (const Column& c : columns)
-        gridColumn(conn, list,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft});
+    rowList(conn, QStringLiteral("Mrp_SolidProductList"),
+            {{"001", "报检日期", 1250},
+             {"002", "单据号", kDocumentNumberWidth},
+             {"003", "报检部门", 1200},
+             {"004", "产品编码", 1200},
+             {"005", "产品名称", 1800},
+             {"006", "规格型号", 1100},
+             {"007", "单位", 600},
+             {"008", "工单号", kDocumentNumberWidth},
+             {"009", "辅助单位", 800},
+             {"010", "辅助数量", 1100, true},
+             {"011", "等级", 700},
+             {"012", "报检数量", 1200, true},
+             {"013", "制单人", 800},
+             {"014", "审核人", 800}},
+            false);
     pageSetup(conn, "Mrp_SolidProductListnew", "产品报检单列表");
 
     // The conditions: dates, numbers, product code (looked up among the products) and department

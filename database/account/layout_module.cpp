@@ -357,13 +357,6 @@ QVector<ViewDef> views()
 
 }   // namespace
 
-TemplateModule layoutModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("layout");
-    m.tables = &tables;
-    m.views = &views;
-    return m;
-}
+TemplateModule layoutModule() { return {QStringLiteral("layout"), tables, views}; }
 
 }   // namespace qorv::account

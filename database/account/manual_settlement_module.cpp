@@ -191,16 +191,13 @@ void queryBoxes(Connection& conn)
         {
             {0, 7, 2},
             {1, 7, 2},
-            {5, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-             "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
-            {6, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!", "Cg_ProjectHelp"},
+            {5, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+            {6, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"},
             {2, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
             {7, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
             {8, 0, 0},
             {9, 0, 0},
-            {3, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+            {3, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
             {4, 0, 0, nullptr, nullptr, nullptr, nullptr, kMaterialCodeLookup},
         });
 }

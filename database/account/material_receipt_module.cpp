@@ -52,20 +52,19 @@ QVector<ViewDef> views()
     };
 }
 
-const StockWindowBox kWarehouse = {
-    0,
-    "仓库",
-    0,
-    1,
-    0,
-    50,
-    1,
-    1,
-    "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
-    "WhCode",
-    "WhName",
-    "此仓库不存在或没有此仓库的权限!",
-    "Gy_material_wh"};
+const StockWindowBox kWarehouse = {0,
+                                   "仓库",
+                                   0,
+                                   1,
+                                   0,
+                                   50,
+                                   1,
+                                   1,
+                                   kOwnWarehouseCheck,
+                                   "WhCode",
+                                   "WhName",
+                                   "此仓库不存在或没有此仓库的权限!",
+                                   "Gy_material_wh"};
 const StockWindowBox kSupplier = {
     0,
     "供应商",
@@ -94,31 +93,10 @@ const StockWindowBox kClass = {0,
                                "InOutClassName",
                                "此收发类别不存在!",
                                "KF_InOutClassHelp"};
-const StockWindowBox kDept = {0,
-                              "部门",
-                              0,
-                              1,
-                              0,
-                              50,
-                              0,
-                              1,
-                              "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-                              "DeptCode",
-                              "DeptName",
-                              "此部门不存在!",
-                              "Gy_Department_help"};
-const StockWindowBox kPerson = {0,
-                                "经手人",
-                                0,
-                                1,
-                                0,
-                                50,
-                                0,
-                                1,
-                                "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-                                "PersonCode",
-                                "PersonName",
-                                "此职员不存在!"};
+const StockWindowBox kDept = {
+    0, "部门", 0, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"};
+const StockWindowBox kPerson = {
+    0, "经手人", 0, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"};
 
 // The boxes of a receipt window in their order, three to a row: the warehouse's window begins
 // with the invoice (its number shown, its id kept; only an invoice no receipt took and no
@@ -149,11 +127,7 @@ QVector<StockWindowBox> receiptBoxSet(bool invoice)
           << StockWindowBox {0, "制单人", 0, 0, 0, 30} << StockWindowBox {0, "仓库审核", 0, 0, 0, 30}
           << StockWindowBox {0, "记账人", 0, 0, 0, 30};
     if (!invoice)
-        boxes << StockWindowBox {
-            0,         "项目",    0,
-            1,         0,         50,
-            0,         1,         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-            "PrjCode", "PrjName", "此项目不存在!"};
+        boxes << StockWindowBox {0, "项目", 0, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"};
     for (int i = 0; i < boxes.size(); ++i) {
         boxes[i].index = i;
         boxes[i].place = (i % 3) * 10 + i / 3;
@@ -167,26 +141,22 @@ void receiptGrid(Connection& conn, const char* grid)
 {
     const QString g = QString::fromLatin1(grid);
     stockWindowGrid(conn, g, 1,
-                    {
-                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!", nullptr},
-                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
-                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+                    withMaterialColumns({
                         {"005", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!", nullptr},
                         {"006", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr, nullptr},
                         {"007", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr, nullptr},
                         {"008", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr, nullptr},
                         {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr, nullptr},
-                    });
+                    }));
 }
 
 void receiptWindow(Connection& conn, const char* designCode, const char* name, const char* group,
                    const QVector<StockWindowBox>& boxes, const QVector<int>& printed)
 {
     const QString g = QString::fromLatin1(group);
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
-              {QString::fromLatin1(designCode), QString::fromUtf8(name), QStringLiteral("材料入库单"), g, g, g});
+    billDesign(
+        conn,
+        {QString::fromLatin1(designCode), QString::fromUtf8(name), QStringLiteral("材料入库单"), "kf", 8400, g, g, g});
     documentPageSetup(conn, group, "材料入库单");
     stockWindowBoxes(conn, g, boxes);
     receiptGrid(conn, group);
@@ -198,44 +168,25 @@ void receiptWindow(Connection& conn, const char* designCode, const char* name, c
 // code in the hidden columns 0 to 3, the layout's columns from 4 on.
 void receiptListGrid(Connection& conn, const char* grid)
 {
-    const QString g = QString::fromLatin1(grid);
-    gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
-    const int R = kAlignRight;
-    const struct
-    {
-        const char *key, *title;
-        int width, alignment;
-        int figure = 0;   // kAmount, kQuantity, kPrice
-    } columns[] = {
-        {"001", "单据日期", kDateWidth, kAlignLeft},
-        {"002", "仓库", kNameWidth, kAlignLeft},
-        {"003", "单据号", kDocumentNumberWidth, kAlignLeft},
-        {"004", "发票号", 1200, kAlignLeft},
-        {"017", "供应商", kNameWidth, kAlignLeft},
-        {"005", "部门", kNameWidth, kAlignLeft},
-        {"006", "物料编码", 1200, kAlignLeft},
-        {"007", "物料名称", kNameWidth, kAlignLeft},
-        {"008", "规格型号", kNameWidth, kAlignLeft},
-        {"009", "计划单价", kFigureWidth, R, kPrice},
-        {"010", "数量", kFigureWidth, R, kQuantity},
-        {"011", "单价", kFigureWidth, R, kPrice},
-        {"012", "金额", kFigureWidth, R, kAmount},
-        {"016", "计划金额", kFigureWidth, R, kAmount},
-        {"013", "制单人", 800, kAlignLeft},
-        {"014", "审核人", 800, kAlignLeft},
-        {"015", "记帐人", 800, kAlignLeft},
-    };
-    int id = 4;
-    for (const auto& c : columns)
-        gridColumn(conn, g,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .width = c.width,
-                    .alignment = c.alignment,
-                    .format = c.figure != 0,
-                    .dataType = c.figure != 0 ? c.figure : 1,
-                    .sum = QByteArray(c.key) == "010" || QByteArray(c.key) == "012" || QByteArray(c.key) == "016"});
+    rowList(conn, QString::fromLatin1(grid),
+            {{"001", "单据日期", kDateWidth},
+             {"002", "仓库", kNameWidth},
+             {"003", "单据号", kDocumentNumberWidth},
+             {"004", "发票号", 1200},
+             {"017", "供应商", kNameWidth},
+             {"005", "部门", kNameWidth},
+             {"006", "物料编码", 1200},
+             {"007", "物料名称", kNameWidth},
+             {"008", "规格型号", kNameWidth},
+             {"009", "计划单价", kFigureWidth, true, false, kPrice},
+             {"010", "数量", kFigureWidth, true, true, kQuantity},
+             {"011", "单价", kFigureWidth, true, false, kPrice},
+             {"012", "金额", kFigureWidth, true, true, kAmount},
+             {"016", "计划金额", kFigureWidth, true, true, kAmount},
+             {"013", "制单人", 800},
+             {"014", "审核人", 800},
+             {"015", "记帐人", 800}},
+            true, 4);
     pageSetupOnce(conn, grid, "材料入库单列表");
 }
 
@@ -254,39 +205,30 @@ QueryWindowBox warehouseCondition(int i)
 
 QueryWindowBox departmentCondition(int i)
 {
-    return {i,
-            0,
-            1,
-            "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-            "DeptCode",
-            "DeptName",
-            "此部门不存在!",
-            "Gy_Department_help"};
+    return {i, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"};
 }
 
 // The conditions of the receipt lists: 0/1 date, 2/3 number, 4 warehouse, 5 invoice number
 // (its check sets the tag), 6 department, 7 material class, 8 material, 9/10 amount, 11/12 quantity.
 void receiptQueryBoxes(Connection& conn, const char* group)
 {
-    queryWindowBoxes(
-        conn, QString::fromLatin1(group),
-        {
-            {0, 7, 2},
-            {1, 7, 2},
-            {2, 0, 0},
-            {3, 0, 0},
-            warehouseCondition(4),
-            {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @", "InvoiceNum",
-             "InvoiceMainID", "此发票不存在!", nullptr, true},
-            departmentCondition(6),
-            {7, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!"},
-            {8, 0, 0},
-            {9, 5, 0},
-            {10, 5, 0},
-            {11, 5, 0},
-            {12, 5, 0},
-        });
+    queryWindowBoxes(conn, QString::fromLatin1(group),
+                     {
+                         {0, 7, 2},
+                         {1, 7, 2},
+                         {2, 0, 0},
+                         {3, 0, 0},
+                         warehouseCondition(4),
+                         {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @",
+                          "InvoiceNum", "InvoiceMainID", "此发票不存在!", nullptr, true},
+                         departmentCondition(6),
+                         {7, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!"},
+                         {8, 0, 0},
+                         {9, 5, 0},
+                         {10, 5, 0},
+                         {11, 5, 0},
+                         {12, 5, 0},
+                     });
 }
 
 // The settlement's conditions: 0/1 date, 2/3 number, 4 warehouse, 5 department, 6 material
@@ -302,17 +244,14 @@ void balanceQueryBoxes(Connection& conn)
             {3, 0, 0},
             warehouseCondition(4),
             departmentCondition(5),
-            {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+            {6, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
             {7, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
             {8, 5, 0},
             {9, 5, 0},
             {10, 5, 0},
             {11, 5, 0},
-            {12, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-             "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
-            {13, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!", kStockProjectLookup},
+            {12, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+            {13, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", kStockProjectLookup},
         });
 }
 

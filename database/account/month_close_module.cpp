@@ -6,6 +6,7 @@
 // journal and the alerts.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_report_lookups.h"
+#include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -155,12 +156,9 @@ void seedAlerts(Connection& conn)
         int index;
         const char *check, *code, *name, *error, *lookup;
     } boxes[] = {
-        {0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-         "此仓库不存在!", "Gy_material_wh"},
-        {1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
-         "InvSortName", "此物料分类不存在!", "Gy_material_sort"},
-        {2, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
-         "此物料不存在!", kStockMaterialLookup},
+        {0, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Gy_material_sort"},
+        {2, kMaterialCheck, "MNumber", "MName", "此物料不存在!", kStockMaterialLookup},
     };
     for (const auto& b : boxes)
         textBox(conn, QStringLiteral("Kf_alertsafe"),
@@ -214,63 +212,28 @@ void seedJournal(Connection& conn)
              {.beginCol = 1});
     pageSetup(conn, "KF_Gliad", "库存流水帐");
     // The boxes: 3 and 4 dates; a code box shows the name and keeps the code its check finds.
-    struct Box
-    {
-        int index;
-        const char* check = nullptr;   // null: a plain box
-        const char *code = nullptr, *name = nullptr, *error = nullptr, *lookup = nullptr;
-    };
-    const Box boxes[] = {
-        {0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {1},
-        {2},
-        {3},
-        {4},
-        {5, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
-         "InvSortName", "此物料分类不存在!", nullptr},
-        {6},
-        {7, "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-         "InOutClassCode", "InOutClassName", "此收发类别不存在!", nullptr},
-        {8, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode", "CusName",
-         "此客户不存在!", nullptr},
-        {9, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-         "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
-        {10, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
-        {11, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此业务员不存在!", nullptr},
-        {12},
-        {13, "SELECT MArea, MAreaName FROM KF_MArea WHERE MArea = @ OR MAreaName = @", "MArea", "MAreaName",
-         "此货区不存在!", nullptr},
-        {14, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-         "PrjSortCode", "PrjSortName", "此项目类型不存在!", nullptr},
-        {15, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!", nullptr},
-        {16},
-        {17},
-    };
-    int tab = 0;
-    for (const Box& b : boxes) {
-        const bool date = b.index == 3 || b.index == 4;
-        textBox(conn, QStringLiteral("KF_GliadCxtj"),
-                {.index = b.index,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = date ? 7 : 0,
-                 .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date,
-                 .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.check ? 1
-                     : date           ? 2
-                                      : 0,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.code),
-                 .nameField = utf8OrNull(b.name),
-                 .showCodeName = b.check ? 1 : 0});
-    }
+    queryWindowBoxes(
+        conn, QStringLiteral("KF_GliadCxtj"),
+        {{0, 0, 1, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+         {1},
+         {2},
+         {3, 7, 2},
+         {4, 7, 2},
+         {5, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", nullptr},
+         {6},
+         {7, 0, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!", nullptr},
+         {8, 0, 1, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", nullptr},
+         {9, 0, 1, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+          "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
+         {10, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+         {11, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此业务员不存在!", nullptr},
+         {12},
+         {13, 0, 1, "SELECT MArea, MAreaName FROM KF_MArea WHERE MArea = @ OR MAreaName = @", "MArea", "MAreaName",
+          "此货区不存在!", nullptr},
+         {14, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", nullptr},
+         {15, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", nullptr},
+         {16},
+         {17}});
 }
 
 void seed(Connection& conn, const TemplateOptions&)

@@ -21,9 +21,8 @@ QVector<ViewDef> views() { return {}; }
 void openingStockLayout(Connection& conn)
 {
     const QString group = QStringLiteral("KF_StartInput");
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1213', ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
-              {QStringLiteral("期初数据录入"), QStringLiteral("期初数据"), group, group, group});
+    billDesign(conn,
+               {"1213", QStringLiteral("期初数据录入"), QStringLiteral("期初数据"), "kf", 8400, group, group, group});
     documentPageSetup(conn, "KF_StartInput", "期初数据");
     // Three columns of boxes, 360 twips apart; maker, checker and closer are not typed into.
     const auto at = [](int column, int row) { return std::pair {1100 + column * 4200, 1100 + row * 360}; };
@@ -42,24 +41,17 @@ void openingStockLayout(Connection& conn)
         b.errorMessage = error;
         return b;
     };
-    cardBoxes(
-        conn, group,
-        {box(0, "单据号", 0, 0, 0, 30),
-         code(1, "仓库", 1, 0, 1,
-              "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-              "WhName", "此仓库不存在或没有此仓库的权限!", 1),
-         code(2, "供应商", 2, 0, 2,
-              "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
-              "SupplierCode", "SupplierName", "此供应商不存在!"),
-         code(3, "部门", 0, 1, 3, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-              "DeptCode", "DeptName", "此部门不存在!"),
-         code(4, "经手人", 1, 1, 4,
-              "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-              "PersonName", "此职员不存在!"),
-         code(6, "项目", 2, 1, 5, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
-              "PrjName", "此项目不存在!"),
-         box(9, "备注", 0, 2, 6, 200), box(7, "制单人", 1, 2, 7, 30), box(8, "审核人", 2, 2, 8, 30),
-         box(5, "结帐人", 0, 3, 9, 30)});
+    cardBoxes(conn, group,
+              {box(0, "单据号", 0, 0, 0, 30),
+               code(1, "仓库", 1, 0, 1, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", 1),
+               code(2, "供应商", 2, 0, 2,
+                    "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
+                    "SupplierCode", "SupplierName", "此供应商不存在!"),
+               code(3, "部门", 0, 1, 3, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!"),
+               code(4, "经手人", 1, 1, 4, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"),
+               code(6, "项目", 2, 1, 5, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"),
+               box(9, "备注", 0, 2, 6, 200), box(7, "制单人", 1, 2, 7, 30), box(8, "审核人", 2, 2, 8, 30),
+               box(5, "结帐人", 0, 3, 9, 30)});
     conn.exec("UPDATE Xt_text_input SET Enabled = 0 WHERE Text_Group_Code = ? AND text_index IN (5, 7, 8)", {group});
 
     gridSettings(conn, group,

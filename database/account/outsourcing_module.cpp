@@ -122,35 +122,6 @@ QVector<ViewDef> views()
     };
 }
 
-struct Column
-{
-    const char* key;
-    const char* title;
-    int width;
-    bool number = false;
-    bool sum = false;
-    int kind = 0;   // kAmount: shown grouped at the login's amount decimals
-};
-
-// A list's grid: column 0 the row's id (hidden, before BeginCol 1), the columns by key.
-void listLayout(Connection& conn, const char* grid, const QVector<Column>& columns, bool sumRow = true)
-{
-    const QString code = QString::fromLatin1(grid);
-    gridSettings(conn, code, {.beginCol = 1, .showSum = sumRow ? 1 : 0, .selectRow = 1});
-    int id = 1;
-    for (const Column& c : columns)
-        gridColumn(conn, code,
-                   {.key = QString::fromLatin1(c.key),
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft,
-                    .format = c.kind != 0 ? 1 : 0,
-                    .dataType = c.kind != 0 ? c.kind : 1,
-                    .sum = c.sum ? 1 : 0});
-}
-
 // The boxes of a condition dialog in index order: a date (with the calendar), or a text with
 // the lookup of its help code (none when null), which puts the name in the box.
 struct ConditionBox
@@ -183,10 +154,9 @@ void conditionBoxes(Connection& conn, const char* group, std::initializer_list<C
 // The entry window: its bill design, header boxes in three columns and the line grid.
 void seedEntryForm(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('ywgl_wxgd', ?, ?, 'yw', 9000, 13200, "
-              "'ywgl_wxdText', 'ywgl_wxsgdC', 'ywgl_wxdText')",
-              {QStringLiteral("外协施工单"), QStringLiteral("外协施工单")});
+    billDesign(conn,
+               {"ywgl_wxgd", QStringLiteral("外协施工单"), QStringLiteral("外协施工单"), "yw", 9000, "ywgl_wxdText",
+                "ywgl_wxsgdC", "ywgl_wxdText"});
     struct Box
     {
         int index;
@@ -232,20 +202,20 @@ void seedEntryForm(Connection& conn)
                  .errorMessage = b.required ? QVariant(QStringLiteral("外协单位不能为空")) : QVariant()});
     const QString grid = QStringLiteral("ywgl_wxsgdC");
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 0, .saveHelpWidth = 1});
-    const Column columns[] = {{"001", "序号", 500, true},
-                              {"002", "部件名称", 1300},
-                              {"003", "工序编号", 900},
-                              {"004", "工序名称", 1300},
-                              {"005", "发出数量", 1000, true, true},
-                              {"006", "回收数量", 1000, true, true},
-                              {"007", "损耗数量", 1000, true, true},
-                              {"008", "单位", 600},
-                              {"009", "上机尺寸", 1100},
-                              {"010", "工艺要求", 2000},
-                              {"011", "备注", 1500},
-                              {"012", "加工顺序", 800}};
+    const RowListColumn columns[] = {{"001", "序号", 500, true},
+                                     {"002", "部件名称", 1300},
+                                     {"003", "工序编号", 900},
+                                     {"004", "工序名称", 1300},
+                                     {"005", "发出数量", 1000, true, true},
+                                     {"006", "回收数量", 1000, true, true},
+                                     {"007", "损耗数量", 1000, true, true},
+                                     {"008", "单位", 600},
+                                     {"009", "上机尺寸", 1100},
+                                     {"010", "工艺要求", 2000},
+                                     {"011", "备注", 1500},
+                                     {"012", "加工顺序", 800}};
     int id = 1;
-    for (const Column& c : columns)
+    for (const RowListColumn& c : columns)
         gridColumn(conn, grid,
                    {.key = QString::fromLatin1(c.key),
                     .id = id++,
@@ -441,57 +411,61 @@ void seed(Connection& conn, const TemplateOptions&)
     seedOrderPrints(conn);
     seedPayablesOrderPrint(conn);
     // The order list of the business and the finance library (one row per order).
-    listLayout(conn, "ywgl_wxdcxlistnew",
-               {{"001", "外协单号", kDocumentNumberWidth},
-                {"002", "施工单号", kDocumentNumberWidth},
-                {"003", "外协单位", 1800},
-                {"004", "地址", 1600},
-                {"005", "印件名称", 1600},
-                {"006", "开始日期", 1100},
-                {"007", "结束日期", 1100},
-                {"008", "发出日期", 1100},
-                {"009", "完成日期", 1100},
-                {"010", "完成人", 800},
-                {"011", "加工总金额", 1200, true, true},
-                {"012", "未付金额", 1200, true, true},
-                {"013", "已付金额", 1200, true, true},
-                {"015", "审核人", 800},
-                {"016", "结帐人", 800},
-                {"017", "结帐差额", 1200, true, true},
-                {"018", "发出人", 800}});
+    rowList(conn, "ywgl_wxdcxlistnew",
+            {{"001", "外协单号", kDocumentNumberWidth},
+             {"002", "施工单号", kDocumentNumberWidth},
+             {"003", "外协单位", 1800},
+             {"004", "地址", 1600},
+             {"005", "印件名称", 1600},
+             {"006", "开始日期", 1100},
+             {"007", "结束日期", 1100},
+             {"008", "发出日期", 1100},
+             {"009", "完成日期", 1100},
+             {"010", "完成人", 800},
+             {"011", "加工总金额", 1200, true, true},
+             {"012", "未付金额", 1200, true, true},
+             {"013", "已付金额", 1200, true, true},
+             {"015", "审核人", 800},
+             {"016", "结帐人", 800},
+             {"017", "结帐差额", 1200, true, true},
+             {"018", "发出人", 800}},
+            true);
     // The production follow-up's list (one row per line of an audited order).
-    listLayout(conn, "ywgl_wxdcxlist",
-               {{"001", "外协单号", kDocumentNumberWidth},
-                {"023", "序号", 500, true},
-                {"002", "施工单号", kDocumentNumberWidth},
-                {"003", "外协单位", 1800},
-                {"004", "地址", 1400},
-                {"005", "印件名称", 1500},
-                {"021", "部件", 1000},
-                {"022", "工序", 1000},
-                {"019", "发出数量", 1000, true, true},
-                {"020", "完成数量", 1000, true, true},
-                {"006", "开始日期", 1100},
-                {"007", "结束日期", 1100},
-                {"018", "发出人", 800},
-                {"008", "发出日期", 1100},
-                {"010", "完成人", 800},
-                {"009", "完成时间", 1600},
-                {"015", "审核人", 800}});
-    listLayout(conn, "CWGL_wxfkcx",
-               {{"001", "外协单号", kDocumentNumberWidth},
-                {"002", "付款日期", 1100},
-                {"003", "外协单位", 2000},
-                {"004", "应付金额", 1200, true, false, kAmount},
-                {"005", "本次付款", 1200, true, true, kAmount},
-                {"006", "付款人", 900}});
-    listLayout(conn, "CWGL_wxhzb",
-               {{"001", "序号", 600, true},
-                {"002", "外协单位", 2400},
-                {"004", "应付金额", 1300, true, true},
-                {"005", "已付金额", 1300, true, true},
-                {"006", "未付金额", 1300, true, true},
-                {"007", "结帐金额", 1300, true, true}});
+    rowList(conn, "ywgl_wxdcxlist",
+            {{"001", "外协单号", kDocumentNumberWidth},
+             {"023", "序号", 500, true},
+             {"002", "施工单号", kDocumentNumberWidth},
+             {"003", "外协单位", 1800},
+             {"004", "地址", 1400},
+             {"005", "印件名称", 1500},
+             {"021", "部件", 1000},
+             {"022", "工序", 1000},
+             {"019", "发出数量", 1000, true, true},
+             {"020", "完成数量", 1000, true, true},
+             {"006", "开始日期", 1100},
+             {"007", "结束日期", 1100},
+             {"018", "发出人", 800},
+             {"008", "发出日期", 1100},
+             {"010", "完成人", 800},
+             {"009", "完成时间", 1600},
+             {"015", "审核人", 800}},
+            true);
+    rowList(conn, "CWGL_wxfkcx",
+            {{"001", "外协单号", kDocumentNumberWidth},
+             {"002", "付款日期", 1100},
+             {"003", "外协单位", 2000},
+             {"004", "应付金额", 1200, true, false, kAmount},
+             {"005", "本次付款", 1200, true, true, kAmount},
+             {"006", "付款人", 900}},
+            true);
+    rowList(conn, "CWGL_wxhzb",
+            {{"001", "序号", 600, true},
+             {"002", "外协单位", 2400},
+             {"004", "应付金额", 1300, true, true},
+             {"005", "已付金额", 1300, true, true},
+             {"006", "未付金额", 1300, true, true},
+             {"007", "结帐金额", 1300, true, true}},
+            true);
     // The outsourcing firms are kept in the customer file.
     codeLookup(conn, "Xs_CZ_CustomerS", "外协单位参照",
                QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ "

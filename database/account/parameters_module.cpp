@@ -73,23 +73,12 @@ struct Box
 
 void boxes(Connection& conn, const char* group, const QVector<Box>& list)
 {
+    QVector<CardBox> cards;
     for (const Box& b : list)
-        textBox(conn, QString::fromLatin1(group),
-                {.index = b.index,
-                 .caption = b.name,
-                 .visible = b.visible,
-                 .tabIndex = b.tabIndex,
-                 .left = b.left,
-                 .top = b.top,
-                 .width = b.width,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.helpCode != nullptr,
-                 .helpCode = latin1OrNull(b.helpCode),
-                 .judgeTime = 2,
-                 .showCodeName = b.showCodeName});
+        cards.append({b.index, b.name, b.left, b.top, b.width, b.tabIndex, b.length, b.notAllowEmpty, 0, 2,
+                      b.helpCode ? 0 : -1, b.helpCode, nullptr, nullptr, nullptr, nullptr, b.dataType, b.visible,
+                      b.showCodeName});
+    cardBoxes(conn, QString::fromLatin1(group), cards);
 }
 
 // The parameter lists select whole rows; text columns stand left, numbers right. A list without

@@ -49,35 +49,25 @@ void productReceiptLayout(Connection& conn)
     const char* title = "产成品入库单";
     const QVector<StockWindowBox> boxes = {
         {0, "入库日期", 0, 1, 7, 10, 1, 2},
-        {1, "仓库", 10, 1, 0, 50, 1, 1,
-         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {1, "仓库", 10, 1, 0, 50, 1, 1, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!",
+         "Gy_material_wh"},
         {2, "入库单号", 20, 1, 0, 30, 0, 0},
         {10, "报检单号", 1, 1, 0, 30, 0, 1,
          "SELECT ApplyIOMainID, BillNum FROM PP_ApplyIOMain WHERE billcode = '2414' "
          "AND TRIM(COALESCE(Checker, '')) <> '' AND BillNum = @",
          "ApplyIOMainID", "BillNum", "此产品报检单不存在或尚未审核!", "KF_ApplyIOHelp"},
-        {3, "生产部门", 11, 1, 0, 50, 0, 1,
-         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
+        {3, "生产部门", 11, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
         {4, "生产日期", 21, 1, 7, 10, 0, 2},
-        {5, "入库类别", 2, 1, 0, 50, 1, 1,
-         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-         "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-        {11, "经手人", 12, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
+        {5, "入库类别", 2, 1, 0, 50, 1, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+         "KF_InOutClassHelp"},
+        {11, "经手人", 12, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"},
         {12, "原单据号", 22, 1, 0, 30, 0, 0},
         {6, "备注", 3, 1, 0, 200, 0, 0},
         {7, "制单人", 4, 0, 0, 30, 0, 0},
         {8, "仓库审核", 14, 0, 0, 30, 0, 0},
         {9, "记账人", 24, 0, 0, 30, 0, 0},
     };
-    const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    const QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
         {"006", "工单号", "gdh", kDocumentNumberWidth, 1, 0, 0, 0, 0},
         {"007", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
@@ -95,7 +85,7 @@ void productReceiptLayout(Connection& conn)
         {"018", "体积", "Volume", 900, 1, 9, 1, 0, 0},
         {"019", "PH值", "PH", 800, 1, 9, 0, 0, 0},
         {"020", "比重", "Proportion", 800, 1, 9, 0, 0, 0},
-    };
+    });
     stockWindowLayout(conn, "1202", code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 10, 3, 4, 5, 11, 6, 7, 8, 9},
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});

@@ -58,54 +58,21 @@ void seedReleaseGrid(Connection& conn)
 {
     const QString grid = QStringLiteral("scgl_gdxdlb");
     gridSettings(conn, grid, {.beginCol = 1, .saveHelpWidth = 1});
-    struct Edit
-    {
-        const char* key;
-        const char* title;
-        int width;
-        int edit = 0;
-        int dataType = 1;
-        int length = 0;
-        int helpType = -1;
-        const char* helpCode = nullptr;
-        int notAllowEmpty = 0;
-        const char* emptyMessage = nullptr;
-        bool number = false;
-    };
-    const Edit columns[] = {
-        {"001", "选择", 450},
-        {"002", "部件名称", 1000},
-        {"003", "加工部门", 1100, 1, 0, 50, 0, "Gy_Department_help", 1, "加工部门不能为空!"},
-        {"004", "工序名称", 1000},
-        {"005", "交货日期", 1150},
-        {"006", "生产开始日期", 1700, 1, 0, 16, 1},
-        {"007", "生产结束日期", 1700, 1, 0, 16, 1},
-        {"008", "工序次序", 850, 0, 1, 0, -1, nullptr, 0, nullptr, true},
-        {"009", "加工机器", 900, 1, 0, 50},
-        {"010", "单位", 500},
-        {"011", "加工数量", 900, 1, 12, 0, -1, nullptr, 2, "加工数量不能为零!", true},
-        {"012", "放损数", 800, 1, 12, 0, -1, nullptr, 0, nullptr, true},
-        {"013", "开单日期", 1150},
-        {"014", "工艺要求", 1600},
-    };
-    int id = 1;
-    for (const Edit& c : columns)
-        gridColumn(conn, grid,
-                   {.key = QString::fromLatin1(c.key),
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft,
-                    .dataType = c.dataType,
-                    .length = c.length,
-                    .edit = c.edit,
-                    .helpFlag = c.helpType >= 0 ? 1 : 0,
-                    .helpType = std::max(c.helpType, 0),
-                    .helpCode = utf8OrNull(c.helpCode),
-                    .helpReturnValue = c.helpCode ? 1 : 0,
-                    .notAllowEmpty = c.notAllowEmpty,
-                    .emptyMessage = utf8OrNull(c.emptyMessage)});
+    entryColumns(conn, grid,
+                 {{"001", "选择", 450},
+                  {"002", "部件名称", 1000},
+                  {"003", "加工部门", 1100, 1, 0, 50, 0, "Gy_Department_help", 1, "加工部门不能为空!"},
+                  {"004", "工序名称", 1000},
+                  {"005", "交货日期", 1150},
+                  {"006", "生产开始日期", 1700, 1, 0, 16, 1},
+                  {"007", "生产结束日期", 1700, 1, 0, 16, 1},
+                  {"008", "工序次序", 850, 0, 1, 0, -1, nullptr, 0, nullptr, true},
+                  {"009", "加工机器", 900, 1, 0, 50},
+                  {"010", "单位", 500},
+                  {"011", "加工数量", 900, 1, 12, 0, -1, nullptr, 2, "加工数量不能为零!", true},
+                  {"012", "放损数", 800, 1, 12, 0, -1, nullptr, 0, nullptr, true},
+                  {"013", "开单日期", 1150},
+                  {"014", "工艺要求", 1600}});
 }
 
 // The workshop view: one row per department work order, the tick column "020".

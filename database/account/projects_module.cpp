@@ -97,19 +97,17 @@ void seedClassWindow(Connection& conn)
 // department and class by lookup (name shown, code kept), four dates.
 void seedProjectWindow(Connection& conn)
 {
-    const char* dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-    const char* cls = "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @";
     boxes(conn, "GY_xmmxsz",
           {{0, "项目编码", 1125, 240, 2000, 17, 30, 1, 3, 2},
            {1, "项目名称", 1125, 600, 2000, 18, 100, 1},
-           {2, "所属部门", 1125, 960, 2000, 13, 50, 0, 1, 0, 0, "Gy_Department_help", dept, "部门不存在,请重新输入!",
-            "DeptCode", "DeptName"},
+           {2, "所属部门", 1125, 960, 2000, 13, 50, 0, 1, 0, 0, "Gy_Department_help", kDeptCheck,
+            "部门不存在,请重新输入!", "DeptCode", "DeptName"},
            {3, "实际开始计划", 4965, 225, 2000, 19, 10, 0, 2, 0, 1},
            {4, "实际结束时间", 4965, 600, 2000, 20, 10, 0, 2, 0, 1},
            {5, "计划开始时间", 4965, 960, 2000, 14, 10, 0, 2, 0, 1},
            {6, "计划结束时间", 4965, 1340, 2000, 21, 10, 0, 2, 0, 1},
            {7, "项目描述", 8445, 270, 2000, 15, 200},
-           {8, "项目类型", 1125, 1340, 2000, 11, 50, 0, 1, 0, 0, "Gy_ProjectSort_help", cls,
+           {8, "项目类型", 1125, 1340, 2000, 11, 50, 0, 1, 0, 0, "Gy_ProjectSort_help", kProjectSortCheck,
             "项目类别不存在,请重新输入!", "PrjSortCode", "PrjSortName"}});
     listGrid(conn, "GY_xmmxsz",
              {{"001", "项目编码", "PrjCode", 1300},

@@ -258,16 +258,10 @@ QVector<ViewDef> views()
 // The checks of the purchasing code boxes, each taking the typed code or name ("@").
 constexpr const char* kPurTypeCheck =
     "SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode = @ OR PurTypeName = @";
-constexpr const char* kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-constexpr const char* kPersonCheck =
-    "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-constexpr const char* kInOutClassCheck =
-    "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
 constexpr const char* kTransferWayCheck =
     "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @";
 constexpr const char* kTranCompanyCheck =
     "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = @ OR TranCompanyName = @";
-constexpr const char* kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
 
 struct HeaderBox
 {
@@ -288,20 +282,11 @@ struct HeaderBox
 void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int tab, int left, int top)
 {
     const bool date = b.dataType == 7;
-    textBox(conn, group,
-            judgedBox({.index = b.index,
-                       .caption = b.caption,
-                       .enabled = b.enabled,
-                       .tabIndex = tab,
-                       .left = left,
-                       .top = top,
-                       .width = 2600,
-                       .height = 300,
-                       .dataType = b.dataType,
-                       .length = b.length ? b.length : (date ? 10 : 100),
-                       .notAllowEmpty = b.notAllowEmpty,
-                       .showCodeName = b.check ? 1 : 0},
-                      b, date ? 2 : (b.check ? 1 : 0)));
+    TextBox box = headerBoxAt(b, tab, left, top, 2600);
+    if (!b.length)
+        box.length = date ? 10 : 100;
+    box.showCodeName = b.check ? 1 : 0;
+    textBox(conn, group, judgedBox(box, b, date ? 2 : (b.check ? 1 : 0)));
 }
 
 // The purchase order window's layout: its bill design, header boxes 0-13 (the save writes each
@@ -309,10 +294,9 @@ void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int t
 // from BeginCol 13 with the line's rate split in the hidden columns 1-4.
 void seedOrderLayout(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1102', ?, ?, 'cg', 9000, 13200, 'Cg_OrderInput', "
-              "'Cg_OrderInput', 'Cg_OrderInput')",
-              {QStringLiteral("采购订单"), QStringLiteral("采购订单")});
+    billDesign(conn,
+               {"1102", QStringLiteral("采购订单"), QStringLiteral("采购订单"), "cg", 9000, "Cg_OrderInput",
+                "Cg_OrderInput", "Cg_OrderInput"});
     pageSetup(conn, "Cg_OrderInput", "采购订单");
 
     lookupOnce(conn, "Cg_MaterialHelp", "采购物料参照",
@@ -341,9 +325,8 @@ void seedOrderLayout(Connection& conn)
           "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"}},
         {1,
          1,
-         {3, "采购员", 1, 0, 30, 0,
-          "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-          "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"}},
+         {3, "采购员", 1, 0, 30, 0, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!",
+          "Cg_PersonHelp"}},
         {2, 1, {9, "交货日期", 1, 7, 10, 0}},
         {0, 2, {10, "联系人", 1, 0, 30, 0}},
         {1, 2, {11, "电话", 1, 0, 30, 0}},
@@ -445,7 +428,6 @@ void seedNoticeLayouts(Connection& conn)
                {{"001", "项目编码", "PrjCode", 1500}, {"002", "项目名称", "PrjName", 2500}});
     const char* supplierCheck =
         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @";
-    const char* whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
     const char* orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
                              "AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = ''";
     const char* planCheck = "SELECT PurPlanMainID, PurPlanNum FROM Cg_V_PlanBill WHERE PurPlanNum = @ "
@@ -466,17 +448,16 @@ void seedNoticeLayouts(Connection& conn)
         lineColumns(conn, grid, list);
     };
 
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1104', ?, ?, 'cg', 9000, 13200, 'Cg_GoodsInput', "
-              "'Cg_GoodsInput', 'Cg_GoodsInput')",
-              {QStringLiteral("收料通知单"), QStringLiteral("收料通知单")});
+    billDesign(conn,
+               {"1104", QStringLiteral("收料通知单"), QStringLiteral("收料通知单"), "cg", 9000, "Cg_GoodsInput",
+                "Cg_GoodsInput", "Cg_GoodsInput"});
     pageSetup(conn, "Cg_GoodsInput", "收料通知单");
     // Boxes 6-11, alike on both notices: department, person, warehouse, receipt class,
     // transport way and carrier, each with its check and lookup.
     const QVector<HeaderBox> middle {
         {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
         {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
-        {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
+        {8, "仓库", 1, 0, 0, 0, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!"},
         {9, "收发类别", 1, 0, 0, 0, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
          "Cg_InOutClassHelp"},
         {10, "运输方式", 1, 0, 0, 0, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!",
@@ -538,10 +519,9 @@ void seedNoticeLayouts(Connection& conn)
     printLayout(conn, "Cg_GoodsInput", "Cg_GoodsInput", "收料通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14},
                 printedColumns, {});
 
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, 'cg', 9000, 13200, 'Cg_GoodsOutput', "
-              "'Cg_GoodsOutput', 'Cg_GoodsOutput')",
-              {QStringLiteral("退货通知单"), QStringLiteral("退货通知单")});
+    billDesign(conn,
+               {"1105", QStringLiteral("退货通知单"), QStringLiteral("退货通知单"), "cg", 9000, "Cg_GoodsOutput",
+                "Cg_GoodsOutput", "Cg_GoodsOutput"});
     pageSetup(conn, "Cg_GoodsOutput", "退货通知单");
     boxes(QStringLiteral("Cg_GoodsOutput"),
           QVector<HeaderBox> {
@@ -573,37 +553,6 @@ void seedNoticeLayouts(Connection& conn)
                                    {"013", "换算率2", 800, 0, 10}});
     printLayout(conn, "Cg_GoodsOutput", "Cg_GoodsOutput", "退货通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 14, 15},
                 printedColumns, {});
-}
-
-// A column of a list grid by key: title, width, right-aligned when a number, summed in the
-// list's sum row when `sum`; a figure of a kind (kAmount, kQuantity, kPrice) is shown grouped at
-// the login's decimals of it.
-struct ListGridColumn
-{
-    const char* key;
-    const char* title;
-    int width;
-    bool number = false;
-    bool sum = false;
-    int figure = 0;
-};
-
-// A list's grid: column 0 the document's id (hidden, before BeginCol 1), the columns by key.
-void listColumns(Connection& conn, const QString& grid, const QVector<ListGridColumn>& columns, bool sumRow)
-{
-    gridSettings(conn, grid, {.beginCol = 1, .showSum = sumRow ? 1 : 0, .selectRow = 1});
-    int id = 1;
-    for (const ListGridColumn& c : columns)
-        gridColumn(conn, grid,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft,
-                    .format = c.figure != 0,
-                    .dataType = c.figure != 0 ? c.figure : 1,
-                    .sum = c.sum ? 1 : 0});
 }
 
 // A box of a condition dialog: plain text, a date (the calendar and the date check), a number,
@@ -657,14 +606,8 @@ const QueryBox kSupplierBox = {
     "suppliername",
     "此供应商不存在!",
     "Cg_SupplierHelp"};
-const QueryBox kMaterialBox = {0,
-                               "物料编码",
-                               Code,
-                               "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-                               "MNumber",
-                               "MName",
-                               "此物料不存在!",
-                               "Cg_MaterialHelp"};
+const QueryBox kMaterialBox = {
+    0, "物料编码", Code, kMaterialCheck, "MNumber", "MName", "此物料不存在!", "Cg_MaterialHelp"};
 const QueryBox kPersonBox = {
     0, "采购员", Code, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
 const QueryBox kPurSortBox = {
@@ -682,13 +625,7 @@ const QueryBox kInOutClassBox = {
 const QueryBox kTransferWayBox = {
     0, "运输方式", Code, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
 const QueryBox kProjectSortBox = {
-    0,
-    "项目类型",
-    Code,
-    "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-    "PrjSortCode",
-    "PrjSortName",
-    "此项目类型不存在!"};
+    0, "项目类型", Code, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!"};
 const QueryBox kProjectBox = {0, "项目名称", Code, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"};
 
 // One of the shared boxes at `index` under its own caption.
@@ -704,25 +641,25 @@ QueryBox at(int index, QueryBox box, const char* caption = nullptr)
 // dialog's boxes 0-17.
 void seedOrderList(Connection& conn)
 {
-    listColumns(conn, QStringLiteral("Cg_OrderList"),
-                {{"001", "订单号", kDocumentNumberWidth},
-                 {"002", "订购日期", kDateWidth},
-                 {"004", "供应商", kNameWidth},
-                 {"012", "采购员", kNameWidth},
-                 {"013", "交货地点", kAddressWidth},
-                 {"016", "交货日期", kDateWidth},
-                 {"018", "制单人", kNameWidth},
-                 {"019", "审核人", kNameWidth},
-                 {"020", "完成人", kNameWidth},
-                 {"022", "数量", kTotalWidth, true, true},
-                 {"023", "单价", kFigureWidth, true},
-                 {"024", "金额", kTotalWidth, true, true},
-                 {"026", "逾期原因", 1500},
-                 {"027", "物料编码", kCodeWidth},
-                 {"028", "物料名称", kNameWidth},
-                 {"029", "规格型号", kNameWidth},
-                 {"030", "采购单位", kNameWidth}},
-                true);
+    rowList(conn, QStringLiteral("Cg_OrderList"),
+            {{"001", "订单号", kDocumentNumberWidth},
+             {"002", "订购日期", kDateWidth},
+             {"004", "供应商", kNameWidth},
+             {"012", "采购员", kNameWidth},
+             {"013", "交货地点", kAddressWidth},
+             {"016", "交货日期", kDateWidth},
+             {"018", "制单人", kNameWidth},
+             {"019", "审核人", kNameWidth},
+             {"020", "完成人", kNameWidth},
+             {"022", "数量", kTotalWidth, true, true},
+             {"023", "单价", kFigureWidth, true},
+             {"024", "金额", kTotalWidth, true, true},
+             {"026", "逾期原因", 1500},
+             {"027", "物料编码", kCodeWidth},
+             {"028", "物料名称", kNameWidth},
+             {"029", "规格型号", kNameWidth},
+             {"030", "采购单位", kNameWidth}},
+            true);
     pageSetupOnce(conn, "Cg_OrderList", "采购订单列表");
     queryBoxes(conn, QStringLiteral("Cg_OrderListQuery"),
                {{0, "订购日期", Date},
@@ -752,46 +689,46 @@ void seedOrderList(Connection& conn)
 // dialogs: the material box of these dialogs filters by the code typed, so it is plain text.
 void seedNoticeLists(Connection& conn)
 {
-    listColumns(conn, QStringLiteral("Cg_GoodsinputList"),
-                {{"001", "收料日期", 1100},
-                 {"002", "采购类型", 1000},
-                 {"003", "仓库", 1000},
-                 {"004", "收料单号", kDocumentNumberWidth},
-                 {"005", "供应商", 1800},
-                 {"006", "部门", 1000},
-                 {"007", "采购员", 800},
-                 {"008", "订单号", kDocumentNumberWidth},
-                 {"009", "计划单号", kDocumentNumberWidth},
-                 {"010", "收发类别", 1000},
-                 {"011", "备注", 1500},
-                 {"012", "制单人", 800},
-                 {"013", "审核人", 800},
-                 {"014", "记帐人", 800},
-                 {"015", "物料编码", 1200},
-                 {"016", "物料名称", 1600},
-                 {"017", "规格型号", 1000},
-                 {"018", "采购单位", 800},
-                 {"019", "批号", 1000},
-                 {"020", "数量", 1100, true, true, kQuantity},
-                 {"021", "单价", 1000, true, false, kPrice},
-                 {"022", "金额", 1200, true, true, kAmount},
-                 {"023", "合同号", 1300},
-                 {"024", "存货分类", 1000},
-                 {"025", "项目类型", 1000},
-                 {"026", "计量", 600},
-                 {"027", "检验结果", 1000},
-                 {"028", "等级", 600},
-                 {"029", "项目", 1000},
-                 {"030", "辅助单位", 800},
-                 {"031", "辅助数量", 1000, true, false, kQuantity},
-                 {"032", "实收数量", 1100, true, true, kQuantity},
-                 {"033", "毛重", 900, true},
-                 {"034", "皮重", 900, true},
-                 {"035", "净重", 900, true},
-                 {"036", "车号", 900},
-                 {"037", "通知数量", 1000, true, false, kQuantity},
-                 {"038", "扣气", 900, true}},
-                true);
+    rowList(conn, QStringLiteral("Cg_GoodsinputList"),
+            {{"001", "收料日期", 1100},
+             {"002", "采购类型", 1000},
+             {"003", "仓库", 1000},
+             {"004", "收料单号", kDocumentNumberWidth},
+             {"005", "供应商", 1800},
+             {"006", "部门", 1000},
+             {"007", "采购员", 800},
+             {"008", "订单号", kDocumentNumberWidth},
+             {"009", "计划单号", kDocumentNumberWidth},
+             {"010", "收发类别", 1000},
+             {"011", "备注", 1500},
+             {"012", "制单人", 800},
+             {"013", "审核人", 800},
+             {"014", "记帐人", 800},
+             {"015", "物料编码", 1200},
+             {"016", "物料名称", 1600},
+             {"017", "规格型号", 1000},
+             {"018", "采购单位", 800},
+             {"019", "批号", 1000},
+             {"020", "数量", 1100, true, true, kQuantity},
+             {"021", "单价", 1000, true, false, kPrice},
+             {"022", "金额", 1200, true, true, kAmount},
+             {"023", "合同号", 1300},
+             {"024", "存货分类", 1000},
+             {"025", "项目类型", 1000},
+             {"026", "计量", 600},
+             {"027", "检验结果", 1000},
+             {"028", "等级", 600},
+             {"029", "项目", 1000},
+             {"030", "辅助单位", 800},
+             {"031", "辅助数量", 1000, true, false, kQuantity},
+             {"032", "实收数量", 1100, true, true, kQuantity},
+             {"033", "毛重", 900, true},
+             {"034", "皮重", 900, true},
+             {"035", "净重", 900, true},
+             {"036", "车号", 900},
+             {"037", "通知数量", 1000, true, false, kQuantity},
+             {"038", "扣气", 900, true}},
+            true);
     pageSetupOnce(conn, "Cg_GoodsinputList", "收料通知单列表");
     queryBoxes(conn, QStringLiteral("Cg_GoodsInputQuery"),
                {{0, "收料日期", Date},
@@ -807,36 +744,36 @@ void seedNoticeLists(Connection& conn)
                 at(10, kProjectBox),
                 at(11, kPurTypeBox)});
 
-    listColumns(conn, QStringLiteral("Cg_GoodsOutputList"),
-                {{"001", "退货日期", 1100},
-                 {"002", "仓库", 1000},
-                 {"003", "退货单号", kDocumentNumberWidth},
-                 {"004", "收料单号", kDocumentNumberWidth},
-                 {"005", "供应商", 1800},
-                 {"006", "部门", 1000},
-                 {"007", "业务员", 800},
-                 {"008", "订单号", kDocumentNumberWidth},
-                 {"009", "计划单号", kDocumentNumberWidth},
-                 {"010", "收发类别", 1000},
-                 {"011", "退货原因", 1500},
-                 {"012", "备注", 1500},
-                 {"013", "制单人", 800},
-                 {"014", "审核人", 800},
-                 {"015", "记帐人", 800},
-                 {"016", "物料编码", 1200},
-                 {"017", "物料名称", 1600},
-                 {"018", "规格型号", 1000},
-                 {"019", "采购单位", 800},
-                 {"020", "批号", 1000},
-                 {"021", "数量", 1100, true, true, kQuantity},
-                 {"022", "单价", 1000, true, false, kPrice},
-                 {"023", "金额", 1200, true, true, kAmount},
-                 {"024", "采购分类", 1000},
-                 {"025", "车号", 900},
-                 {"026", "辅助单位", 800},
-                 {"027", "辅助数量", 1000, true, false, kQuantity},
-                 {"028", "合同号", 1300}},
-                true);
+    rowList(conn, QStringLiteral("Cg_GoodsOutputList"),
+            {{"001", "退货日期", 1100},
+             {"002", "仓库", 1000},
+             {"003", "退货单号", kDocumentNumberWidth},
+             {"004", "收料单号", kDocumentNumberWidth},
+             {"005", "供应商", 1800},
+             {"006", "部门", 1000},
+             {"007", "业务员", 800},
+             {"008", "订单号", kDocumentNumberWidth},
+             {"009", "计划单号", kDocumentNumberWidth},
+             {"010", "收发类别", 1000},
+             {"011", "退货原因", 1500},
+             {"012", "备注", 1500},
+             {"013", "制单人", 800},
+             {"014", "审核人", 800},
+             {"015", "记帐人", 800},
+             {"016", "物料编码", 1200},
+             {"017", "物料名称", 1600},
+             {"018", "规格型号", 1000},
+             {"019", "采购单位", 800},
+             {"020", "批号", 1000},
+             {"021", "数量", 1100, true, true, kQuantity},
+             {"022", "单价", 1000, true, false, kPrice},
+             {"023", "金额", 1200, true, true, kAmount},
+             {"024", "采购分类", 1000},
+             {"025", "车号", 900},
+             {"026", "辅助单位", 800},
+             {"027", "辅助数量", 1000, true, false, kQuantity},
+             {"028", "合同号", 1300}},
+            true);
     pageSetupOnce(conn, "Cg_GoodsOutputList", "退货通知单列表");
     queryBoxes(conn, QStringLiteral("Cg_GoodsOutputQuery"),
                {{0, "退货日期", Date},
@@ -858,35 +795,35 @@ void seedNoticeLists(Connection& conn)
 // The purchase receipt reports' grids and condition dialogs.
 void seedReceiptReports(Connection& conn)
 {
-    listColumns(conn, QStringLiteral("Cg_PaymentList"),
-                {{"001", "收料日期", 1100},
-                 {"002", "采购类型", 1000},
-                 {"003", "仓库", 1000},
-                 {"004", "收料单号", kDocumentNumberWidth},
-                 {"005", "供应商", 1800},
-                 {"006", "部门", 1000},
-                 {"007", "采购员", 800},
-                 {"008", "订单号", kDocumentNumberWidth},
-                 {"009", "计划单号", kDocumentNumberWidth},
-                 {"010", "收发类别", 1000},
-                 {"011", "备注", 1500},
-                 {"012", "制单人", 800},
-                 {"013", "审核人", 800},
-                 {"014", "记帐人", 800},
-                 {"015", "物料编码", 1200},
-                 {"016", "物料名称", 1600},
-                 {"017", "规格型号", 1000},
-                 {"018", "采购单位", 800},
-                 {"019", "批号", 1000},
-                 {"020", "数量", 1100, true},
-                 {"021", "单价", 1000, true},
-                 {"022", "金额", 1200, true},
-                 {"023", "等级", 600},
-                 {"024", "采购分类", 1000},
-                 {"025", "车号", 900},
-                 {"026", "辅助数量", 1000, true},
-                 {"027", "辅助单位", 800}},
-                false);
+    rowList(conn, QStringLiteral("Cg_PaymentList"),
+            {{"001", "收料日期", 1100},
+             {"002", "采购类型", 1000},
+             {"003", "仓库", 1000},
+             {"004", "收料单号", kDocumentNumberWidth},
+             {"005", "供应商", 1800},
+             {"006", "部门", 1000},
+             {"007", "采购员", 800},
+             {"008", "订单号", kDocumentNumberWidth},
+             {"009", "计划单号", kDocumentNumberWidth},
+             {"010", "收发类别", 1000},
+             {"011", "备注", 1500},
+             {"012", "制单人", 800},
+             {"013", "审核人", 800},
+             {"014", "记帐人", 800},
+             {"015", "物料编码", 1200},
+             {"016", "物料名称", 1600},
+             {"017", "规格型号", 1000},
+             {"018", "采购单位", 800},
+             {"019", "批号", 1000},
+             {"020", "数量", 1100, true},
+             {"021", "单价", 1000, true},
+             {"022", "金额", 1200, true},
+             {"023", "等级", 600},
+             {"024", "采购分类", 1000},
+             {"025", "车号", 900},
+             {"026", "辅助数量", 1000, true},
+             {"027", "辅助单位", 800}},
+            false);
     pageSetupOnce(conn, "Cg_PaymentList", "采购收料明细表");
     queryBoxes(conn, QStringLiteral("Cg_PaymentQuery"),
                {{0, "收料通知单号"},
@@ -902,19 +839,19 @@ void seedReceiptReports(Connection& conn)
                 {10, "至", Number},
                 {11, "订单号"}});
 
-    listColumns(conn, QStringLiteral("Cg_ReceiptTotal"),
-                {{"001", "供应商编码", 1100},
-                 {"002", "供应商名称", 1800},
-                 {"003", "物料编码", 1200},
-                 {"004", "物料名称", 1600},
-                 {"005", "规格型号", 1000},
-                 {"006", "采购单位", 800},
-                 {"007", "通知数量", 1100, true},
-                 {"008", "平均单价", 1000, true},
-                 {"009", "金额", 1200, true},
-                 {"010", "实收数量", 1100, true},
-                 {"011", "未结算数量", 1100, true}},
-                false);
+    rowList(conn, QStringLiteral("Cg_ReceiptTotal"),
+            {{"001", "供应商编码", 1100},
+             {"002", "供应商名称", 1800},
+             {"003", "物料编码", 1200},
+             {"004", "物料名称", 1600},
+             {"005", "规格型号", 1000},
+             {"006", "采购单位", 800},
+             {"007", "通知数量", 1100, true},
+             {"008", "平均单价", 1000, true},
+             {"009", "金额", 1200, true},
+             {"010", "实收数量", 1100, true},
+             {"011", "未结算数量", 1100, true}},
+            false);
     pageSetupOnce(conn, "Cg_ReceiptTotal", "采购收料统计表");
     queryBoxes(conn, QStringLiteral("Cg_ReceiptTotalQuery"),
                {{0, "日期", Date},
@@ -943,13 +880,11 @@ void seedPurTypeSet(Connection& conn)
                QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode LIKE @ "
                               "OR InOutClassName LIKE @ ORDER BY InOutClassCode"),
                {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500}});
-    cardBoxes(
-        conn, "Cg_PurTypeSet",
-        {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
-         {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
-         {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp",
-          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-          "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
+    cardBoxes(conn, "Cg_PurTypeSet",
+              {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
+               {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
+               {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp", kInOutClassCheck,
+                "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
 }
 
 void seed(Connection& conn, const TemplateOptions&)
@@ -965,7 +900,7 @@ void seed(Connection& conn, const TemplateOptions&)
              .helpCode = "Cg_PersonHelp",
              .helpManual = 1,
              .judgeType = 1,
-             .judgeBase = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+             .judgeBase = kPersonCheck,
              .errorMessage = "采购员不存在,请重新输入!",
              .codeField = "PersonCode",
              .nameField = "PersonName",

@@ -66,7 +66,7 @@ QueryBox inOutClassBox(int i)
 {
     return {i,
             QueryBox::Code,
-            "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+            kInOutClassCheck,
             "InOutClassCode",
             "InOutClassName",
             "此收发类别不存在!",

@@ -103,49 +103,6 @@ QVector<ViewDef> views()
     };
 }
 
-// A header box of the return window or the list's dialog: its check finds the typed code or
-// name; with a `codeField` the box shows the name and keeps the code in its tag.
-struct Box
-{
-    int index;
-    const char* caption;
-    int enabled = 1;
-    int dataType = 0;   // 7 a date, 9 a number
-    int length = 50;
-    int notAllowEmpty = 0;
-    const char* check = nullptr;
-    const char* codeField = nullptr;
-    const char* nameField = nullptr;
-    const char* error = nullptr;
-    const char* lookup = nullptr;
-};
-
-void boxes(Connection& conn, const QString& group, std::initializer_list<Box> list, int columns, int left, int top)
-{
-    int tab = 0;
-    for (const Box& b : list) {
-        const bool date = b.dataType == 7;
-        textBox(conn, group,
-                judgedBox({.index = b.index,
-                           .caption = QString::fromUtf8(b.caption),
-                           .enabled = b.enabled,
-                           .tabIndex = tab,
-                           .left = left + (tab % columns) * 4200,
-                           .top = top + (tab / columns) * 360,
-                           .width = 2600,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = b.check && b.codeField ? 1 : 0},
-                          b, date ? 2 : (b.check ? 1 : 0)));
-        ++tab;
-    }
-}
-
-const char* const customerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
-const char* const deptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-const char* const personCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
 const char* const goodsCheck = "SELECT Mnumber, MName FROM xs_v_Material WHERE Mnumber = @ OR MName = @";
 
 // The return window (bill code 1403): boxes 0-16 (the save writes each into its column, so the
@@ -154,9 +111,8 @@ const char* const goodsCheck = "SELECT Mnumber, MName FROM xs_v_Material WHERE M
 void returnWindow(Connection& conn)
 {
     const QString code = QStringLiteral("Xs_Q_QuitWare");
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1403', ?, ?, 'yw', 9300, 13200, ?, ?, ?)",
-              {QStringLiteral("销售退货单"), QStringLiteral("销售退货单"), code, code, code});
+    billDesign(conn,
+               {"1403", QStringLiteral("销售退货单"), QStringLiteral("销售退货单"), "yw", 9300, code, code, code});
     pageSetupOnce(conn, "Xs_Q_QuitWare", "销售退货单");
     lookupOnce(conn, "Xs_Cz_ConsignBill", "发货单参照",
                QStringLiteral("SELECT ConsignCode, ConsignDate FROM Xs_ConsignBillMain WHERE BillType = 0 "
@@ -166,33 +122,33 @@ void returnWindow(Connection& conn)
                QStringLiteral("SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency "
                               "WHERE ForeignCurrCode LIKE @ OR ForeignCurrName LIKE @ ORDER BY ForeignCurrCode"),
                {{"001", "币种编码", "ForeignCurrCode", 1200}, {"002", "币种名称", "ForeignCurrName", 2000}});
-    boxes(conn, code,
-          {{1, "单据号", 0, 0, 30},
-           {0, "退货日期", 1, 7, 10, 1},
-           // The window reads the note itself when the box is left (its lines come with it).
-           {2, "原发货单", 1, 0, 30, 0, nullptr, nullptr, nullptr, nullptr, "Xs_Cz_ConsignBill"},
-           {3, "销售类型", 1, 0, 30},
-           {4, "客户名称", 1, 0, 100, 1, customerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
-           {5, "部门", 1, 0, 50, 0, deptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-           {6, "销售员", 1, 0, 50, 0, personCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
-           {7, "币种", 1, 0, 30, 0,
-            "SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = @ "
-            "OR ForeignCurrName = @",
-            "ForeignCurrCode", "ForeignCurrName", "此币种不存在!", "Xs_Cz_Currency"},
-           {8, "汇率", 1, 9, 20},
-           {9, "提货人", 1, 0, 50},
-           {10, "仓库", 1, 0, 50, 0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode",
-            "WhName", "此仓库不存在!", "Gy_wh_help_nonehq"},
-           {11, "备注", 1, 0, 200},
-           {14, "最终客户", 1, 0, 100, 0, customerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
-           {15, "运输方式", 1, 0, 30},
-           {16, "承运单位", 1, 0, 100, 0,
-            "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE stopflag = 0 "
-            "AND (TranCompanyCode = @ OR TranCompanyName = @)",
-            "TranCompanyCode", "TranCompanyName", "此承运单位不存在!", "Cg_TranCompanyHelp"},
-           {12, "制单人", 0, 0, 30},
-           {13, "审核人", 0, 0, 30}},
-          3, 1100, 1100);
+    documentBoxes(
+        conn, code,
+        {{1, "单据号", 0, 0, 30},
+         {0, "退货日期", 1, 7, 10, 1},
+         // The window reads the note itself when the box is left (its lines come with it).
+         {2, "原发货单", 1, 0, 30, 0, nullptr, nullptr, nullptr, nullptr, "Xs_Cz_ConsignBill"},
+         {3, "销售类型", 1, 0, 30},
+         {4, "客户名称", 1, 0, 100, 1, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
+         {5, "部门", 1, 0, 50, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+         {6, "销售员", 1, 0, 50, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
+         {7, "币种", 1, 0, 30, 0,
+          "SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = @ "
+          "OR ForeignCurrName = @",
+          "ForeignCurrCode", "ForeignCurrName", "此币种不存在!", "Xs_Cz_Currency"},
+         {8, "汇率", 1, 9, 20},
+         {9, "提货人", 1, 0, 50},
+         {10, "仓库", 1, 0, 50, 0, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!", "Gy_wh_help_nonehq"},
+         {11, "备注", 1, 0, 200},
+         {14, "最终客户", 1, 0, 100, 0, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
+         {15, "运输方式", 1, 0, 30},
+         {16, "承运单位", 1, 0, 100, 0,
+          "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE stopflag = 0 "
+          "AND (TranCompanyCode = @ OR TranCompanyName = @)",
+          "TranCompanyCode", "TranCompanyName", "此承运单位不存在!", "Cg_TranCompanyHelp"},
+         {12, "制单人", 0, 0, 30},
+         {13, "审核人", 0, 0, 30}},
+        3, 1100, 1100);
     gridSettings(conn, code, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     lineColumns(conn, code,
                 {{"001", "货物编码", 1300, 1, 0, 0, 1, "货物编码不能为空!", "Xs_SaleMaterialHelp", 0, 30},
@@ -245,17 +201,18 @@ void returnList(Connection& conn)
               {"018", "辅助数量", "AssiQuan", kFigureWidth, kAlignRight, 0, 0, kQuantity},
               {"019", "最终客户", "FinallyCusName", 1600}},
              {.beginCol = 1, .selectRow = 1}, kAlignLeft);
-    boxes(conn, QStringLiteral("Xs_Qcx_QuitWareList"),
-          {{0, "退货日期", 1, 7, 10},
-           {1, "至", 1, 7, 10},
-           {2, "客户名称", 1, 0, 100, 0, customerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
-           {3, "退货单号", 1, 0, 30},
-           {4, "货物名称", 1, 0, 100, 0, goodsCheck, "Mnumber", "MName", "此货物编码不存在!", "Xs_SaleMaterialHelp"},
-           {5, "部门名称", 1, 0, 50, 0, deptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-           {6, "销售员", 1, 0, 50, 0, personCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
-           {7, "销售类型", 1, 0, 30},
-           {8, "最终客户", 1, 0, 100, 0, customerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"}},
-          1, 1200, 300);
+    documentBoxes(
+        conn, QStringLiteral("Xs_Qcx_QuitWareList"),
+        {{0, "退货日期", 1, 7, 10},
+         {1, "至", 1, 7, 10},
+         {2, "客户名称", 1, 0, 100, 0, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
+         {3, "退货单号", 1, 0, 30},
+         {4, "货物名称", 1, 0, 100, 0, goodsCheck, "Mnumber", "MName", "此货物编码不存在!", "Xs_SaleMaterialHelp"},
+         {5, "部门名称", 1, 0, 50, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+         {6, "销售员", 1, 0, 50, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
+         {7, "销售类型", 1, 0, 30},
+         {8, "最终客户", 1, 0, 100, 0, kCustomerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"}},
+        1, 1200, 300);
 }
 
 void seed(Connection& conn, const TemplateOptions&)

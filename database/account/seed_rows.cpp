@@ -31,12 +31,13 @@ void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& b
         textBox(conn, group,
                 {.index = b.index,
                  .caption = b.caption,
+                 .visible = b.visible,
                  .tabIndex = b.tabIndex,
                  .left = b.left,
                  .top = b.top,
                  .width = b.width,
                  .height = 300,
-                 .dataType = 0,
+                 .dataType = b.dataType,
                  .length = b.length,
                  .notAllowEmpty = b.notAllowEmpty,
                  .helpFlag = b.helpType >= 0,
@@ -48,7 +49,27 @@ void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& b
                  .errorMessage = text(b.errorMessage),
                  .codeField = text(b.codeField),
                  .nameField = text(b.nameField),
-                 .showCodeName = b.codeField && *b.codeField});
+                 .showCodeName = b.showCodeName >= 0 ? b.showCodeName : b.codeField && *b.codeField});
+}
+
+void documentBoxes(Connection& conn, const QString& group, const QVector<DocumentBox>& boxes, int columns, int left,
+                   int top)
+{
+    int tab = 0;
+    for (const DocumentBox& b : boxes) {
+        const bool date = b.dataType == 7;
+        TextBox box = headerBoxAt(b, tab, left + (tab % columns) * 4200, top + (tab / columns) * 360, 2600);
+        box.showCodeName = b.check && b.codeField ? 1 : 0;
+        textBox(conn, group, judgedBox(box, b, date ? 2 : (b.check ? 1 : 0)));
+        ++tab;
+    }
+}
+
+void billDesign(Connection& conn, const BillDesign& d)
+{
+    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, ?, ?, 13200, ?, ?, ?)",
+              {d.code, d.name, d.title, d.system, d.height, d.textGroup, d.grid, d.print});
 }
 
 void gridSettings(Connection& conn, const QString& grid, const GridSettings& s)
@@ -61,6 +82,16 @@ void gridSettings(Connection& conn, const QString& grid, const GridSettings& s)
 }
 
 GridSettings rowSelectSettings(int beginCol) { return {.beginCol = beginCol, .selectRow = 1, .colWidth = 0}; }
+
+GridSettings keptRowsSettings(int freeRows)
+{
+    return {.beginCol = 2,
+            .dataRowHeight = 300,
+            .assistantRows = freeRows,
+            .keepDataRows = 15,
+            .saveHelpWidth = 1,
+            .deleteRowAsk = 1};
+}
 
 void gridColumn(Connection& conn, const QString& grid, const GridColumn& c)
 {
@@ -110,6 +141,22 @@ void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& 
     });
 }
 
+void rowList(Connection& conn, const QString& grid, const QVector<RowListColumn>& columns, bool sumRow, int beginCol)
+{
+    gridSettings(conn, grid, {.beginCol = beginCol, .showSum = sumRow ? 1 : 0, .selectRow = 1});
+    int id = beginCol;
+    for (const RowListColumn& c : columns)
+        gridColumn(conn, grid,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .width = c.width,
+                    .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .format = c.figure != 0,
+                    .dataType = c.figure != 0 ? c.figure : 1,
+                    .sum = c.sum ? 1 : 0});
+}
+
 GridColumn figureColumn(GridColumn column)
 {
     const bool number = column.dataType >= 8;
@@ -119,6 +166,28 @@ GridColumn figureColumn(GridColumn column)
         column.length = number ? 16 : 50;
     column.zeroEmpty = number;
     return column;
+}
+
+void entryColumns(Connection& conn, const QString& grid, const QVector<EntryColumn>& columns)
+{
+    gridColumns(conn, grid, columns, [](const EntryColumn& c) {
+        const bool lookup = c.helpType >= 0;
+        return GridColumn {.key = c.key,
+                           .title = QString::fromUtf8(c.title),
+                           .field = QVariant(),
+                           .width = c.width,
+                           .alignment = c.number ? kAlignRight : kAlignLeft,
+                           .dataType = c.dataType,
+                           .length = c.length,
+                           .edit = c.edit,
+                           .helpFlag = lookup ? 1 : 0,
+                           .helpType = lookup ? c.helpType : 0,
+                           .helpCode = utf8OrNull(c.helpCode),
+                           .helpReturnValue = lookup && c.helpType != 1 ? 1 : 0,
+                           .zeroEmpty = c.zeroEmpty,
+                           .notAllowEmpty = c.notAllowEmpty,
+                           .emptyMessage = utf8OrNull(c.emptyMessage)};
+    });
 }
 
 void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns)

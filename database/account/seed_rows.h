@@ -27,6 +27,26 @@ namespace qorv::account {
 QVariant latin1OrNull(const char* text);
 QVariant utf8OrNull(const char* text);
 
+// The checks of code boxes: the text typed ("@") found by its code or its name, the code and the
+// name read back. kOwnWarehouseCheck finds only the warehouses the operator ("$") may use.
+inline constexpr const char* kDeptCheck =
+    "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+inline constexpr const char* kPersonCheck =
+    "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
+inline constexpr const char* kCustomerCheck =
+    "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
+inline constexpr const char* kWarehouseCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+inline constexpr const char* kOwnWarehouseCheck =
+    "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+inline constexpr const char* kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
+inline constexpr const char* kProjectSortCheck =
+    "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @";
+inline constexpr const char* kMaterialClassCheck =
+    "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
+inline constexpr const char* kInOutClassCheck =
+    "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
+inline constexpr const char* kMaterialCheck = "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @";
+
 // One header box of a text group. Defaults are the columns' defaults.
 struct TextBox
 {
@@ -71,13 +91,54 @@ template <class Box> TextBox judgedBox(TextBox box, const Box& b, int judgeType)
     return box;
 }
 
+// The header box `b` of a document window in tab order `tab` at (`left`, `top`), `width` wide and
+// 300 high like every box: its index, caption, whether it takes input, data type, length and
+// whether it must be filled, from the members of those names.
+template <class Box> TextBox headerBoxAt(const Box& b, int tab, int left, int top, int width)
+{
+    return {.index = b.index,
+            .caption = QString::fromUtf8(b.caption),
+            .enabled = b.enabled,
+            .tabIndex = tab,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = 300,
+            .dataType = b.dataType,
+            .length = b.length,
+            .notAllowEmpty = b.notAllowEmpty};
+}
+
 // The same for a box that holds its judge type (a member judgeType).
 template <class Box> TextBox judgedBox(TextBox box, const Box& b) { return judgedBox(box, b, b.judgeType); }
 
-// A box of a card window, 300 twips high, any text (data type 0): its place
+// A header box of a document window or of its list's dialog: its check finds the typed code or
+// name (judge type 1); with a `codeField` the box shows the name and keeps the code in its tag; a
+// date (data type 7) is judged as a date and offers the calendar.
+struct DocumentBox
+{
+    int index;
+    const char* caption;
+    int enabled = 1;
+    int dataType = 0;   // 7 a date, 9 a number
+    int length = 50;
+    int notAllowEmpty = 0;
+    const char* check = nullptr;
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
+};
+
+// The boxes of text group `group` in tab order, `columns` to a row from (`left`, `top`) twips:
+// each 2600 wide and 300 high, the columns 4200 apart and the rows 360.
+void documentBoxes(Connection& conn, const QString& group, const QVector<DocumentBox>& boxes, int columns, int left,
+                   int top);
+
+// A box of a card window, 300 twips high, any text (data type 0) unless it says: its place
 // (twips), tab order, length, whether it must be filled, how and when it is
 // judged, and a lookup with the check of a typed value; a box whose lookup
-// names its code field shows the name and keeps the code.
+// names its code field shows the name and keeps the code, unless it says.
 struct CardBox
 {
     int index;
@@ -94,11 +155,31 @@ struct CardBox
     const char* errorMessage = nullptr;
     const char* codeField = nullptr;
     const char* nameField = nullptr;
+    int dataType = 0;
+    int visible = 1;
+    int showCodeName = -1;   // -1: where a code field is named
 };
 
 // `noText` is what an unset text of a box writes: NULL, or an empty text
 // where a window keeps those.
 void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& boxes, const QVariant& noText = {});
+
+// The bill design of a document window (xt_BillDesign): its bill code, caption and title, the
+// system code of its section, its height (twips; every such window is 13200 wide) and the codes
+// of its text group, line grid and print.
+struct BillDesign
+{
+    QString code;
+    QString name;
+    QString title;
+    QString system;
+    int height = 0;
+    QString textGroup;
+    QString grid;
+    QString print;
+};
+
+void billDesign(Connection& conn, const BillDesign& design);
 
 // The settings row ("000") of a grid layout. Defaults are those most
 // layouts of the template use: one title row 300 twips high, data rows of 285.
@@ -123,6 +204,10 @@ void gridSettings(Connection& conn, const QString& grid, const GridSettings& set
 // A list that selects whole rows, its columns from grid column `beginCol`
 // (the pickers and the rights windows); its settings row is 0 wide.
 GridSettings rowSelectSettings(int beginCol = 0);
+
+// An edited grid that keeps 15 rows: its mark and the row's id left of BeginCol 2, data rows 300
+// high with `freeRows` free ones below, the column widths kept and a delete asked first.
+GridSettings keptRowsSettings(int freeRows);
 
 // One column row of a grid layout. Defaults are the columns' defaults.
 struct GridColumn
@@ -226,6 +311,30 @@ struct LineColumn
 // The columns of a line grid, numbered from 1 in the given order (its settings row apart).
 void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns);
 
+// One column of an entry grid of the production windows: key, title and width (twips), whether
+// the clerk edits it, its data type and length, a lookup of kind `helpType` (-1 none, 0 a code
+// lookup of `helpCode`, 1 the calendar, 2 the part picker) that hands back its value unless it is
+// the calendar, whether it must be filled (with its message), a number standing right, and
+// whether a zero shows empty. It reads no field of its own.
+struct EntryColumn
+{
+    const char* key;
+    const char* title;
+    int width;
+    int edit = 0;
+    int dataType = 1;
+    int length = 0;
+    int helpType = -1;
+    const char* helpCode = nullptr;
+    int notAllowEmpty = 0;
+    const char* emptyMessage = nullptr;
+    bool number = false;
+    int zeroEmpty = 0;
+};
+
+// The columns of an entry grid, numbered from 1 in the given order (its settings row apart).
+void entryColumns(Connection& conn, const QString& grid, const QVector<EntryColumn>& columns);
+
 // One column of a plain list: key, title, field (null: none) and width
 // (twips), shown at that width from the start.
 struct ListColumn
@@ -260,6 +369,25 @@ inline ListColumn figureColumn(const char* key, const char* title, int kind, int
 // A plain list: the settings row, then its columns numbered from 1.
 void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& columns,
               const GridSettings& settings = {}, int alignment = 0);
+
+// One column of a list that selects whole rows: key, title and width (twips), right-aligned when
+// a number and left otherwise, totalled by the list's total row when `sum`; a figure of a kind
+// (kAmount, kQuantity, kPrice) is shown grouped at the login's decimals of it. The column reads
+// no field of its own and keeps no default width.
+struct RowListColumn
+{
+    const char* key;
+    const char* title;
+    int width;
+    bool number = false;
+    bool sum = false;
+    int figure = 0;
+};
+
+// A list that selects whole rows: its settings row, the columns before `beginCol` (the row's id)
+// hidden and a total row where `sumRow`, then its columns numbered from `beginCol`.
+void rowList(Connection& conn, const QString& grid, const QVector<RowListColumn>& columns, bool sumRow,
+             int beginCol = 1);
 
 // A lookup definition; the list hands back its columns "001" (code) and "002" (name).
 void lookupRow(Connection& conn, const QString& helpCode, const QString& grid, const QString& sql,

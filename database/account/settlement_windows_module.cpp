@@ -38,43 +38,24 @@ void billWindow(Connection& conn)
 // One row per bill line: the bill id in hidden column 0, the bill's running number in column 3.
 void billListGrid(Connection& conn)
 {
-    const QString g = QStringLiteral("KF_BalanceBillList");
-    gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
-    const int L = kAlignLeft, R = kAlignRight;
-    const struct
-    {
-        const char *key, *title;
-        int width, alignment, sum;
-        int figure = 0;   // kAmount, kQuantity, kPrice
-    } columns[] = {
-        {"001", "结算日期", kDateWidth, L, 0},
-        {"002", "业务类型", kNameWidth, L, 0},
-        {"003", "结算单号", kDocumentNumberWidth, L, 0},
-        {"004", "供应商", kNameWidth, L, 0},
-        {"005", "部门", kNameWidth, L, 0},
-        {"006", "经手人", kNameWidth, L, 0},
-        {"007", "制单人", 800, L, 0},
-        {"008", "审核人", 800, L, 0},
-        {"009", "物料编码", kCodeWidth, L, 0},
-        {"010", "物料名称", kNameWidth, L, 0},
-        {"011", "规格型号", kNameWidth, L, 0},
-        {"012", "计量单位", kNameWidth, L, 0},
-        {"013", "数量", kFigureWidth, R, 1, kQuantity},
-        {"014", "单价", kFigureWidth, R, 0, kPrice},
-        {"015", "金额", kFigureWidth, R, 1, kAmount},
-        {"016", "项目", kNameWidth, L, 0},
-    };
-    int id = 4;
-    for (const auto& c : columns)
-        gridColumn(conn, g,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .width = c.width,
-                    .alignment = c.alignment,
-                    .format = c.figure != 0,
-                    .dataType = c.figure != 0 ? c.figure : 1,
-                    .sum = c.sum});
+    rowList(conn, QStringLiteral("KF_BalanceBillList"),
+            {{"001", "结算日期", kDateWidth},
+             {"002", "业务类型", kNameWidth},
+             {"003", "结算单号", kDocumentNumberWidth},
+             {"004", "供应商", kNameWidth},
+             {"005", "部门", kNameWidth},
+             {"006", "经手人", kNameWidth},
+             {"007", "制单人", 800},
+             {"008", "审核人", 800},
+             {"009", "物料编码", kCodeWidth},
+             {"010", "物料名称", kNameWidth},
+             {"011", "规格型号", kNameWidth},
+             {"012", "计量单位", kNameWidth},
+             {"013", "数量", kFigureWidth, true, true, kQuantity},
+             {"014", "单价", kFigureWidth, true, false, kPrice},
+             {"015", "金额", kFigureWidth, true, true, kAmount},
+             {"016", "项目", kNameWidth}},
+            true, 4);
     pageSetupOnce(conn, "KF_BalanceBillList", "结算单列表");
 }
 
@@ -90,13 +71,10 @@ void billQueryBoxes(Connection& conn)
             {1, 7, 2},
             {2, 0, 0},
             {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
-            {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-             "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+            {4, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
             {5, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
-            {6, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-             "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
-            {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!", kStockProjectLookup},
+            {6, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+            {7, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", kStockProjectLookup},
         });
 }
 
@@ -106,43 +84,20 @@ void billQueryBoxes(Connection& conn)
 void autoBalanceBoxes(Connection& conn)
 {
     const QString group = QStringLiteral("Kf_Autobalance");
-    for (int i : {0, 1})
-        textBox(conn, group,
-                {.index = i,
-                 .caption = i == 0 ? QStringLiteral("日期") : QStringLiteral("至"),
-                 .tabIndex = i,
-                 .height = 300,
-                 .dataType = 7,
-                 .length = 10,
-                 .helpFlag = 1,
-                 .helpType = 1,
-                 .judgeType = 2});
-    textBox(conn, group,
-            {.index = 4,
-             .caption = QStringLiteral("物料编码"),
-             .tabIndex = 4,
-             .height = 300,
-             .length = 30,
-             .helpFlag = 1,
-             .helpCode = QStringLiteral("Cg_MaterialHelp"),
-             .judgeType = 1,
-             .judgeBase = QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @"),
-             .errorMessage = QStringLiteral("此物料不存在!"),
-             .codeField = QStringLiteral("MNumber"),
-             .nameField = QStringLiteral("MName")});
     cardBoxes(conn, group,
-              {{2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
+              {{0, "日期", 0, 0, 0, 0, 10, 0, 2, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 7},
+               {1, "至", 0, 0, 0, 1, 10, 0, 2, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 7},
+               {4, "物料编码", 0, 0, 0, 4, 30, 0, 1, 0, 0, "Cg_MaterialHelp", kMaterialCheck, "此物料不存在!",
+                "MNumber", "MName", 1, 1, 0},
+               {2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
                 "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
                 "此供应商不存在!", "suppliercode", "suppliername"},
-               {3, "物料分类", 1100, 1000, 2900, 3, 50, 0, 1, 0, 0, "Kf_InvSortHelp",
-                "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+               {3, "物料分类", 1100, 1000, 2900, 3, 50, 0, 1, 0, 0, "Kf_InvSortHelp", kMaterialClassCheck,
                 "此物料分类不存在!", "InvSortCode", "InvSortName"},
-               {5, "项目类型", 1100, 1800, 2900, 5, 50, 0, 1, 0, 0, "Gy_ProjectSort_help",
-                "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+               {5, "项目类型", 1100, 1800, 2900, 5, 50, 0, 1, 0, 0, "Gy_ProjectSort_help", kProjectSortCheck,
                 "此项目类型不存在!", "PrjSortCode", "PrjSortName"},
-               {6, "项目名称", 1100, 2200, 2900, 6, 50, 0, 1, 0, 0, "Cg_ProjectHelp",
-                "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "此项目不存在!", "PrjCode",
-                "PrjName"}});
+               {6, "项目名称", 1100, 2200, 2900, 6, 50, 0, 1, 0, 0, "Cg_ProjectHelp", kProjectCheck, "此项目不存在!",
+                "PrjCode", "PrjName"}});
 }
 
 void seed(Connection& conn, const TemplateOptions&)

@@ -86,13 +86,7 @@ QVector<ViewDef> views()
 // the material's lookup lists every material whichever warehouse the dialog names.
 QueryBox anyWarehouseBox(int i)
 {
-    return {i,
-            QueryBox::Code,
-            "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
-            "WhCode",
-            "WhName",
-            "此仓库不存在!",
-            "Gy_material_wh"};
+    return {i, QueryBox::Code, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"};
 }
 // The analyses' material box shows the name and keeps the code.
 QueryBox materialBox(int i) { return stockMaterialBox(i, false); }

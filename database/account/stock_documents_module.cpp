@@ -78,21 +78,11 @@ struct HeaderBox
 void headerBoxes(Connection& conn, const char* group, const QVector<HeaderBox>& boxes)
 {
     int tab = 0;
-    for (const HeaderBox& b : boxes)
-        textBox(conn, QString::fromLatin1(group),
-                judgedBox({.index = b.index,
-                           .caption = b.caption,
-                           .enabled = b.enabled,
-                           .tabIndex = tab++,
-                           .left = b.left,
-                           .top = b.top,
-                           .width = b.width,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = 1},
-                          b));
+    for (const HeaderBox& b : boxes) {
+        TextBox box = headerBoxAt(b, tab++, b.left, b.top, b.width);
+        box.showCodeName = 1;
+        textBox(conn, QString::fromLatin1(group), judgedBox(box, b));
+    }
 }
 
 // A code lookup of the stock documents with its two-column list ("@" the
@@ -124,10 +114,9 @@ void seedPurchaseReceipt(Connection& conn)
                 "WHERE InOutClassCode LIKE @ OR InOutClassName LIKE @ ORDER BY InOutClassCode",
                 "类别编码", "InOutClassCode", "类别名称", "InOutClassName");
 
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, 'kf', 8400, 13200, 'KF_StockIn', "
-              "'KF_StockIn', 'KF_StockIn')",
-              {QStringLiteral("采购入库单"), QStringLiteral("采购入库单")});
+    billDesign(conn,
+               {"1201", QStringLiteral("采购入库单"), QStringLiteral("采购入库单"), "kf", 8400, "KF_StockIn",
+                "KF_StockIn", "KF_StockIn"});
     documentPageSetup(conn, "KF_StockIn", "采购入库单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
@@ -140,21 +129,16 @@ void seedPurchaseReceipt(Connection& conn)
              "此收货通知单不存在或不能入库!"},
             {1, "入库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
             {2, "入库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-            {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
-             "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-             "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+            {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1, kOwnWarehouseCheck, "WhCode", "WhName",
+             "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
             {4, "供应商", c2, row(1), w, 1, 0, 50, 0, 1,
              "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
              "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
-            {5, "入库类别", c3, row(1), w, 1, 0, 50, 1, 1,
-             "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-             "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-            {6, "部门", c1, row(2), w, 1, 0, 50, 0, 1,
-             "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-             "此部门不存在!", "Gy_Department_help"},
-            {7, "业务员", c2, row(2), w, 1, 0, 50, 0, 1,
-             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-             "PersonName", "此职员不存在!"},
+            {5, "入库类别", c3, row(1), w, 1, 0, 50, 1, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName",
+             "此收发类别不存在!", "KF_InOutClassHelp"},
+            {6, "部门", c1, row(2), w, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!",
+             "Gy_Department_help"},
+            {7, "业务员", c2, row(2), w, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"},
             {8, "运输方式", c3, row(2), w, 1, 0, 50, 0, 1,
              "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR "
              "TransferWayName = @",
@@ -163,9 +147,7 @@ void seedPurchaseReceipt(Connection& conn)
              "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
              "WHERE TranCompanyCode = @ OR TranCompanyName = @",
              "TranCompanyCode", "TranCompanyName", "此承运单位不存在!"},
-            {14, "项目", c2, row(3), w, 1, 0, 50, 0, 1,
-             "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!"},
+            {14, "项目", c2, row(3), w, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"},
             {15, "业务单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
             {10, "备注", c1, row(4), w + c2 - c1, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
             {16, "原单号", c3, row(4), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
@@ -177,11 +159,7 @@ void seedPurchaseReceipt(Connection& conn)
     // Code and flag columns 1-9 stand left of BeginCol 10. The quantity received follows the
     // quantity due, so that Enter after the material goes on to it before the price.
     stockWindowGrid(conn, QStringLiteral("KF_StockIn"), 10,
-                    {
-                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                    withMaterialColumns({
                         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
                         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                         {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
@@ -197,7 +175,7 @@ void seedPurchaseReceipt(Connection& conn)
                         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
                         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
                         {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-                    });
+                    }));
 
     // The material and grade cells open their lookups (F2, the button); the code goes into the cell.
     conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_PurMaterialHelp', HelpReturnValue = 0 "
@@ -211,10 +189,9 @@ void seedPurchaseReceipt(Connection& conn)
 
 void seedMaterialIssue(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, 'kf', 8400, 13200, 'KF_MateOut', "
-              "'KF_MateOut', 'KF_MateOut')",
-              {QStringLiteral("材料出库单"), QStringLiteral("材料出库单")});
+    billDesign(conn,
+               {"1204", QStringLiteral("材料出库单"), QStringLiteral("材料出库单"), "kf", 8400, "KF_MateOut",
+                "KF_MateOut", "KF_MateOut"});
     documentPageSetup(conn, "KF_MateOut", "材料出库单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
@@ -227,24 +204,17 @@ void seedMaterialIssue(Connection& conn)
             {0, "工单号", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
             {4, "出库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
             {2, "出库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-            {1, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
-             "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-             "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-            {3, "领料部门", c2, row(1), w, 1, 0, 50, 0, 1,
-             "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-             "此部门不存在!", "Gy_Department_help"},
-            {5, "出库类别", c3, row(1), w, 1, 0, 50, 1, 1,
-             "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-             "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
+            {1, "仓库", c1, row(1), w, 1, 0, 50, 1, 1, kOwnWarehouseCheck, "WhCode", "WhName",
+             "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+            {3, "领料部门", c2, row(1), w, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!",
+             "Gy_Department_help"},
+            {5, "出库类别", c3, row(1), w, 1, 0, 50, 1, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName",
+             "此收发类别不存在!", "KF_InOutClassHelp"},
             {6, "领料用途", c1, row(2), w, 1, 0, 50, 0, 1,
              "SELECT IssueUse, IssueUseName FROM KF_IssueUse WHERE IssueUse = @ OR IssueUseName = @", "IssueUse",
              "IssueUseName", "此领料用途不存在!"},
-            {7, "经手人", c2, row(2), w, 1, 0, 50, 0, 1,
-             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-             "PersonName", "此职员不存在!"},
-            {13, "项目", c3, row(2), w, 1, 0, 50, 0, 1,
-             "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-             "此项目不存在!"},
+            {7, "经手人", c2, row(2), w, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"},
+            {13, "项目", c3, row(2), w, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"},
             {12, "领料申请单", c1, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
             {8, "备注", c2, row(3), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
             {14, "原单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
@@ -255,11 +225,7 @@ void seedMaterialIssue(Connection& conn)
 
     // Code and flag columns 1-9 stand left of BeginCol 10.
     stockWindowGrid(conn, QStringLiteral("KF_MateOut"), 10,
-                    {
-                        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-                        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-                        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                    withMaterialColumns({
                         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
                         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                         {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
@@ -275,7 +241,7 @@ void seedMaterialIssue(Connection& conn)
                         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
                         {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
                         {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-                    });
+                    }));
 
     printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
@@ -288,41 +254,33 @@ void seedMaterialIssue(Connection& conn)
 // options; the count keeps no auxiliary unit, so those columns stay hidden.
 void seedStockCount(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, 'kf', 8400, 13200, 'KF_PDD', "
-              "'KF_PDD', 'KF_PDD')",
-              {QStringLiteral("盘点单"), QStringLiteral("盘点单")});
+    billDesign(conn,
+               {"1208", QStringLiteral("盘点单"), QStringLiteral("盘点单"), "kf", 8400, "KF_PDD", "KF_PDD", "KF_PDD"});
     documentPageSetup(conn, "KF_PDD", "盘点单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;
     const int w = 2600;
     auto row = [](int n) { return 1100 + n * 360; };
-    const char* classCheck =
-        "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
-    headerBoxes(conn, "KF_PDD",
-                {
-                    {0, "盘点单号", c1, row(0), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-                    {1, "仓库", c2, row(0), w, 1, 0, 50, 1, 1,
-                     "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
-                     "此仓库不存在!", "Gy_material_wh"},
-                    {2, "盘点日期", c3, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
-                    {3, "部门", c1, row(1), w, 1, 0, 50, 0, 1,
-                     "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-                     "DeptName", "此部门不存在!", "Gy_Department_help"},
-                    {4, "盘盈入库类别", c2, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
-                     "此收发类别不存在!", "KF_InOutClassHelp"},
-                    {5, "盘亏出库类别", c3, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
-                     "此收发类别不存在!", "KF_InOutClassHelp"},
-                    {6, "盘点人", c1, row(2), w, 1, 0, 50, 0, 1,
-                     "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-                     "PersonCode", "PersonName", "此职员不存在!"},
-                    {10, "项目", c2, row(2), w, 1, 0, 50, 0, 1,
-                     "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-                     "此项目不存在!"},
-                    {7, "备注", c3, row(2), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
-                    {9, "制单人", c1, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-                    {8, "记帐人", c2, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-                });
+    const char* classCheck = kInOutClassCheck;
+    headerBoxes(
+        conn, "KF_PDD",
+        {
+            {0, "盘点单号", c1, row(0), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {1, "仓库", c2, row(0), w, 1, 0, 50, 1, 1, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!",
+             "Gy_material_wh"},
+            {2, "盘点日期", c3, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+            {3, "部门", c1, row(1), w, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!",
+             "Gy_Department_help"},
+            {4, "盘盈入库类别", c2, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
+             "此收发类别不存在!", "KF_InOutClassHelp"},
+            {5, "盘亏出库类别", c3, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
+             "此收发类别不存在!", "KF_InOutClassHelp"},
+            {6, "盘点人", c1, row(2), w, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"},
+            {10, "项目", c2, row(2), w, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"},
+            {7, "备注", c3, row(2), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {9, "制单人", c1, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {8, "记帐人", c2, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        });
 
     stockWindowGrid(conn, QStringLiteral("KF_PDD"), 7,
                     {
@@ -416,42 +374,25 @@ void queryBoxes(Connection& conn, const char* group, const QVector<QueryBox>& bo
     }
 }
 
-const char* const kWarehouseCheck =
-    "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
 const char* const kAreaCheck =
     "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
 
 QueryBox warehouseBox(int i)
 {
     return {
-        i, QueryBox::Code, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"};
+        i, QueryBox::Code, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"};
 }
 QueryBox areaBox(int i) { return {i, QueryBox::Code, kAreaCheck, "MArea", "MAreaName", "此货区不存在!"}; }
 QueryBox deptBox(int i)
 {
-    return {i,
-            QueryBox::Code,
-            "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-            "DeptCode",
-            "DeptName",
-            "此部门不存在!",
-            "Gy_Department_help"};
+    return {i, QueryBox::Code, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"};
 }
 QueryBox classBox(int i)
 {
-    return {i,
-            QueryBox::Code,
-            "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-            "InvSortCode",
-            "InvSortName",
-            "此物料分类不存在!",
-            "Kf_InvSortHelp"};
+    return {
+        i, QueryBox::Code, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"};
 }
-QueryBox projectBox(int i)
-{
-    return {i,         QueryBox::Code, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-            "PrjCode", "PrjName",      "此项目不存在!"};
-}
+QueryBox projectBox(int i) { return {i, QueryBox::Code, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"}; }
 QueryBox withLookup(QueryBox b, const char* lookup)
 {
     b.lookup = lookup;
@@ -459,13 +400,8 @@ QueryBox withLookup(QueryBox b, const char* lookup)
 }
 QueryBox projectSortBox(int i)
 {
-    return {i,
-            QueryBox::Code,
-            "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-            "PrjSortCode",
-            "PrjSortName",
-            "此项目类型不存在!",
-            "Gy_ProjectSort_help"};
+    return {
+        i, QueryBox::Code, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"};
 }
 
 // A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.

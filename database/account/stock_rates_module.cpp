@@ -29,55 +29,32 @@ QVector<Table> tables()
 
 QVector<ViewDef> views() { return {}; }
 
+// An edited column of a band grid at its width: a number (data type 9, 18 long) stands right and
+// shows a 0 empty; a text (data type 0) is `length` long.
+GridColumn bandColumn(const char* key, const char* title, const char* field, int width, int length = 0)
+{
+    const bool number = length == 0;
+    return {.key = key,
+            .title = title,
+            .field = field,
+            .width = width,
+            .defaultWidth = width,
+            .alignment = number ? kAlignRight : 0,
+            .dataType = number ? 9 : 0,
+            .length = number ? 18 : length,
+            .edit = 1,
+            .zeroEmpty = number ? 1 : 0};
+}
+
 // Column 0 the band mark, column 1 its nID (left of BeginCol, hidden), then start and end value
 // (numbers, a 0 shown empty), property and appraisal; two free rows below the bands.
 void bandGrid(Connection& conn, const char* code, const char* title)
 {
     const QString grid = QString::fromLatin1(code);
-    gridSettings(conn, grid,
-                 {.beginCol = 2,
-                  .dataRowHeight = 300,
-                  .assistantRows = 1,
-                  .keepDataRows = 15,
-                  .saveHelpWidth = 1,
-                  .deleteRowAsk = 1});
+    gridSettings(conn, grid, keptRowsSettings(1));
     gridColumns(conn, grid,
-                {{.key = "001",
-                  .title = "起始值",
-                  .field = "StockRate1",
-                  .width = 1400,
-                  .defaultWidth = 1400,
-                  .alignment = kAlignRight,
-                  .dataType = 9,
-                  .length = 18,
-                  .edit = 1,
-                  .zeroEmpty = 1},
-                 {.key = "002",
-                  .title = "截止值",
-                  .field = "StockRate2",
-                  .width = 1400,
-                  .defaultWidth = 1400,
-                  .alignment = kAlignRight,
-                  .dataType = 9,
-                  .length = 18,
-                  .edit = 1,
-                  .zeroEmpty = 1},
-                 {.key = "003",
-                  .title = "性质",
-                  .field = "Property",
-                  .width = 2000,
-                  .defaultWidth = 2000,
-                  .dataType = 0,
-                  .length = 50,
-                  .edit = 1},
-                 {.key = "004",
-                  .title = "评价",
-                  .field = "Appraise",
-                  .width = 4000,
-                  .defaultWidth = 4000,
-                  .dataType = 0,
-                  .length = 200,
-                  .edit = 1}});
+                {bandColumn("001", "起始值", "StockRate1", 1400), bandColumn("002", "截止值", "StockRate2", 1400),
+                 bandColumn("003", "性质", "Property", 2000, 50), bandColumn("004", "评价", "Appraise", 4000, 200)});
     pageSetup(conn, code, title);
 }
 

@@ -49,14 +49,7 @@ const char* const kMaterialCodeLookup = kMaterialCodeHelp;
 
 QueryBox stockMaterialBox(int i, bool showsCode)
 {
-    return {i,
-            QueryBox::Code,
-            "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-            "MNumber",
-            "MName",
-            "此物料不存在!",
-            kMaterialHelp,
-            showsCode};
+    return {i, QueryBox::Code, kMaterialCheck, "MNumber", "MName", "此物料不存在!", kMaterialHelp, showsCode};
 }
 
 QueryBox stockGradeBox(int i)

@@ -78,33 +78,22 @@ void otherDocumentLayout(Connection& conn, const char* billCode, const char* cod
 {
     const QVector<StockWindowBox> boxes = {
         {0, receipt ? "入库日期" : "出库日期", 0, 1, 7, 10, 1, 2},
-        {1, "仓库", 10, 1, 0, 50, 1, 1,
-         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {1, "仓库", 10, 1, 0, 50, 1, 1, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!",
+         "Gy_material_wh"},
         {2, receipt ? "入库单号" : "出库单号", 20, 1, 0, 30, 0, 0},
         {3, "业务类型", 1, 1, 0, 20, 0, 0},
         {4, "业务单号", 11, 1, 0, 30, 0, 0},
-        {5, receipt ? "入库类别" : "出库类别", 21, 1, 0, 50, 1, 1,
-         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-         "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-        {6, "部门", 2, 1, 0, 50, 0, 1,
-         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
-        {7, "经手人", 12, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
-        {12, "项目", 22, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-         "PrjCode", "PrjName", "此项目不存在!"},
+        {5, receipt ? "入库类别" : "出库类别", 21, 1, 0, 50, 1, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName",
+         "此收发类别不存在!", "KF_InOutClassHelp"},
+        {6, "部门", 2, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {7, "经手人", 12, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"},
+        {12, "项目", 22, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"},
         {8, "备注", 3, 1, 0, 200, 0, 0},
         {9, "制单人", 4, 0, 0, 30, 0, 0},
         {10, "仓库审核", 14, 0, 0, 30, 0, 0},
         {11, "记账人", 24, 0, 0, 30, 0, 0},
     };
-    QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
         {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 0, 0},
         {"007", "数量", receipt ? "FactReceiptQuan" : "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!"},
@@ -122,7 +111,7 @@ void otherDocumentLayout(Connection& conn, const char* billCode, const char* cod
         {"016", receipt ? "换算率分母" : "辅助数量", receipt ? "ConverRate2" : "AssiIssueQuan", 1000, 1, 9,
          receipt ? 0 : 1, 0, 0},
         {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
-    };
+    });
     // The issue's denominator ("013") stands after its auxiliary quantity, in the order every
     // stock document shows them: unit, numerator, quantity, denominator.
     if (!receipt)

@@ -284,26 +284,19 @@ QVector<ViewDef> views()
 // BeginCol 10, its page setup and print layout.
 void transferLayout(Connection& conn)
 {
-    const char* const dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-    const char* const wh = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
-    const char* const cls =
-        "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
     const QVector<StockWindowBox> boxes = {
         {0, "调拨单号", 0, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {1, "调拨日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {14, "项目", 20, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-         "PrjCode", "PrjName", "此项目不存在!", nullptr},
-        {2, "调出部门", 1, 1, 0, 50, 0, 1, dept, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-        {4, "调出仓库", 11, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
-        {6, "出库类别", 21, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+        {14, "项目", 20, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", nullptr},
+        {2, "调出部门", 1, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {4, "调出仓库", 11, 1, 0, 50, 1, 1, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {6, "出库类别", 21, 1, 0, 50, 0, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
          "KF_InOutClassHelp"},
-        {3, "调入部门", 2, 1, 0, 50, 0, 1, dept, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-        {5, "调入仓库", 12, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
-        {7, "入库类别", 22, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
+        {3, "调入部门", 2, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {5, "调入仓库", 12, 1, 0, 50, 1, 1, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
+        {7, "入库类别", 22, 1, 0, 50, 0, 1, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
          "KF_InOutClassHelp"},
-        {8, "经手人", 3, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!", nullptr},
+        {8, "经手人", 3, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", nullptr},
         {9, "备注", 13, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {12, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {11, "审核人", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -313,11 +306,7 @@ void transferLayout(Connection& conn)
          "SELECT MoveConsignBillMainID, BillNum FROM Kf_V_MoveApplyBill WHERE BillNum = @", "MoveConsignBillMainID",
          "BillNum", "此调拨申请单不存在!", nullptr},
     };
-    const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr},
+    const QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "转出货区", "MAreaName1", kNameWidth, 1, 0, 0, 0, 0, nullptr},
         {"006", "转入货区", "MAreaName2", kNameWidth, 1, 0, 0, 0, 0, nullptr},
         {"007", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 0, 0, nullptr},
@@ -332,7 +321,7 @@ void transferLayout(Connection& conn)
         {"016", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0, nullptr},
         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
-    };
+    });
     stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
     // The leaf goods areas with their warehouse (column whcode): the outgoing area's lookup is
     // narrowed to the outgoing warehouse, the incoming area's to the incoming one.
@@ -395,55 +384,26 @@ void transferListLayout(Connection& conn)
     };
     documentListGrid(conn, "KF_DBDCxjg", "调拨单列表", 3, columns, true);
 
-    const char* const warehouse =
-        "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+    const char* const warehouse = kOwnWarehouseCheck;
     const char* const area = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
-    const struct
-    {
-        int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
-        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-    } boxes[] = {
-        {0, 7},
-        {1, 7},
-        {2, 0},
-        {3, 0},
-        {4, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {5, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {6, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-         "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
-        {7, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
-        {8, 8},
-        {9, 8},
-        {10, 9},
-        {11, 9},
-        {12, 0, area, "MArea", "MAreaName", "此货区不存在!", "KF_MAreaHelp"},
-        {13, 0, area, "MArea", "MAreaName", "此货区不存在!", "KF_MAreaHelp"},
-        {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-         "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
-        {15, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!", kStockProjectLookup},
-    };
-    int tab = 0;
-    for (const auto& b : boxes) {
-        const bool date = b.dataType == 7;
-        textBox(conn, QStringLiteral("KF_DBDCxtj"),
-                {.index = b.index,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date,
-                 .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.check ? 1
-                     : date           ? 2
-                                      : 0,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.check ? 1 : 0});
-    }
+    queryWindowBoxes(
+        conn, QStringLiteral("KF_DBDCxtj"),
+        {{0, 7, 2},
+         {1, 7, 2},
+         {2, 0},
+         {3, 0},
+         {4, 0, 1, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+         {5, 0, 1, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+         {6, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+         {7, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
+         {8, 8},
+         {9, 8},
+         {10, 9},
+         {11, 9},
+         {12, 0, 1, area, "MArea", "MAreaName", "此货区不存在!", "KF_MAreaHelp"},
+         {13, 0, 1, area, "MArea", "MAreaName", "此货区不存在!", "KF_MAreaHelp"},
+         {14, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
+         {15, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", kStockProjectLookup}});
 }
 
 // The lookups of the issue request's line cells: the materials, the cost objects and the
@@ -483,31 +443,21 @@ void issueRequestLayout(Connection& conn)
 {
     const QVector<StockWindowBox> boxes = {
         {0, "单据号", 0, 1, 0, 30, 0, 0},
-        {1, "仓库", 10, 1, 0, 50, 1, 1,
-         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {1, "仓库", 10, 1, 0, 50, 1, 1, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!",
+         "Gy_material_wh"},
         {2, "单据日期", 20, 1, 7, 10, 1, 2},
-        {3, "领料部门", 1, 1, 0, 50, 0, 1,
-         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
+        {3, "领料部门", 1, 1, 0, 50, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
         {4, "领料用途", 11, 1, 0, 50, 0, 1,
          "SELECT IssueUse, IssueUseName FROM KF_IssueUse WHERE IssueUse = @ OR IssueUseName = @", "IssueUse",
          "IssueUseName", "此领料用途不存在!"},
-        {9, "领料人", 21, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
-        {10, "项目", 2, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
-         "PrjCode", "PrjName", "此项目不存在!"},
+        {9, "领料人", 21, 1, 0, 50, 0, 1, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!"},
+        {10, "项目", 2, 1, 0, 50, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"},
         {5, "备注", 12, 1, 0, 200, 0, 0},
         {8, "制单人", 3, 0, 0, 30, 0, 0},
         {7, "审核人", 13, 0, 0, 30, 0, 0},
         {6, "记帐人", 23, 0, 0, 30, 0, 0},
     };
-    const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    const QVector<StockWindowColumn> columns = withMaterialColumns({
         {"005", "申请数量", "IssueQuan", 1100, 1, 9, 1, 0, 2, "申请数量不能为零!"},
         {"006", "单价", "Price", 1000, 1, 10, 0, 0, 0},
         {"007", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
@@ -517,7 +467,7 @@ void issueRequestLayout(Connection& conn)
         {"011", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0},
         {"012", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0},
         {"013", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0},
-    };
+    });
     stockWindowLayout(conn, "1209", "KF_IssueApply", "领料申请单", 8400, boxes, columns, 7);
     printLayout(conn, "KF_IssueApply", "KF_IssueApply", "领料申请单", {0, 1, 2, 3, 4, 9, 5, 8, 7},
                 {"001", "002", "003", "004", "005", "006", "007"}, {});
@@ -546,54 +496,23 @@ void issueRequestListLayout(Connection& conn)
         figureColumn("017", "辅数量", kQuantity),
     };
     documentListGrid(conn, "KF_IssueApplyCxjg", "领料申请单列表", 1, columns, true);
-    const struct
-    {
-        int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
-        const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
-    } boxes[] = {
-        {0, 7},
-        {1, 7},
-        {2, 0},
-        {3, 0},
-        {4, 0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {5, 0},
-        {6, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-         "DeptName", "此部门不存在!", "Gy_Department_help"},
-        {7, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-         "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
-        {8, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
-        {9, 8},
-        {10, 8},
-        {11, 9},
-        {12, 9},
-        {13, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!", kStockProjectLookup},
-        {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-         "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
-    };
-    int tab = 0;
-    for (const auto& b : boxes) {
-        const bool date = b.dataType == 7;
-        textBox(conn, QStringLiteral("KF_IssueApplyCxtj"),
-                {.index = b.index,
-                 .visible = b.index == 5 ? 0 : 1,
-                 .tabIndex = tab++,
-                 .height = 300,
-                 .dataType = b.dataType,
-                 .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date,
-                 .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.check ? 1
-                     : date           ? 2
-                                      : 0,
-                 .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField),
-                 .showCodeName = b.check ? 1 : 0});
-    }
+    queryWindowBoxes(
+        conn, QStringLiteral("KF_IssueApplyCxtj"),
+        {{0, 7, 2},
+         {1, 7, 2},
+         {2, 0},
+         {3, 0},
+         {4, 0, 1, kOwnWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+         {.index = 5, .hidden = true},
+         {6, 0, 1, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+         {7, 0, 1, kMaterialClassCheck, "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+         {8, 0, 0, nullptr, nullptr, nullptr, nullptr, kStockMaterialLookup},
+         {9, 8},
+         {10, 8},
+         {11, 9},
+         {12, 9},
+         {13, 0, 1, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", kStockProjectLookup},
+         {14, 0, 1, kProjectSortCheck, "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"}});
 }
 
 // The issue purposes window: its card boxes and list.

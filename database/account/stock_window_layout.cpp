@@ -10,10 +10,9 @@ void stockWindowLayout(Connection& conn, const char* billCode, const char* code,
                        const QVector<StockWindowBox>& boxes, const QVector<StockWindowColumn>& columns, int beginCol)
 {
     const QString group = QString::fromLatin1(code);
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', ?, 13200, ?, ?, ?)",
-              {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), formHeight, group,
-               group, group});
+    billDesign(conn,
+               {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), "kf", formHeight,
+                group, group, group});
     documentPageSetup(conn, code, title);
     stockWindowBoxes(conn, group, boxes);
     stockWindowGrid(conn, group, beginCol, columns);
@@ -40,25 +39,26 @@ void stockWindowGrid(Connection& conn, const QString& grid, int beginCol, const 
     });
 }
 
+QVector<StockWindowColumn> withMaterialColumns(const QVector<StockWindowColumn>& rest)
+{
+    QVector<StockWindowColumn> columns {
+        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+    };
+    return columns + rest;
+}
+
 void stockWindowBoxes(Connection& conn, const QString& group, const QVector<StockWindowBox>& boxes)
 {
     const int cols[] = {1100, 5300, 9500};
     int tab = 0;
-    for (const StockWindowBox& b : boxes)
-        textBox(conn, group,
-                judgedBox({.index = b.index,
-                           .caption = QString::fromUtf8(b.caption),
-                           .enabled = b.enabled,
-                           .tabIndex = tab++,
-                           .left = cols[b.place / 10],
-                           .top = 1100 + (b.place % 10) * 360,
-                           .width = 2600,
-                           .height = 300,
-                           .dataType = b.dataType,
-                           .length = b.length,
-                           .notAllowEmpty = b.notAllowEmpty,
-                           .showCodeName = b.showCodeName},
-                          b));
+    for (const StockWindowBox& b : boxes) {
+        TextBox box = headerBoxAt(b, tab++, cols[b.place / 10], 1100 + (b.place % 10) * 360, 2600);
+        box.showCodeName = b.showCodeName;
+        textBox(conn, group, judgedBox(box, b));
+    }
 }
 
 void queryWindowBoxes(Connection& conn, const QString& group, const QVector<QueryWindowBox>& boxes)
@@ -67,6 +67,7 @@ void queryWindowBoxes(Connection& conn, const QString& group, const QVector<Quer
     for (const QueryWindowBox& b : boxes)
         textBox(conn, group,
                 judgedBox({.index = b.index,
+                           .visible = b.hidden ? 0 : 1,
                            .tabIndex = tab++,
                            .height = 300,
                            .dataType = b.dataType,

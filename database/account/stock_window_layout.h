@@ -33,6 +33,10 @@ struct StockWindowColumn
     const char* lookup = nullptr;
 };
 
+// The columns "001"-"004" a stock window's line grid begins with: the material's code (typed or
+// looked up; it must be filled), its name, specification and unit; then `rest`.
+QVector<StockWindowColumn> withMaterialColumns(const QVector<StockWindowColumn>& rest);
+
 // The bill design `billCode` (text group, grid and print code `code`), its page setup, boxes
 // and columns (the code and flag columns left of `beginCol`); the boxes take their tab order
 // from the list.
@@ -50,12 +54,13 @@ void stockWindowBoxes(Connection& conn, const QString& group, const QVector<Stoc
 // One condition box of a list's query dialog, 300 twips high: a date box (data type 7, judge
 // type 2) offers the calendar; a code box (judge type 1) is checked by `check` and shows the
 // name, keeping the code, unless it shows the code typed (`showsCode`, its check's second
-// column kept in the tag).
+// column kept in the tag). A hidden box stands in the group but is not shown.
 struct QueryWindowBox
 {
     int index = 0, dataType = 0, judgeType = 0;
     const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
     bool showsCode = false;
+    bool hidden = false;
 };
 
 // The boxes of text group `group`, their tab order from the list.

@@ -151,12 +151,6 @@ QVector<ViewDef> views()
     };
 }
 
-// Checks of the code boxes: the typed text found by code or name.
-const char* const kCustomerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
-const char* const kProductCheck = "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @";
-const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-
 enum Kind { Plain, Date, Customer, Product, Person, Dept, Locked, Goods, WorkOrder };
 
 // A header box of a document window laid out in three columns.
@@ -183,7 +177,7 @@ void documentBoxes(Connection& conn, const QString& group, const QVector<DocBox>
             lookup = "Xs_CZ_CustomerSCD";
             break;
         case Product:
-            check = kProductCheck, codeField = "MNumber", nameField = "MName", error = "此产品不存在!",
+            check = kMaterialCheck, codeField = "MNumber", nameField = "MName", error = "此产品不存在!",
             lookup = "Xs_ProductHelp";
             break;
         case Person:
@@ -232,7 +226,7 @@ void queryBoxes(Connection& conn, const QString& group, const QVector<QPair<cons
     int index = 0;
     for (const auto& [caption, kind] : boxes) {
         const char* check = kind == Customer ? kCustomerCheck
-            : kind == Product                ? kProductCheck
+            : kind == Product                ? kMaterialCheck
             : kind == Person                 ? kPersonCheck
                                              : nullptr;
         const char* lookup = kind == Customer ? "Xs_CZ_CustomerSCD"
@@ -264,37 +258,14 @@ void queryBoxes(Connection& conn, const QString& group, const QVector<QPair<cons
     }
 }
 
-struct ListCol
-{
-    const char* key;
-    const char* title;
-    int width;
-    bool number = false;
-    bool sum = false;
-};
-
-void listColumns(Connection& conn, const QString& grid, const QVector<ListCol>& columns)
-{
-    int id = 1;
-    for (const ListCol& c : columns)
-        gridColumn(conn, grid,
-                   {.key = c.key,
-                    .id = id++,
-                    .title = QString::fromUtf8(c.title),
-                    .field = QVariant(),
-                    .width = c.width,
-                    .alignment = c.number ? kAlignRight : kAlignLeft,
-                    .sum = c.sum ? 1 : 0});
-}
-
 // The bill design of a document window of the business section (its caption and title
 // `name`, printed under its text group's code) and the page setup of its print.
-void billDesign(Connection& conn, const char* code, const char* name, int height, const char* group, const char* grid)
+void businessWindowDesign(Connection& conn, const char* code, const char* name, int height, const char* group,
+                          const char* grid)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'yw', ?, 13200, ?, ?, ?)",
-              {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name), height,
-               QString::fromLatin1(group), QString::fromLatin1(grid), QString::fromLatin1(group)});
+    billDesign(conn,
+               {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name), "yw", height,
+                QString::fromLatin1(group), QString::fromLatin1(grid), QString::fromLatin1(group)});
     pageSetup(conn, group, name);
 }
 
@@ -313,7 +284,7 @@ void seedSurveyItems(Connection& conn)
 
 void seedSurveyDocument(Connection& conn)
 {
-    billDesign(conn, "1415", "客户满意度调查表", 9000, "Xs_Cus_Contentment", "Xs_Cus_Contentment");
+    businessWindowDesign(conn, "1415", "客户满意度调查表", 9000, "Xs_Cus_Contentment", "Xs_Cus_Contentment");
     lookupOnce(conn, "Xs_ProductHelp", "产品参照",
                QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 "
                               "AND (MNumber LIKE @ OR MName LIKE @) ORDER BY MNumber"),
@@ -381,42 +352,42 @@ void seedSurveyDocument(Connection& conn)
 void seedSurveyLists(Connection& conn)
 {
     const QString list = QStringLiteral("Xs_Cus_ContentList");
-    gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
-    listColumns(conn, list,
-                {{"001", "调查单号", kDocumentNumberWidth},
-                 {"002", "调查日期", 1250},
-                 {"003", "客户编码", 1000},
-                 {"004", "客户名称", 1800},
-                 {"005", "联系方式", 1200},
-                 {"006", "邮编", 800},
-                 {"007", "传真", 1100},
-                 {"008", "地址", 1800},
-                 {"009", "产品编码", 1100},
-                 {"010", "产品名称", 1500},
-                 {"011", "规格型号", 1000},
-                 {"012", "最好", 600, true},
-                 {"013", "好", 600, true},
-                 {"014", "差", 600, true},
-                 {"015", "记录人", 800},
-                 {"016", "制单人", 800},
-                 {"017", "审核人", 800},
-                 {"018", "备注", 1500},
-                 {"019", "联系人", 900}});
+    rowList(conn, list,
+            {{"001", "调查单号", kDocumentNumberWidth},
+             {"002", "调查日期", 1250},
+             {"003", "客户编码", 1000},
+             {"004", "客户名称", 1800},
+             {"005", "联系方式", 1200},
+             {"006", "邮编", 800},
+             {"007", "传真", 1100},
+             {"008", "地址", 1800},
+             {"009", "产品编码", 1100},
+             {"010", "产品名称", 1500},
+             {"011", "规格型号", 1000},
+             {"012", "最好", 600, true},
+             {"013", "好", 600, true},
+             {"014", "差", 600, true},
+             {"015", "记录人", 800},
+             {"016", "制单人", 800},
+             {"017", "审核人", 800},
+             {"018", "备注", 1500},
+             {"019", "联系人", 900}},
+            false);
     pageSetupOnce(conn, "Xs_Cus_ContentList", "客户满意度调查表列表");
 
     // Counts and per cents per item; the counts summed into the total row.
     const QString count = QStringLiteral("Xs_Cus_ContentCount");
-    gridSettings(conn, count, {.beginCol = 1, .showSum = 1, .selectRow = 1});
-    listColumns(conn, count,
-                {{"001", "调查项目编码", 1400},
-                 {"002", "调查项目名称", 2600},
-                 {"003", "最好(次)", 900, true, true},
-                 {"004", "最好(%)", 900, true},
-                 {"005", "好(次)", 900, true, true},
-                 {"006", "好(%)", 900, true},
-                 {"007", "差(次)", 900, true, true},
-                 {"008", "差(%)", 900, true},
-                 {"009", "合计(次)", 900, true, true}});
+    rowList(conn, count,
+            {{"001", "调查项目编码", 1400},
+             {"002", "调查项目名称", 2600},
+             {"003", "最好(次)", 900, true, true},
+             {"004", "最好(%)", 900, true},
+             {"005", "好(次)", 900, true, true},
+             {"006", "好(%)", 900, true},
+             {"007", "差(次)", 900, true, true},
+             {"008", "差(%)", 900, true},
+             {"009", "合计(次)", 900, true, true}},
+            true);
     pageSetupOnce(conn, "Xs_Cus_ContentCount", "客户满意度调查统计表");
 
     queryBoxes(conn, QStringLiteral("Xs_Cus_ContentQuery"),
@@ -430,7 +401,7 @@ void seedSurveyLists(Connection& conn)
 
 void seedFeedback(Connection& conn)
 {
-    billDesign(conn, "1416", "客户意见反馈单", 9600, "Xs_Cus_IdeaBack", "");
+    businessWindowDesign(conn, "1416", "客户意见反馈单", 9600, "Xs_Cus_IdeaBack", "");
     lookupOnce(conn, "Xs_DeptHelp", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
                               "ORDER BY DeptCode"),
@@ -470,29 +441,29 @@ void seedFeedback(Connection& conn)
                        1500 + (i % 2) * 5400, 4000, (i % 2) * 5400 + 400);
 
     const QString list = QStringLiteral("Xs_Cus_IdeaBackList");
-    gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
-    listColumns(conn, list,
-                {{"001", "反馈单号", kDocumentNumberWidth},
-                 {"002", "反馈日期", 1250},
-                 {"003", "备注", 1500},
-                 {"004", "客户编码", 1000},
-                 {"005", "客户名称", 1800},
-                 {"006", "地址", 1800},
-                 {"007", "产品编码", 1100},
-                 {"008", "产品名称", 1500},
-                 {"009", "规格型号", 1000},
-                 {"010", "工单号", kDocumentNumberWidth},
-                 {"011", "交货日期", 1250},
-                 {"012", "记录人", 800},
-                 {"013", "客户要求", 2400},
-                 {"014", "处理意见", 2000},
-                 {"015", "处理记录", 2000},
-                 {"016", "主管领导", 800},
-                 {"017", "验证日期", 1250},
-                 {"018", "验证意见", 2000},
-                 {"019", "评价", 2000},
-                 {"020", "制单人", 800},
-                 {"021", "审核人", 800}});
+    rowList(conn, list,
+            {{"001", "反馈单号", kDocumentNumberWidth},
+             {"002", "反馈日期", 1250},
+             {"003", "备注", 1500},
+             {"004", "客户编码", 1000},
+             {"005", "客户名称", 1800},
+             {"006", "地址", 1800},
+             {"007", "产品编码", 1100},
+             {"008", "产品名称", 1500},
+             {"009", "规格型号", 1000},
+             {"010", "工单号", kDocumentNumberWidth},
+             {"011", "交货日期", 1250},
+             {"012", "记录人", 800},
+             {"013", "客户要求", 2400},
+             {"014", "处理意见", 2000},
+             {"015", "处理记录", 2000},
+             {"016", "主管领导", 800},
+             {"017", "验证日期", 1250},
+             {"018", "验证意见", 2000},
+             {"019", "评价", 2000},
+             {"020", "制单人", 800},
+             {"021", "审核人", 800}},
+            false);
     pageSetupOnce(conn, "Xs_Cus_IdeaBackList", "客户意见反馈单列表");
     queryBoxes(conn, QStringLiteral("Xs_Cus_IdeaBackQuery"),
                {{"反馈日期", Date},

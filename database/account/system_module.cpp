@@ -400,14 +400,6 @@ QVector<ViewDef> views()
 
 }   // namespace
 
-TemplateModule systemModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("system");
-    m.tables = &tables;
-    m.views = &views;
-    m.seed = &seed;
-    return m;
-}
+TemplateModule systemModule() { return {QStringLiteral("system"), tables, views, seed}; }
 
 }   // namespace qorv::account

@@ -60,6 +60,9 @@ TemplateModule financeModule();
 TemplateModule workOrderGridsModule();
 // The header columns of a work order (YW_printGD), which the sales order table keeps too.
 Table& workOrderHeaderColumns(Table& t);
+// The columns a work order and a sales order end with: the extra quantities, the row version and
+// the key.
+Table& orderClosingColumns(Table& t);
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
 // Stock counts, the issue's direct-purchase links and the views of issue and count.

@@ -23,12 +23,6 @@ void seed(Connection& conn, const TemplateOptions&)
 
 }   // namespace
 
-TemplateModule workOrderFormModule()
-{
-    TemplateModule m;
-    m.name = QStringLiteral("work order form");
-    m.seed = &seed;
-    return m;
-}
+TemplateModule workOrderFormModule() { return {QStringLiteral("work order form"), nullptr, nullptr, seed}; }
 
 }   // namespace qorv::account

@@ -80,6 +80,11 @@ Table& workOrderHeaderColumns(Table& t)
         .binary("kzt");
 }
 
+Table& orderClosingColumns(Table& t)
+{
+    return t.floating("yjsla").floating("yjslb").integer("RowVersion").notNull().defaultValue(0).primaryKey({"scdh"});
+}
+
 namespace {
 
 // A print format's item size, colours, plate way and plates, as a component record and the work
@@ -131,13 +136,8 @@ Table ywPrintGD()
         .floating("jzje")
         .nvarchar("jzyy", 200)
         .nvarchar("jzr", 50)
-        .nvarchar("clckddy", 10)
-        .floating("yjsla")
-        .floating("yjslb")
-        .integer("RowVersion")
-        .notNull()
-        .defaultValue(0)
-        .primaryKey({"scdh"})
+        .nvarchar("clckddy", 10);
+    orderClosingColumns(t)
         // What the work order list and the pick list match with LIKE and that tells work orders
         // apart: number, customer, product name and number (salesman, maker and kind hold a few
         // values each, which an index would not narrow).

@@ -82,13 +82,8 @@ Table ywXsdd()
         .notNull()
         .defaultValue(0)
         .floating("jzje")
-        .nvarchar("jzr", 50)
-        .floating("yjsla")
-        .floating("yjslb")
-        .integer("RowVersion")
-        .notNull()
-        .defaultValue(0)
-        .primaryKey({"scdh"})
+        .nvarchar("jzr", 50);
+    orderClosingColumns(t)
         // What the sales order picker matches with LIKE and that tells orders apart: number and
         // customer.
         .searchIndex({"scdh", "khmc"});
