@@ -70,13 +70,7 @@ BEGIN
         -- An audited document that goes takes its audit with it: it goes only where its
         -- unaudit would (read before its lines go, which some refusals read).
         IF p_what = 'document' AND coalesce(audited, false) AND who IS NOT NULL THEN
-            BEGIN
-                PERFORM public.xt_unaudit_refusal(id, false, true, true);
-            EXCEPTION
-                WHEN SQLSTATE 'QV001' THEN
-                    RAISE EXCEPTION 'audited document % does not go: %', id, split_part(SQLERRM, ' ', 2)
-                        USING ERRCODE = '42501';
-            END;
+            PERFORM xt_guard.unaudit_refusal_raised(id, 'audited document %s does not go: %s');
         END IF;
         DELETE FROM public.Gy_InOutSub
         WHERE InOutMainID = id;

@@ -190,9 +190,25 @@ BEGIN
 END
 $$;
 
+-- Why document `p_doc` may not be unaudited (procedures/stock_unaudit_refusal.sql, the closed month
+-- with it and a charge-only settlement's red copy passing), refused as 42501 in the words of
+-- `p_message`, a format of the document and the refusal's name.
+CREATE OR REPLACE FUNCTION xt_guard.unaudit_refusal_raised(p_doc bigint, p_message text)
+    RETURNS void
+    LANGUAGE plpgsql
+AS $$
+BEGIN
+    PERFORM public.xt_unaudit_refusal(p_doc, false, true, true);
+EXCEPTION
+    WHEN SQLSTATE 'QV001' THEN
+        RAISE EXCEPTION '%', format(p_message, p_doc, split_part(SQLERRM, ' ', 2))
+            USING ERRCODE = '42501';
+END
+$$;
+
 -- The audit right of operator `p_who` for documents of bill code `p_bill`, and with `p_unaudit`
--- the refusal question of document `p_doc`'s unaudit (procedures/stock_unaudit_refusal.sql, the
--- closed month with it and a charge-only settlement's red copy passing): each refused as 42501.
+-- the refusal question of document `p_doc`'s unaudit (unaudit_refusal_raised()): each refused as
+-- 42501.
 -- `p_who` NULL (an owner's login) passes. Asked by the mark's trigger where an operator's login
 -- inserts or deletes an audited document, and by the audit's and the unaudit's procedures
 -- (stock_audit.sql, stock_unaudit.sql) where they change the mark: no operator's login may
@@ -212,13 +228,7 @@ BEGIN
             USING ERRCODE = '42501';
     END IF;
     IF p_unaudit THEN
-        BEGIN
-            PERFORM public.xt_unaudit_refusal(p_doc, false, true, true);
-        EXCEPTION
-            WHEN SQLSTATE 'QV001' THEN
-                RAISE EXCEPTION 'document % is not unaudited: %', p_doc, split_part(SQLERRM, ' ', 2)
-                    USING ERRCODE = '42501';
-        END;
+        PERFORM xt_guard.unaudit_refusal_raised(p_doc, 'document %s is not unaudited: %s');
     END IF;
 END
 $$;
