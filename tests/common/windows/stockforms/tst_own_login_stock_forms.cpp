@@ -346,6 +346,30 @@ private slots:
             << none
             << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
                "VALUES (3, '1203', 'G3', '01', 'x')";
+        // A document is born audited only in the owner's functions (a settlement's material
+        // receipts and red copies): his own statement is refused whatever his role audits or
+        // settles, and so are lines under it.
+        const QStringList settling {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance"),
+                                    QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialIn")};
+        QTest::newRow("inserted audited with lines, with the kind's rights")
+            << QStringList {QStringLiteral("Kf_OtherIn"), QStringLiteral("Kf_OtherIn_check")}
+            << "DO $$ BEGIN INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
+               "QuanReceipt) VALUES (1, 4, 'M1', 2); END $$";
+        QTest::newRow("a material receipt inserted audited, with the settlements' rights")
+            << settling
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, BanlanceId) "
+               "VALUES (4, '1212', 'C4', '01', 'x', '1')";
+        QTest::newRow("a red copy inserted audited, with the settlements' rights")
+            << settling
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, RedBlueFlag) "
+               "VALUES (4, '1201', 'R4', '01', 'x', 1)";
+        QTest::newRow("a material receipt's lines added by hand, with the settlements' rights")
+            << settling
+            << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan) VALUES (2, 2, 'M1', 9)";
+        QTest::newRow("a red copy written through its function without its right")
+            << QStringList {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_BanlanceList")}
+            << "SELECT xt_settle_red_copy(9, 'R9', 2, 1, 1, '2026-05-20', 'x', 2026, 5)";
         QTest::newRow("audited deleted, no right") << none << "DELETE FROM Gy_InOutMain WHERE InOutMainID = 2";
         QTest::newRow("stock updated") << all << "UPDATE Kf_NowQuan SET EndQuan = 99";
         QTest::newRow("stock inserted")
@@ -944,12 +968,6 @@ private slots:
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherIn")}
             << "DO $$ BEGIN PERFORM xt_unaudit_stock(2, 1, 0); UPDATE Gy_InOutMain SET WhCode = '02' "
                "WHERE InOutMainID = 2; END $$";
-        QTest::newRow("lines added to a document inserted audited")
-            << otherIn
-            << "DO $$ BEGIN INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
-               "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
-               "QuanReceipt) VALUES (1, 4, 'M1', 2); UPDATE Gy_InOutSub SET QuanReceipt = 3 WHERE InOutMainID = 4; "
-               "END $$";
         QTest::newRow("a transfer audited through its function with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "SELECT xt_audit_transfer(1, 'x', '2026-05-20', 2026, 5, 0, 0)";
