@@ -1752,6 +1752,70 @@ private slots:
         test::clearSettlements(*conn);
     }
 
+    // The settlements' functions called by hand as his own login: each asks a settlement's right
+    // and an unaudited settlement bill that settles what it copies, and checks the lines' figures;
+    // a refusal writes nothing. Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2.
+    void settlementFunctionsByHand_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal");   // the refusal's name, or a SQLSTATE
+        const QStringList settling {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance")};
+        const auto receipt = [](int bill, const char* quantity) {
+            return QStringLiteral("SELECT xt_settle_receipt(9, 'C9', 2, 0, '01', %1, 0, '', 0, '', '2026-05-20', 'x', "
+                                  "'x', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", \"quantity\": %2, "
+                                  "\"price\": 1, \"money\": 9, \"evaluation\": 9, \"planprice\": 0, "
+                                  "\"planmoney\": 0}]')")
+                .arg(bill)
+                .arg(QLatin1String(quantity));
+        };
+        const auto redCopy = [](int bill) {
+            return QStringLiteral("SELECT xt_settle_red_copy(9, 'R9', 2, 1, %1, '2026-05-20', 'x', 2026, 5)").arg(bill);
+        };
+        QTest::newRow("a material receipt without a settlement's right")
+            << QStringList {QStringLiteral("Kf_MaterialIn_check"), QStringLiteral("Kf_BanlanceList")} << receipt(3, "9")
+            << "norights";
+        QTest::newRow("a material receipt of no settlement bill") << settling << receipt(77, "9") << "nosettlement";
+        QTest::newRow("a material receipt of a bill that settles another document")
+            << settling << receipt(1, "9") << "nosettlement";
+        QTest::newRow("a material receipt of an audited bill") << settling << receipt(2, "9") << "nosettlement";
+        QTest::newRow("a material receipt's figure that is no number") << settling << receipt(3, "\"9\"") << "value";
+        QTest::newRow("a red copy under no settlement bill") << settling << redCopy(77) << "nosettlement";
+        QTest::newRow("a red copy under an audited bill") << settling << redCopy(2) << "nosettlement";
+        QTest::newRow("a red copy without the manual settlement's right")
+            << QStringList {QStringLiteral("Kf_AutoBanlance")} << redCopy(3) << "42501";
+    }
+    void settlementFunctionsByHand()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        test::clearSettlements(*conn);
+        addStockBooks();
+        addReachingDocuments();
+        conn->exec(
+            "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker) VALUES (1, 'J1', '1210', ''), "
+            "(2, 'J2', '1210', 'x'), (3, 'J3', '1210', '')");
+        conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) VALUES "
+                   "(1, 0, 1, 1), (2, 0, 2, 1), (3, 0, 2, 1)");
+        roleHolds(rights);
+        const QString before = books();
+        QString said;
+        try {
+            Connection own = ownLogin();
+            Transaction tx(own);
+            own.exec(sql);
+            tx.commit();
+        } catch (const DbError& e) {
+            said = e.nativeCode() == QLatin1String("QV001") ? e.text() : e.nativeCode();
+        }
+        QVERIFY2(said == refusal || said.contains(QStringLiteral("qorv-refusal %1 ").arg(refusal)), qPrintable(said));
+        QCOMPARE(books(), before);
+        test::clearSettlements(*conn);
+    }
+
     // The supplier settlement's writes on an audited purchase receipt through its own routines as
     // his login: with the window's right a payment and the close by hand are stored; without it
     // the server refuses the receipt's paid amount and the payment goes with it.
