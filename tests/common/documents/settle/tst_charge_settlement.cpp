@@ -4,6 +4,7 @@
 // delete, audit and unaudit, large ids; two workstations settling one receipt line or one charge
 // line, and a workstation killed in the middle of a charge-only settlement.
 #include "common/documents/settle/manual_settlement.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/support/settlement_rows.h"
@@ -319,6 +320,25 @@ private slots:
         QCOMPARE(redLine.first().toDouble(6), 2.0);
         QCOMPARE(redLine.first().toInt(7), 2026);
         QCOMPARE(redLine.first().date("BalanceDate"), loginDate);
+        // The copy writes every column of both tables (the others copied from the source): a
+        // column added to a table and not to the copy's statements fails here.
+        const ProcedureText& procedure = server::procedureText(QStringLiteral("settlement_red_copy"));
+        for (const char* table : {"Gy_InOutMain", "Gy_InOutSub"}) {
+            const QString insert = QStringLiteral("INSERT INTO %1 (").arg(QLatin1String(table));
+            QStringList written;
+            for (const ProcedureStatement& st : procedure.statements)
+                if (st.text.contains(insert)) {
+                    const qsizetype from = st.text.indexOf(insert) + insert.size();
+                    for (const QString& c : st.text.mid(from, st.text.indexOf(u')', from) - from).split(u','))
+                        written << c.trimmed().toLower();
+                }
+            QStringList columns;
+            for (const QString& c : conn_->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
+                columns << c.toLower();
+            written.sort();
+            columns.sort();
+            QCOMPARE(written, columns);
+        }
         // The matched lines settled by their quantity; the copies, born audited, posted out of stock.
         QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
         QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(),
