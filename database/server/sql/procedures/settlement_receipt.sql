@@ -11,8 +11,8 @@
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_settle_receipt, made from this file, which asks a right of the
 -- settlements that write material receipts (Kf_AutoBanlance, Kf_HandBalance) before it writes:
--- an operator's login inserts no stock document audited (the mark's trigger refuses it,
--- stock_guards.sql) nor lines under one (audited_document_guards.sql). Refused: `norights`,
+-- an operator's login inserts no stock document audited (the trigger xt_audited_insert refuses
+-- it, audited_document_guards.sql) nor lines under one. Refused: `norights`,
 -- `nosettlement` (no unaudited settlement bill of that id, or none that settles the source or the
 -- invoice) and `value` (a line's figure that is no number). Answers 0 where another document of
 -- the kind holds the number (nothing written: the settlement draws another), else the rows

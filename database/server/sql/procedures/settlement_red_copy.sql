@@ -9,10 +9,10 @@
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_settle_red_copy, made from this file, which asks the manual
--- settlement's right (Kf_HandBalance) before it writes: an operator's login inserts no stock
--- document audited (the mark's trigger refuses it, stock_guards.sql) nor lines under one
--- (audited_document_guards.sql); without it the function refuses (42501). Refused: `nosettlement` (no unaudited settlement
--- bill of that id) and `changed` (the source line is no longer a line of a purchase or opening
+-- settlement's right (Kf_HandBalance, else 42501) before it writes: an operator's login inserts
+-- no stock document audited (the mark's trigger refuses it, audited_document_guards.sql) nor
+-- lines under one. Refused: `nosettlement` (no unaudited settlement bill of that id that settles
+-- a charge by itself) and `changed` (the source line is no longer a line of a purchase or opening
 -- receipt). Answers 0 where another document of the kind holds the number (nothing written: the
 -- settlement draws another), else 1.
 
@@ -30,13 +30,18 @@
 -- @statement right function step
 SELECT xt_require_function_right('Kf_HandBalance');
 
+-- The settlement bill, unaudited, of a charge settled by itself: it settles an invoice line and
+-- no receipt line of its own (its receipt lines are the red copies').
 -- @statement settlement function refuse nosettlement
 SELECT 1
 WHERE NOT EXISTS (
     SELECT 1
     FROM Kf_BalanceMain b
+    JOIN Kf_BalanceRelation r ON r.BalanceMainID = b.BalanceMainId
     WHERE b.BalanceMainId = :settlement
     AND TRIM(COALESCE(b.Checker, '')) = ''
+    AND COALESCE(r.InvoiceMainID, 0) <> 0
+    AND COALESCE(r.InOutMainID, 0) = 0
 );
 
 -- @statement source refuse changed

@@ -1754,7 +1754,8 @@ private slots:
 
     // The settlements' functions called by hand as his own login: each asks a settlement's right
     // and an unaudited settlement bill that settles what it copies, and checks the lines' figures;
-    // a refusal writes nothing. Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2.
+    // a refusal writes nothing. Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2,
+    // bill 4 (audited) a charge by itself.
     void settlementFunctionsByHand_data()
     {
         QTest::addColumn<QStringList>("rights");
@@ -1781,7 +1782,8 @@ private slots:
         QTest::newRow("a material receipt of an audited bill") << settling << receipt(2, "9") << "nosettlement";
         QTest::newRow("a material receipt's figure that is no number") << settling << receipt(3, "\"9\"") << "value";
         QTest::newRow("a red copy under no settlement bill") << settling << redCopy(77) << "nosettlement";
-        QTest::newRow("a red copy under an audited bill") << settling << redCopy(2) << "nosettlement";
+        QTest::newRow("a red copy under an audited bill") << settling << redCopy(4) << "nosettlement";
+        QTest::newRow("a red copy under a bill of goods") << settling << redCopy(3) << "nosettlement";
         QTest::newRow("a red copy without the manual settlement's right")
             << QStringList {QStringLiteral("Kf_AutoBanlance")} << redCopy(3) << "42501";
     }
@@ -1797,9 +1799,9 @@ private slots:
         addReachingDocuments();
         conn->exec(
             "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker) VALUES (1, 'J1', '1210', ''), "
-            "(2, 'J2', '1210', 'x'), (3, 'J3', '1210', '')");
+            "(2, 'J2', '1210', 'x'), (3, 'J3', '1210', ''), (4, 'J4', '1210', 'x')");
         conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) VALUES "
-                   "(1, 0, 1, 1), (2, 0, 2, 1), (3, 0, 2, 1)");
+                   "(1, 0, 1, 1), (2, 0, 2, 1), (3, 0, 2, 1), (4, 20, 0, 0)");
         roleHolds(rights);
         const QString before = books();
         QString said;
