@@ -10,10 +10,11 @@
 //   - an audited document's header and lines change only in the columns the programs write
 //     while it stays audited, each by an operator whose role holds a right of the windows that
 //     write it (auditedHeaderWrites(), auditedLineWrites()); no line is added to it, nor moved
-//     into or out of it. A transaction writes besides a document it inserted audited (the
-//     settlements'), whole, until it is posted (the mark trigger's notes name them,
-//     xt_guard.made_here()); no kind's audit or unaudit writes its own document after the mark,
-//     which its owner's function writes. What an audit writes to other documents' lines (a
+//     into or out of it. No operator's statement inserts a document audited: the settlements'
+//     material receipts and red copies, born audited with their lines, are written by the
+//     owner's functions (settlement_receipt, settlement_red_copy). No kind's audit or unaudit
+//     writes its own document after the mark, which its owner's function writes. What an audit
+//     writes to other documents' lines (a
 //     batch's source lines, a finished-goods issue's) only the posting's functions write
 //     (functionWrittenColumns());
 //   - a transfer's audit mark goes from empty to set or back, a transfer is inserted audited or

@@ -157,9 +157,11 @@ const std::vector<RetiredServerObject>& retiredServerObjects()
 {
     static const std::vector<RetiredServerObject> objects {
         // The stock guards' notes of a transaction, which every workstation's audits wrote at
-        // once and their commits emptied; the transaction's own setting holds them now
-        // (sql/stock_guards.sql). Its trigger goes with it.
+        // once and their commits emptied; later builds kept them in a setting of the transaction,
+        // and no guard reads a transaction's notes now. Its trigger goes with it.
         {QStringLiteral("TABLE"), QStringLiteral("xt_guard.stock_changes")},
+        // The key that signed those notes in the transaction's setting.
+        {QStringLiteral("TABLE"), QStringLiteral("xt_guard.mark_key")},
         // The marks of the transactions that might write stock, one row a server process, which
         // earlier builds kept before the mark was a setting; nothing asks a mark any more.
         {QStringLiteral("TABLE"), QStringLiteral("xt_guard.stock_mark")},

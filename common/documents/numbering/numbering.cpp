@@ -311,6 +311,22 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
     }
 }
 
+QString WriteUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
+                                 const QString& warehouse, const std::function<int(const QVariant& number)>& insert,
+                                 BillNumberBlock* numbers)
+{
+    for (;;) {
+        const QString number =
+            numbers ? numbers->next(conn) : NextBillNumber(conn, billCode, true, year, period, warehouse);
+        if (number.isEmpty()) {
+            insert(QVariant());   // no rule: no number, none to share
+            return number;
+        }
+        if (insert(number) != 0)
+            return number;
+    }
+}
+
 namespace {
 
 // Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one

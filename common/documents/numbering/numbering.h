@@ -135,6 +135,13 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
                                   BillNumberBlock* numbers = nullptr, const QString& drawn = QString());
 
+// The same where the header is written by `insert` (a procedure that inserts it), which answers
+// the rows it wrote: 0 where another document of the kind holds the number it was given, which is
+// then passed over as above. `insert` is given a Null number where the bill code has no rule.
+QString WriteUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
+                                 const QString& warehouse, const std::function<int(const QVariant& number)>& insert,
+                                 BillNumberBlock* numbers = nullptr);
+
 // The clause an INSERT of a document's header takes so that a number another document of its
 // bill code holds writes nothing (see InsertUnderFreeBillNumber).
 const QString& passOverTakenNumber();

@@ -24,45 +24,19 @@ namespace {
 
 using MatchKey = QPair<QString, QString>;   // charge item (material), project; both trimmed
 
-// The red copy of receipt line `r`'s document holding the line reversed: a new receipt document
-// (its number drawn in `warehouse`'s counter, the source's bill code kept) with the line's
-// quantities and amounts negated and the line settled to its end. A copy born audited (its
-// source was) is posted, so that stock follows the documents. Its id.
-qint64 insertRedCopy(Connection& conn, const ReceiptLine& r, const QString& warehouse, const SettlementLogin& login)
+// The red copy of receipt line `r`'s document holding the line reversed (insertRedCopy()), its
+// number drawn in `warehouse`'s counter. A copy born audited (its source was) is posted, so that
+// stock follows the documents. Its id.
+qint64 writeRedCopy(Connection& conn, const ReceiptLine& r, const QString& warehouse, qint64 settlement,
+                    const SettlementLogin& login)
 {
-    const QString header = copyRowsSql(conn, QStringLiteral("Gy_InOutMain"),
-                                       {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
-                                        {QStringLiteral("BillNum"), QStringLiteral("?")},
-                                        {QStringLiteral("RedBlueFlag"), QStringLiteral("1")},
-                                        {QStringLiteral("BillDate"), QStringLiteral("?")},
-                                        {QStringLiteral("Maker"), QStringLiteral("?")},
-                                        {QStringLiteral("kjYear"), QStringLiteral("?")},
-                                        {QStringLiteral("Period"), QStringLiteral("?")}},
-                                       QStringLiteral("InOutMainID = ?"));
-    qint64 id = 0;
-    InsertUnderFreeBillNumber(
-        conn, QStringLiteral("1201"), login.accYear, login.period, warehouse, header, [&](const QVariant& number) {
-            DrawBillIdOnce(conn, QStringLiteral("1201"), id, QStringLiteral("单据1201没有编号规则!"));
-            return QVariantList {id, number, login.date, login.operatorName, login.accYear, login.period, r.document};
-        });
-    const QString line = copyRowsSql(conn, QStringLiteral("Gy_InOutSub"),
-                                     {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
-                                      {QStringLiteral("QuanReceipt"), QStringLiteral("-QuanReceipt")},
-                                      {QStringLiteral("FactReceiptQuan"), QStringLiteral("-FactReceiptQuan")},
-                                      {QStringLiteral("EMoney"), QStringLiteral("-EMoney")},
-                                      {QStringLiteral("PlanMoney"), QStringLiteral("-PlanMoney")},
-                                      {QStringLiteral("BalanceQuan"), QStringLiteral("-FactReceiptQuan")},
-                                      {QStringLiteral("NowBalanceQuan"), QStringLiteral("-FactReceiptQuan")},
-                                      {QStringLiteral("BalanceYear"), QStringLiteral("?")},
-                                      {QStringLiteral("BalancePeriod"), QStringLiteral("?")},
-                                      {QStringLiteral("BalanceDate"), QStringLiteral("?")}},
-                                     QStringLiteral("InOutMainID = ? AND InOutSubID = ?"));
-    if (conn.exec(line, {id, login.accYear, login.period, login.date, r.document, r.line}) != 1)
+    const std::optional<qint64> id = insertRedCopy(conn, r.document, r.line, warehouse, settlement, login);
+    if (!id)
         throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
     if (!isBlankMark(
-            conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString()))
-        postStockDocument(conn, id, StockPosting::Audit);
-    return id;
+            conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {*id}).toString()))
+        postStockDocument(conn, *id, StockPosting::Audit);
+    return *id;
 }
 
 void step(const ManualSettlement& m)
@@ -99,8 +73,7 @@ qint64 writeChargeSettlement(Connection& conn, const ManualChargeLine& c, bool g
     if (byWarehouse) {
         if (warehouse.isEmpty())
             throw ManualRefusal {ManualRefusalKind::Other, chargeWarehouseEmptyText};
-        const qint64 receipt = insertChargeReceiptHeader(conn, c.invoice, warehouse, id, login);
-        insertMaterialReceiptLine(conn, receipt, 1, material, 0, 0, money, money, 0, 0);
+        insertChargeReceipt(conn, c.invoice, warehouse, id, login, {1, material, 0, 0, money, money, 0, 0});
     }
     return id;
 }
@@ -181,7 +154,7 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
             // The line is marked settled by its quantity to settle, only while that much is open.
             if (!creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/true))
                 throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
-            const qint64 red = insertRedCopy(conn, r, c.line.targetWarehouse.trimmed(), login);
+            const qint64 red = writeRedCopy(conn, r, c.line.targetWarehouse.trimmed(), id, login);
             conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, "
                                      "InOutSubID, NowBalanceQuan, FYFPInOutMainID, FYFPInOutSubID) "
                                      "VALUES (?, 0, ?, ?, ?, ?, ?)"),

@@ -371,20 +371,21 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
                     byMaterial[r.material].second += r.nowBalance * r.planPrice;
                     planPrice.insert(r.material, r.planPrice);
                 }
-            const qint64 receipt = settle::insertMaterialReceiptHeader(conn, source, place.first, id, login,
-                                                                       first.supplier.trimmed(), place.second);
-            int n = 0;
+            QVector<settle::MaterialReceiptLine> written;
             for (auto it = byMaterial.cbegin(); it != byMaterial.cend(); ++it) {
                 const double price = linePrice.value(it.key());
                 const double q = it->first;
                 const double money = q == receiptQuantity.value(it.key()) ? lines.value(it.key()).money : price * q;
+                written.append({written.size() + 1, it.key(), q, price, money, money,
+                                q != 0 ? it->second / q : planPrice.value(it.key()), it->second});
                 try {
-                    settle::insertMaterialReceiptLine(conn, receipt, ++n, it.key(), q, price, money, money,
-                                                      q != 0 ? it->second / q : planPrice.value(it.key()), it->second);
+                    settle::requireFittingLine(written.last());
                 } catch (const SumOutOfRangeError&) {
-                    throw SumOutOfRangeError(n);   // the material receipt's line
+                    throw SumOutOfRangeError(int(written.size()));   // the material receipt's line
                 }
             }
+            settle::insertMaterialReceipt(conn, source, place.first, id, login, written, first.supplier.trimmed(),
+                                          place.second);
         }
     }
 

@@ -427,17 +427,17 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         }
         for (qint64 d : documents) {
             const QVector<ReceiptLine>& lines = linesOf[d];
-            const qint64 receipt =
-                settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login, {}, {}, s.ids);
+            QVector<settle::MaterialReceiptLine> written;
             for (const ReceiptLine& l : lines) {
-                const int at = invoiceLineOf.value({l.document, l.line});
+                written.append(
+                    {l.line, l.material, l.open, l.price, l.open * l.price, l.evaluation, l.planPrice, l.planMoney});
                 try {
-                    settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price,
-                                                      l.open * l.price, l.evaluation, l.planPrice, l.planMoney);
+                    settle::requireFittingLine(written.last());
                 } catch (const SumOutOfRangeError&) {
-                    throw SumOutOfRangeError(at);
+                    throw SumOutOfRangeError(invoiceLineOf.value({l.document, l.line}));
                 }
             }
+            settle::insertMaterialReceipt(conn, d, lines.first().warehouse, id, s.login, written, {}, {}, s.ids);
         }
     }
     settle::RedEntryRule rule;

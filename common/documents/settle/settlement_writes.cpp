@@ -4,12 +4,18 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_accounts.h"
 #include "common/documents/values/document_words.h"
+#include "database/server/procedure_functions.h"
 #include "platform/compat/format.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/procedure_text.h"
 #include "platform/db/statement_cache.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <functional>
@@ -186,85 +192,100 @@ qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& h, const
 
 namespace {
 
-// A material receipt (1212) header in `warehouse` under the next free number: `insertSql` takes
-// the new id and number, then `values`. Its id.
-qint64 insertReceiptHeader(Connection& conn, const QString& warehouse, const SettlementLogin& login,
-                           const QString& insertSql, const QVariantList& values, BillIdReservation* ids = nullptr)
+// A settlement's material receipt (1212) in `warehouse` under the next free number, written by its
+// procedure: from receipt document `source`, or from invoice `invoice` where `source` is 0. Its id.
+qint64 writeMaterialReceipt(Connection& conn, qint64 source, qint64 invoice, const QString& warehouse,
+                            qint64 settlement, const SettlementLogin& login, const QVector<MaterialReceiptLine>& lines,
+                            const std::optional<QString>& supplier, const std::optional<QString>& project,
+                            BillIdReservation* ids)
 {
+    static const ProcedureText& receipt = server::procedureText(QStringLiteral("settlement_receipt"));
+    QJsonArray written;
+    for (const MaterialReceiptLine& l : lines)
+        written.append(QJsonObject {{QStringLiteral("line"), double(l.line)},
+                                    {QStringLiteral("material"), l.material},
+                                    {QStringLiteral("quantity"), l.quantity},
+                                    {QStringLiteral("price"), l.price},
+                                    {QStringLiteral("money"), l.money},
+                                    {QStringLiteral("evaluation"), l.evaluation},
+                                    {QStringLiteral("planprice"), l.planPrice},
+                                    {QStringLiteral("planmoney"), l.planMoney}});
+    const QString linesText = QString::fromUtf8(QJsonDocument(written).toJson(QJsonDocument::Compact));
     qint64 id = 0;
-    InsertUnderFreeBillNumber(conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(), insertSql,
-                              [&](const QVariant& number) {
-                                  DrawBillIdOnce(conn, QStringLiteral("1212"), id,
-                                                 QStringLiteral("材料入库单没有编号规则!"), ids);
-                                  return QVariantList {id, number} + values;
-                              });
+    WriteUnderFreeBillNumber(
+        conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(), [&](const QVariant& number) {
+            DrawBillIdOnce(conn, QStringLiteral("1212"), id, QStringLiteral("材料入库单没有编号规则!"), ids);
+            return runProcedure(conn, receipt,
+                                {{"id", id},
+                                 {"number", number},
+                                 {"source", source},
+                                 {"invoice", invoice},
+                                 {"warehouse", warehouse.trimmed()},
+                                 {"settlement", settlement},
+                                 {"withproject", project ? 1 : 0},
+                                 {"project", project ? orNull(*project) : QVariant(QString())},
+                                 {"withsupplier", supplier ? 1 : 0},
+                                 {"supplier", supplier ? orNull(*supplier) : QVariant(QString())},
+                                 {"billdate", login.date},
+                                 {"operator", login.operatorName},
+                                 {"opertype", QStringLiteral("库房结算")},
+                                 {"accyear", login.accYear},
+                                 {"accperiod", login.period},
+                                 {"lines", linesText}});
+        });
     return id;
 }
 
 }   // namespace
 
-qint64 insertMaterialReceiptHeader(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
-                                   const SettlementLogin& login, const std::optional<QString>& supplier,
-                                   const std::optional<QString>& project, BillIdReservation* ids)
+void requireFittingLine(const MaterialReceiptLine& l)
 {
-    return insertReceiptHeader(
-        conn, warehouse, login,
-        QStringLiteral(
-            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, PurTypeCode, "
-            "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
-            "PersonCode, CusCode, SupplierCode, ConsignbillNum, Consignbillid, BillDate, KFChecker, Maker, "
-            "kjYear, Period, BanlanceId) "
-            "SELECT ?, '1212', ?, WhCode, CASE WHEN ? = 1 THEN ? ELSE PrjCode END, InOutFlag, PurTypeCode, "
-            "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
-            "PersonCode, CusCode, CASE WHEN ? = 1 THEN ? ELSE SupplierCode END, ConsignbillNum, "
-            "Consignbillid, ?, ?, ?, ?, ?, ? FROM Gy_InOutMain WHERE InOutMainID = ?"),
-        {project ? 1 : 0, project ? orNull(*project) : QVariant(QString()), supplier ? 1 : 0,
-         supplier ? orNull(*supplier) : QVariant(QString()), login.date, login.operatorName, login.operatorName,
-         login.accYear, login.period, QString::number(settlement), source},
-        ids);
+    requireFitting({l.quantity, l.price, l.money, l.evaluation, l.planPrice, l.planMoney});
 }
 
-qint64 insertChargeReceiptHeader(Connection& conn, qint64 invoice, const QString& warehouse, qint64 settlement,
-                                 const SettlementLogin& login)
+qint64 insertMaterialReceipt(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
+                             const SettlementLogin& login, const QVector<MaterialReceiptLine>& lines,
+                             const std::optional<QString>& supplier, const std::optional<QString>& project,
+                             BillIdReservation* ids)
 {
-    return insertReceiptHeader(
-        conn, warehouse, login,
-        QStringLiteral(
-            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, OperType, "
-            "DeptCode, PersonCode, SupplierCode, BillDate, KFChecker, Maker, kjYear, Period, BanlanceId) "
-            "SELECT ?, '1212', ?, ?, NULLIF(TRIM(ProjectCode), ''), 1, ?, NULLIF(TRIM(DeptCode), ''), "
-            "NULLIF(TRIM(PersonCode), ''), NULLIF(TRIM(SupplierCode), ''), ?, ?, ?, ?, ?, ? "
-            "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
-        {warehouse.trimmed(), QStringLiteral("库房结算"), login.date, login.operatorName, login.operatorName,
-         login.accYear, login.period, QString::number(settlement), invoice});
+    for (const MaterialReceiptLine& l : lines)
+        requireFittingLine(l);
+    return writeMaterialReceipt(conn, source, 0, warehouse, settlement, login, lines, supplier, project, ids);
 }
 
-void insertMaterialReceiptLine(Connection& conn, qint64 receipt, qint64 line, const QString& material, double quantity,
-                               double price, double money, double evaluation, double planPrice, double planMoney)
+qint64 insertChargeReceipt(Connection& conn, qint64 invoice, const QString& warehouse, qint64 settlement,
+                           const SettlementLogin& login, const MaterialReceiptLine& line)
 {
-    requireFitting({quantity, price, money, evaluation, planPrice, planMoney});
-    conn.exec(
-        QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, Price, EMoney, "
-                       "EvaluationMoney, PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {line, receipt, material, quantity, price, money, evaluation, planPrice, planMoney});
+    requireFittingLine(line);
+    return writeMaterialReceipt(conn, 0, invoice, warehouse, settlement, login, {line}, {}, {}, nullptr);
 }
 
-QString copyRowsSql(Connection& conn, const QString& table, const QVector<CopiedColumn>& replaced, const QString& where)
+std::optional<qint64> insertRedCopy(Connection& conn, qint64 source, qint64 line, const QString& warehouse,
+                                    qint64 settlement, const SettlementLogin& login)
 {
-    // The table's columns as the engine reports them (the schema's names, never typed ones).
-    QStringList columns, expressions;
-    for (const CopiedColumn& c : replaced) {
-        columns << c.column;
-        expressions << c.expression;
+    static const ProcedureText& copy = server::procedureText(QStringLiteral("settlement_red_copy"));
+    qint64 id = 0;
+    try {
+        WriteUnderFreeBillNumber(
+            conn, QStringLiteral("1201"), login.accYear, login.period, warehouse, [&](const QVariant& number) {
+                DrawBillIdOnce(conn, QStringLiteral("1201"), id, QStringLiteral("单据1201没有编号规则!"));
+                return runProcedure(conn, copy,
+                                    {{"id", id},
+                                     {"number", number},
+                                     {"source", source},
+                                     {"line", line},
+                                     {"settlement", settlement},
+                                     {"billdate", login.date},
+                                     {"maker", login.operatorName},
+                                     {"accyear", login.accYear},
+                                     {"accperiod", login.period}});
+            });
+    } catch (const ProcedureRefusal& r) {
+        if (r.refusal() == QLatin1String("changed"))
+            return std::nullopt;
+        throw;
     }
-    for (const QString& column : conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
-        if (std::none_of(replaced.cbegin(), replaced.cend(),
-                         [&](const CopiedColumn& c) { return c.column.compare(column, Qt::CaseInsensitive) == 0; })) {
-            columns << column;
-            expressions << column;
-        }
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
-        .arg(table, columns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")), where);
+    return id;
 }
 
 void writeRedEntry(Connection& conn, const ReceiptLine& r, double q, bool fullySettled, qint64 settlement,

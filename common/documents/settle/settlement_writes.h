@@ -83,34 +83,38 @@ struct SettlementHeader
 qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& header, const SettlementLogin& login,
                               BillIdReservation* ids = nullptr, BillNumberBlock* numbers = nullptr);
 
+// A line of a settlement's material receipt (1212).
+struct MaterialReceiptLine
+{
+    qint64 line = 0;
+    QString material;
+    double quantity = 0, price = 0, money = 0, evaluation = 0, planPrice = 0, planMoney = 0;
+};
+// A value of the line beyond its column's range is refused (SumOutOfRangeError, column_range.h).
+void requireFittingLine(const MaterialReceiptLine& l);
+
 // A material receipt (1212) whose header is copied from receipt document `source`, audited by
-// the operator and naming settlement `settlement`; the supplier and the project as given when
-// set, else the source's. Its id (from `ids` when given and not spent).
-qint64 insertMaterialReceiptHeader(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
-                                   const SettlementLogin& login, const std::optional<QString>& supplier = {},
-                                   const std::optional<QString>& project = {}, BillIdReservation* ids = nullptr);
-// A value beyond its column's range is refused (SumOutOfRangeError, column_range.h).
-void insertMaterialReceiptLine(Connection& conn, qint64 receipt, qint64 line, const QString& material, double quantity,
-                               double price, double money, double evaluation, double planPrice, double planMoney);
+// the operator and naming settlement `settlement`, with `lines` (each fitting, requireFittingLine);
+// the supplier and the project as given when set, else the source's. Its id (from `ids` when
+// given and not spent). Written by its procedure (settlement_receipt): an operator's login inserts
+// no document audited itself.
+qint64 insertMaterialReceipt(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
+                             const SettlementLogin& login, const QVector<MaterialReceiptLine>& lines,
+                             const std::optional<QString>& supplier = {}, const std::optional<QString>& project = {},
+                             BillIdReservation* ids = nullptr);
 
 // A material receipt (1212) in `warehouse` of a charge settled by itself: its header from the
 // charge's invoice `invoice` (supplier, department, buyer, project), audited by the operator and
-// naming settlement `settlement`. Its id.
-qint64 insertChargeReceiptHeader(Connection& conn, qint64 invoice, const QString& warehouse, qint64 settlement,
-                                 const SettlementLogin& login);
+// naming settlement `settlement`, with its one line `line`. Its id.
+qint64 insertChargeReceipt(Connection& conn, qint64 invoice, const QString& warehouse, qint64 settlement,
+                           const SettlementLogin& login, const MaterialReceiptLine& line);
 
-// A column of a copied row written with an expression of ours instead of its value.
-struct CopiedColumn
-{
-    QString column;
-    QString expression;
-};
-
-// The statement that inserts into `table` a copy of the rows `where` selects, every column the
-// table has copied except the `replaced` ones. Its "?" take the values of the replaced columns'
-// expressions in the order of `replaced`, then those of `where`.
-QString copyRowsSql(Connection& conn, const QString& table, const QVector<CopiedColumn>& replaced,
-                    const QString& where);
+// The red copy of receipt line (`source`, `line`) a charge-only settlement writes (its document
+// copied red under a new id and a number drawn in `warehouse`'s counter, the line negated and
+// settled to its end), by its procedure (settlement_red_copy). Its id; none when the line is no
+// longer a purchase or opening receipt's.
+std::optional<qint64> insertRedCopy(Connection& conn, qint64 source, qint64 line, const QString& warehouse,
+                                    qint64 settlement, const SettlementLogin& login);
 
 // How a red back-flush entry is valued.
 struct RedEntryRule

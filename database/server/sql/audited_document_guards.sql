@@ -1,47 +1,16 @@
 -- The guards of an audited stock document's header and lines, and of a transfer's audit mark,
 -- for the operators' own logins (audited_document_guards.h), made after the stock guards (whose
 -- check of the caller, xt_guard.checked_operator(), and its rights, xt_guard.rights_held() and
--- xt_guard.holds_right(), they use, and the mark trigger's notes that name the documents a
--- transaction inserted audited, xt_guard.notes()), and versioned with the session
--- functions. The columns the programs write while a document stays audited, and the rights of
+-- xt_guard.holds_right(), they use), and versioned with the session functions. The columns the programs write while a document stays audited, and the rights of
 -- the windows that write them, are the CASE arms of auditedHeaderWrites() and
 -- auditedLineWrites(); the transfer's audit mark takes the rights of
 -- transferAuditRights(). The other kinds of audited documents
 -- (auditedDocuments()) are held by the generic functions at the end, whose triggers
 -- audited_kind_header.sql and audited_kind_lines.sql make for each table of the list.
 
--- The documents the current transaction inserted audited (the settlements' documents) and has
--- not posted yet: the stock guards' notes of a mark set by an insert (xt_guard.notes(), the
--- word n and the id) of a document without posted moves. Once posted, such a document is held
--- as every audited one, so that its lines stay what its posting summed. Read only where a write
--- to a document the transaction marked is not one its audit or unaudit makes.
-CREATE OR REPLACE FUNCTION xt_guard.made_here()
-    RETURNS bigint[]
-    LANGUAGE plpgsql
-    STABLE
-AS $$
-BEGIN
-    RETURN (
-        SELECT coalesce(array_agg(d.id), '{}')
-        FROM (
-            SELECT CAST(substr(w, 2) AS bigint) AS id
-            FROM regexp_split_to_table(nullif(xt_guard.notes(), ''), ' ') w
-            WHERE left(w, 1) = 'n'
-        ) d
-        WHERE NOT EXISTS (
-            SELECT 1
-            FROM Kf_NowQuanMove m
-            WHERE m.InOutMainID = d.id
-        )
-    );
-END
-$$;
-
 -- An audited header changes only in the named columns, by an operator whose role holds one of the
--- rights named for each column that changed, and in any column where the transaction inserted
--- it audited (no kind's audit or unaudit writes its own header after the mark, and none writes
--- another document's header). The notes are
--- read only for a column the first rule refuses. The owner's logins pass.
+-- rights named for each column that changed (no kind's audit or unaudit writes its own header
+-- after the mark, and none writes another document's header). The owner's logins pass.
 CREATE OR REPLACE FUNCTION xt_guard.audited_header_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -53,7 +22,6 @@ DECLARE
     held text[];
     was jsonb;
     col text;
-    made bigint[];
 BEGIN
     who := xt_guard.checked_operator(false);
     IF who IS NULL THEN
@@ -67,15 +35,8 @@ BEGIN
         WHERE n.value IS DISTINCT FROM was -> n.key
     LOOP
         IF NOT (CASE lower(col) {{header_writes}} ELSE '{}'::text[] END && held) THEN
-            -- No kind's audit or unaudit writes its own header after the mark: only a document
-            -- the transaction inserted audited changes further.
-            IF made IS NULL THEN
-                made := xt_guard.made_here();
-            END IF;
-            IF OLD.InOutMainID <> ALL (made) THEN
-                RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
-                    USING ERRCODE = '42501';
-            END IF;
+            RAISE EXCEPTION 'column % of audited document % changes only by its unaudit', col, OLD.InOutMainID
+                USING ERRCODE = '42501';
         END IF;
     END LOOP;
     RETURN NEW;
@@ -93,9 +54,36 @@ CREATE TRIGGER xt_audited_header
     WHEN (xt_guard.marked(OLD.KFChecker) AND xt_guard.marked(NEW.KFChecker))
     EXECUTE FUNCTION xt_guard.audited_header_written();
 
+-- A stock document inserted audited: only by the owner's functions (a settlement's material
+-- receipts and red copies, settlement_receipt.sql and settlement_red_copy.sql), whose statements
+-- do not fire the trigger (xt_guard.outside_owner() in its WHEN); an operator's own statement is
+-- refused whatever his rights. The owner's logins pass.
+CREATE OR REPLACE FUNCTION xt_guard.audited_inserted()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SECURITY DEFINER
+    SET search_path = public, pg_temp
+AS $$
+BEGIN
+    IF xt_guard.checked_operator(false) IS NOT NULL THEN
+        RAISE EXCEPTION 'stock document % is inserted audited only by the owner''s functions', NEW.InOutMainID
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+DROP TRIGGER IF EXISTS xt_audited_insert ON Gy_InOutMain;
+
+CREATE TRIGGER xt_audited_insert
+    BEFORE INSERT ON Gy_InOutMain
+    FOR EACH ROW
+    WHEN (xt_guard.marked(NEW.KFChecker) AND xt_guard.outside_owner())
+    EXECUTE FUNCTION xt_guard.audited_inserted();
+
 -- Refuses lines added to or moved into or out of (`p_insert`: added) the documents `p_moved`
--- where one of them is audited and not one the transaction inserted audited (`p_fresh`).
-CREATE OR REPLACE FUNCTION xt_guard.lines_moved_checked(p_moved bigint[], p_fresh bigint[], p_insert boolean)
+-- where one of them is audited.
+CREATE OR REPLACE FUNCTION xt_guard.lines_moved_checked(p_moved bigint[], p_insert boolean)
     RETURNS void
     LANGUAGE plpgsql
     SECURITY DEFINER
@@ -107,10 +95,9 @@ BEGIN
         FROM Gy_InOutMain h
         WHERE h.InOutMainID = ANY (p_moved)
             AND xt_guard.marked(h.KFChecker)
-            AND h.InOutMainID <> ALL (p_fresh)
     ) THEN
         IF p_insert THEN
-            RAISE EXCEPTION 'lines are added to an audited document only by the transaction that inserted it'
+            RAISE EXCEPTION 'lines are added to an audited document only by the owner''s functions'
                 USING ERRCODE = '42501';
         END IF;
         RAISE EXCEPTION 'the lines of an audited document change documents only by its unaudit'
@@ -120,14 +107,14 @@ END
 $$;
 
 -- The lines: a statement that inserted or changed lines of an audited document passes for the
--- owner's logins. A line is added to an audited document, or moved into or out of one, only where
--- the transaction inserted that document audited (the settlements' documents). A changed line of
--- an audited document passes where each column it changed is named, with one of its rights held,
--- or where the transaction inserted the document audited. What an audit writes to the lines of other documents (a batch's source
--- lines, a finished-goods issue's taken quantity) only the posting's functions write: the
--- statements of an owner's function pass (xt_guard.outside_owner() in the triggers' WHEN). One
--- statement trigger a kind of write, reading the headers of the lines it wrote and the notes once
--- and its transition tables in one statement.
+-- owner's logins. No operator's statement adds a line to an audited document or moves one into or
+-- out of one (the settlements' documents, inserted audited with their lines, are their owner's
+-- functions' writes). A changed line of an audited document passes where each column it changed
+-- is named, with one of its rights held. What an audit writes to the lines of other documents (a
+-- batch's source lines, a finished-goods issue's taken quantity) only the posting's functions
+-- write: the statements of an owner's function pass (xt_guard.outside_owner() in the triggers'
+-- WHEN). One statement trigger a kind of write, reading the headers of the lines it wrote once and
+-- its transition tables in one statement.
 CREATE OR REPLACE FUNCTION xt_guard.audited_lines_written()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -137,7 +124,6 @@ AS $$
 DECLARE
     who varchar;
     held text[];
-    fresh bigint[];
     moved bigint[];
     bad record;
 BEGIN
@@ -167,7 +153,6 @@ BEGIN
     IF who IS NULL THEN
         RETURN NULL;
     END IF;
-    fresh := xt_guard.made_here();
     -- The documents whose lines the statement added, or, for an update, into or out of which it
     -- moved a line: no named write changes a line's key, so a line without its partner on the
     -- other side moved.
@@ -183,20 +168,19 @@ BEGIN
         WHERE m.InOutMainID IS NULL
             OR o.InOutMainID IS NULL;
     END IF;
-    PERFORM xt_guard.lines_moved_checked(moved, fresh, TG_OP = 'INSERT');
+    PERFORM xt_guard.lines_moved_checked(moved, TG_OP = 'INSERT');
     IF TG_OP = 'INSERT' THEN
         RETURN NULL;
     END IF;
     held := xt_guard.rights_held(who);
-    -- Each column the statement changed on an audited document's lines, by bill code and whether
-    -- the transaction marked the document, with the documents.
+    -- Each column the statement changed on an audited document's lines, by bill code, with the
+    -- documents.
     FOR bad IN
         -- The changed columns of the audited documents' lines, a row a line and column.
         WITH changed AS MATERIALIZED (
             SELECT o.InOutMainID AS doc,
                 lower(trim(h.BillCode)) AS bill,
-                lower(e.key) AS col,
-                o.InOutMainID = ANY (fresh) AS own
+                lower(e.key) AS col
             FROM gone o
             JOIN made n ON n.InOutMainID = o.InOutMainID AND n.InOutSubID = o.InOutSubID
             JOIN Gy_InOutMain h ON h.InOutMainID = o.InOutMainID
@@ -212,14 +196,11 @@ BEGIN
         )
         SELECT c.bill,
             c.col,
-            c.own,
             array_agg(DISTINCT c.doc) AS docs
         FROM changed c
-        GROUP BY c.bill, c.col, c.own
+        GROUP BY c.bill, c.col
     LOOP
         CONTINUE WHEN CASE bad.col {{line_writes}} ELSE '{}'::text[] END && held;
-        -- Only a document the transaction inserted audited changes further.
-        CONTINUE WHEN bad.own;
         RAISE EXCEPTION 'column % of the lines of audited document % changes only as an audit or unaudit writes it',
             bad.col, bad.docs[1]
             USING ERRCODE = '42501';
@@ -538,8 +519,8 @@ $$;
 
 -- Only the triggers run these.
 REVOKE ALL ON FUNCTION xt_guard.rights_held(text), xt_guard.checked_operator(boolean),
-    xt_guard.made_here(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
-    xt_guard.lines_moved_checked(bigint[], bigint[], boolean),
+    xt_guard.audited_inserted(), xt_guard.audited_header_written(), xt_guard.audited_lines_written(),
+    xt_guard.lines_moved_checked(bigint[], boolean),
     xt_guard.transfer_audited_written(), xt_guard.kind_of(jsonb, jsonb),
     xt_guard.kind_marks(jsonb, jsonb), xt_guard.kind_audited(jsonb, jsonb), xt_guard.json_texts(jsonb),
     xt_guard.audited_kind_header(), xt_guard.audited_kind_lines() FROM PUBLIC;

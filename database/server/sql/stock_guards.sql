@@ -2,14 +2,13 @@
 -- the session functions and versioned with them. The audit and writer rights are the
 -- CASE arms of stockAuditRights() and stockWriterRights().
 --
--- The guards keep a transaction's notes (below) in a setting of that transaction alone, signed
--- with a key only the guards' functions read (xt_guard.mark_key, in a schema no operator's login
--- may use). Earlier builds also marked a transaction that might write stock (the setting
--- xt_guard.mark, asked by the stock tables' guards and the stock deletes): no guard asks it any
--- more, since only the owner's functions write stock and the deletes refuse an audited
--- document's lines and posted documents whatever the transaction; its functions go with the
--- functions this build does not make. Earlier builds' table of marks (xt_guard.stock_mark) goes
--- with the retired objects. Only an operator's transaction is noted: the owner's logins pass.
+-- No guard reads what a transaction did before: earlier builds marked a transaction that might
+-- write stock (the setting xt_guard.mark) and noted the documents it inserted audited (the
+-- setting xt_guard.notes, signed with a key of xt_guard.mark_key); only the owner's functions
+-- write stock, insert a document audited or add lines to one now, so their functions go with the
+-- functions this build does not make and the key's table with the retired objects, as earlier
+-- builds' tables of marks and notes (xt_guard.stock_mark, xt_guard.stock_changes). Only an
+-- operator's transaction is checked: the owner's logins pass.
 CREATE SCHEMA IF NOT EXISTS xt_guard;
 
 REVOKE ALL ON SCHEMA xt_guard FROM PUBLIC;
@@ -45,32 +44,6 @@ BEGIN
         FROM pg_database d
         WHERE d.datname = current_database()
     ), false);
-END
-$$;
-
-CREATE TABLE IF NOT EXISTS xt_guard.mark_key (
-    key text NOT NULL
-);
-
-INSERT INTO xt_guard.mark_key (key)
-SELECT gen_random_uuid()::text || gen_random_uuid()::text
-WHERE NOT EXISTS (
-    SELECT 1
-    FROM xt_guard.mark_key
-);
-
--- The digest of the current transaction's id under the key, which signs its notes. Run only by
--- the guards' functions (as the account set's owner), with their search path.
-CREATE OR REPLACE FUNCTION xt_guard.mark_digest()
-    RETURNS text
-    LANGUAGE plpgsql
-AS $$
-BEGIN
-    RETURN (
-        SELECT encode(sha256(convert_to(k.key || ':' || txid_current()::text, 'UTF8')), 'hex')
-        FROM xt_guard.mark_key k
-        LIMIT 1
-    );
 END
 $$;
 
@@ -275,11 +248,6 @@ BEGIN
         END IF;
         PERFORM xt_guard.mark_right_checked(who, bill, coalesce(OLD.InOutMainID, NEW.InOutMainID),
             TG_OP = 'UPDATE' AND now = '');
-        -- A document inserted audited noted, which the audited document's guards let that
-        -- transaction write whole (made_here()).
-        IF TG_OP = 'INSERT' THEN
-            PERFORM xt_guard.note_stock('d', NEW.InOutMainID, NULL, 1);
-        END IF;
     END IF;
     IF TG_OP = 'DELETE' THEN
         RETURN OLD;
@@ -317,61 +285,6 @@ BEFORE DELETE ON Gy_InOutMain
 FOR EACH ROW
 WHEN (xt_guard.marked(OLD.KFChecker))
 EXECUTE FUNCTION xt_guard.stock_mark_written();
-
--- The documents the transaction inserted audited (the mark's trigger above), which the guards of
--- the documents' headers and lines let it write whole (xt_guard.made_here(),
--- audited_document_guards.sql): the transaction's notes, a setting of its own (xt_guard.notes:
--- the digest of the notes and the transaction's id under the key, then the notes), so that a
--- rollback to a savepoint takes what was noted after it and the transaction's end takes them all.
--- Each note is a word, n and the document's id. Notes whose digest is not theirs (any login may
--- set the setting) are none. Earlier builds also noted every document whose mark a transaction
--- changed and every writer of stock, and kept the notes in a table every workstation's audits
--- wrote at once and their commits emptied (xt_guard.stock_changes): the retired objects' list
--- drops it (retiredServerObjects()).
-
--- The digest of notes `p_notes` in the current transaction: of the notes under the
--- transaction's mark digest, so that the key is read in one place. Run only by the guards'
--- functions, as the account set's owner.
-CREATE OR REPLACE FUNCTION xt_guard.notes_digest(p_notes text)
-    RETURNS text
-    LANGUAGE plpgsql
-AS $$
-BEGIN
-    RETURN encode(sha256(convert_to(xt_guard.mark_digest() || ':' || p_notes, 'UTF8')), 'hex');
-END
-$$;
-
--- The current transaction's notes, '' where it has none or where the setting was not written by
--- the guards' functions in this transaction.
-CREATE OR REPLACE FUNCTION xt_guard.notes()
-    RETURNS text
-    LANGUAGE plpgsql
-AS $$
-DECLARE
-    held text := coalesce(current_setting('xt_guard.notes', true), '');
-    notes text := substr(held, 66);
-BEGIN
-    IF held = '' OR substr(held, 65, 1) <> ';' OR left(held, 64) <> xt_guard.notes_digest(notes) THEN
-        RETURN '';
-    END IF;
-    RETURN notes;
-END
-$$;
-
--- A note of the current transaction: document `p_doc` inserted audited (`p_kind`, `p_writer`
--- and `p_set` kept for the signature earlier builds made). Run only by the guards' functions, as
--- the account set's owner.
-CREATE OR REPLACE FUNCTION xt_guard.note_stock(p_kind "char", p_doc bigint, p_writer text, p_set double precision)
-    RETURNS void
-    LANGUAGE plpgsql
-AS $$
-DECLARE
-    notes text := xt_guard.notes();
-BEGIN
-    notes := concat_ws(' ', nullif(notes, ''), 'n' || p_doc::text);
-    PERFORM set_config('xt_guard.notes', xt_guard.notes_digest(notes) || ';' || notes, true);
-END
-$$;
 
 -- A writer of stock outside a document's mark (claimStockWrite()): the server checks its
 -- right (the function of its window, or the administrator's for the correction).

@@ -2,8 +2,8 @@
 // processes audit and unaudit receipts and issues of a few materials at once, each as his own
 // login, while another clerk's process is killed (SIGKILL) inside an audit. Every posting
 // commits or rolls back whole, none of the programs' postings is refused, current stock ends as
-// the audited documents post it, and the guards' notes of the marks keep nothing of a finished
-// transaction.
+// the audited documents post it, and no guard keeps anything of a transaction: neither the marks
+// nor the notes of earlier builds are left.
 #include "common/documents/stock/stock_audit.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
@@ -145,47 +145,16 @@ private slots:
                               "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
                      .toInt(),
                  0);
-        // The notes live in the transaction's own setting: the table earlier builds kept them in
-        // is gone, and a new transaction of a clerk holds none.
-        QVERIFY(inst_->openAsAdmin(db_).scalar("SELECT to_regclass('xt_guard.stock_changes') IS NULL").toBool());
-        // Nor does the server mark a transaction any more: the marks' table and functions are gone.
+        // No guard notes what a transaction wrote, nor marks it: the notes' tables, their key and
+        // their functions are gone, and so are the marks'.
         QVERIFY(inst_->openAsAdmin(db_)
-                    .scalar("SELECT to_regclass('xt_guard.stock_mark') IS NULL AND "
+                    .scalar("SELECT to_regclass('xt_guard.stock_changes') IS NULL AND "
+                            "to_regclass('xt_guard.mark_key') IS NULL AND "
+                            "to_regprocedure('xt_guard.notes()') IS NULL AND "
+                            "to_regprocedure('xt_guard.made_here()') IS NULL AND "
+                            "to_regclass('xt_guard.stock_mark') IS NULL AND "
                             "to_regprocedure('xt_guard.stock_marked()') IS NULL")
                     .toBool());
-    }
-
-    // The guards' notes of a transaction: a note made by their function is read back, a
-    // rollback to a savepoint takes what was noted after it, the next transaction starts with
-    // none, and notes written into the setting by hand (any login may set it) are none.
-    void notesAreTheTransactionsOwn()
-    {
-        // Ids no document of the fixture holds: made_here() names only documents without posted
-        // moves, and the race before may have posted any of the fixture's.
-        Connection admin = inst_->openAsAdmin(db_);
-        const auto made = [&] { return admin.scalar("SELECT array_to_string(xt_guard.made_here(), ' ')").toString(); };
-        admin.exec(QStringLiteral("BEGIN"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900007, NULL, 1)"));
-        admin.exec(QStringLiteral("SAVEPOINT s"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900008, NULL, 1)"));
-        QCOMPARE(made(), QStringLiteral("900007 900008"));
-        admin.exec(QStringLiteral("ROLLBACK TO SAVEPOINT s"));
-        QCOMPARE(made(), QStringLiteral("900007"));
-        admin.exec(QStringLiteral("COMMIT"));
-        QCOMPARE(made(), QString());
-        // A transaction's notes copied whole into the next transaction, and notes under a
-        // digest of one's own, name nothing.
-        admin.exec(QStringLiteral("BEGIN"));
-        admin.exec(QStringLiteral("SELECT xt_guard.note_stock('d', 900009, NULL, 1)"));
-        const QString held = admin.scalar("SELECT current_setting('xt_guard.notes')").toString();
-        admin.exec(QStringLiteral("COMMIT"));
-        for (const QString& forged :
-             {held, QStringLiteral("%1;n900009").arg(QString(64, QLatin1Char('0'))), QStringLiteral("n900009")}) {
-            admin.exec(QStringLiteral("BEGIN"));
-            admin.exec(QStringLiteral("SELECT set_config('xt_guard.notes', ?, true)"), {forged});
-            QCOMPARE(made(), QString());
-            admin.exec(QStringLiteral("COMMIT"));
-        }
     }
 };
 

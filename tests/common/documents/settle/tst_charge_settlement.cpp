@@ -4,6 +4,7 @@
 // delete, audit and unaudit, large ids; two workstations settling one receipt line or one charge
 // line, and a workstation killed in the middle of a charge-only settlement.
 #include "common/documents/settle/manual_settlement.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/support/settlement_rows.h"
@@ -46,6 +47,16 @@ int racer(const QStringList& args, const ManualSettlement& m)
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(1));
     std::printf("%d\n", writeManualSettlement(c, m, login()).ok() ? 1 : 0);
+    return 0;
+}
+
+// "--undo <database> <bill> <go>": the settlement bill's delete once the go file exists; prints 1
+// when it deleted the bill.
+int undoer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    test::waitForGo(args.at(2));
+    std::printf("%d\n", deleteSettlementBill(c, args.at(1).toLongLong()).ok() ? 1 : 0);
     return 0;
 }
 
@@ -105,6 +116,24 @@ class TstChargeSettlement : public QObject
         conn_->exec("UPDATE Gy_InOutSub SET Chhsbz = '1' WHERE InOutMainID = 1");
         addCharge(20, 30);
         addCharge(21, 60, QStringLiteral("YF"), QStringLiteral("P1"));
+    }
+    // Current stock, by material and warehouse, is what the documents posted: the lines of every
+    // document with posted moves (the fixture's receipts post nothing; a red copy posts itself).
+    void verifyStockFollowsTheDocuments()
+    {
+        const auto positions = [&](const char* sql) {
+            QMap<QString, double> m;
+            for (const Row& r : conn_->query(QString::fromLatin1(sql)))
+                m[r.string(0)] = r.toDouble(1);
+            return m;
+        };
+        QCOMPARE(positions("SELECT lower(MNumber || '|' || WhCode), SUM(EndQuan) FROM Kf_NowQuan GROUP BY 1 "
+                           "HAVING SUM(EndQuan) <> 0"),
+                 positions("SELECT lower(s.MNumber || '|' || h.WhCode), SUM(COALESCE(s.FactReceiptQuan, 0) - "
+                           "COALESCE(s.FactIssueQuan, 0)) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                           "s.InOutMainID WHERE EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = "
+                           "h.InOutMainID) GROUP BY 1 HAVING SUM(COALESCE(s.FactReceiptQuan, 0) - "
+                           "COALESCE(s.FactIssueQuan, 0)) <> 0"));
     }
     // Nothing of a settlement: no bill, no red copy, no settled quantity, no entry, no receipt.
     void verifyNothingSettled(int documents)
@@ -291,6 +320,25 @@ private slots:
         QCOMPARE(redLine.first().toDouble(6), 2.0);
         QCOMPARE(redLine.first().toInt(7), 2026);
         QCOMPARE(redLine.first().date("BalanceDate"), loginDate);
+        // The copy writes every column of both tables (the others copied from the source): a
+        // column added to a table and not to the copy's statements fails here.
+        const ProcedureText& procedure = server::procedureText(QStringLiteral("settlement_red_copy"));
+        for (const char* table : {"Gy_InOutMain", "Gy_InOutSub"}) {
+            const QString insert = QStringLiteral("INSERT INTO %1 (").arg(QLatin1String(table));
+            QStringList written;
+            for (const ProcedureStatement& st : procedure.statements)
+                if (st.text.contains(insert)) {
+                    const qsizetype from = st.text.indexOf(insert) + insert.size();
+                    for (const QString& c : st.text.mid(from, st.text.indexOf(u')', from) - from).split(u','))
+                        written << c.trimmed().toLower();
+                }
+            QStringList columns;
+            for (const QString& c : conn_->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
+                columns << c.toLower();
+            written.sort();
+            columns.sort();
+            QCOMPARE(written, columns);
+        }
         // The matched lines settled by their quantity; the copies, born audited, posted out of stock.
         QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
         QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(),
@@ -481,7 +529,8 @@ private slots:
     }
 
     // Workstations settling one receipt line (receipts against returns) or one charge line at the
-    // same moment: one wins, nothing is settled twice.
+    // same moment: one wins, nothing is settled twice; then workstations deleting the charge's
+    // bill at once: one deletes it with its red copy, and stock follows the documents throughout.
     void racing_data()
     {
         QTest::addColumn<QString>("flag");
@@ -506,11 +555,21 @@ private slots:
                      2.0);
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE RedBlueFlag = 1"), 1);
             QCOMPARE(count("SELECT COUNT(*) FROM Chhs_List"), 1);
+            QVERIFY(count("SELECT COUNT(*) FROM Kf_NowQuanMove") > 0);
+            verifyStockFollowsTheDocuments();
+            const QString bill = value("SELECT BalanceMainId FROM Kf_BalanceMain").toString();
+            const QString undo = dir.filePath(QStringLiteral("undo"));
+            outcomes.clear();
+            QVERIFY(raceWorkers({{"--undo", db_, bill, undo}, {"--undo", db_, bill, undo}, {"--undo", db_, bill, undo}},
+                                undo, outcomes));
+            QCOMPARE(int(outcomes.count(QStringLiteral("1"))), 1);
+            verifyNothingSettled(6);
+            verifyStockFollowsTheDocuments();
         }
     }
 
-    // A workstation killed in the middle of a charge-only settlement leaves nothing; the
-    // settlement can then be made.
+    // A workstation killed in the middle of a charge-only settlement (its red copy written and
+    // posted) leaves nothing; the settlement can then be made, its stock as its red copy posts.
     void killedInTheMiddle()
     {
         addChargeRows();
@@ -518,6 +577,7 @@ private slots:
         verifyNothingSettled(6);
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine"), 0);
         QVERIFY(writeManualSettlement(*conn_, freightOntoM1(), login()).ok());
+        verifyStockFollowsTheDocuments();
     }
 };
 
@@ -528,6 +588,8 @@ int main(int argc, char** argv)
         return *code;
     if (const auto code =
             runAsWorker(app, "--receipts", [](const QStringList& a) { return racer(a, receiptAgainstReturn()); }))
+        return *code;
+    if (const auto code = runAsWorker(app, "--undo", undoer))
         return *code;
     if (const auto code = runAsWorker(app, "--hold", holder))
         return *code;

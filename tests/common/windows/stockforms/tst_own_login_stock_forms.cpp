@@ -347,6 +347,30 @@ private slots:
             << none
             << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
                "VALUES (3, '1203', 'G3', '01', 'x')";
+        // A document is born audited only in the owner's functions (a settlement's material
+        // receipts and red copies): his own statement is refused whatever his role audits or
+        // settles, and so are lines under it.
+        const QStringList settling {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance"),
+                                    QStringLiteral("Kf_BanlanceList"), QStringLiteral("Kf_MaterialIn")};
+        QTest::newRow("inserted audited with lines, with the kind's rights")
+            << QStringList {QStringLiteral("Kf_OtherIn"), QStringLiteral("Kf_OtherIn_check")}
+            << "DO $$ BEGIN INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+               "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
+               "QuanReceipt) VALUES (1, 4, 'M1', 2); END $$";
+        QTest::newRow("a material receipt inserted audited, with the settlements' rights")
+            << settling
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, BanlanceId) "
+               "VALUES (4, '1212', 'C4', '01', 'x', '1')";
+        QTest::newRow("a red copy inserted audited, with the settlements' rights")
+            << settling
+            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, RedBlueFlag) "
+               "VALUES (4, '1201', 'R4', '01', 'x', 1)";
+        QTest::newRow("a material receipt's lines added by hand, with the settlements' rights")
+            << settling
+            << "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan) VALUES (2, 2, 'M1', 9)";
+        QTest::newRow("a red copy written through its function without its right")
+            << QStringList {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_BanlanceList")}
+            << "SELECT xt_settle_red_copy(9, 'R9', 2, 1, 1, '2026-05-20', 'x', 2026, 5)";
         QTest::newRow("audited deleted, no right") << none << "DELETE FROM Gy_InOutMain WHERE InOutMainID = 2";
         QTest::newRow("stock updated") << all << "UPDATE Kf_NowQuan SET EndQuan = 99";
         QTest::newRow("stock inserted")
@@ -950,12 +974,6 @@ private slots:
             << QStringList {QStringLiteral("Kf_OtherIn_check"), QStringLiteral("Kf_OtherIn")}
             << "DO $$ BEGIN PERFORM xt_unaudit_stock(2, 1, 0); UPDATE Gy_InOutMain SET WhCode = '02' "
                "WHERE InOutMainID = 2; END $$";
-        QTest::newRow("lines added to a document inserted audited")
-            << otherIn
-            << "DO $$ BEGIN INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
-               "VALUES (4, '1203', 'G4', '01', 'x'); INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, "
-               "QuanReceipt) VALUES (1, 4, 'M1', 2); UPDATE Gy_InOutSub SET QuanReceipt = 3 WHERE InOutMainID = 4; "
-               "END $$";
         QTest::newRow("a transfer audited through its function with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "SELECT xt_audit_transfer(1, 'x', '2026-05-20', 2026, 5, 0, 0)";
@@ -1779,6 +1797,72 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain"), 0.0);
         QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'YF'"), 0.0);
         QCOMPARE(value("SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub"), 0.0);
+        test::clearSettlements(*conn);
+    }
+
+    // The settlements' functions called by hand as his own login: each asks a settlement's right
+    // and an unaudited settlement bill that settles what it copies, and checks the lines' figures;
+    // a refusal writes nothing. Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2,
+    // bill 4 (audited) a charge by itself.
+    void settlementFunctionsByHand_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal");   // the refusal's name, or a SQLSTATE
+        const QStringList settling {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance")};
+        const auto receipt = [](int bill, const char* quantity) {
+            return QStringLiteral("SELECT xt_settle_receipt(9, 'C9', 2, 0, '01', %1, 0, '', 0, '', '2026-05-20', 'x', "
+                                  "'x', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", \"quantity\": %2, "
+                                  "\"price\": 1, \"money\": 9, \"evaluation\": 9, \"planprice\": 0, "
+                                  "\"planmoney\": 0}]')")
+                .arg(bill)
+                .arg(QLatin1String(quantity));
+        };
+        const auto redCopy = [](int bill) {
+            return QStringLiteral("SELECT xt_settle_red_copy(9, 'R9', 2, 1, %1, '2026-05-20', 'x', 2026, 5)").arg(bill);
+        };
+        QTest::newRow("a material receipt without a settlement's right")
+            << QStringList {QStringLiteral("Kf_MaterialIn_check"), QStringLiteral("Kf_BanlanceList")} << receipt(3, "9")
+            << "norights";
+        QTest::newRow("a material receipt of no settlement bill") << settling << receipt(77, "9") << "nosettlement";
+        QTest::newRow("a material receipt of a bill that settles another document")
+            << settling << receipt(1, "9") << "nosettlement";
+        QTest::newRow("a material receipt of an audited bill") << settling << receipt(2, "9") << "nosettlement";
+        QTest::newRow("a material receipt's figure that is no number") << settling << receipt(3, "\"9\"") << "value";
+        QTest::newRow("a red copy under no settlement bill") << settling << redCopy(77) << "nosettlement";
+        QTest::newRow("a red copy under an audited bill") << settling << redCopy(4) << "nosettlement";
+        QTest::newRow("a red copy under a bill of goods") << settling << redCopy(3) << "nosettlement";
+        QTest::newRow("a red copy without the manual settlement's right")
+            << QStringList {QStringLiteral("Kf_AutoBanlance")} << redCopy(3) << "42501";
+    }
+    void settlementFunctionsByHand()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(QStringList, rights);
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        test::clearSettlements(*conn);
+        addStockBooks();
+        addReachingDocuments();
+        conn->exec(
+            "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker) VALUES (1, 'J1', '1210', ''), "
+            "(2, 'J2', '1210', 'x'), (3, 'J3', '1210', ''), (4, 'J4', '1210', 'x')");
+        conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) VALUES "
+                   "(1, 0, 1, 1), (2, 0, 2, 1), (3, 0, 2, 1), (4, 20, 0, 0)");
+        roleHolds(rights);
+        const QString before = books();
+        QString said;
+        try {
+            Connection own = ownLogin();
+            Transaction tx(own);
+            own.exec(sql);
+            tx.commit();
+        } catch (const DbError& e) {
+            said = e.nativeCode() == QLatin1String("QV001") ? e.text() : e.nativeCode();
+        }
+        QVERIFY2(said == refusal || said.contains(QStringLiteral("qorv-refusal %1 ").arg(refusal)), qPrintable(said));
+        QCOMPARE(books(), before);
         test::clearSettlements(*conn);
     }
 

@@ -1,0 +1,184 @@
+-- The red copy a charge-only settlement writes of a receipt line it settles: the line's document
+-- (a purchase or opening receipt, 1201 or 1211) copied whole under a new id and number, red
+-- (RedBlueFlag 1), dated and made by the settlement's login, its audit mark as the source's, and
+-- the line copied under it with its quantities and amounts negated and settled to its end
+-- (BalanceQuan and NowBalanceQuan the negated received quantity, the balance's date and period
+-- the login's). Every other column is the source's. The settlement draws the id and the number
+-- (`number`, Null where the bill code has no numbering rule) as every save draws them, and posts
+-- the copy where it is audited (xt_post_stock), so that stock follows the documents.
+--
+-- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
+-- the owner's function xt_settle_red_copy, made from this file, which asks the manual
+-- settlement's right (Kf_HandBalance, else 42501) before it writes: an operator's login inserts
+-- no stock document audited (the mark's trigger refuses it, audited_document_guards.sql) nor
+-- lines under one. Refused: `nosettlement` (no unaudited settlement bill of that id that settles
+-- a charge by itself) and `changed` (the source line is no longer a line of a purchase or opening
+-- receipt). Answers 0 where another document of the kind holds the number (nothing written: the
+-- settlement draws another), else 1.
+
+-- @procedure xt_settle_red_copy
+-- @parameter id bigint
+-- @parameter number text
+-- @parameter source bigint
+-- @parameter line integer
+-- @parameter settlement bigint
+-- @parameter billdate date
+-- @parameter maker text
+-- @parameter accyear integer
+-- @parameter accperiod integer
+
+-- @statement right function step
+SELECT xt_require_function_right('Kf_HandBalance');
+
+-- The settlement bill, unaudited, of a charge settled by itself: it settles an invoice line and
+-- no receipt line of its own (its receipt lines are the red copies').
+-- @statement settlement function refuse nosettlement
+SELECT 1
+WHERE NOT EXISTS (
+    SELECT 1
+    FROM Kf_BalanceMain b
+    JOIN Kf_BalanceRelation r ON r.BalanceMainID = b.BalanceMainId
+    WHERE b.BalanceMainId = :settlement
+    AND TRIM(COALESCE(b.Checker, '')) = ''
+    AND COALESCE(r.InvoiceMainID, 0) <> 0
+    AND COALESCE(r.InOutMainID, 0) = 0
+);
+
+-- @statement source refuse changed
+SELECT 1
+WHERE NOT EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub s
+    JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID
+    WHERE s.InOutMainID = :source
+    AND s.InOutSubID = :line
+    AND TRIM(h.BillCode) IN ('1201', '1211')
+);
+
+-- @statement header stop unless written
+INSERT INTO Gy_InOutMain (
+    InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, PurTypeCode, OperType, OperbillNum,
+    ChargeFlag, BillDate, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, PersonCode,
+    CusCode, SupplierCode, ReceiptNum, ReceiptID, ConsignbillNum, Consignbillid, ProduceDate, IssueNum,
+    IssueId, IssueUse, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, Maker, CheckandacceptMan, KeepMan,
+    kjYear, Period, Remark, PurplanId, PurorderId, BanlanceType, BanlanceId, InvoiceID, InvoiceNum,
+    ApplyCheckCode, ApplyIOMainCode, PrjCode, DcFlag, OldBillNum, allMoney, jieqing, bfjq, ifJZ, jzr
+)
+SELECT :id,
+    BillCode,
+    :number,
+    WhCode,
+    InOutFlag,
+    1,
+    PurTypeCode,
+    OperType,
+    OperbillNum,
+    ChargeFlag,
+    :billdate,
+    InOutClassCode,
+    TranCompanyCode,
+    TransferWayCode,
+    BusNum,
+    DeptCode,
+    PersonCode,
+    CusCode,
+    SupplierCode,
+    ReceiptNum,
+    ReceiptID,
+    ConsignbillNum,
+    Consignbillid,
+    ProduceDate,
+    IssueNum,
+    IssueId,
+    IssueUse,
+    KFChecker,
+    CheckFlag,
+    ChhsChecker,
+    ChalkitupMan,
+    :maker,
+    CheckandacceptMan,
+    KeepMan,
+    :accyear,
+    :accperiod,
+    Remark,
+    PurplanId,
+    PurorderId,
+    BanlanceType,
+    BanlanceId,
+    InvoiceID,
+    InvoiceNum,
+    ApplyCheckCode,
+    ApplyIOMainCode,
+    PrjCode,
+    DcFlag,
+    OldBillNum,
+    allMoney,
+    jieqing,
+    bfjq,
+    ifJZ,
+    jzr
+FROM Gy_InOutMain
+WHERE InOutMainID = :source
+ON CONFLICT (BillCode, BillNum) DO NOTHING;
+
+-- @statement line count
+INSERT INTO Gy_InOutSub (
+    InOutSubID, InOutMainID, MNumber, MArea, QuanIssue, QuanReceipt, FactReceiptQuan, FactIssueQuan, Price,
+    IssueMoney, EMoney, EvaluationMoney, PlanPrice, PlanMoney, BatchNum, Chhsbz, TaxMoney, BalanceQuan,
+    AddupBalaMoney, ProjectCode, CostObjectCode, AddupIssueQuan, InvalidDate, BalanceYear, BalancePeriod,
+    BalanceDate, GbjjZbid, ChargeMaterial, AssiReceiptQuan, AssiIssueQuan, ConverRate2, ChargeBalaFlag,
+    AssiUnitCode, GradeCode, ConverRate1, ExitFlag, Volume, CheckItemCode, EvaluationYear, EvaluationPeriod,
+    CheckItemValue, OutGasQuan, SellChroma, SellNetW, NowBalanceQuan, gdh, PH, Proportion, ProductInQuan
+)
+SELECT InOutSubID,
+    :id,
+    MNumber,
+    MArea,
+    QuanIssue,
+    -QuanReceipt,
+    -FactReceiptQuan,
+    FactIssueQuan,
+    Price,
+    IssueMoney,
+    -EMoney,
+    EvaluationMoney,
+    PlanPrice,
+    -PlanMoney,
+    BatchNum,
+    Chhsbz,
+    TaxMoney,
+    -FactReceiptQuan,
+    AddupBalaMoney,
+    ProjectCode,
+    CostObjectCode,
+    AddupIssueQuan,
+    InvalidDate,
+    :accyear,
+    :accperiod,
+    :billdate,
+    GbjjZbid,
+    ChargeMaterial,
+    AssiReceiptQuan,
+    AssiIssueQuan,
+    ConverRate2,
+    ChargeBalaFlag,
+    AssiUnitCode,
+    GradeCode,
+    ConverRate1,
+    ExitFlag,
+    Volume,
+    CheckItemCode,
+    EvaluationYear,
+    EvaluationPeriod,
+    CheckItemValue,
+    OutGasQuan,
+    SellChroma,
+    SellNetW,
+    -FactReceiptQuan,
+    gdh,
+    PH,
+    Proportion,
+    ProductInQuan
+FROM Gy_InOutSub
+WHERE InOutMainID = :source
+AND InOutSubID = :line;
