@@ -7,7 +7,6 @@
 #include "common/documents/settle/manual_steps.h"
 
 #include "common/documents/accountset/stock_options.h"
-#include "common/documents/numbering/numbering.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
