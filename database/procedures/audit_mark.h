@@ -14,7 +14,9 @@
 //
 // The programs write the mark as the operator's label (the audit) or as exactly '' (a save, an
 // unaudit); the server refuses an operator's own login any other change of KFChecker
-// (stock_guards.h).
+// (stock_guards.h). The server's SQL reads the stock documents' mark the same way in two
+// places only: the guards ask xt_guard.marked() (stock_guards.sql), the procedures the passages
+// {{unmarked}} and {{marked}} of procedures/stock_post.sql.
 #include <QString>
 
 namespace qorv {

@@ -43,6 +43,8 @@
 -- @variable open integer
 -- @variable workorder citext
 -- @variable ordered integer
+-- The audit mark's reading (stock_post.sql).
+-- @texts stock_post
 
 -- The mark, where it is blank, with what the posting and the closed-month check need of the
 -- header, and whether the kind posts.
@@ -62,7 +64,7 @@ SET KFChecker = :auditor,
         ELSE allMoney
     END
 WHERE InOutMainID = :id
-AND TRIM(COALESCE(KFChecker, '')) = ''
+AND {{unmarked}}
 RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period,
     CASE
         WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT EXISTS (

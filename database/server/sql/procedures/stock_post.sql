@@ -42,6 +42,13 @@
 -- @variable issuereq bigint
 -- @variable reqlimited integer
 
+-- The audit mark blank and set, as every reader takes it (audit_mark.h): the one spelling of
+-- the procedures, which the others take with `@texts stock_post`.
+-- @text unmarked
+TRIM(COALESCE(KFChecker, '')) = ''
+-- @text marked
+TRIM(COALESCE(KFChecker, '')) <> ''
+
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.
 -- @statement distrust function read given known frozen
@@ -66,7 +73,7 @@ WHERE InOutMainID = :id;
 SELECT 1
 FROM Gy_InOutMain
 WHERE InOutMainID = :id
-AND TRIM(COALESCE(KFChecker, '')) = '';
+AND {{unmarked}};
 
 -- A document without a warehouse posts nowhere.
 -- @statement nowarehouse refuse nowarehouse unless wh

@@ -15,6 +15,8 @@
 -- @parameter id bigint
 -- @parameter receipt bigint
 -- @parameter issue bigint
+-- The audit mark's reading (stock_post.sql).
+-- @texts stock_post
 
 -- @statement right function refuse norights
 SELECT 1
@@ -28,14 +30,14 @@ WHERE NOT EXISTS (
     FROM Gy_InOutMain
     WHERE InOutMainID = :receipt
     AND TRIM(BillCode) = '1203'
-    AND TRIM(COALESCE(KFChecker, '')) = ''
+    AND {{unmarked}}
 )
 OR NOT EXISTS (
     SELECT 1
     FROM Gy_InOutMain
     WHERE InOutMainID = :issue
     AND TRIM(BillCode) = '1206'
-    AND TRIM(COALESCE(KFChecker, '')) = ''
+    AND {{unmarked}}
 );
 
 -- @statement links count

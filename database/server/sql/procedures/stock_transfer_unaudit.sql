@@ -24,6 +24,8 @@
 -- @variable receipt bigint
 -- @variable issue bigint
 -- @texts stock_transfer_audit
+-- The audit mark's reading (stock_post.sql).
+-- @texts stock_post
 
 -- @statement right function step
 SELECT xt_require_function_right('Kf_DBD_check');
@@ -75,7 +77,7 @@ FOR UPDATE;
 SELECT 1
 FROM Gy_InOutMain
 WHERE InOutMainID IN (:receipt, :issue)
-AND TRIM(COALESCE(KFChecker, '')) <> '';
+AND {{marked}};
 
 -- @statement markonly stop unless rows
 SELECT 1

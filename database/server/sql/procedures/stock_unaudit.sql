@@ -36,6 +36,8 @@
 -- @variable blanks text
 -- @variable workorder citext
 -- @variable ordered integer
+-- The audit mark's reading (stock_post.sql).
+-- @texts stock_post
 
 -- The mark emptied where it is set, with what the closed-month check needs of the header, and
 -- whether the kind posts.
@@ -43,7 +45,7 @@
 UPDATE Gy_InOutMain
 SET KFChecker = ''
 WHERE InOutMainID = :id
-AND TRIM(COALESCE(KFChecker, '')) <> ''
+AND {{marked}}
 RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Period,
     CASE
         WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT EXISTS (

@@ -57,6 +57,8 @@
 -- @variable wh citext
 -- @variable y integer
 -- @variable p integer
+-- The audit mark's reading (stock_post.sql).
+-- @texts stock_post
 
 -- @statement redcopy stop unless rows when redcopies
 SELECT 1
@@ -132,7 +134,7 @@ AND r.InOutMainID = (
     AND t.OutMainId <> 0
     LIMIT 1
 )
-AND TRIM(COALESCE(r.KFChecker, '')) <> '';
+AND {{marked}};
 
 -- @statement transfer postgresql refuse transfer_received unless lockpartner
 SELECT 1
@@ -145,7 +147,7 @@ AND r.InOutMainID = (
     AND t.OutMainId <> 0
     LIMIT 1
 )
-AND TRIM(COALESCE(r.KFChecker, '')) <> '';
+AND {{marked}};
 
 -- The receipt's row locked whatever its mark, then its mark read.
 -- @statement transferlocked postgresql refuse transfer_received when lockpartner
@@ -163,7 +165,7 @@ FROM (
     )
     FOR UPDATE
 ) r
-WHERE TRIM(COALESCE(r.KFChecker, '')) <> '';
+WHERE {{marked}};
 
 -- @statement closed refuse closed when closed
 SELECT 1;

@@ -40,7 +40,7 @@
 -- @variable issuereq bigint
 -- @variable applycode citext
 -- @variable applies integer
--- The request's spread, written once in the posting (stock_post.sql).
+-- The request's spread and the audit mark's reading, written once in the posting (stock_post.sql).
 -- @texts stock_post
 
 -- The function's caller is an operator's login: what it says it read of the warehouse is no
@@ -69,7 +69,7 @@ LIMIT 1;
 SELECT 1
 FROM Gy_InOutMain
 WHERE InOutMainID = :id
-AND TRIM(COALESCE(KFChecker, '')) <> '';
+AND {{marked}};
 
 -- @statement frozenflag refuse frozen when frozen
 SELECT 1;
