@@ -111,8 +111,9 @@ const GeneratedLineValues& directPurchaseLineValues()
 }
 
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
-// supplier, linked to the issue: the purchase recorded against its supplier. They are not
-// posted: the issue alone moves stock. A red issue's receipt holds the issue's figures negated
+// supplier, linked to the issue: the purchase recorded against its supplier, each saved and then
+// marked by the audit's procedure (stock_audit.sql). They are not posted: the issue alone moves
+// stock. A red issue's receipt holds the issue's figures negated
 // (positive) under RedBlueFlag 1, which the stock books read as a receipt of that much; posted,
 // it raised stock by what the issue brought back once more, and no posting of it could leave
 // stock as it was without current stock and the books of posted documents parting.
@@ -160,7 +161,6 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
             rh.remark = h.remark;
             rh.project = r.string("PrjCode");
             rh.red = h.red;
-            rh.checker = ctx.operatorName;
             rh.extra = {{QStringLiteral("SupplierCode"), supplier}, {QStringLiteral("DcFlag"), QStringLiteral("1")}};
             receipts << d;
         }
@@ -182,6 +182,9 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     // holds already is passed over.
     const StockNumbering numbering {QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse, {}};
     for (StockDocument& d : receipts) {
+        // Written unaudited with its lines and linked to the issue, then marked by the audit's
+        // procedure, which posts nothing for it and marks only a receipt an audited issue names:
+        // an operator's login inserts no document audited.
         writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering,
                                     directPurchaseLineValues());
         // One link row per receipt line, as the links have always been written: a receipt of n
@@ -191,6 +194,8 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
         for (int i = 0; i < d.lines.size(); ++i)
             conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
                       {issueId, d.header.id});
+        if (auditStockMark(conn, d.header.id, ctx.operatorName, false) != StockMarked::Done)
+            throw DbError(DbError::Other, QStringLiteral("The receipt of a direct purchase was not marked audited."));
     }
     return {};
 }

@@ -165,12 +165,37 @@ $$;
 
 -- Why document `p_doc` may not be unaudited (procedures/stock_unaudit_refusal.sql, the closed month
 -- with it and a charge-only settlement's red copy passing), refused as 42501 in the words of
--- `p_message`, a format of the document and the refusal's name.
+-- `p_message`, a format of the document and the refusal's name; a material issue's receipt of
+-- what it bought directly passes once its issues are unaudited.
 CREATE OR REPLACE FUNCTION xt_guard.unaudit_refusal_raised(p_doc bigint, p_message text)
     RETURNS void
     LANGUAGE plpgsql
 AS $$
 BEGIN
+    -- The receipt of what a material issue bought directly (1201, DcFlag '1') goes back with the
+    -- issues that name it, once none of them is audited: its own question refuses it as made by
+    -- another function.
+    IF EXISTS (
+            SELECT 1
+            FROM public.Gy_InOutMain h
+            WHERE h.InOutMainID = p_doc
+                AND trim(h.BillCode) = '1201'
+                AND trim(coalesce(h.DcFlag, '')) = '1'
+        )
+        AND EXISTS (
+            SELECT 1
+            FROM public.KF_MateToStockINInfo l
+            WHERE l.StockINID = p_doc
+        )
+        AND NOT EXISTS (
+            SELECT 1
+            FROM public.KF_MateToStockINInfo l
+            JOIN public.Gy_InOutMain i ON i.InOutMainID = l.MateOutID
+            WHERE l.StockINID = p_doc
+                AND xt_guard.marked(i.KFChecker)
+        ) THEN
+        RETURN;
+    END IF;
     PERFORM public.xt_unaudit_refusal(p_doc, false, true, true);
 EXCEPTION
     WHEN SQLSTATE 'QV001' THEN
@@ -182,10 +207,10 @@ $$;
 -- The audit right of operator `p_who` for documents of bill code `p_bill`, and with `p_unaudit`
 -- the refusal question of document `p_doc`'s unaudit (unaudit_refusal_raised()): each refused as
 -- 42501.
--- `p_who` NULL (an owner's login) passes. Asked by the mark's trigger where an operator's login
--- inserts or deletes an audited document, and by the audit's and the unaudit's procedures
--- (stock_audit.sql, stock_unaudit.sql) where they change the mark: no operator's login may
--- update the mark itself (its column grant).
+-- `p_who` NULL (an owner's login) passes. Asked by the mark's
+-- trigger where an operator's login inserts or deletes an audited document, and by the audit's
+-- and the unaudit's procedures (stock_audit.sql, stock_unaudit.sql) where they change the mark:
+-- no operator's login may update the mark itself (its column grant).
 CREATE OR REPLACE FUNCTION xt_guard.mark_right_checked(p_who varchar, p_bill text, p_doc bigint, p_unaudit boolean)
     RETURNS void
     LANGUAGE plpgsql

@@ -47,12 +47,14 @@
 -- @texts stock_post
 
 -- The mark, where it is blank, with what the posting and the closed-month check need of the
--- header, and whether the kind posts.
+-- header, and whether the kind posts. The receipt of what a material issue bought directly (1201,
+-- DcFlag '1') posts nothing and takes no payable amount: the issue alone moves stock, and its
+-- audit marks the receipt it made.
 -- @statement mark read done wh prj year period posting receipt workorder ordered
 UPDATE Gy_InOutMain
 SET KFChecker = :auditor,
     allMoney = CASE
-        WHEN TRIM(BillCode) = '1201' THEN CASE WHEN RedBlueFlag = 1 THEN -1 ELSE 1 END * (
+        WHEN TRIM(BillCode) = '1201' AND TRIM(COALESCE(DcFlag, '')) <> '1' THEN CASE WHEN RedBlueFlag = 1 THEN -1 ELSE 1 END * (
                 SELECT COALESCE(SUM(EMoney), 0)
                 FROM (
                     SELECT EMoney
@@ -67,7 +69,9 @@ WHERE InOutMainID = :id
 AND {{unmarked}}
 RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period,
     CASE
-        WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT EXISTS (
+        WHEN TRIM(BillCode) IN ('1211', '1212')
+            OR (TRIM(BillCode) = '1201' AND TRIM(COALESCE(DcFlag, '')) = '1')
+            OR NOT EXISTS (
                 SELECT 1
                 FROM Gy_AccInformation o
                 WHERE o.SystemCode = 'kf'
@@ -85,6 +89,24 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
 SELECT xt_guard.mark_right_checked(xt_guard.checked_operator(false), h.BillCode, :id, false)
 FROM Gy_InOutMain h
 WHERE h.InOutMainID = :id;
+
+-- The receipt of what a material issue bought directly (1201, DcFlag '1') is marked only as the
+-- issue's audit makes it: named by an audited material issue (KF_MateToStockINInfo; the mark
+-- read is the issue's, the inner query's).
+-- @statement direct function refuse direct when done
+SELECT 1
+FROM Gy_InOutMain h
+WHERE h.InOutMainID = :id
+AND TRIM(h.BillCode) = '1201'
+AND TRIM(COALESCE(h.DcFlag, '')) = '1'
+AND NOT EXISTS (
+    SELECT 1
+    FROM KF_MateToStockINInfo l
+    JOIN Gy_InOutMain i ON i.InOutMainID = l.MateOutID
+    WHERE l.StockINID = :id
+    AND TRIM(i.BillCode) = '1204'
+    AND {{marked}}
+);
 
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the

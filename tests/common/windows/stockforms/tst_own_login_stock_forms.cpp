@@ -1223,6 +1223,77 @@ private slots:
         QCOMPARE(written(), QStringLiteral("否 0"));
     }
 
+    // A material issue of a material bought directly, audited and unaudited through its window's
+    // path as his own login with the issue's rights, with the posting on and off: its audited
+    // purchase receipt is made with the audit and goes with the unaudit; while the issue stays
+    // audited his own unaudit or delete of the receipt is refused.
+    void directPurchasesMadeAndTakenBackWithTheIssueAsOwnLogin_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::newRow("posting on") << 1;
+        QTest::newRow("posting off") << 0;
+    }
+    void directPurchasesMadeAndTakenBackWithTheIssueAsOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own server login: PostgreSQL");
+        QFETCH(int, check);
+        addStockBooks();
+        const QString auditor = QStringLiteral("会计.赵六");
+        // What this test changes of the shared books, put back whatever its end.
+        const RecordSet material =
+            conn->query("SELECT IsDgtMnumber, DgtSupplierCode FROM Gy_Material WHERE MNumber = 'M1'");
+        const auto putBack = qScopeGuard([&] {
+            conn->exec("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = 72");
+            conn->exec("UPDATE Gy_Material SET IsDgtMnumber = ?, DgtSupplierCode = ? WHERE MNumber = 'M1'",
+                       {material.first().value(0), material.first().value(1)});
+            conn->exec("UPDATE Gy_AccInformation SET ItemCode = 'KF_Check' WHERE SystemCode = 'kf' "
+                       "AND ItemCode = 'KF_Check_off'");
+        });
+        conn->exec("UPDATE Gy_Material SET IsDgtMnumber = 1, DgtSupplierCode = 'S1' WHERE MNumber = 'M1'");
+        // The receipts draw their ids past the fixture's documents.
+        conn->exec("UPDATE Gy_BillNumber SET IDNow = 900 WHERE BillCode = '1201'");
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, BillDate, kjYear, Period) "
+                   "VALUES (72, '1204', 'G72', '01', '', 0, '', '2026-05-20', 2026, 5)");
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactIssueQuan, QuanIssue) "
+                   "VALUES (1, 72, 'M1', 3, 3)");
+        roleHolds({QStringLiteral("Kf_MaterialOut"), QStringLiteral("Kf_MaterialOut_check")});
+        Connection own = ownLogin();
+        StockContext ctx;
+        ctx.options.KF_Check = check;
+        ctx.operatorName = auditor;
+        ctx.accYear = 2026;
+        ctx.accPeriod = 5;
+        // The account set's posting off: the procedures read the option's row as on.
+        if (check == 0)
+            conn->exec("UPDATE Gy_AccInformation SET ItemCode = 'KF_Check_off' WHERE SystemCode = 'kf' "
+                       "AND ItemCode = 'KF_Check'");
+        const auto receipts = [&] {
+            return conn
+                ->scalar("SELECT COUNT(*) || ' ' || COALESCE(MIN(TRIM(h.KFChecker)), '') FROM Gy_InOutMain h "
+                         "JOIN KF_MateToStockINInfo l ON l.StockINID = h.InOutMainID WHERE l.MateOutID = 72 "
+                         "AND h.BillCode = '1201' AND h.DcFlag = '1'")
+                .toString();
+        };
+        // A receipt of a direct purchase no audited issue names is marked by nobody's audit.
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, DcFlag, BillDate, "
+                   "kjYear, Period) VALUES (73, '1201', 'G73', '01', '', '1', '2026-05-20', 2026, 5)");
+        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_audit_stock(73, 'x', %1)").arg(check)), QStringLiteral("QV001"));
+        const StockOutcome audited = auditStockDocument(own, materialIssuePolicy(), 72, ctx);
+        QVERIFY2(audited.ok(), qPrintable(audited.message));
+        QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
+        const QString receipt =
+            conn->scalar("SELECT MIN(StockINID) FROM KF_MateToStockINInfo WHERE MateOutID = 72").toString();
+        for (const QString& sql : {QStringLiteral("SELECT xt_unaudit_stock(%1, 0, 0)").arg(receipt),
+                                   QStringLiteral("SELECT xt_delete_stock_rows('document', '%1')").arg(receipt)})
+            QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+        QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
+        const StockOutcome unaudited = unauditStockDocument(own, materialIssuePolicy(), 72, ctx);
+        QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
+        QCOMPARE(receipts(), QStringLiteral("0 "));
+    }
+
     // An issue request's mark and the materials' reservation it holds are its audit's and unaudit's
     // function's to write: as his login with the request's rights the window's audit reserves and
     // its unaudit gives back; his own UPDATE of either is refused, with the rights or without, and
