@@ -71,12 +71,7 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
     CASE
         WHEN TRIM(BillCode) IN ('1211', '1212')
             OR (TRIM(BillCode) = '1201' AND TRIM(COALESCE(DcFlag, '')) = '1')
-            OR NOT EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Check'
-            ) THEN 0
+            OR NOT {{kfchecking}} THEN 0
         ELSE 1
     END,
     CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,

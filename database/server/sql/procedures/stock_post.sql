@@ -42,12 +42,21 @@
 -- @variable issuereq bigint
 -- @variable reqlimited integer
 
--- The audit mark blank and set, as every reader takes it (audit_mark.h): the one spelling of
--- the procedures, which the others take with `@texts stock_post`.
+-- The audit mark blank and set, as every reader takes it (audit_mark.h), and the posting option:
+-- the one spelling of the procedures, which the others take with `@texts stock_post`.
 -- @text unmarked
 TRIM(COALESCE(KFChecker, '')) = ''
 -- @text marked
 TRIM(COALESCE(KFChecker, '')) <> ''
+-- Whether the account set posts stock at the audit (the option KF_Check), as the audit and the
+-- unaudit read it.
+-- @text kfchecking
+EXISTS (
+    SELECT 1
+    FROM Gy_AccInformation o
+    WHERE o.SystemCode = 'kf'
+    AND TRIM(o.ItemCode) = 'KF_Check'
+)
 
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.

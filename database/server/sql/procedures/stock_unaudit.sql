@@ -48,12 +48,7 @@ WHERE InOutMainID = :id
 AND {{marked}}
 RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Period,
     CASE
-        WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Check'
-            ) THEN 0
+        WHEN TRIM(BillCode) IN ('1211', '1212') OR NOT {{kfchecking}} THEN 0
         ELSE 1
     END,
     CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,

@@ -57,7 +57,7 @@
 -- @variable wh citext
 -- @variable y integer
 -- @variable p integer
--- The audit mark's reading (stock_post.sql).
+-- The audit mark's and the posting option's reading (stock_post.sql).
 -- @texts stock_post
 
 -- @statement redcopy stop unless rows when redcopies
@@ -181,13 +181,7 @@ SELECT 1;
 
 -- Whether the audit posts stock: a kind that posts, while the option KF_Check is there.
 -- @statement posting read posts when month
-SELECT CASE WHEN :code NOT IN ('1211', '1212')
-    AND EXISTS (
-        SELECT 1
-        FROM Gy_AccInformation o
-        WHERE o.SystemCode = 'kf'
-        AND TRIM(o.ItemCode) = 'KF_Check'
-    ) THEN 1 ELSE 0 END;
+SELECT CASE WHEN :code NOT IN ('1211', '1212') AND {{kfchecking}} THEN 1 ELSE 0 END;
 
 -- The warehouse's posting lock, shared, before the calendar is read. SQLite's write
 -- transaction holds the whole database.
