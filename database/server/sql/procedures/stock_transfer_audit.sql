@@ -269,7 +269,9 @@ SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), CAST(:issue AS BIGINT),
 FROM KF_MoveSub s
 WHERE s.MoveMainID = :id;
 
--- The lines' links, then the mark with the documents' links.
+-- The lines' links, then the mark with the documents' links. The transfer's lines are locked
+-- after the counters drawn before the call: every writer of them holds the transfer's row first,
+-- which this audit locked before its draw, so none of them waits for a counter meanwhile.
 -- @statement linelinks step
 UPDATE KF_MoveSub
 SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID
