@@ -327,6 +327,33 @@ QString WriteUnderFreeBillNumber(Connection& conn, const QString& billCode, int 
     }
 }
 
+int WriteUnderFreeBillNumbers(Connection& conn, const QString& table, const QStringList& billCodes,
+                              const QVector<BillNumberDraw>& draws, QStringList& numbers,
+                              const std::function<int(const QVariantList& numbers)>& write)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    const QString holds = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
+    // A write that answers 0 while no number is held any more (the other workstation's document
+    // rolled back meanwhile) runs again with the same numbers, a few times at most.
+    for (int unheld = 0;;) {
+        QVariantList given;
+        for (const QString& n : numbers)
+            given << (n.isEmpty() ? QVariant() : QVariant(n));
+        if (const int written = write(given); written != 0)
+            return written;
+        bool passed = false;
+        for (int i = 0; i < numbers.size(); ++i) {
+            const BillNumberDraw& d = draws.at(i);
+            if (numbers.at(i).isEmpty() || !conn.scalar(holds, {billCodes.at(i).trimmed(), numbers.at(i)}).isValid())
+                continue;
+            numbers[i] = NextBillNumber(conn, d.rule, d.year, d.period, d.warehouse);
+            passed = true;
+        }
+        if (!passed && ++unheld > 3)
+            throw DbError(DbError::Other, QStringLiteral("The documents' numbers were refused with none held."));
+    }
+}
+
 namespace {
 
 // Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one

@@ -142,6 +142,17 @@ QString WriteUnderFreeBillNumber(Connection& conn, const QString& billCode, int 
                                  const QString& warehouse, const std::function<int(const QVariant& number)>& insert,
                                  BillNumberBlock* numbers = nullptr);
 
+// Several documents of one table written by one procedure under the numbers NextBillNumbers drew
+// for `draws` (`numbers`, in their order; an empty one is given as Null), the documents of
+// `billCodes`: `write` answers 0 where another document of its bill code holds one of them in
+// `table` (a unique key on BillCode and BillNum), having written nothing, and each number `table`
+// then holds is passed over as InsertUnderFreeBillNumber passes over one, its draw's counter
+// advanced to the next, before `write` runs again. Needs the caller's open transaction; answers
+// what `write` last answered, `numbers` the numbers stored.
+int WriteUnderFreeBillNumbers(Connection& conn, const QString& table, const QStringList& billCodes,
+                              const QVector<BillNumberDraw>& draws, QStringList& numbers,
+                              const std::function<int(const QVariantList& numbers)>& write);
+
 // The clause an INSERT of a document's header takes so that a number another document of its
 // bill code holds writes nothing (see InsertUnderFreeBillNumber).
 const QString& passOverTakenNumber();

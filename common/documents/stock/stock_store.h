@@ -636,6 +636,16 @@ struct GeneratedStockDocument
 void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStockDocument>& docs,
                                   const StockContext& ctx);
 
+// The same documents written by `write`, a procedure that writes them whole, under the ids and
+// numbers writeGeneratedStockDocuments draws for them (each doc->header.id set before `write`
+// runs, where none is set): `write` is given the numbers in the order of `docs` (Null where the
+// bill code numbers nothing) and answers 0 where another document of the kind holds one, having
+// written nothing; that number is then passed over as a single document's is, and `write` runs
+// again. A bill code without a rule and a number that does not fit are DbErrors, as there. Sets
+// each doc->header.billNum; answers what `write` last answered.
+int writeGeneratedStockDocumentsBy(Connection& conn, const QVector<GeneratedStockDocument>& docs,
+                                   const std::function<int(const QVariantList& numbers)>& write);
+
 // Where a view of a document's lines (KF_V_DBD, KF_V_PDD, KF_V_IssueApply ...) keeps the values
 // of a StockLine: each names its view column, a null one is not read. Texts are read trimmed.
 struct ViewLineColumns

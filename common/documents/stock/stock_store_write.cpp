@@ -688,10 +688,11 @@ QVector<QVariantList> generatedHeaderValues(const QVector<GeneratedStockDocument
     return heads;
 }
 
-// The numbering rule each document's number is drawn under, and the numbers drawn.
+// The numbering rule each document's number is drawn under, the draws and the numbers drawn.
 struct GeneratedNumbers
 {
     QStringList rules;
+    QVector<BillNumberDraw> draws;
     QStringList numbers;
 };
 
@@ -730,7 +731,7 @@ GeneratedNumbers drawGeneratedIdsAndNumbers(Connection& conn, const QVector<Gene
         draws.push_back({rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period, s.warehouse});
     }
     const QStringList numbers = NextBillNumbers(conn, draws);
-    return {rules, numbers};
+    return {rules, draws, numbers};
 }
 
 // The headers written under their drawn numbers; a number another document holds already
@@ -820,6 +821,20 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
             throw DbError(DbError::ValueTooLong, d.kind->takes.words.overflowing(t.line));
         }
     }
+}
+
+int writeGeneratedStockDocumentsBy(Connection& conn, const QVector<GeneratedStockDocument>& docs,
+                                   const std::function<int(const QVariantList& numbers)>& write)
+{
+    GeneratedNumbers drawn = drawGeneratedIdsAndNumbers(conn, docs);
+    QStringList codes;
+    for (const GeneratedStockDocument& d : docs)
+        codes << d.kind->billCode;
+    const int written =
+        WriteUnderFreeBillNumbers(conn, QStringLiteral("Gy_InOutMain"), codes, drawn.draws, drawn.numbers, write);
+    for (int i = 0; i < docs.size(); ++i)
+        docs.at(i).doc->header.billNum = drawn.numbers.at(i);
+    return written;
 }
 
 }   // namespace qorv

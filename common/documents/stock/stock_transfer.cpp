@@ -430,15 +430,17 @@ TransferHeader headerOf(const Row& r, qint64 id);
 QVector<StockLine> postingLines(Connection& conn, qint64 id);
 const QString& headerColumns();
 
-int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx);
+int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx,
+                     const QVector<GeneratedStockDocument>& generated = {});
 
 // The audit while KF_Check is on, in place of the mark's UPDATE: the transfer's row locked and
 // read; where it is unaudited and unposted, the login date's open period and both generated
 // documents checked as their saves check them (dated the login date: their checks read the
 // calendar rows and both warehouses' rows in one statement, the receipt's side also whether the
 // date's period is open in the login's year), then the transfer audited by its procedure, which
-// marks it and writes both documents unaudited and linked. Answers 1 where it was marked, 0 where
-// the row was not there to mark (the state change tells why). Throws the refusal.
+// marks it and writes both documents unaudited and linked under the ids and numbers drawn for
+// them as their saves draw them. Answers 1 where it was marked, 0 where the row was not there to
+// mark (the state change tells why). Throws the refusal.
 int auditGenerating(Connection& c, qint64 id, const TransferContext& ctx)
 {
     static const QString locked =
@@ -457,8 +459,9 @@ int auditGenerating(Connection& c, qint64 id, const TransferContext& ctx)
     StockDocument receipt = generatedDocument(t, false, ctx, WrittenBy::Audit);
     StockDocument issue = generatedDocument(t, true, ctx, WrittenBy::Audit);
     receipt.materialsSpelt = issue.materialsSpelt = true;
+    QVector<GeneratedStockDocument> generated;
     try {
-        checkedGenerated(
+        generated = checkedGenerated(
             c,
             {{&transferReceiptPolicy(), &receipt, &receiptRead, {}}, {&transferIssuePolicy(), &issue, &issueRead, {}}},
             storeContext(ctx), documentAuditFailedText);
@@ -467,14 +470,17 @@ int auditGenerating(Connection& c, qint64 id, const TransferContext& ctx)
             throw;
         generatedFailed(e, documentAuditFailedText);
     }
-    return auditByProcedure(c, id, ctx);
+    return auditByProcedure(c, id, ctx, generated);
 }
 
 // The transfer audited by its procedure, in place of the mark's UPDATE (an operator's login
-// holds no UPDATE of the mark): it marks the transfer, and while KF_Check is on writes both
-// documents unaudited and linked. Answers 1 where it was marked, 0 where the row was not there to
-// mark (the state change tells why). Throws the refusal.
-int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx)
+// holds no UPDATE of the mark): it marks the transfer, and with `generated` (KF_Check on: the
+// receipt and the issue, checked) writes both unaudited and linked, under the ids and numbers
+// drawn here as the store draws a generated document's (a number another document holds writes
+// nothing, and the next is drawn). Answers 1 where it was marked, 0 where the row was not there
+// to mark (the state change tells why). Throws the refusal.
+int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx,
+                     const QVector<GeneratedStockDocument>& generated)
 {
     // The row locked and read first: a refusal of the server's function ends the transaction
     // there, and the state change reads why it changed nothing in the same one.
@@ -483,15 +489,26 @@ int auditByProcedure(Connection& c, qint64 id, const TransferContext& ctx)
     if (!stored || !isBlankMark(stored->string("Checker")) || !isBlankMark(stored->string("ChalkitupMan")))
         return 0;
     static const ProcedureText& audit = server::procedureText(QStringLiteral("stock_transfer_audit"));
+    const auto run = [&](const QVariantList& numbers) {
+        const bool generates = !generated.isEmpty();
+        return runProcedure(c, audit,
+                            {{"id", id},
+                             {"auditor", ctx.operatorName},
+                             {"logindate", ctx.loginDate},
+                             {"accyear", ctx.accYear},
+                             {"accperiod", ctx.accPeriod},
+                             {"assiunits", ctx.options.AssiUnit == 1 ? 1 : 0},
+                             {"generates", generates ? 1 : 0},
+                             {"receipt", generates ? generated.at(0).doc->header.id : 0},
+                             {"issue", generates ? generated.at(1).doc->header.id : 0},
+                             {"rnum", generates ? numbers.at(0) : QVariant()},
+                             {"inum", generates ? numbers.at(1) : QVariant()}});
+    };
     try {
-        runProcedure(c, audit,
-                     {{"id", id},
-                      {"auditor", ctx.operatorName},
-                      {"logindate", ctx.loginDate},
-                      {"accyear", ctx.accYear},
-                      {"accperiod", ctx.accPeriod},
-                      {"assiunits", ctx.options.AssiUnit == 1 ? 1 : 0},
-                      {"generates", generatedBySave(ctx) ? 0 : 1}});
+        if (generated.isEmpty())
+            run({});
+        else
+            writeGeneratedStockDocumentsBy(c, generated, run);
     } catch (const ProcedureRefusal& r) {
         const QString why = r.refusal();
         if (why == QLatin1String("nodocument") || why == QLatin1String("audited") || why == QLatin1String("posted"))

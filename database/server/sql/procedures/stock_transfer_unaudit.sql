@@ -23,18 +23,17 @@
 -- @variable done integer
 -- @variable receipt bigint
 -- @variable issue bigint
--- @texts stock_transfer_audit
--- The audit mark's reading (stock_post.sql).
+-- The audit mark's and the posting option's readings (stock_post.sql).
 -- @texts stock_post
 
 -- @statement right function step
 SELECT xt_require_function_right('Kf_DBD_check');
 
--- Whether the option KF_Check is on, read as the audit reads it. `generates` is the client's
--- reading of it and may only ask for less: 0 empties the mark alone (the save wrote the generated
--- documents and they stay), 1 where the option is off refuses.
+-- Whether the option KF_Check is on, as the audits of the stock documents read it. `generates`
+-- is the client's reading of it and may only ask for less: 0 empties the mark alone (the save
+-- wrote the generated documents and they stay), 1 where the option is off refuses.
 -- @statement checkon read checkon
-{{kfcheckon}};
+SELECT CASE WHEN {{kfchecking}} THEN 1 ELSE 0 END;
 
 -- @statement checkoff refuse checkoff when generates
 SELECT 1

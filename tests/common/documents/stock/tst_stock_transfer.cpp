@@ -9,6 +9,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "common/documents/stock/other_stock.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/account/account_template.h"
 #include "database/server/procedure_functions.h"
 #include "platform/db/connection.h"
@@ -868,10 +869,10 @@ private slots:
         QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
         conn_->setStatementObserver({});
         // Both sides' warehouses are read in one statement, before any counter: the first draw is
-        // the first statement naming a counter, or the call of the server's function that draws.
+        // the first statement naming a counter, the ids' first.
         QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 1);
         const int lastCheck = int(sent.lastIndexOf(QRegularExpression(QStringLiteral("FreezeFlag"))));
-        const int draw = std::min(firstOf("Gy_Maxnum"), firstOf("xt_audit_transfer"));
+        const int draw = std::min({firstOf("IDNow"), firstOf("Gy_Maxnum"), firstOf("xt_audit_transfer")});
         QVERIFY2(lastCheck < draw && draw < int(sent.size()), qPrintable(sent.join(QLatin1Char('\n'))));
         QCOMPARE(generated(), 2);
     }
@@ -918,6 +919,59 @@ private slots:
         QCOMPARE(value(numberOf, {receiptTaken ? issue : receipt}).toString().trimmed(), other);
         for (const qint64 doc : {receipt, issue})
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 2);
+    }
+
+    // A generated document's bill code without a numbering rule, or a number longer than its
+    // rule allows, fails the audit (KF_Check on) as it fails the save (off), with the save's
+    // failure: nothing is written, no counter or id moves and the transfer stays unaudited.
+    void generatedNumberingRefused_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("undo");
+        const QString ruleGone = QStringLiteral("UPDATE Gy_BillNumber SET BillCode = 'X%1' WHERE BillCode = '%1'");
+        const QString ruleBack = QStringLiteral("UPDATE Gy_BillNumber SET BillCode = '%1' WHERE BillCode = 'X%1'");
+        const QString tooShort =
+            QStringLiteral("UPDATE Gy_BillNumber SET CodeLen = CodeLen - 40 WHERE BillCode = '%1'");
+        const QString lengthBack =
+            QStringLiteral("UPDATE Gy_BillNumber SET CodeLen = CodeLen + 40 WHERE BillCode = '%1'");
+        for (const int check : {1, 0}) {
+            const char* by = check ? "audit" : "save";
+            for (const char* code : {"1203", "1206"}) {
+                QTest::addRow("%s, no rule of %s", by, code)
+                    << check << ruleGone.arg(QLatin1String(code)) << ruleBack.arg(QLatin1String(code));
+                QTest::addRow("%s, number of %s too long", by, code)
+                    << check << tooShort.arg(QLatin1String(code)) << lengthBack.arg(QLatin1String(code));
+            }
+        }
+    }
+    void generatedNumberingRefused()
+    {
+        QFETCH(int, check);
+        QFETCH(QString, setup);
+        QFETCH(QString, undo);
+        const qint64 id = check ? saved({line("M1", 4)}) : 0;
+        QVERIFY(!check || id != 0);
+        const QString counters = QStringLiteral("SELECT COALESCE(SUM(NowNumber), 0) FROM Gy_Maxnum");
+        const QString ids = QStringLiteral("SELECT COALESCE(SUM(IDNow), 0) FROM Gy_BillNumber");
+        conn_->exec(setup);
+        const auto reset = qScopeGuard([&] { conn_->exec(undo); });
+        const QVariant countersBefore = value(counters), idsBefore = value(ids);
+        const int transfers = value("SELECT COUNT(*) FROM KF_MoveMain").toInt();
+        StockOutcome r;
+        if (check) {
+            r = auditTransfer(*conn_, id, context(1));
+        } else {
+            Transfer t = transfer({line("M1", 4)});
+            r = saveTransfer(*conn_, t, context(0));
+        }
+        QCOMPARE(r.message, saveFailedText);
+        QCOMPARE(generated(), 0);
+        QCOMPARE(value(counters), countersBefore);
+        QCOMPARE(value(ids), idsBefore);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), transfers);
+        if (check)
+            QCOMPARE(checkerOf(id), QString());
     }
 
     // The audit checks each side's document as its own save would: the receipt's (incoming)
@@ -1051,7 +1105,11 @@ private slots:
                                            {"accyear", 2026},
                                            {"accperiod", 3},
                                            {"assiunits", 0},
-                                           {"generates", 1}});
+                                           {"generates", 1},
+                                           {"receipt", 0},
+                                           {"issue", 0},
+                                           {"rnum", QVariant()},
+                                           {"inum", QVariant()}});
         QVERIFY(auditTransfer(*conn_, id, context(0)).ok());
         const QString unaudited = refusalOf("stock_transfer_unaudit", {{"id", id}, {"generates", 1}});
         const Row& row = kept.first();
@@ -1070,6 +1128,55 @@ private slots:
         QVERIFY(!checkerOf(id).isEmpty());
         QCOMPARE(generatedOf(*conn_, id), generated);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 2 + 1);   // the pair and the stock's receipt
+    }
+
+    // The ids the audit's function takes from its caller are ids the numbering handed out: on the
+    // server, one ahead of its rule's counter (which a later save would meet), 0 or one id for
+    // both documents is refused and nothing is written.
+    void idsNotDrawnRefusedByTheFunction_data()
+    {
+        QTest::addColumn<qint64>("receiptAhead");   // the ids against the rules' next ones
+        QTest::addColumn<qint64>("issueAhead");
+        QTest::addColumn<bool>("zero");
+        QTest::newRow("receipt's id ahead") << qint64(0) << qint64(-2) << false;
+        QTest::newRow("issue's id ahead") << qint64(-2) << qint64(5) << false;
+        QTest::newRow("one id for both") << qint64(-1) << qint64(-1) << false;
+        QTest::newRow("no ids") << qint64(0) << qint64(0) << true;
+    }
+    void idsNotDrawnRefusedByTheFunction()
+    {
+        if (!inst_->isPostgres())
+            QSKIP("a check of the server's function");
+        QFETCH(qint64, receiptAhead);
+        QFETCH(qint64, issueAhead);
+        QFETCH(bool, zero);
+        const qint64 id = saved({line("M1", 1)});
+        QVERIFY(id != 0);
+        const QString next = QStringLiteral("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?");
+        const qint64 receipt = zero ? 0 : value(next, {"1203"}).toLongLong() + receiptAhead;
+        const qint64 issue = zero ? 0 : value(next, {"1206"}).toLongLong() + issueAhead;
+        QString refusal;
+        try {
+            Transaction tx(*conn_);
+            runProcedure(*conn_, server::procedureText(QStringLiteral("stock_transfer_audit")),
+                         {{"id", id},
+                          {"auditor", QStringLiteral("张三")},
+                          {"logindate", loginDate},
+                          {"accyear", 2026},
+                          {"accperiod", 3},
+                          {"assiunits", 0},
+                          {"generates", 1},
+                          {"receipt", receipt},
+                          {"issue", issue},
+                          {"rnum", QStringLiteral("R1")},
+                          {"inum", QStringLiteral("I1")}});
+            tx.commit();
+        } catch (const ProcedureRefusal& r) {
+            refusal = r.refusal();
+        }
+        QCOMPARE(refusal, QStringLiteral("ids"));
+        QCOMPARE(generated(), 0);
+        QCOMPARE(checkerOf(id), QString());
     }
 
     // Two workstations audit two transfers at once, the first draws of both counters' scopes:

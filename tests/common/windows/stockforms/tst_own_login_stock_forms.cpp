@@ -976,7 +976,7 @@ private slots:
                "WHERE InOutMainID = 2; END $$";
         QTest::newRow("a transfer audited through its function with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
-            << "SELECT xt_audit_transfer(1, 'x', '2026-05-20', 2026, 5, 0, 0)";
+            << "SELECT xt_audit_transfer(1, 'x', '2026-05-20', 2026, 5, 0, 0, 0, 0, NULL, NULL)";
         QTest::newRow("a transfer unaudited through its function with its right")
             << QStringList {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_check")}
             << "SELECT xt_unaudit_transfer(2, 0)";
