@@ -696,8 +696,9 @@ struct GeneratedNumbers
     QStringList numbers;
 };
 
-// The ids first, as a document's own save draws them, then the numbers: the draw locks the
-// rules of the bill type and hands them back, so only a rule of another type is read apart.
+// The numbers first, then the ids, as a document's own save draws them (the one order of locks:
+// a number's counter, then the id counter): the rules are read first, without a lock, and the
+// id draw locks the rules of the bill type after the numbers' counters.
 GeneratedNumbers drawGeneratedIdsAndNumbers(Connection& conn, const QVector<GeneratedStockDocument>& docs)
 {
     const int n = int(docs.size());
@@ -710,20 +711,7 @@ GeneratedNumbers drawGeneratedIdsAndNumbers(Connection& conn, const QVector<Gene
             drawFor << docs.at(i).kind->billCode;
             drawn << i;
         }
-    QHash<QString, BillNumberRule> found;
-    const QVector<qint64> ids = NextBillIds(conn, drawFor, &found);
-    for (int j = 0; j < drawn.size(); ++j) {
-        const StockPolicy& kind = *docs.at(drawn.at(j)).kind;
-        if (ids.at(j) == 0)
-            throw DbError(DbError::Other, noNumberRuleText(conn, kind.billCode));
-        docs.at(drawn.at(j)).doc->header.id = ids.at(j);
-    }
-    QStringList unread;
-    for (const QString& rule : rules)
-        if (!found.contains(rule.trimmed().toLower()))
-            unread << rule;
-    if (!unread.isEmpty())
-        found.insert(readBillNumberRules(conn, unread));
+    const QHash<QString, BillNumberRule> found = readBillNumberRules(conn, rules);
     QVector<BillNumberDraw> draws;
     for (int i = 0; i < n; ++i) {
         const StockNumbering& s = docs.at(i).numbering;
@@ -731,6 +719,13 @@ GeneratedNumbers drawGeneratedIdsAndNumbers(Connection& conn, const QVector<Gene
         draws.push_back({rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period, s.warehouse});
     }
     const QStringList numbers = NextBillNumbers(conn, draws);
+    const QVector<qint64> ids = NextBillIds(conn, drawFor, nullptr);
+    for (int j = 0; j < drawn.size(); ++j) {
+        const StockPolicy& kind = *docs.at(drawn.at(j)).kind;
+        if (ids.at(j) == 0)
+            throw DbError(DbError::Other, noNumberRuleText(conn, kind.billCode));
+        docs.at(drawn.at(j)).doc->header.id = ids.at(j);
+    }
     return {rules, draws, numbers};
 }
 
