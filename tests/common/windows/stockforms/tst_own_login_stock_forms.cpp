@@ -1876,8 +1876,9 @@ private slots:
     // what it copies, and takes its figures from what the bill stores; a refusal writes nothing.
     // Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2, bill 4 (audited) a charge
     // by itself; bill 5 pairs an invoice line with line 1 of purchase receipt 11 (4 at 2), as the
-    // automatic settlement does, and bill 6 is a charge-only settlement of that line, its charge
-    // booked as 30 of M1 in warehouse 01. A call as the bill's settlement makes it passes, a
+    // automatic settlement does, bill 6 is a charge-only settlement of that line, its charge
+    // booked as 30 of M1 in warehouse 01, and bill 7 a manual settlement of an invoice line of
+    // supplier S9 against line 2 (1 at 2). A call as the bill's settlement makes it passes, a
     // second of the same is refused.
     void settlementFunctionsByHand_data()
     {
@@ -1918,6 +1919,14 @@ private slots:
                 .arg(id)
                 .arg(money);
         };
+        const auto manual = [](int id, const char* quantity) {
+            return QStringLiteral("SELECT xt_settle_receipt(%1, 'C%1', 11, 0, '01', 7, 1, NULL, 1, 'S9', "
+                                  "'2026-05-20', 'x', '库房结算', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", "
+                                  "\"quantity\": %2, \"price\": 2, \"money\": 2, \"evaluation\": 2, "
+                                  "\"planprice\": 0, \"planmoney\": 0}]')")
+                .arg(id)
+                .arg(QLatin1String(quantity));
+        };
         const auto copied = [](int id, int line, const char* date = "2026-05-20") {
             return QStringLiteral("SELECT xt_settle_red_copy(%1, 'R%1', 11, %2, 6, '%3', 'x', 2026, 5)")
                 .arg(id)
@@ -1945,6 +1954,10 @@ private slots:
             << settling << QStringList {settled(50, QStringLiteral("0, '', 0, ''=1, 'P9', 0, ''"))} << "figure";
         QTest::newRow("a material receipt of a line the bill does not settle")
             << settling << QStringList {settled(50, QStringLiteral("\"line\": 1=\"line\": 2"))} << "unsettled";
+        QTest::newRow("a manual settlement's material receipt twice")
+            << settling << QStringList {manual(50, "1"), manual(51, "1")} << "copied";
+        QTest::newRow("a manual settlement's material receipt of a quantity of his own")
+            << settling << QStringList {manual(50, "3")} << "figure";
         QTest::newRow("a charge's material receipt twice")
             << settling << QStringList {charged(50, QStringLiteral("30")), charged(51, QStringLiteral("30"))}
             << "copied";
@@ -1985,14 +1998,18 @@ private slots:
                    "(3, 'J3', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
                    "(4, 'J4', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
                    "(5, 'J5', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(6, 'J6', '1210', '', 'x', '2026-05-20', 2026, 5, ?)",
-                   QVariantList(6, QStringLiteral("库房结算")));
+                   "(6, 'J6', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(7, 'J7', '1210', '', 'x', '2026-05-20', 2026, 5, ?)",
+                   QVariantList(7, QStringLiteral("库房结算")));
+        conn->exec("UPDATE Kf_BalanceMain SET SupplierCode = 'S9' WHERE BalanceMainId = 7");
         conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
                    "InOutSubID, NowBalanceQuan) VALUES (1, 0, NULL, 1, 1, NULL), (2, 0, NULL, 2, 1, NULL), "
                    "(3, 0, NULL, 2, 1, NULL), (4, 20, NULL, 0, 0, NULL), (5, 30, 1, 11, 1, 4), "
-                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 1, 4)");
-        conn->exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, EMoney, "
-                   "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33)");
+                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 1, 4), (7, 30, 2, 0, 0, NULL), "
+                   "(7, 0, NULL, 11, 2, 1)");
+        conn->exec(
+            "INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, EMoney, "
+            "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33), (7, 1, 'M1', NULL, 1, 2, 2, 0, 2)");
         conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9')");
         roleHolds(rights);
         const QString before = books();
