@@ -25,9 +25,9 @@ using MatchKey = QPair<QString, QString>;   // charge item (material), project; 
 
 // The red copy of receipt line `r`'s document holding the line reversed (insertRedCopy()), its
 // number drawn in `warehouse`'s counter. A copy born audited (its source was) is posted, so that
-// stock follows the documents. Its id.
-qint64 writeRedCopy(Connection& conn, const ReceiptLine& r, const QString& warehouse, qint64 settlement,
-                    const SettlementLogin& login)
+// stock follows the documents.
+void writeRedCopy(Connection& conn, const ReceiptLine& r, const QString& warehouse, qint64 settlement,
+                  const SettlementLogin& login)
 {
     const std::optional<qint64> id = insertRedCopy(conn, r.document, r.line, warehouse, settlement, login);
     if (!id)
@@ -35,7 +35,6 @@ qint64 writeRedCopy(Connection& conn, const ReceiptLine& r, const QString& wareh
     if (!isBlankMark(
             conn.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {*id}).toString()))
         postStockDocument(conn, *id, StockPosting::Audit);
-    return *id;
 }
 
 void step(const ManualSettlement& m)
@@ -153,11 +152,11 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
             // The line is marked settled by its quantity to settle, only while that much is open.
             if (!creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/true))
                 throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
-            const qint64 red = writeRedCopy(conn, r, c.line.targetWarehouse.trimmed(), id, login);
+            // The bill's row of the line first: its red copy names itself in it (insertRedCopy()).
             conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, "
-                                     "InOutSubID, NowBalanceQuan, FYFPInOutMainID, FYFPInOutSubID) "
-                                     "VALUES (?, 0, ?, ?, ?, ?, ?)"),
-                      {id, r.document, r.line, r.nowBalance, red, r.line});
+                                     "InOutSubID, NowBalanceQuan) VALUES (?, 0, ?, ?, ?)"),
+                      {id, r.document, r.line, r.nowBalance});
+            writeRedCopy(conn, r, c.line.targetWarehouse.trimmed(), id, login);
             matched << r;
             step(m);
         }

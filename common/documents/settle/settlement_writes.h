@@ -111,8 +111,9 @@ qint64 insertChargeReceipt(Connection& conn, qint64 invoice, const QString& ware
 
 // The red copy of receipt line (`source`, `line`) a charge-only settlement writes (its document
 // copied red under a new id and a number drawn in `warehouse`'s counter, the line negated and
-// settled to its end), by its procedure (settlement_red_copy). Its id; none when the line is no
-// longer a purchase or opening receipt's.
+// settled to its end), by its procedure (settlement_red_copy), under settlement `settlement`'s
+// relation row of the line, written before and naming no copy yet, which the copy names. Its id;
+// none when the line is no longer a purchase or opening receipt's.
 std::optional<qint64> insertRedCopy(Connection& conn, qint64 source, qint64 line, const QString& warehouse,
                                     qint64 settlement, const SettlementLogin& login);
 

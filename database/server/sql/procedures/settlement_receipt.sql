@@ -12,11 +12,30 @@
 -- the owner's function xt_settle_receipt, made from this file, which asks a right of the
 -- settlements that write material receipts (Kf_AutoBanlance, Kf_HandBalance) before it writes:
 -- an operator's login inserts no stock document audited (the trigger xt_audited_insert refuses
--- it, audited_document_guards.sql) nor lines under one. Refused: `norights`,
--- `nosettlement` (no unaudited settlement bill of that id, or none that settles the source or the
--- invoice) and `value` (a line's figure that is no number). Answers 0 where another document of
--- the kind holds the number (nothing written: the settlement draws another), else the rows
--- written, the header and its lines.
+-- it, audited_document_guards.sql) nor lines under one. The function checks what it is handed
+-- against what the settlement bill stores, so that it writes only a receipt the settlement writes:
+-- the login's date, period, name and operation as the bill's, the option Chhs_ClrkdKfsc on;
+-- - a bill that pairs invoice lines with receipt lines (the automatic settlement): a line for each
+--   of its rows of the source, under the receipt line's number, with its material, price,
+--   evaluation and plan figures, the row's settled quantity (within settle::sameQuantity: the
+--   settlement writes the line's open quantity, which matched the invoice's within it) and that
+--   quantity at the price; the source's header as it is;
+-- - a bill of goods invoice lines (the manual settlement): a line for each material of the receipt
+--   lines it settles in the source's warehouse and project, numbered from 1, with their settled
+--   quantity and plan amount summed (in another order than the client's, so within the same
+--   tolerance, relative to the figure), the bill's price of the material and as its money and
+--   evaluation the bill's amount where the quantity is the bill's whole, else the quantity at the
+--   price; the bill's supplier and the source's project;
+-- - a charge settled by itself: the bill's one line, its warehouse, material and amount.
+-- Each is written once: a receipt line's line as often as the bill settles such a line in that
+-- warehouse, a manual settlement's receipt once a warehouse and project, a charge's once.
+-- Refused: `norights`, `nosettlement` (no unaudited settlement bill of that id, or none that
+-- settles the source or the invoice as one of the three), `value` (a line's figure that is no
+-- number), `option`, `figure` (a figure, a header's value or the lines' count not the bill's),
+-- `unsettled` (a line of a receipt line or a material the bill does not settle there) and
+-- `copied` (written already). Answers 0 where another document of the kind holds the number
+-- (nothing written: the settlement draws another), else the rows written, the header and its
+-- lines.
 
 -- @procedure xt_settle_receipt
 -- @parameter id bigint
@@ -61,6 +80,257 @@ CROSS JOIN LATERAL (
 ) f (k)
 WHERE jsonb_typeof(e -> f.k) IS DISTINCT FROM 'number'
 OR jsonb_typeof(e -> 'material') IS DISTINCT FROM 'string'
+LIMIT 1;
+
+-- The handed lines, typed, in their order.
+-- @text handed
+handed AS (
+    SELECT x.n,
+        CAST(x.value ->> 'line' AS numeric) AS line,
+        x.value ->> 'material' AS material,
+        CAST(x.value ->> 'quantity' AS double precision) AS quantity,
+        CAST(x.value ->> 'price' AS double precision) AS price,
+        CAST(x.value ->> 'money' AS double precision) AS money,
+        CAST(x.value ->> 'evaluation' AS double precision) AS evaluation,
+        CAST(x.value ->> 'planprice' AS double precision) AS planprice,
+        CAST(x.value ->> 'planmoney' AS double precision) AS planmoney
+    FROM jsonb_array_elements(CAST(:lines AS jsonb)) WITH ORDINALITY x (value, n)
+)
+
+-- The bill's relation rows of the automatic settlement (an invoice line paired with a receipt
+-- line), of the manual settlement's goods (an invoice line alone) and its receipt lines (a receipt
+-- line alone, no red copy's), with the settled receipt line's document and material.
+-- @text relations
+paired AS (
+    SELECT r.InOutMainID AS document, r.InOutSubID AS line, COALESCE(r.NowBalanceQuan, 0) AS quantity,
+        TRIM(s.MNumber) AS material, TRIM(h.WhCode) AS warehouse, s.Price, s.EvaluationMoney, s.PlanPrice, s.PlanMoney
+    FROM Kf_BalanceRelation r
+    JOIN Gy_InOutSub s ON s.InOutMainID = r.InOutMainID AND s.InOutSubID = r.InOutSubID
+    JOIN Gy_InOutMain h ON h.InOutMainID = r.InOutMainID
+    WHERE r.BalanceMainID = :settlement
+    AND COALESCE(r.InvoiceMainID, 0) <> 0
+    AND COALESCE(r.InOutMainID, 0) <> 0
+),
+goods AS (
+    SELECT 1
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND COALESCE(r.InvoiceMainID, 0) <> 0
+    AND COALESCE(r.InvoiceSubID, 0) <> 0
+    AND COALESCE(r.InOutMainID, 0) = 0
+),
+received AS (
+    SELECT r.InOutMainID AS document, COALESCE(r.NowBalanceQuan, 0) AS quantity, TRIM(s.MNumber) AS material,
+        COALESCE(s.PlanPrice, 0) AS planprice, TRIM(h.WhCode) AS warehouse, COALESCE(TRIM(h.PrjCode), '') AS project
+    FROM Kf_BalanceRelation r
+    JOIN Gy_InOutSub s ON s.InOutMainID = r.InOutMainID AND s.InOutSubID = r.InOutSubID
+    JOIN Gy_InOutMain h ON h.InOutMainID = r.InOutMainID
+    WHERE r.BalanceMainID = :settlement
+    AND COALESCE(r.InvoiceMainID, 0) = 0
+    AND COALESCE(r.InOutMainID, 0) <> 0
+    AND COALESCE(r.FYFPInOutMainID, 0) = 0
+    AND EXISTS (SELECT 1 FROM goods)
+),
+src AS (
+    SELECT TRIM(WhCode) AS warehouse, COALESCE(TRIM(PrjCode), '') AS project
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :source
+),
+-- The manual settlement's material receipt of the source's place: per material the sums of what
+-- the bill settles there, and the bill's line of the material.
+place AS (
+    SELECT v.material,
+        SUM(v.quantity) AS quantity,
+        SUM(v.quantity * v.planprice) AS planmoney,
+        MIN(v.planprice) AS lowplan,
+        MAX(v.planprice) AS highplan
+    FROM received v
+    JOIN src ON src.warehouse = v.warehouse AND src.project = v.project
+    GROUP BY v.material
+)
+
+-- The source settled by the automatic or by the manual settlement of goods.
+-- @statement kind function refuse nosettlement when source
+WITH {{relations}}
+SELECT 1
+WHERE NOT EXISTS (SELECT 1 FROM paired WHERE document = :source)
+AND NOT EXISTS (SELECT 1 FROM received WHERE document = :source);
+
+-- A charge settled by itself: its bill settles the invoice alone, with its one line booked in a
+-- warehouse.
+-- @statement chargekind function refuse nosettlement unless source
+SELECT 1
+WHERE EXISTS (
+    SELECT 1
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND (COALESCE(r.InvoiceSubID, 0) <> 0 OR COALESCE(r.InvoiceMainID, 0) NOT IN (0, :invoice))
+)
+OR (SELECT COUNT(*) FROM Kf_BalanceSub WHERE BalanceMainId = :settlement AND WhCode IS NOT NULL) <> 1
+OR EXISTS (SELECT 1 FROM Kf_BalanceSub WHERE BalanceMainId = :settlement AND WhCode IS NULL);
+
+-- The login's values as the settlement bill's, written in the same transaction by the same login.
+-- @statement login function refuse figure
+SELECT 1
+FROM Kf_BalanceMain b
+WHERE b.BalanceMainId = :settlement
+AND (b.Maker IS DISTINCT FROM :operator
+    OR b.BillDate IS DISTINCT FROM :billdate
+    OR b.KjYear IS DISTINCT FROM :accyear
+    OR b.Period IS DISTINCT FROM :accperiod
+    OR b.OperType IS DISTINCT FROM :opertype);
+
+-- A settlement writes material receipts only while the option is on.
+-- @statement option function refuse option
+SELECT 1
+WHERE COALESCE((
+    SELECT TRIM(ItemValue)
+    FROM Gy_AccInformation
+    WHERE TRIM(ItemCode) = 'Chhs_ClrkdKfsc'
+    ORDER BY SystemCode
+    LIMIT 1
+), '') <> '1';
+
+-- The automatic settlement copies the source's header as it is; the manual one names the bill's
+-- supplier and the project of the source's place.
+-- @statement header function refuse figure when source
+WITH {{relations}}
+SELECT 1
+FROM Gy_InOutMain h
+CROSS JOIN Kf_BalanceMain b
+WHERE h.InOutMainID = :source
+AND b.BalanceMainId = :settlement
+AND CASE WHEN EXISTS (SELECT 1 FROM paired WHERE document = :source) THEN :withproject <> 0 OR :withsupplier <> 0
+    ELSE :withproject <> 1 OR :withsupplier <> 1
+        OR :project IS DISTINCT FROM NULLIF(TRIM(h.PrjCode), '')
+        OR :supplier IS DISTINCT FROM b.SupplierCode
+    END;
+
+-- The automatic settlement: a line of each relation row of the source, no other.
+-- @statement pairedline function refuse unsettled when source
+WITH {{relations}}, {{handed}}
+SELECT e.n
+FROM handed e
+WHERE EXISTS (SELECT 1 FROM paired WHERE document = :source)
+AND NOT EXISTS (SELECT 1 FROM paired p WHERE p.document = :source AND p.line = e.line)
+ORDER BY e.n
+LIMIT 1;
+
+-- @statement pairedfigures function refuse figure when source
+WITH {{relations}}, {{handed}}
+SELECT e.n
+FROM handed e
+JOIN paired p ON p.document = :source AND p.line = e.line
+WHERE e.material IS DISTINCT FROM p.material
+OR NOT ABS(e.quantity - p.quantity) < 0.0000005
+OR NOT ABS(e.price - COALESCE(p.Price, 0)) <= 0.0000005 * GREATEST(1, ABS(e.price))
+OR NOT ABS(e.money - e.quantity * e.price) <= 0.0000005 * GREATEST(1, ABS(e.money))
+OR NOT ABS(e.evaluation - COALESCE(p.EvaluationMoney, 0)) <= 0.0000005 * GREATEST(1, ABS(e.evaluation))
+OR NOT ABS(e.planprice - COALESCE(p.PlanPrice, 0)) <= 0.0000005 * GREATEST(1, ABS(e.planprice))
+OR NOT ABS(e.planmoney - COALESCE(p.PlanMoney, 0)) <= 0.0000005 * GREATEST(1, ABS(e.planmoney))
+OR (SELECT COUNT(*) FROM handed x WHERE x.line = e.line) <> 1
+OR (SELECT COUNT(*) FROM handed) <> (SELECT COUNT(*) FROM paired WHERE document = :source)
+ORDER BY e.n
+LIMIT 1;
+
+-- The manual settlement: a line of each material of the source's place, numbered from 1.
+-- @statement placeline function refuse unsettled when source
+WITH {{relations}}, {{handed}}
+SELECT e.n
+FROM handed e
+WHERE NOT EXISTS (SELECT 1 FROM paired WHERE document = :source)
+AND NOT EXISTS (SELECT 1 FROM place v WHERE v.material = e.material)
+ORDER BY e.n
+LIMIT 1;
+
+-- @statement placefigures function refuse figure when source
+WITH {{relations}}, {{handed}}
+SELECT e.n
+FROM handed e
+JOIN place v ON v.material = e.material
+LEFT JOIN Kf_BalanceSub bs ON bs.BalanceMainId = :settlement AND TRIM(bs.MNumber) = v.material
+WHERE NOT EXISTS (SELECT 1 FROM paired WHERE document = :source)
+AND (bs.BalanceMainId IS NULL
+    OR NOT ABS(e.quantity - v.quantity) <= 0.0000005 * GREATEST(1, ABS(v.quantity))
+    OR NOT ABS(e.price - COALESCE(bs.Price, 0)) <= 0.0000005 * GREATEST(1, ABS(e.price))
+    OR NOT ABS(e.money - CASE WHEN ABS(e.quantity - COALESCE(bs.Quan, 0)) < 0.0000005 THEN COALESCE(bs.EMoney, 0)
+        ELSE e.quantity * e.price END) <= 0.0000005 * GREATEST(1, ABS(e.money))
+    OR e.evaluation <> e.money
+    OR NOT ABS(e.planmoney - v.planmoney) <= 0.0000005 * GREATEST(1, ABS(v.planmoney))
+    OR NOT CASE WHEN e.quantity <> 0 THEN ABS(e.planprice - e.planmoney / e.quantity)
+            <= 0.0000005 * GREATEST(1, ABS(e.planprice))
+        ELSE e.planprice BETWEEN v.lowplan AND v.highplan END
+    OR e.line NOT BETWEEN 1 AND (SELECT COUNT(*) FROM place)
+    OR (SELECT COUNT(*) FROM handed x WHERE x.line = e.line OR x.material = e.material) <> 1
+    OR (SELECT COUNT(*) FROM handed) <> (SELECT COUNT(*) FROM place))
+ORDER BY e.n
+LIMIT 1;
+
+-- Once: the automatic settlement writes a line looking like this one (a receipt line of that
+-- line number and material, that quantity, in the source's warehouse) as often as the bill has
+-- such relation rows; the manual one a material receipt for each place.
+-- @statement pairedonce function refuse copied when source
+WITH {{relations}}, {{handed}}
+SELECT e.n
+FROM handed e
+JOIN src ON TRUE
+WHERE EXISTS (SELECT 1 FROM paired WHERE document = :source)
+AND (
+    SELECT COUNT(*)
+    FROM Gy_InOutMain m
+    JOIN Gy_InOutSub s ON s.InOutMainID = m.InOutMainID
+    WHERE m.BillCode = '1212'
+    AND m.BanlanceId = CAST(:settlement AS VARCHAR(20))
+    AND TRIM(m.WhCode) = src.warehouse
+    AND s.InOutSubID = e.line
+    AND TRIM(s.MNumber) = e.material
+    AND ABS(COALESCE(s.FactReceiptQuan, 0) - e.quantity) < 2 * 0.0000005
+) >= (
+    SELECT COUNT(*)
+    FROM paired p
+    WHERE p.warehouse = src.warehouse
+    AND p.line = e.line
+    AND p.material = e.material
+    AND ABS(p.quantity - e.quantity) < 0.0000005
+)
+ORDER BY e.n
+LIMIT 1;
+
+-- @statement placeonce function refuse copied when source
+WITH {{relations}}
+SELECT 1
+FROM Gy_InOutMain m
+JOIN src ON TRIM(m.WhCode) = src.warehouse AND COALESCE(TRIM(m.PrjCode), '') = src.project
+WHERE m.BillCode = '1212'
+AND m.BanlanceId = CAST(:settlement AS VARCHAR(20))
+AND NOT EXISTS (SELECT 1 FROM paired WHERE document = :source)
+LIMIT 1;
+
+-- @statement chargefigures function refuse figure unless source
+WITH {{handed}}
+SELECT 1
+FROM Kf_BalanceSub bs
+WHERE bs.BalanceMainId = :settlement
+AND ((SELECT COUNT(*) FROM handed) <> 1
+    OR bs.WhCode IS DISTINCT FROM :warehouse
+    OR EXISTS (
+        SELECT 1
+        FROM handed e
+        WHERE e.line <> 1
+        OR e.material IS DISTINCT FROM bs.MNumber
+        OR e.quantity <> 0
+        OR e.price <> 0
+        OR NOT ABS(e.money - COALESCE(bs.EMoney, 0)) <= 0.0000005 * GREATEST(1, ABS(e.money))
+        OR e.evaluation <> e.money
+        OR e.planprice <> 0
+        OR e.planmoney <> 0
+    ));
+
+-- @statement chargeonce function refuse copied unless source
+SELECT 1
+FROM Gy_InOutMain
+WHERE BillCode = '1212'
+AND BanlanceId = CAST(:settlement AS VARCHAR(20))
 LIMIT 1;
 
 -- @statement copied count when source

@@ -3,18 +3,23 @@
 -- (RedBlueFlag 1), dated and made by the settlement's login, its audit mark as the source's, and
 -- the line copied under it with its quantities and amounts negated and settled to its end
 -- (BalanceQuan and NowBalanceQuan the negated received quantity, the balance's date and period
--- the login's). Every other column is the source's. The settlement draws the id and the number
--- (`number`, Null where the bill code has no numbering rule) as every save draws them, and posts
--- the copy where it is audited (xt_post_stock), so that stock follows the documents.
+-- the login's). Every other column is the source's. The settlement writes the bill's relation row
+-- of the line first (its settled quantity, no copy named yet); the copy names itself in that row
+-- (FYFPInOutMainID, FYFPInOutSubID), so that a row of the bill is copied once. The settlement
+-- draws the id and the number (`number`, Null where the bill code has no numbering rule) as every
+-- save draws them, and posts the copy where it is audited (xt_post_stock), so that stock follows
+-- the documents.
 --
 -- SQLite: the client runs these statements in its transaction. PostgreSQL: they are the body of
 -- the owner's function xt_settle_red_copy, made from this file, which asks the manual
 -- settlement's right (Kf_HandBalance, else 42501) before it writes: an operator's login inserts
 -- no stock document audited (the mark's trigger refuses it, audited_document_guards.sql) nor
 -- lines under one. Refused: `nosettlement` (no unaudited settlement bill of that id that settles
--- a charge by itself) and `changed` (the source line is no longer a line of a purchase or opening
--- receipt). Answers 0 where another document of the kind holds the number (nothing written: the
--- settlement draws another), else 1.
+-- a charge by itself), `changed` (the source line is no longer a line of a purchase or opening
+-- receipt), `figure` (the date, period or maker not the bill's, which the same login wrote in the
+-- same transaction), `unsettled` (no relation row of the bill settles that line) and `copied`
+-- (the bill's rows of that line name their copies already). Answers 0 where another document of
+-- the kind holds the number (nothing written: the settlement draws another), else 1.
 
 -- @procedure xt_settle_red_copy
 -- @parameter id bigint
@@ -53,6 +58,39 @@ WHERE NOT EXISTS (
     WHERE s.InOutMainID = :source
     AND s.InOutSubID = :line
     AND TRIM(h.BillCode) IN ('1201', '1211')
+);
+
+-- @statement login function refuse figure
+SELECT 1
+FROM Kf_BalanceMain b
+WHERE b.BalanceMainId = :settlement
+AND (b.Maker IS DISTINCT FROM :maker
+    OR b.BillDate IS DISTINCT FROM :billdate
+    OR b.KjYear IS DISTINCT FROM :accyear
+    OR b.Period IS DISTINCT FROM :accperiod);
+
+-- The bill's rows of the line: one, naming no copy yet.
+-- @statement settled function refuse unsettled
+SELECT 1
+WHERE NOT EXISTS (
+    SELECT 1
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND r.InOutMainID = :source
+    AND r.InOutSubID = :line
+    AND COALESCE(r.InvoiceMainID, 0) = 0
+);
+
+-- @statement once function refuse copied
+SELECT 1
+WHERE NOT EXISTS (
+    SELECT 1
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND r.InOutMainID = :source
+    AND r.InOutSubID = :line
+    AND COALESCE(r.InvoiceMainID, 0) = 0
+    AND COALESCE(r.FYFPInOutMainID, 0) = 0
 );
 
 -- @statement header stop unless written
@@ -120,6 +158,17 @@ SELECT :id,
 FROM Gy_InOutMain
 WHERE InOutMainID = :source
 ON CONFLICT (BillCode, BillNum) DO NOTHING;
+
+-- The bill's row of the line names its copy.
+-- @statement named step
+UPDATE Kf_BalanceRelation
+SET FYFPInOutMainID = :id,
+    FYFPInOutSubID = :line
+WHERE BalanceMainID = :settlement
+AND InOutMainID = :source
+AND InOutSubID = :line
+AND COALESCE(InvoiceMainID, 0) = 0
+AND COALESCE(FYFPInOutMainID, 0) = 0;
 
 -- @statement line count
 INSERT INTO Gy_InOutSub (

@@ -1871,26 +1871,67 @@ private slots:
         test::clearSettlements(*conn);
     }
 
-    // The settlements' functions called by hand as his own login: each asks a settlement's right
-    // and an unaudited settlement bill that settles what it copies, and checks the lines' figures;
-    // a refusal writes nothing. Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2,
-    // bill 4 (audited) a charge by itself.
+    // The settlements' functions called by hand as his own login, one call or several in one
+    // transaction: each asks a settlement's right and an unaudited settlement bill that settles
+    // what it copies, and takes its figures from what the bill stores; a refusal writes nothing.
+    // Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2, bill 4 (audited) a charge
+    // by itself; bill 5 pairs an invoice line with line 1 of purchase receipt 11 (4 at 2), as the
+    // automatic settlement does, bill 6 is a charge-only settlement of that line, its charge
+    // booked as 30 of M1 in warehouse 01, and bill 7 a manual settlement of an invoice line of
+    // supplier S9 against line 2 (1 at 2). A call as the bill's settlement makes it passes, a
+    // second of the same is refused.
     void settlementFunctionsByHand_data()
     {
         QTest::addColumn<QStringList>("rights");
-        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("refusal");   // the refusal's name, or a SQLSTATE
         const QStringList settling {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance")};
         const auto receipt = [](int bill, const char* quantity) {
-            return QStringLiteral("SELECT xt_settle_receipt(9, 'C9', 2, 0, '01', %1, 0, '', 0, '', '2026-05-20', 'x', "
-                                  "'x', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", \"quantity\": %2, "
-                                  "\"price\": 1, \"money\": 9, \"evaluation\": 9, \"planprice\": 0, "
-                                  "\"planmoney\": 0}]')")
-                .arg(bill)
-                .arg(QLatin1String(quantity));
+            return QStringList {
+                QStringLiteral("SELECT xt_settle_receipt(9, 'C9', 2, 0, '01', %1, 0, '', 0, '', '2026-05-20', "
+                               "'x', 'x', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", \"quantity\": %2, "
+                               "\"price\": 1, \"money\": 9, \"evaluation\": 9, \"planprice\": 0, "
+                               "\"planmoney\": 0}]')")
+                    .arg(bill)
+                    .arg(QLatin1String(quantity))};
         };
         const auto redCopy = [](int bill) {
-            return QStringLiteral("SELECT xt_settle_red_copy(9, 'R9', 2, 1, %1, '2026-05-20', 'x', 2026, 5)").arg(bill);
+            return QStringList {
+                QStringLiteral("SELECT xt_settle_red_copy(9, 'R9', 2, 1, %1, '2026-05-20', 'x', 2026, 5)").arg(bill)};
+        };
+        // A material receipt of receipt 11 under bill 5, as the bill's settlement writes it but
+        // for what `change` replaces (a "from=to" of the call's text).
+        const auto settled = [](int id, const QString& change = {}) {
+            QString call =
+                QStringLiteral("SELECT xt_settle_receipt(%1, 'C%1', 11, 0, '01', 5, 0, '', 0, '', '2026-05-20', 'x', "
+                               "'库房结算', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", \"quantity\": 4, "
+                               "\"price\": 2, \"money\": 8, \"evaluation\": 8, \"planprice\": 0, \"planmoney\": 0}]')")
+                    .arg(id);
+            if (!change.isEmpty())
+                call.replace(change.section(u'=', 0, 0), change.section(u'=', 1));
+            return call;
+        };
+        const auto charged = [](int id, const QString& money) {
+            return QStringLiteral("SELECT xt_settle_receipt(%1, 'C%1', 0, 20, '01', 6, 0, '', 0, '', '2026-05-20', "
+                                  "'x', '库房结算', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", \"quantity\": 0, "
+                                  "\"price\": 0, \"money\": %2, \"evaluation\": %2, \"planprice\": 0, "
+                                  "\"planmoney\": 0}]')")
+                .arg(id)
+                .arg(money);
+        };
+        const auto manual = [](int id, const char* quantity) {
+            return QStringLiteral("SELECT xt_settle_receipt(%1, 'C%1', 11, 0, '01', 7, 1, NULL, 1, 'S9', "
+                                  "'2026-05-20', 'x', '库房结算', 2026, 5, '[{\"line\": 1, \"material\": \"M1\", "
+                                  "\"quantity\": %2, \"price\": 2, \"money\": 2, \"evaluation\": 2, "
+                                  "\"planprice\": 0, \"planmoney\": 0}]')")
+                .arg(id)
+                .arg(QLatin1String(quantity));
+        };
+        const auto copied = [](int id, int line, const char* date = "2026-05-20") {
+            return QStringLiteral("SELECT xt_settle_red_copy(%1, 'R%1', 11, %2, 6, '%3', 'x', 2026, 5)")
+                .arg(id)
+                .arg(line)
+                .arg(QLatin1String(date));
         };
         QTest::newRow("a material receipt without a settlement's right")
             << QStringList {QStringLiteral("Kf_MaterialIn_check"), QStringLiteral("Kf_BanlanceList")} << receipt(3, "9")
@@ -1900,40 +1941,91 @@ private slots:
             << settling << receipt(1, "9") << "nosettlement";
         QTest::newRow("a material receipt of an audited bill") << settling << receipt(2, "9") << "nosettlement";
         QTest::newRow("a material receipt's figure that is no number") << settling << receipt(3, "\"9\"") << "value";
+        QTest::newRow("a material receipt of a bill that writes none") << settling << receipt(3, "9") << "nosettlement";
+        QTest::newRow("a material receipt of the settled receipt twice")
+            << settling << QStringList {settled(50), settled(51)} << "copied";
+        QTest::newRow("a material receipt's quantity of his own")
+            << settling << QStringList {settled(50, QStringLiteral("\"quantity\": 4=\"quantity\": 9"))} << "figure";
+        QTest::newRow("a material receipt's money of his own")
+            << settling << QStringList {settled(50, QStringLiteral("\"money\": 8=\"money\": 80"))} << "figure";
+        QTest::newRow("a material receipt's date of his own")
+            << settling << QStringList {settled(50, QStringLiteral("2026-05-20=2026-05-21"))} << "figure";
+        QTest::newRow("a material receipt with a project of his own")
+            << settling << QStringList {settled(50, QStringLiteral("0, '', 0, ''=1, 'P9', 0, ''"))} << "figure";
+        QTest::newRow("a material receipt of a line the bill does not settle")
+            << settling << QStringList {settled(50, QStringLiteral("\"line\": 1=\"line\": 2"))} << "unsettled";
+        QTest::newRow("a manual settlement's material receipt twice")
+            << settling << QStringList {manual(50, "1"), manual(51, "1")} << "copied";
+        QTest::newRow("a manual settlement's material receipt of a quantity of his own")
+            << settling << QStringList {manual(50, "3")} << "figure";
+        QTest::newRow("a charge's material receipt twice")
+            << settling << QStringList {charged(50, QStringLiteral("30")), charged(51, QStringLiteral("30"))}
+            << "copied";
+        QTest::newRow("a charge's material receipt of an amount of his own")
+            << settling << QStringList {charged(50, QStringLiteral("300"))} << "figure";
         QTest::newRow("a red copy under no settlement bill") << settling << redCopy(77) << "nosettlement";
         QTest::newRow("a red copy under an audited bill") << settling << redCopy(4) << "nosettlement";
         QTest::newRow("a red copy under a bill of goods") << settling << redCopy(3) << "nosettlement";
         QTest::newRow("a red copy without the manual settlement's right")
             << QStringList {QStringLiteral("Kf_AutoBanlance")} << redCopy(3) << "42501";
+        QTest::newRow("a red copy of the settled line twice")
+            << settling << QStringList {copied(60, 1), copied(61, 1)} << "copied";
+        QTest::newRow("a red copy of a line the bill does not settle")
+            << settling << QStringList {copied(60, 2)} << "unsettled";
+        QTest::newRow("a red copy's date of his own")
+            << settling << QStringList {copied(60, 1, "2026-06-01")} << "figure";
     }
     void settlementFunctionsByHand()
     {
         if (!inst->isPostgres())
             QSKIP("an operator's own server login: PostgreSQL");
         QFETCH(QStringList, rights);
-        QFETCH(QString, sql);
+        QFETCH(QStringList, calls);
         QFETCH(QString, refusal);
         test::clearSettlements(*conn);
         addStockBooks();
         addReachingDocuments();
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan) VALUES (11, '1201', 'G11', '01', ?, 10, '')",
+                   {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt, FactReceiptQuan, Price, "
+                   "EMoney, EvaluationMoney, BalanceQuan) VALUES (1, 11, 'M1', 4, 4, 2, 8, 8, 4), "
+                   "(2, 11, 'M1', 1, 1, 2, 2, 2, 0)");
+        conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker, Maker, BillDate, KjYear, "
+                   "Period, OperType) VALUES (1, 'J1', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(2, 'J2', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(3, 'J3', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(4, 'J4', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(5, 'J5', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(6, 'J6', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(7, 'J7', '1210', '', 'x', '2026-05-20', 2026, 5, ?)",
+                   QVariantList(7, QStringLiteral("库房结算")));
+        conn->exec("UPDATE Kf_BalanceMain SET SupplierCode = 'S9' WHERE BalanceMainId = 7");
+        conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                   "InOutSubID, NowBalanceQuan) VALUES (1, 0, NULL, 1, 1, NULL), (2, 0, NULL, 2, 1, NULL), "
+                   "(3, 0, NULL, 2, 1, NULL), (4, 20, NULL, 0, 0, NULL), (5, 30, 1, 11, 1, 4), "
+                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 1, 4), (7, 30, 2, 0, 0, NULL), "
+                   "(7, 0, NULL, 11, 2, 1)");
         conn->exec(
-            "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker) VALUES (1, 'J1', '1210', ''), "
-            "(2, 'J2', '1210', 'x'), (3, 'J3', '1210', ''), (4, 'J4', '1210', 'x')");
-        conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) VALUES "
-                   "(1, 0, 1, 1), (2, 0, 2, 1), (3, 0, 2, 1), (4, 20, 0, 0)");
+            "INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, EMoney, "
+            "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33), (7, 1, 'M1', NULL, 1, 2, 2, 0, 2)");
+        conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9')");
         roleHolds(rights);
         const QString before = books();
         QString said;
         try {
             Connection own = ownLogin();
             Transaction tx(own);
-            own.exec(sql);
+            for (const QString& call : calls)
+                own.exec(call);
             tx.commit();
         } catch (const DbError& e) {
             said = e.nativeCode() == QLatin1String("QV001") ? e.text() : e.nativeCode();
         }
         QVERIFY2(said == refusal || said.contains(QStringLiteral("qorv-refusal %1 ").arg(refusal)), qPrintable(said));
         QCOMPARE(books(), before);
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
         test::clearSettlements(*conn);
     }
 
