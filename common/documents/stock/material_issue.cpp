@@ -110,9 +110,10 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     // The suppliers of the issue's lines bought directly, each line's material asked for by its
     // key (a join has PostgreSQL's planner hash every material while they are a few thousand).
     const RecordSet suppliers = conn.query(
-        QStringLiteral("SELECT DISTINCT TRIM(COALESCE(m.DgtSupplierCode, '')) AS Supplier FROM Gy_InOutSub s "
-                       "JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? AND m.IsDgtMnumber = 1 "
-                       "ORDER BY Supplier"),
+        QStringLiteral(
+            "SELECT DISTINCT TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = s.MNumber), "
+            "'')) AS Supplier FROM Gy_InOutSub s WHERE s.InOutMainID = ? "
+            "AND (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 ORDER BY Supplier"),
         {issueId});
     static const ProcedureText& receipt = server::procedureText(QStringLiteral("issue_direct_receipt"));
     for (const Row& r : suppliers) {

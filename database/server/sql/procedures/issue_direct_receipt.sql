@@ -63,16 +63,24 @@ WHERE h.InOutMainID = :issue;
 -- @statement notaudited refuse notaudited unless audited
 SELECT 1;
 
+-- The issue's lines of materials bought directly, each with its supplier: each line's material
+-- asked for by its key (a join has PostgreSQL's planner hash every material while they are a
+-- few thousand).
+-- @text direct
+SELECT s.*
+FROM (
+    SELECT l.*,
+        (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = l.MNumber) AS dgt,
+        TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = l.MNumber), '')) AS dgtsupplier
+    FROM Gy_InOutSub l
+    WHERE l.InOutMainID = :issue
+) s
+WHERE s.dgt = 1
+AND s.dgtsupplier = :sup
+
 -- @statement nosupplier refuse nosupplier
 SELECT 1
-WHERE NOT EXISTS (
-    SELECT 1
-    FROM Gy_InOutSub s
-    JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :issue
-    AND m.IsDgtMnumber = 1
-    AND TRIM(COALESCE(m.DgtSupplierCode, '')) = :sup
-);
+WHERE NOT EXISTS ({{direct}});
 
 -- @statement made refuse made
 SELECT 1
@@ -171,7 +179,7 @@ ON CONFLICT (BillCode, BillNum) DO NOTHING;
 -- auxiliary unit the empty text, the rates and the auxiliary quantity numbers, the plan price
 -- Null and the plan amount only where shown and not 0.
 -- @text receiptlines
-SELECT ROW_NUMBER() OVER (ORDER BY s.InOutSubID) AS n,
+ROW_NUMBER() OVER (ORDER BY s.InOutSubID) AS n,
     TRIM(s.MNumber) AS material,
     NULLIF(TRIM(s.MArea), '') AS area,
     TRIM(COALESCE(s.BatchNum, '')) AS batch,
@@ -192,11 +200,6 @@ SELECT ROW_NUMBER() OVER (ORDER BY s.InOutSubID) AS n,
     COALESCE(CAST(s.ConverRate1 AS DOUBLE PRECISION), 0) AS rate1,
     COALESCE(CAST(s.ConverRate2 AS DOUBLE PRECISION), 0) AS rate2,
     CASE WHEN :red = 1 THEN -1.0 ELSE 1.0 END * COALESCE(CAST(s.AssiIssueQuan AS DOUBLE PRECISION), 0) AS assi
-FROM Gy_InOutSub s
-JOIN Gy_Material m ON m.MNumber = s.MNumber
-WHERE s.InOutMainID = :issue
-AND m.IsDgtMnumber = 1
-AND TRIM(COALESCE(m.DgtSupplierCode, '')) = :sup
 
 -- @statement lines sqlite count
 INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, EMoney, PlanMoney,
@@ -204,7 +207,7 @@ INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Pric
     AssiReceiptQuan)
 SELECT n, :id, material, area, batch, price, money, planmoney, quantity, datetime(date(expiry)),
     CAST(NULL AS REAL), grade, due, assiunit, rate1, rate2, assi
-FROM ({{receiptlines}}) l
+FROM (SELECT {{receiptlines}} FROM ({{direct}}) s) l
 ORDER BY n;
 
 -- @statement lines postgresql count
@@ -213,7 +216,7 @@ INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Pric
     AssiReceiptQuan)
 SELECT n, :id, material, area, batch, price, money, planmoney, quantity, CAST(expiry AS date),
     CAST(NULL AS DOUBLE PRECISION), grade, due, assiunit, rate1, rate2, assi
-FROM ({{receiptlines}}) l
+FROM (SELECT {{receiptlines}} FROM ({{direct}}) s) l
 ORDER BY n;
 
 -- One link row per receipt line, as the links have always been written (the table has no key;
