@@ -29,12 +29,12 @@ const std::vector<std::pair<QString, QStringList>>& madeDocumentSaveRights()
     // function, whose writes the guards pass: the audit right is not among them), the count's
     // posting its surplus and shortage; the settlements write material receipts, the charge-only
     // settlement red copies of the receipts it settles, which the settlement bills' list takes
-    // back; a material issue's audit writes the receipts of what it bought directly; the supplier
-    // settlement opens the purchase receipts it pays.
+    // back; the supplier settlement opens the purchase receipts it pays. The receipts of what a
+    // material issue bought directly its audit's and unaudit's functions write
+    // (issue_direct_receipt.sql, issue_direct_receipts_delete.sql): its right is not among them.
     static const std::vector<std::pair<QString, QStringList>> m {
         {QStringLiteral("1201"),
-         {QStringLiteral("Kf_MaterialOut_check"), QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"),
-          QStringLiteral("Kf_BanlanceList")}},
+         {QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1203"),
          {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DbbList"),
           QStringLiteral("Kf_PDD_chalk")}},

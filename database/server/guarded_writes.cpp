@@ -108,6 +108,10 @@ const std::vector<GuardedPrivilege>& guardedWrites()
          "read only: the warehouses' material ledgers of the closed months, written by the owner's functions the "
          "month-end close and its reopening call (xt_write_month_ledger, xt_drop_month_ledger), which ask the "
          "close's right and compute the ledger from current stock's documents"},
+        {kOperators, "<account set> table kf_matetostockininfo", "SELECT",
+         "read only: the links of a material issue to the receipts of what it bought directly, written by the "
+         "owner's functions its audit and unaudit call (xt_issue_direct_receipt, xt_delete_issue_direct_receipts), "
+         "which ask the issue's audit right and write the receipts from the issue's lines"},
         {kOperators, "<account set> table gy_inoutmain", "INSERT",
          "row triggers (stock_guards.h): the audit mark KFChecker goes from blank (empty, spaces, Null) to set or "
          "from set to exactly '' only for a role holding a right that audits the bill code, and changes no other "

@@ -181,24 +181,24 @@ const std::vector<FunctionTables>& functionTables()
         // beside the tests finds them (a table a window names counted as written).
         // clang-format off
         {"Cg_orderinput", spaced("Cg_OrderFormMain Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                 "KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                 "YW_printGD YW_receiveMeony")},
         {"Cg_orderlist", spaced("Cg_OrderFormMain Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                "KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                "YW_printGD YW_receiveMeony")},
         {"Cg_PurTypeSet", spaced("Cg_PurType")},
         {"Cg_sllr", spaced("Cg_OrderFormMain Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                           "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                           "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Cg_slmxb", spaced("Cg_OrderFormMain Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                            "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                            "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Cg_sltjb", spaced("Cg_OrderFormMain Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                            "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                            "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Cg_thlb", spaced("Cg_OrderFormMain Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                           "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                           "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Cg_thlr", spaced("Cg_OrderFormMain Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                           "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                           "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Cg_xllb", spaced("Cg_OrderFormMain Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                           "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                           "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"CWGL_cgfk", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material Gy_Person "
-                             "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ "
+                             "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub yw_lrtjHZ "
                              "YW_printGD YW_receiveMeony YW_supReceiveMeony")},
         {"CWGL_cgfkcx", spaced("Gy_Supplier YW_printGD YW_receiveMeony")},
         {"CWGL_cgfktj", spaced("Gy_Supplier YW_printGD YW_receiveMeony")},
@@ -209,17 +209,17 @@ const std::vector<FunctionTables>& functionTables()
         {"CWGL_gdskhzb", spaced("Gy_Supplier YW_printGD YW_receiveMeony")},
         {"CWGL_lrfxb", spaced("Gy_Supplier YW_printGD YW_receiveMeony")},
         {"CWGL_wxfkcx", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                               "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony YW_supReceiveMeony "
                                "yw_WLtoGD yw_wxgdMain yw_wxgdSub YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                                "YW_xsddsubGX YW_xsddsubWL")},
         {"CWGL_wxfkgl", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                               "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony YW_supReceiveMeony "
                                "yw_WLtoGD yw_wxgdMain yw_wxgdSub YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                                "YW_xsddsubGX YW_xsddsubWL")},
         {"CWGL_wxhzb", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                              "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                              "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                               "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony YW_supReceiveMeony "
                               "yw_WLtoGD yw_wxgdMain yw_wxgdSub YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                               "YW_xsddsubGX YW_xsddsubWL")},
@@ -286,169 +286,169 @@ const std::vector<FunctionTables>& functionTables()
                              "Gy_SupplierSort Gy_TransferWay Gy_UnitSet Kf_InvSort Xs_AreaSet Xs_TradeSet")},
         {"Kf_AgeAssay", spaced("Gy_Material kf_batch")},
         {"Kf_AutoBanlance", spaced("Cg_InvoiceMain Cg_InvoiceSub Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain "
-                                   "Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                   "Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Kf_BalanceMateIn", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                    "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                    "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                     "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                     "YW_receiveMeony")},
         {"Kf_BanlanceList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                   "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                   "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                    "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                    "YW_receiveMeony")},
         {"Kf_BatchLedger", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                   "YW_receiveMeony")},
         {"Kf_Collate", spaced("Gy_Material kf_batch")},
         {"Kf_Consignment", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "YW_printGD YW_receiveMeony")},
         {"Kf_ConsignmentList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx "
                                       "Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                      "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                      "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                       "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"Kf_DbbList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                               "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                               "YW_receiveMeony")},
-        {"Kf_DBD", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+        {"Kf_DBD", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                           "YW_printGD YW_receiveMeony")},
         {"Kf_DeskLedger", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                 "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                 "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                  "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                  "YW_receiveMeony")},
         {"Kf_DzjyAssay", spaced("Gy_Material kf_batch")},
         {"Kf_HandBalance", spaced("Cg_InvoiceMain Cg_InvoiceSub Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain "
-                                  "Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                  "Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"KF_IssueApply", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                 "KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                 "YW_printGD YW_receiveMeony")},
         {"Kf_MaterialIn", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                                 "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD "
+                                 "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub YW_printGD "
                                  "YW_receiveMeony")},
         {"Kf_MaterialInList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx "
                                      "Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                     "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                     "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                      "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"Kf_MaterialLedger", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx "
                                      "Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                     "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                     "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                      "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"Kf_MaterialOut", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "YW_printGD YW_receiveMeony")},
         {"Kf_MaterialOutList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx "
                                       "Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                      "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                      "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                       "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"Kf_MonthCheck", spaced("kf_batch")},
         {"Kf_MRList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                             "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                             "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                              "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                              "YW_receiveMeony")},
         {"Kf_MthMatePlanAssay", spaced("Gy_Material")},
         {"Kf_NowQuan", spaced("Gy_Material kf_batch")},
         {"Kf_OtherIn", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD "
+                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub YW_printGD "
                               "YW_receiveMeony")},
         {"Kf_OtherInList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                   "YW_receiveMeony")},
         {"Kf_OtherOut", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                               "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD "
+                               "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub YW_printGD "
                                "YW_receiveMeony")},
         {"Kf_OtherOutList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                   "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                   "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                    "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                    "YW_receiveMeony")},
-        {"Kf_PDD", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+        {"Kf_PDD", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                           "YW_printGD YW_receiveMeony")},
         {"Kf_PddList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                               "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                               "YW_receiveMeony")},
         {"Kf_ProduceSellAssay", spaced("Gy_Material")},
         {"Kf_ProductIn", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                 "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                 "YW_receiveMeony")},
         {"Kf_ProductInList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                    "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                    "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                     "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                     "YW_receiveMeony")},
         {"Kf_QualityAlart", spaced("Gy_Material kf_batch")},
         {"Kf_RepariNowQuan", spaced("kf_batch")},
         {"Kf_SafeQuanAssay", spaced("Gy_Material")},
         {"Kf_SellOut", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                               "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                               "YW_receiveMeony")},
         {"Kf_SellOutList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                   "YW_receiveMeony")},
         {"Kf_StartChalk", spaced("Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                                 "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                 "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Kf_StartFinish", spaced("Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch "
-                                  "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                  "Kf_IssueMain Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Kf_StartInput", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                                 "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD "
+                                 "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub YW_printGD "
                                  "YW_receiveMeony")},
         {"Kf_StartInputList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx "
                                      "Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                     "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                     "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                      "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"Kf_StartStockIn", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                                   "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                   "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                    "YW_printGD YW_receiveMeony")},
         {"Kf_StartStockInList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx "
                                        "Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                       "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                       "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                        "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"Kf_StockForecastAssay", spaced("Gy_Material")},
         {"Kf_StockIn", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub Gy_Material "
-                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printGD "
+                              "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub YW_printGD "
                               "YW_receiveMeony")},
         {"Kf_StockInList", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                   "YW_receiveMeony")},
         {"Kf_SysDefine", spaced("Cg_PurReciptMain Cg_PurReciptSub Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain "
-                                "Kf_IssueSub KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                "Kf_IssueSub YW_printGD YW_receiveMeony")},
         {"Kf_WaterLedger", spaced("Cg_InvoiceMain Cg_InvoiceSub Cg_PurReciptMain Cg_PurReciptSub GY_bzxx Gy_Material "
-                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+                                  "JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub Xs_OrderConsign YW_printGD "
                                   "YW_receiveMeony")},
-        {"scgl_cpbjdlr", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+        {"scgl_cpbjdlr", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                 "YW_printGD YW_receiveMeony")},
-        {"scgl_cpbjlb", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo "
+        {"scgl_cpbjlb", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
                                "YW_printGD YW_receiveMeony")},
         {"scgl_jjtchz", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                               "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd "
                                "YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scdd", spaced("Gy_Material Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                             "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ "
+                             "Kf_IssueMain Kf_IssueSub YW_printBJ YW_printGD YW_printGDBJ "
                              "YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                              "YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scpd", spaced("Gy_Material Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                             "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ "
+                             "Kf_IssueMain Kf_IssueSub YW_printBJ YW_printGD YW_printGDBJ "
                              "YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                              "YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scrbcx", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                               "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd "
                                "YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scrblr", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                               "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd "
                                "YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_scslhz", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                               "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd "
                                "YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"scgl_wxjh", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                             "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                             "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                              "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony YW_supReceiveMeony "
                              "yw_WLtoGD yw_wxgdMain yw_wxgdSub YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                              "YW_xsddsubGX YW_xsddsubWL")},
@@ -456,23 +456,23 @@ const std::vector<FunctionTables>& functionTables()
                                "YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD "
                                "YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"Xs_Q_QuitWareList", spaced("GY_bzxx Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                     "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
+                                     "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderBillsub "
                                      "Xs_OrderConsign YW_printGD YW_receiveMeony")},
         {"ywgl_B_AreaSet", spaced("Gy_CusSort Xs_AreaSet Xs_TradeSet")},
         {"ywgl_B_TradeSet", spaced("Gy_CusSort Xs_AreaSet Xs_TradeSet")},
         {"ywgl_Cus_ContentCount", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                         "KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                         "YW_printGD YW_receiveMeony")},
         {"ywgl_Cus_ContentList", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                        "KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                        "YW_printGD YW_receiveMeony")},
         {"ywgl_Cus_Contentment", spaced("Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                        "KF_MateToStockINInfo YW_printGD YW_receiveMeony")},
+                                        "YW_printGD YW_receiveMeony")},
         {"ywgl_Cus_IdeaBack", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd "
-                                     "kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo YW_printBJ YW_printGD "
+                                     "kf_batch Kf_IssueMain Kf_IssueSub YW_printBJ YW_printGD "
                                      "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd "
                                      "YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_Cus_IdeaBackList", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo "
                                          "JL_OtherPonderInfoxsdd kf_batch Kf_IssueMain Kf_IssueSub "
-                                         "KF_MateToStockINInfo YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX "
+                                         "YW_printBJ YW_printGD YW_printGDBJ YW_printGDsubGX "
                                          "YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                                          "YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_CusSortSet", spaced("Gy_CusSort Xs_AreaSet Xs_TradeSet")},
@@ -482,32 +482,32 @@ const std::vector<FunctionTables>& functionTables()
                              "YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_printGD", spaced("Dev_LubricateCord Gy_Accessing Gy_CusAlteration Gy_Customer Gy_Linkman Gy_Material "
                                 "Gy_Person Gy_productCircs Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd "
-                                "kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ "
+                                "kf_batch Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ "
                                 "YW_printGD YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD "
                                 "YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_sdbilledit", spaced("GY_bzxx Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                   "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderConsign "
+                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderConsign "
                                    "YW_printGD YW_receiveMeony")},
         {"ywgl_sdbilllist", spaced("GY_bzxx Gy_Material JL_OtherPonderInfo kf_batch Kf_IssueMain Kf_IssueSub "
-                                   "KF_MateToStockINInfo Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderConsign "
+                                   "Xs_ConsignBillMain Xs_ConsignBillSub Xs_OrderConsign "
                                    "YW_printGD YW_receiveMeony")},
         {"ywgl_wxcx", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                             "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                             "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                              "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony YW_supReceiveMeony "
                              "yw_WLtoGD yw_wxgdMain yw_wxgdSub YW_xsdd YW_xsddBJ YW_xsddsubBJ "
                              "YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_wxgd", spaced("Gy_Material Gy_Person Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd kf_batch "
-                             "Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                             "Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                              "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD yw_wxgdMain "
                              "yw_wxgdSub YW_xsdd YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_xxdd", spaced("Dev_LubricateCord Gy_Accessing Gy_CusAlteration Gy_Customer Gy_Linkman Gy_Material "
                              "Gy_Person Gy_productCircs Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd "
-                             "kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                             "kf_batch Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                              "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd YW_xsddBJ "
                              "YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         {"ywgl_xxddlb", spaced("Dev_LubricateCord Gy_Accessing Gy_CusAlteration Gy_Customer Gy_Linkman Gy_Material "
                                "Gy_Person Gy_productCircs Gy_UnitConver JL_OtherPonderInfo JL_OtherPonderInfoxsdd "
-                               "kf_batch Kf_IssueMain Kf_IssueSub KF_MateToStockINInfo yw_lrtjHZ YW_printBJ YW_printGD "
+                               "kf_batch Kf_IssueMain Kf_IssueSub yw_lrtjHZ YW_printBJ YW_printGD "
                                "YW_printGDBJ YW_printGDsubGX YW_printGDsubWL YW_receiveMeony yw_WLtoGD YW_xsdd "
                                "YW_xsddBJ YW_xsddsubBJ YW_xsddsubGX YW_xsddsubWL")},
         // clang-format on

@@ -27,9 +27,10 @@ const std::vector<std::pair<QString, QStringList>>& stockDeleteRights()
 const std::vector<std::pair<QString, QStringList>>& madeDocumentDeleteRights()
 {
     static const std::vector<std::pair<QString, QStringList>> m {
-        // The receipts of what a material issue bought directly, deleted by its unaudit; the
-        // red copies a settlement made of settled receipts, deleted with its bill.
-        {QStringLiteral("1201"), {QStringLiteral("Kf_MaterialOut_check"), QStringLiteral("Kf_BanlanceList")}},
+        // The red copies a settlement made of settled receipts, deleted with its bill (the
+        // receipts of what a material issue bought directly go with its unaudit, inside the
+        // owner's function of issue_direct_receipts_delete.sql).
+        {QStringLiteral("1201"), {QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1211"), {QStringLiteral("Kf_BanlanceList")}},
         // A transfer's receipt and issue, written anew by its audit and deleted by its unaudit
         // and its delete; a count's surplus and shortage, deleted by the undo of its posting.

@@ -9,7 +9,9 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
-#include "database/procedures/stock_deletes.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/values/document_words.h"
+#include "database/server/procedure_functions.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/key_locks.h"
@@ -87,36 +89,14 @@ IssueHead auditedHead(const AuditedDocument& d)
     return h;
 }
 
-// The receipt of materials bought directly for an issue as the store writes it: a purchase
-// receipt (1201), its lines with what they were to receive and their auxiliary units.
-const StockPolicy& directPurchasePolicy()
-{
-    static const StockPolicy p = [] {
-        StockPolicy k = stockKind(QStringLiteral("1201"), StockFamily::Receipt, BatchRule::ByBatch);
-        k.dueColumn = QStringLiteral("QuanReceipt");
-        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
-        return k;
-    }();
-    return p;
-}
-
-// How the receipt writes the issue's line: an empty area and grade NULL, an empty batch and
-// auxiliary unit as the empty text, the rates and the auxiliary quantity as numbers, the plan
-// amount only while its column is shown and not 0.
-const GeneratedLineValues& directPurchaseLineValues()
-{
-    static const GeneratedLineValues v {EmptyCode::Null, EmptyCode::Text,  EmptyCode::Null,
-                                        EmptyCode::Text, ZeroFigure::Null, ZeroFigure::Number};
-    return v;
-}
-
-// The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
-// supplier, linked to the issue: the purchase recorded against its supplier, each saved and then
-// marked by the audit's procedure (stock_audit.sql). They are not posted: the issue alone moves
-// stock. A red issue's receipt holds the issue's figures negated
-// (positive) under RedBlueFlag 1, which the stock books read as a receipt of that much; posted,
-// it raised stock by what the issue brought back once more, and no posting of it could leave
-// stock as it was without current stock and the books of posted documents parting.
+// The audited purchase receipts (1201, DcFlag '1') of the issue's directly bought lines, one per
+// supplier in the order of their codes, linked to the issue: the purchase recorded against its
+// supplier. Each is written by its procedure (issue_direct_receipt.sql: header, lines, links and
+// mark from the issue's stored rows) under the id and number drawn here as every save draws them.
+// They are not posted: the issue alone moves stock. A red issue's receipt holds the issue's
+// figures negated (positive) under RedBlueFlag 1, which the stock books read as a receipt of that
+// much; posted, it raised stock by what the issue brought back once more, and no posting of it
+// could leave stock as it was without current stock and the books of posted documents parting.
 // Without `anyDirect` (the lines' read found no line bought directly) no receipt is to be made:
 // the period is still checked first, its refusal said as always.
 QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx,
@@ -127,98 +107,56 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
         return {*r};
     if (!anyDirect)
         return {};
-    // The issue's lines of materials bought directly, read from the lines themselves rather than
-    // from the issue's line view, whose ten joins cost more to plan than the statement to run,
-    // each line's material asked for by its key (a join has PostgreSQL's planner hash every
-    // material while they are a few thousand).
-    const RecordSet rows = conn.query(
+    // The suppliers of the issue's lines bought directly, each line's material asked for by its
+    // key (a join has PostgreSQL's planner hash every material while they are a few thousand).
+    const RecordSet suppliers = conn.query(
         QStringLiteral(
-            "SELECT TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = s.MNumber), '')) "
-            "AS Supplier, h.PrjCode, s.MNumber, s.MArea, s.BatchNum, s.QuanIssue, s.Price, s.IssueMoney, s.PlanMoney, "
-            "s.FactIssueQuan AS factIssueQuan, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
-            "s.AssiIssueQuan AS Assiissuequan, s.InvalidDate, s.GradeCode "
-            "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-            "WHERE h.InOutMainID = ? AND h.BillCode = '1204' "
-            "AND (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 "
-            "ORDER BY Supplier, s.InOutSubID"),
+            "SELECT DISTINCT TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = s.MNumber), "
+            "'')) AS Supplier FROM Gy_InOutSub s WHERE s.InOutMainID = ? "
+            "AND (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 ORDER BY Supplier"),
         {issueId});
-    // One receipt per supplier, in the order of the suppliers.
-    QVector<StockDocument> receipts;
-    QString current = QStringLiteral(" ");
-    for (const Row& r : rows) {
+    static const ProcedureText& receipt = server::procedureText(QStringLiteral("issue_direct_receipt"));
+    for (const Row& r : suppliers) {
         const QString supplier = r.string("Supplier");
-        if (supplier != current || receipts.isEmpty()) {
-            current = supplier;
-            StockDocument d;
-            StockHeader& rh = d.header;
-            rh.date = h.date;
-            rh.warehouse = h.warehouse;
-            rh.operType = QStringLiteral("采购入库");
-            rh.operBillNum = h.billNum;
-            rh.inOutClass = QStringLiteral("01");
-            rh.dept = h.dept;
-            rh.person = h.person;
-            rh.remark = h.remark;
-            rh.project = r.string("PrjCode");
-            rh.red = h.red;
-            rh.extra = {{QStringLiteral("SupplierCode"), supplier}, {QStringLiteral("DcFlag"), QStringLiteral("1")}};
-            receipts << d;
-        }
-        // The issue's line as the receipt takes it in: what was to be issued is what was to be
-        // received.
-        using L = StockLine;
-        static const ColumnFields<L> fields = {{"MNumber", &L::material},      {"MArea", &L::area},
-                                               {"BatchNum", &L::batch},        {"QuanIssue", &L::quantityDue},
-                                               {"Price", &L::price},           {"IssueMoney", &L::amount},
-                                               {"PlanMoney", &L::planAmount},  {"factIssueQuan", &L::quantity},
-                                               {"AssiUnitCode", &L::assiUnit}, {"ConverRate1", &L::rate1},
-                                               {"ConverRate2", &L::rate2},     {"Assiissuequan", &L::assiQuantity},
-                                               {"InvalidDate", &L::expiry},    {"GradeCode", &L::grade}};
-        StockLine l;
-        fields.read(r, l);
-        receipts.last().lines << l;
-    }
-    // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt
-    // holds already is passed over.
-    const StockNumbering numbering {QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse, {}};
-    for (StockDocument& d : receipts) {
-        // Written unaudited with its lines and linked to the issue, then marked by the audit's
-        // procedure, which posts nothing for it and marks only a receipt an audited issue names:
-        // an operator's login inserts no document audited.
-        writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering,
-                                    directPurchaseLineValues());
-        // One link row per receipt line, as the links have always been written: a receipt of n
-        // lines has n equal rows. The table has no key; its readers only find an issue's
-        // receipts by it (the unaudit deletes them all), and an account set's rows, old and
-        // new, keep one count.
-        for (int i = 0; i < d.lines.size(); ++i)
-            conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
-                      {issueId, d.header.id});
-        if (auditStockMark(conn, d.header.id, ctx.operatorName, false) != StockMarked::Done)
-            throw DbError(DbError::Other, QStringLiteral("The receipt of a direct purchase was not marked audited."));
+        qint64 id = 0;
+        // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt
+        // holds already is passed over.
+        WriteUnderFreeBillNumber(conn, QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
+                                 [&](const QVariant& number) {
+                                     DrawBillIdOnce(conn, QStringLiteral("1201"), id,
+                                                    numberRuleMissingText(QStringLiteral("1201")));
+                                     return runProcedure(conn, receipt,
+                                                         {{"issue", issueId},
+                                                          {"supplier", supplier},
+                                                          {"id", id},
+                                                          {"number", number},
+                                                          {"operator", ctx.operatorName},
+                                                          {"plan", ctx.planColumnsShown ? 1 : 0}});
+                                 });
     }
     return {};
 }
 
-// The receipts of the issue's directly bought lines deleted with their links; while `unpost`,
-// what an earlier audit posted of them (an account set that posted them) is taken back first.
+// The receipts of the issue's directly bought lines deleted with their links by their procedure
+// (issue_direct_receipts_delete.sql); while `unpost`, what an earlier audit posted of them (an
+// account set that posted them) is taken back first, each one's mark emptied by the unaudit's
+// procedure (the server's posting takes back only a document whose mark is empty).
 void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
 {
-    const RecordSet receipts = conn.query(
-        QStringLiteral("SELECT DISTINCT StockINID FROM KF_MateToStockINInfo WHERE MateOutID = ? ORDER BY StockINID"),
-        {issueId});
-    for (const Row& r : receipts) {
-        const qint64 id = r.toInt64("StockINID");
-        if (unpost) {
-            // Its audit mark emptied first by the unaudit's procedure (an operator's login writes
-            // no mark itself): the server's posting takes back only a document whose mark is
-            // empty.
+    if (unpost) {
+        const RecordSet posted =
+            conn.query(QStringLiteral("SELECT DISTINCT l.StockINID FROM KF_MateToStockINInfo l WHERE l.MateOutID = ? "
+                                      "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = l.StockINID) "
+                                      "ORDER BY l.StockINID"),
+                       {issueId});
+        for (const Row& r : posted) {
+            const qint64 id = r.toInt64("StockINID");
             unauditStockMarkWhereSet(conn, id, false, NegativeStock::Allowed);
             postStockDocument(conn, id, StockPosting::Unaudit);
         }
-        deleteStockRows(conn, StockRows::Document, id);
     }
-    conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
+    static const ProcedureText& gone = server::procedureText(QStringLiteral("issue_direct_receipts_delete"));
+    runProcedure(conn, gone, {{"issue", issueId}});
 }
 
 }   // namespace

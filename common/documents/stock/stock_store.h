@@ -584,7 +584,7 @@ struct GeneratedLineValues
 };
 
 // A new document that another document's function makes and answers for itself (a count's
-// surplus and shortage, the receipt of what an issue bought directly), written as the save
+// surplus and shortage), written as the save
 // writes a new document of `kind`: under the next number of `numbering` that no document of the
 // kind holds, with the id in doc.header.id when one was drawn for it before (else drawn), booked
 // into `year` and `period`, audited by doc.header.checker (empty: unaudited), its lines in the

@@ -87,9 +87,8 @@ std::vector<Deleter> deleters()
             ofList("consignment receipts' list", *Kf_Consignment::consignmentKind().policy, consignmentListOptions()),
             ofList("opening purchase receipts' list", *KF_FrmStartStockIn::openingReceiptKind().policy,
                    openingReceiptListOptions()),
-            // The material issue's unaudit deletes what was bought for it directly.
-            made("material issue's purchase receipt", purchaseReceiptPolicy(),
-                 KF_FrmMateOut::issueKind().options.checkRightKey),
+            // (The material issue's unaudit deletes what was bought for it directly inside the
+            // owner's function, which asks the issue's audit right itself.)
             // The transfer's delete (the window's and the list's) deletes its issue and receipt (its
             // audit writes them and its unaudit deletes them inside the owner's functions, which ask
             // the audit right themselves); the undo of a count's posting its shortage and surplus.

@@ -17,6 +17,7 @@
 #include "common/documents/docstate/document_state.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <optional>
@@ -89,6 +90,41 @@ int unauditor(const QStringList& args)
     Connection c = openSuite(args.at(0));
     const StockOutcome r = unauditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
     std::printf("%s\n", r.ok() ? "done" : "refused");
+    return 0;
+}
+
+QList<qint64> idsOf(const QString& list)
+{
+    QList<qint64> ids;
+    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << id.toLongLong();
+    return ids;
+}
+
+// "--cycle <database> <seed> <rounds> <issues>": each round audits or unaudits one of the issues
+// (ids separated by commas), as the seed draws them. Prints how many changes went through, how
+// many were refused (in the asked state already) and how many failed.
+int cycler(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    QRandomGenerator random(args.at(1).toUInt());
+    const int rounds = args.at(2).toInt();
+    const QList<qint64> issues = idsOf(args.at(3));
+    int done = 0, refused = 0, failed = 0;
+    test::sayRacing();
+    for (int round = 0; round < rounds; ++round) {
+        const qint64 id = issues.at(int(random.bounded(int(issues.size()))));
+        const StockOutcome o = random.bounded(2) == 0 ? auditStockDocument(c, materialIssuePolicy(), id, context())
+                                                      : unauditStockDocument(c, materialIssuePolicy(), id, context());
+        if (o.ok())
+            ++done;
+        else if (o.why == StockRefusalReason::Failed)
+            ++failed;
+        else
+            ++refused;
+        test::sayRound();
+    }
+    std::printf("%d %d %d\n", done, refused, failed);
     return 0;
 }
 
@@ -741,6 +777,86 @@ private slots:
         }
     }
 
+    // Clerks audit and unaudit issues of directly bought materials at random, some of them killed
+    // wherever they are (a killed one started again): no change fails, and afterwards each audited
+    // issue has its two receipts (one per supplier) with their lines and links, marked and
+    // unposted, an unaudited one none, no receipt is left without its issue, and stock is what the
+    // audited issues took out.
+    void directPurchasesAuditedAndUnauditedUnderRaceAndKill()
+    {
+        const int clerks = 4, rounds = test::raceRounds(60);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("the race's seed: %u", seed);
+        QRandomGenerator random(seed);
+        receive(9001, {{"M1", 100}});
+        QStringList issues;
+        QHash<qint64, double> m1, m5;
+        for (int i = 0; i < 4; ++i) {
+            const double a = 1 + random.bounded(3), b = 1 + random.bounded(3);
+            StockDocument d = issue({line("M5", b), line("M1", a), line("M6", 3), line("M7", 1)});
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+            issues << QString::number(d.header.id);
+            m1[d.header.id] = a;
+            m5[d.header.id] = b;
+        }
+        const auto cyclerArgs = [&](quint32 s) {
+            return QStringList {"--cycle", db_, QString::number(s), QString::number(rounds), issues.join(',')};
+        };
+        QList<QStringList> workers;
+        QVector<int> killAfter;
+        for (int i = 0; i < clerks; ++i) {
+            workers << cyclerArgs(seed + quint32(i));
+            killAfter << (i % 2 == 0 ? int(random.bounded(std::max(1, rounds * 3 / 4))) : -1);
+        }
+        QList<QByteArray> outputs;
+        int kills = 0;
+        QVERIFY(test::runWorkersKilling(
+            workers, killAfter, [&](int i) { return cyclerArgs(seed + quint32(clerks + i)); }, 600000, outputs, kills));
+        const QVector<int> counts = test::summedCounts(outputs, 3);
+        QVERIFY(!counts.isEmpty());
+        qInfo("%d killed; done %d, refused %d, failed %d", kills, counts.at(0), counts.at(1), counts.at(2));
+        QCOMPARE(counts.at(2), 0);
+        double outM1 = 0, outM5 = 0;
+        int audited = 0;
+        for (const QString& i : issues) {
+            const qint64 id = i.toLongLong();
+            const bool on =
+                !conn_->scalar("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = ?", {id})
+                     .toString()
+                     .isEmpty();
+            const QString receipts =
+                conn_
+                    ->scalar("SELECT COUNT(DISTINCT h.InOutMainID) || ' ' || COUNT(*) || ' ' || "
+                             "COALESCE(MIN(h.SupplierCode), '') || ' ' || COALESCE(MAX(h.SupplierCode), '') "
+                             "FROM KF_MateToStockINInfo l JOIN Gy_InOutMain h ON h.InOutMainID = l.StockINID "
+                             "WHERE l.MateOutID = ? AND h.BillCode = '1201' AND h.DcFlag = '1' "
+                             "AND h.KFChecker = '主管.张三'",
+                             {id})
+                    .toString();
+            QCOMPARE(receipts, on ? QStringLiteral("2 3 S1 S2") : QStringLiteral("0 0  "));
+            if (on) {
+                ++audited;
+                outM1 += m1.value(id);
+                outM5 += m5.value(id);
+            }
+        }
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 3 * audited);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1 + 2 * audited);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                              "s.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001")
+                     .toInt(),
+                 3 * audited);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = "
+                              "m.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001")
+                     .toInt(),
+                 0);
+        QCOMPARE(stock("M1"), 100 - outM1);
+        QCOMPARE(stock("M5"), -outM5);
+        QCOMPARE(stock("M6"), -3.0 * audited);
+    }
+
     // What an entered cell recomputes: quantity 4, price 3, amount 12, plan price 2, 1 base unit
     // makes 10 auxiliary units.
     // Whether a material of work order GD1 (M1 needs 3 + 1, M3 2) is issued in full by the
@@ -904,6 +1020,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--issue", issuer))
         return *code;
     if (const auto code = test::runAsWorker(app, "--unaudit", unauditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--cycle", cycler))
         return *code;
     TstMaterialIssue tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1225,8 +1225,11 @@ private slots:
 
     // A material issue of a material bought directly, audited and unaudited through its window's
     // path as his own login with the issue's rights, with the posting on and off: its audited
-    // purchase receipt is made with the audit and goes with the unaudit; while the issue stays
-    // audited his own unaudit or delete of the receipt is refused.
+    // purchase receipt is made with the audit by the owner's function and goes with the unaudit;
+    // while the issue stays audited his own unaudit or delete of the receipt is refused, and at
+    // no time does his own statement insert such a receipt, a link of it or take one away, nor
+    // does the function write one for a supplier the issue does not name, a second one, one of
+    // an unaudited issue or take them from an audited one.
     void directPurchasesMadeAndTakenBackWithTheIssueAsOwnLogin_data()
     {
         QTest::addColumn<int>("check");
@@ -1285,13 +1288,48 @@ private slots:
         QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
         const QString receipt =
             conn->scalar("SELECT MIN(StockINID) FROM KF_MateToStockINInfo WHERE MateOutID = 72").toString();
-        for (const QString& sql : {QStringLiteral("SELECT xt_unaudit_stock(%1, 0, 0)").arg(receipt),
-                                   QStringLiteral("SELECT xt_delete_stock_rows('document', '%1')").arg(receipt)})
-            QCOMPARE(refusalOf(sql), QStringLiteral("42501"));
+        // By hand: a receipt, its link or its line written or taken away by his own statements,
+        // refused by the grants and the guards (42501); the functions asked for what the audit
+        // would not write, refused by their own rules (QV001).
+        const QString byHandReceipt =
+            QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, DcFlag, "
+                           "SupplierCode, BillDate, kjYear, Period) VALUES (74, '1201', 'G74', '01', '', '1', 'S1', "
+                           "'2026-05-20', 2026, 5)");
+        const struct
+        {
+            QString sql, state;
+        } attempts[] = {
+            {QStringLiteral("SELECT xt_unaudit_stock(%1, 0, 0)").arg(receipt), QStringLiteral("42501")},
+            {QStringLiteral("SELECT xt_delete_stock_rows('document', '%1')").arg(receipt), QStringLiteral("42501")},
+            {byHandReceipt, QStringLiteral("42501")},
+            {QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (72, 73)"),
+             QStringLiteral("42501")},
+            {QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = 72"), QStringLiteral("42501")},
+            {QStringLiteral("UPDATE KF_MateToStockINInfo SET StockINID = 73 WHERE MateOutID = 72"),
+             QStringLiteral("42501")},
+            {QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan) "
+                            "VALUES (2, %1, 'M1', 99)")
+                 .arg(receipt),
+             QStringLiteral("42501")},
+            {QStringLiteral("SELECT xt_issue_direct_receipt(72, 'S1', 990, 'Z990', 'x', 0)"), QStringLiteral("QV001")},
+            {QStringLiteral("SELECT xt_issue_direct_receipt(72, 'S9', 990, 'Z990', 'x', 0)"), QStringLiteral("QV001")},
+            {QStringLiteral("SELECT xt_issue_direct_receipt(73, 'S1', 990, 'Z990', 'x', 0)"), QStringLiteral("QV001")},
+            {QStringLiteral("SELECT xt_delete_issue_direct_receipts(72)"), QStringLiteral("QV001")},
+        };
+        for (const auto& a : attempts)
+            QVERIFY2(refusalOf(a.sql) == a.state, qPrintable(a.sql));
         QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 1);
         const StockOutcome unaudited = unauditStockDocument(own, materialIssuePolicy(), 72, ctx);
         QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
         QCOMPARE(receipts(), QStringLiteral("0 "));
+        // Unaudited, the issue takes no receipt; without the issue's audit right no function
+        // runs for him.
+        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_issue_direct_receipt(72, 'S1', 990, 'Z990', 'x', 0)")),
+                 QStringLiteral("QV001"));
+        roleHolds({QStringLiteral("Kf_MaterialOut")});
+        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_delete_issue_direct_receipts(72)")), QStringLiteral("42501"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (74, 990)").toInt(), 0);
     }
 
     // An issue request's mark and the materials' reservation it holds are its audit's and unaudit's
