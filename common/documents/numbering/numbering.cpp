@@ -174,16 +174,32 @@ QVector<qint64> nextSerials(Connection& conn, const QVector<CounterScope>& scope
     // The condition of each scope's rows (a warehouse or a year the rule numbers by), as
     // nextValue() writes it for one; the statement's text made once a connection for each shape.
     QStringList conditions;
-    QVariantList params {1};
+    QVariantList matched;
     for (const CounterScope& s : scopes)
-        conditions << u'(' + counterCondition(s.keys, s.values, params) + u')';
+        conditions << u'(' + counterCondition(s.keys, s.values, matched) + u')';
     static const StatementCache<QString, QString, 8> texts;
     const QString where = conditions.join(QStringLiteral(" OR "));
+    // On a server the rows are locked in the order of their keys first: the UPDATE alone locks
+    // them in the order it finds them, which changes as rows get new versions, so two
+    // workstations drawing the same scopes could each hold one counter and wait for the other.
+    // The lock is the UPDATE's one-time condition, run before it reads a row.
+    const bool ordered = !writeLocksWholeDatabase(conn);
     const QString& advance = texts.of(conn, where, [&] {
+        if (ordered)
+            return QStringLiteral("WITH locked AS MATERIALIZED (SELECT 1 FROM Gy_Maxnum WHERE %1 "
+                                  "ORDER BY BillCode, KjYear, Period, WhCode FOR UPDATE) "
+                                  "UPDATE Gy_Maxnum SET NowNumber = COALESCE(NowNumber, 0) + ? "
+                                  "WHERE EXISTS (SELECT 1 FROM locked) AND (%1) RETURNING NowNumber, BillCode")
+                .arg(where);
         return QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = COALESCE(NowNumber, 0) + ? WHERE %1 "
                               "RETURNING NowNumber, BillCode")
             .arg(where);
     });
+    QVariantList params;
+    if (ordered)
+        params += matched;
+    params << 1;
+    params += matched;
     // When several rows match a scope (rows left from an earlier rule), all advance and the
     // highest is taken, as nextValue() does.
     QVector<std::optional<qint64>> highest(scopes.size());
