@@ -185,37 +185,62 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 -- refuses at the first such line (`noteclosed`, `noteline` with the line's place and why). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
--- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects
-SELECT CASE
-        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
-            AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
-            THEN CAST(TRIM(Consignbillid) AS INTEGER)
-        ELSE 0
-    END,
-    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
-        8232, 8233, 8239, 8287, 12288),
-    CASE
-        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub l
-                WHERE l.InOutMainID = :id
-                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
-            ) THEN 1
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
-        ELSE 0
-    END,
-    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
-FROM Gy_InOutMain
-WHERE InOutMainID = :id;
+-- SQLite: the header read once, with the note's header (found, noteret, noteopen: Null where the
+-- note is none or gone) and the issue request a material issue answers (issuereq, reqlimited),
+-- which PostgreSQL reads below under their locks.
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects issuereq reqlimited found noteret noteopen
+SELECT h.note, h.blanks, h.consigned, h.batched, h.fromissue, h.inspects, h.issuereq, h.reqlimited, c.found, c.noteret,
+    c.noteopen
+FROM (
+    SELECT CASE
+            WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
+                AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
+                THEN CAST(TRIM(Consignbillid) AS INTEGER)
+            ELSE 0
+        END AS note,
+        char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
+            8232, 8233, 8239, 8287, 12288) AS blanks,
+        CASE
+            WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+                AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+            ELSE 0
+        END AS consigned,
+        CASE
+            WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+                    SELECT 1
+                    FROM Gy_InOutSub l
+                    WHERE l.InOutMainID = :id
+                    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+                ) THEN 1
+            ELSE 0
+        END AS batched,
+        CASE
+            WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
+                AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
+            ELSE 0
+        END AS fromissue,
+        CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END AS inspects,
+        {{issuereqsqlite}} AS issuereq,
+        CASE
+            WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
+            WHEN EXISTS (
+                    SELECT 1
+                    FROM Gy_AccInformation o
+                    WHERE o.SystemCode = 'kf'
+                    AND TRIM(o.ItemCode) = 'KF_Exceed'
+                    AND CAST(TRIM(o.ItemValue) AS DOUBLE PRECISION) = 1
+                ) THEN 0
+            ELSE 1
+        END AS reqlimited
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+) h
+LEFT JOIN (
+    SELECT ConsignBillMainID, 1 AS found, CASE WHEN BillType = 1 THEN 1 ELSE 0 END AS noteret,
+        CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
+            THEN 1 ELSE 0 END AS noteopen
+    FROM Xs_ConsignBillMain
+) c ON h.note <> 0 AND c.ConsignBillMainID = h.note;
 
 -- @statement goodsnote postgresql read note blanks consigned batched fromissue inspects
 SELECT CASE
@@ -254,13 +279,6 @@ SELECT 1, CASE WHEN BillType = 1 THEN 1 ELSE 0 END,
 FROM Xs_ConsignBillMain
 WHERE ConsignBillMainID = :note
 FOR UPDATE;
-
--- @statement noteheader sqlite read found noteret noteopen when note
-SELECT 1, CASE WHEN BillType = 1 THEN 1 ELSE 0 END,
-    CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
-        THEN 1 ELSE 0 END
-FROM Xs_ConsignBillMain
-WHERE ConsignBillMainID = :note;
 
 -- @statement notelines postgresql step when found
 SELECT 1
@@ -1061,22 +1079,6 @@ FROM Kf_IssueSub
 WHERE IssueMainId = :issuereq
 ORDER BY IssueSubId
 FOR UPDATE
-
--- @statement issuerequest sqlite read issuereq reqlimited
-SELECT {{issuereqsqlite}},
-    CASE
-        WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
-        WHEN EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Exceed'
-                AND CAST(TRIM(o.ItemValue) AS DOUBLE PRECISION) = 1
-            ) THEN 0
-        ELSE 1
-    END
-FROM Gy_InOutMain
-WHERE InOutMainID = :id;
 
 -- @statement issuerequest postgresql read issuereq reqlimited
 SELECT {{issuereqpostgresql}},
