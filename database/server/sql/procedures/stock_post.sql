@@ -293,56 +293,56 @@ WHERE COALESCE(:noteopen, 0) <> 1;
 
 -- The first issue line the note cannot take: its place (from 1) and why (`lacks`, `unknown`,
 -- `unconverted`, `toomuch`).
--- SQLite: the note's lines and the issue lines in one run, each material's lines first, so that
--- one window gives an issue line its material's room (summed in line order) and what its lines
--- have moved so far; the place is counted for the one line returned (each window, grouping and
--- join is a pass of its own to SQLite, with its own sort). The same sums in the same order.
+-- SQLite: the note's lines and the issue lines each read once, in line order, and each issue
+-- line's material's room and what its lines have moved so far summed over them (ten lines a
+-- document: a few row visits each, where a window or grouping is a pass of its own to SQLite,
+-- with its own sort). The same sums in the same order: the room over the note's lines, what has
+-- moved over the issue lines up to this one ("+" keeps SQLite from building an index of a
+-- material's lines for the sums, which would read them in that index's order).
 -- @statement noteline sqlite refuse noteline when found
-WITH l AS MATERIALIZED (
-    SELECT LOWER(TRIM(wareCode, :blanks)) AS k, 0 AS kind, ConsignBillSubID AS sub,
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(wareCode, :blanks)) AS k,
         CASE
             WHEN ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
                 - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) > 0
                 THEN ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
                     - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
             ELSE 0
-        END AS room,
-        NULL AS q, NULL AS fault
+        END AS room
     FROM Xs_ConsignBillSub
     WHERE ConsignBillMainID = :note
-    UNION ALL
-    SELECT LOWER(TRIM(s.MNumber, :blanks)), 1, s.InOutSubID, NULL,
+    ORDER BY ConsignBillSubID
+),
+i AS MATERIALIZED (
+    SELECT s.InOutSubID AS sub, LOWER(TRIM(s.MNumber, :blanks)) AS k,
         CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.SaleInvCon1, 0) <> 0 AND COALESCE(m.SaleInvCon2, 0) <> 0
             THEN CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
-        END,
+        END AS q,
         CASE WHEN m.MNumber IS NULL THEN 'unknown'
             WHEN COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0 THEN 'unconverted'
-        END
+        END AS fault
     FROM Gy_InOutSub s
     LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
     WHERE s.InOutMainID = :id
-),
-c AS (
-    SELECT kind, sub, q, fault,
-        COUNT(room) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS lines,
-        SUM(room) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS room,
-        SUM(q) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS moved
-    FROM l
+    ORDER BY s.InOutSubID
 ),
 r AS (
-    SELECT sub, COALESCE(CASE WHEN lines = 0 THEN 'lacks' ELSE fault END, 'toomuch') AS fault
-    FROM c
-    WHERE kind = 1
-    AND (lines = 0 OR fault IS NOT NULL OR (q > 0 AND moved - room > 1e-9))
+    SELECT sub,
+        CASE WHEN NOT EXISTS (SELECT 1 FROM n WHERE +n.k = i.k) THEN 'lacks' ELSE COALESCE(fault, 'toomuch') END AS fault
+    FROM i
+    WHERE fault IS NOT NULL
+    OR NOT EXISTS (SELECT 1 FROM n WHERE +n.k = i.k)
+    OR (q > 0
+        AND (SELECT SUM(x.q) FROM i x WHERE +x.k = i.k AND x.sub <= i.sub) - (SELECT SUM(n.room) FROM n WHERE +n.k = i.k)
+            > 1e-9)
     ORDER BY sub
     LIMIT 1
 )
 SELECT (
         SELECT COUNT(*)
-        FROM Gy_InOutSub x
-        WHERE x.InOutMainID = :id
-        AND x.InOutSubID <= r.sub
+        FROM i x
+        WHERE x.sub <= r.sub
     ) AS place, fault
 FROM r;
 
