@@ -220,7 +220,7 @@ WHERE COALESCE(:open, 0) <> 1;
 
 -- The first receipt line the notice cannot take: its number and why (`unknown`, `unconverted`,
 -- `toomuch`).
--- @statement noticeline refuse noticeline when notice
+-- @statement noticeline postgresql refuse noticeline when notice
 WITH n AS MATERIALIZED (
     SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
         CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
@@ -255,9 +255,48 @@ WHERE fault IS NOT NULL OR taken - room > 1e-9
 ORDER BY line
 LIMIT 1;
 
+-- SQLite: the notice's and the receipt's lines each read once, in line order, and each receipt
+-- line's material's room and what it has taken so far summed over them, in the order the
+-- grouping and the window above sum them (a window or a grouping is a pass of its own to
+-- SQLite, with its own sort; "+" keeps it from building an index of a material's lines for a
+-- sum, which would read them in that index's order).
+-- @statement noticeline sqlite refuse noticeline when notice
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
+            WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+        END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :notice
+    ORDER BY PurReciptSubID
+),
+i AS MATERIALIZED (
+    SELECT s.InOutSubID AS line, LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        CASE WHEN m.MNumber IS NULL THEN 'unknown'
+            WHEN COALESCE(m.purinvcon1, 0) = 0 OR COALESCE(m.purinvcon2, 0) = 0 THEN 'unconverted'
+        END AS fault,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
+            THEN ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
+                / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+            ELSE 0 END AS q
+    FROM Gy_InOutSub s
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    ORDER BY s.InOutSubID
+)
+SELECT line, COALESCE(fault, 'toomuch') AS fault
+FROM i
+WHERE EXISTS (SELECT 1 FROM n WHERE +n.k = i.k)
+AND (fault IS NOT NULL
+    OR (SELECT SUM(x.q) FROM i x WHERE +x.k = i.k AND x.line <= i.line)
+        - (SELECT SUM(CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END) FROM n WHERE +n.k = i.k) > 1e-9)
+ORDER BY line
+LIMIT 1;
+
 -- The notice's lines of each material take the receipt's quantity of it in line order, each up
 -- to what it lacks; what a line lacks by no more than 1e-9 is full.
--- @statement receive step when notice
+-- @statement receive postgresql step when notice
 WITH n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
         CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
@@ -302,3 +341,53 @@ FROM c
 WHERE Cg_PurReciptSub.PurReciptMainID = :notice
 AND Cg_PurReciptSub.PurReciptSubID = c.sub
 AND c.change <> 0;
+
+-- SQLite: what each notice line lacks and the receipt's quantity of its material summed over
+-- the lines read once, in line order, as the window and the grouping above sum them.
+-- @statement receive sqlite step when notice
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN lack > 0 THEN lack ELSE 0 END AS room
+    FROM (
+        SELECT PurReciptSubID, Mnumber,
+            CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
+                WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+                ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+            END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+        FROM Cg_PurReciptSub
+        WHERE PurReciptMainID = :notice
+        ORDER BY PurReciptSubID
+    )
+),
+i AS MATERIALIZED (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS quantity
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+    ORDER BY s.InOutSubID
+),
+f AS MATERIALIZED (
+    SELECT sub, room, (SELECT SUM(i.quantity) FROM i WHERE +i.k = n.k) AS quantity,
+        COALESCE((SELECT SUM(b.room) FROM n b WHERE +b.k = n.k AND b.sub < n.sub), 0) AS before
+    FROM n
+),
+c AS (
+    SELECT sub,
+        CASE WHEN quantity - before <= 1e-9 THEN 0
+            WHEN quantity - before >= room THEN room
+            ELSE quantity - before
+        END AS change
+    FROM f
+    WHERE quantity IS NOT NULL
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + CASE WHEN :red = 1 THEN -1 ELSE 1 END * c.change
+FROM c
+WHERE Cg_PurReciptSub.PurReciptMainID = :notice
+AND Cg_PurReciptSub.PurReciptSubID = c.sub
+AND c.change <> 0;
+

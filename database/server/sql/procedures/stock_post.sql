@@ -185,37 +185,62 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 -- refuses at the first such line (`noteclosed`, `noteline` with the line's place and why). The note's header and then its lines are locked, as every writer of
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
--- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects
-SELECT CASE
-        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
-            AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
-            THEN CAST(TRIM(Consignbillid) AS INTEGER)
-        ELSE 0
-    END,
-    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
-        8232, 8233, 8239, 8287, 12288),
-    CASE
-        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub l
-                WHERE l.InOutMainID = :id
-                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
-            ) THEN 1
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
-        ELSE 0
-    END,
-    CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END
-FROM Gy_InOutMain
-WHERE InOutMainID = :id;
+-- SQLite: the header read once, with the note's header (found, noteret, noteopen: Null where the
+-- note is none or gone) and the issue request a material issue answers (issuereq, reqlimited),
+-- which PostgreSQL reads below under their locks.
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects issuereq reqlimited found noteret noteopen
+SELECT h.note, h.blanks, h.consigned, h.batched, h.fromissue, h.inspects, h.issuereq, h.reqlimited, c.found, c.noteret,
+    c.noteopen
+FROM (
+    SELECT CASE
+            WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
+                AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
+                THEN CAST(TRIM(Consignbillid) AS INTEGER)
+            ELSE 0
+        END AS note,
+        char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
+            8232, 8233, 8239, 8287, 12288) AS blanks,
+        CASE
+            WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+                AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+            ELSE 0
+        END AS consigned,
+        CASE
+            WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+                    SELECT 1
+                    FROM Gy_InOutSub l
+                    WHERE l.InOutMainID = :id
+                    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+                ) THEN 1
+            ELSE 0
+        END AS batched,
+        CASE
+            WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
+                AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
+            ELSE 0
+        END AS fromissue,
+        CASE WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(ApplyCheckCode, '')) <> '' THEN 1 ELSE 0 END AS inspects,
+        {{issuereqsqlite}} AS issuereq,
+        CASE
+            WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
+            WHEN EXISTS (
+                    SELECT 1
+                    FROM Gy_AccInformation o
+                    WHERE o.SystemCode = 'kf'
+                    AND TRIM(o.ItemCode) = 'KF_Exceed'
+                    AND CAST(TRIM(o.ItemValue) AS DOUBLE PRECISION) = 1
+                ) THEN 0
+            ELSE 1
+        END AS reqlimited
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+) h
+LEFT JOIN (
+    SELECT ConsignBillMainID, 1 AS found, CASE WHEN BillType = 1 THEN 1 ELSE 0 END AS noteret,
+        CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
+            THEN 1 ELSE 0 END AS noteopen
+    FROM Xs_ConsignBillMain
+) c ON h.note <> 0 AND c.ConsignBillMainID = h.note;
 
 -- @statement goodsnote postgresql read note blanks consigned batched fromissue inspects
 SELECT CASE
@@ -255,13 +280,6 @@ FROM Xs_ConsignBillMain
 WHERE ConsignBillMainID = :note
 FOR UPDATE;
 
--- @statement noteheader sqlite read found noteret noteopen when note
-SELECT 1, CASE WHEN BillType = 1 THEN 1 ELSE 0 END,
-    CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
-        THEN 1 ELSE 0 END
-FROM Xs_ConsignBillMain
-WHERE ConsignBillMainID = :note;
-
 -- @statement notelines postgresql step when found
 SELECT 1
 FROM Xs_ConsignBillSub
@@ -275,56 +293,56 @@ WHERE COALESCE(:noteopen, 0) <> 1;
 
 -- The first issue line the note cannot take: its place (from 1) and why (`lacks`, `unknown`,
 -- `unconverted`, `toomuch`).
--- SQLite: the note's lines and the issue lines in one run, each material's lines first, so that
--- one window gives an issue line its material's room (summed in line order) and what its lines
--- have moved so far; the place is counted for the one line returned (each window, grouping and
--- join is a pass of its own to SQLite, with its own sort). The same sums in the same order.
+-- SQLite: the note's lines and the issue lines each read once, in line order, and each issue
+-- line's material's room and what its lines have moved so far summed over them (ten lines a
+-- document: a few row visits each, where a window or grouping is a pass of its own to SQLite,
+-- with its own sort). The same sums in the same order: the room over the note's lines, what has
+-- moved over the issue lines up to this one ("+" keeps SQLite from building an index of a
+-- material's lines for the sums, which would read them in that index's order).
 -- @statement noteline sqlite refuse noteline when found
-WITH l AS MATERIALIZED (
-    SELECT LOWER(TRIM(wareCode, :blanks)) AS k, 0 AS kind, ConsignBillSubID AS sub,
+WITH n AS MATERIALIZED (
+    SELECT LOWER(TRIM(wareCode, :blanks)) AS k,
         CASE
             WHEN ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
                 - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) > 0
                 THEN ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
                     - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0)
             ELSE 0
-        END AS room,
-        NULL AS q, NULL AS fault
+        END AS room
     FROM Xs_ConsignBillSub
     WHERE ConsignBillMainID = :note
-    UNION ALL
-    SELECT LOWER(TRIM(s.MNumber, :blanks)), 1, s.InOutSubID, NULL,
+    ORDER BY ConsignBillSubID
+),
+i AS MATERIALIZED (
+    SELECT s.InOutSubID AS sub, LOWER(TRIM(s.MNumber, :blanks)) AS k,
         CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.SaleInvCon1, 0) <> 0 AND COALESCE(m.SaleInvCon2, 0) <> 0
             THEN CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
-        END,
+        END AS q,
         CASE WHEN m.MNumber IS NULL THEN 'unknown'
             WHEN COALESCE(m.SaleInvCon1, 0) = 0 OR COALESCE(m.SaleInvCon2, 0) = 0 THEN 'unconverted'
-        END
+        END AS fault
     FROM Gy_InOutSub s
     LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
     WHERE s.InOutMainID = :id
-),
-c AS (
-    SELECT kind, sub, q, fault,
-        COUNT(room) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS lines,
-        SUM(room) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS room,
-        SUM(q) OVER (PARTITION BY k ORDER BY kind, sub ROWS UNBOUNDED PRECEDING) AS moved
-    FROM l
+    ORDER BY s.InOutSubID
 ),
 r AS (
-    SELECT sub, COALESCE(CASE WHEN lines = 0 THEN 'lacks' ELSE fault END, 'toomuch') AS fault
-    FROM c
-    WHERE kind = 1
-    AND (lines = 0 OR fault IS NOT NULL OR (q > 0 AND moved - room > 1e-9))
+    SELECT sub,
+        CASE WHEN NOT EXISTS (SELECT 1 FROM n WHERE +n.k = i.k) THEN 'lacks' ELSE COALESCE(fault, 'toomuch') END AS fault
+    FROM i
+    WHERE fault IS NOT NULL
+    OR NOT EXISTS (SELECT 1 FROM n WHERE +n.k = i.k)
+    OR (q > 0
+        AND (SELECT SUM(x.q) FROM i x WHERE +x.k = i.k AND x.sub <= i.sub) - (SELECT SUM(n.room) FROM n WHERE +n.k = i.k)
+            > 1e-9)
     ORDER BY sub
     LIMIT 1
 )
 SELECT (
         SELECT COUNT(*)
-        FROM Gy_InOutSub x
-        WHERE x.InOutMainID = :id
-        AND x.InOutSubID <= r.sub
+        FROM i x
+        WHERE x.sub <= r.sub
     ) AS place, fault
 FROM r;
 
@@ -1061,22 +1079,6 @@ FROM Kf_IssueSub
 WHERE IssueMainId = :issuereq
 ORDER BY IssueSubId
 FOR UPDATE
-
--- @statement issuerequest sqlite read issuereq reqlimited
-SELECT {{issuereqsqlite}},
-    CASE
-        WHEN TRIM(BillCode) <> '1204' OR TRIM(COALESCE(IssueId, '')) = '' THEN 0
-        WHEN EXISTS (
-                SELECT 1
-                FROM Gy_AccInformation o
-                WHERE o.SystemCode = 'kf'
-                AND TRIM(o.ItemCode) = 'KF_Exceed'
-                AND CAST(TRIM(o.ItemValue) AS DOUBLE PRECISION) = 1
-            ) THEN 0
-        ELSE 1
-    END
-FROM Gy_InOutMain
-WHERE InOutMainID = :id;
 
 -- @statement issuerequest postgresql read issuereq reqlimited
 SELECT {{issuereqpostgresql}},
