@@ -139,8 +139,7 @@ SELECT CASE
             AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
         ELSE 0
     END,
-    char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202,
-        8232, 8233, 8239, 8287, 12288)
+    {{blankssqlite}}
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
@@ -149,9 +148,7 @@ SELECT CASE
         WHEN TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
         ELSE 0
     END,
-    concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), chr(5760), chr(8192), chr(8193),
-        chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
-        chr(8233), chr(8239), chr(8287), chr(12288))
+    {{blankspostgresql}}
 FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
