@@ -215,15 +215,23 @@ FOR UPDATE;
 SELECT :red AS red
 WHERE COALESCE(:open, 0) <> 1;
 
+-- What a notice line lacks of its quantity (its net weight where it is weighed; a red receipt's
+-- the quantity itself), less what it has received, in the receipt's direction.
+-- @text noticelack
+CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
+        WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+        ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+    END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0)
+-- A receipt line's quantity in the notice's unit (its material's purchase factors).
+-- @text receiptquantity
+ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)) / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+
 -- The first receipt line the notice cannot take: its number and why (`unknown`, `unconverted`,
 -- `toomuch`).
 -- @statement noticeline postgresql refuse noticeline when notice
 WITH n AS MATERIALIZED (
     SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
-        CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
-            WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
-            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
-        END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+        {{noticelack}} AS lack
     FROM Cg_PurReciptSub
     WHERE PurReciptMainID = :notice
 ),
@@ -238,8 +246,7 @@ r AS (
             WHEN COALESCE(m.purinvcon1, 0) = 0 OR COALESCE(m.purinvcon2, 0) = 0 THEN 'unconverted'
         END AS fault,
         SUM(CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
-                THEN ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-                    / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+                THEN {{receiptquantity}}
                 ELSE 0 END) OVER (PARTITION BY h.k ORDER BY s.InOutSubID ROWS UNBOUNDED PRECEDING) AS taken
     FROM Gy_InOutSub s
     JOIN h ON h.k = LOWER(TRIM(s.MNumber, :blanks))
@@ -260,10 +267,7 @@ LIMIT 1;
 -- @statement noticeline sqlite refuse noticeline when notice
 WITH n AS MATERIALIZED (
     SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
-        CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
-            WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
-            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
-        END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+        {{noticelack}} AS lack
     FROM Cg_PurReciptSub
     WHERE PurReciptMainID = :notice
     ORDER BY PurReciptSubID
@@ -274,8 +278,7 @@ i AS MATERIALIZED (
             WHEN COALESCE(m.purinvcon1, 0) = 0 OR COALESCE(m.purinvcon2, 0) = 0 THEN 'unconverted'
         END AS fault,
         CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
-            THEN ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-                / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+            THEN {{receiptquantity}}
             ELSE 0 END AS q
     FROM Gy_InOutSub s
     LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
@@ -296,10 +299,7 @@ LIMIT 1;
 -- @statement receive postgresql step when notice
 WITH n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
-        CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
-            WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
-            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
-        END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+        {{noticelack}} AS lack
     FROM Cg_PurReciptSub
     WHERE PurReciptMainID = :notice
 ),
@@ -313,8 +313,7 @@ q AS (
     SELECT k, SUM(quantity) AS quantity
     FROM (
         SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-            ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-                / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS quantity
+            {{receiptquantity}} AS quantity
         FROM Gy_InOutSub s
         JOIN Gy_Material m ON m.MNumber = s.MNumber
         WHERE s.InOutMainID = :id
@@ -347,10 +346,7 @@ WITH n AS MATERIALIZED (
         CASE WHEN lack > 0 THEN lack ELSE 0 END AS room
     FROM (
         SELECT PurReciptSubID, Mnumber,
-            CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
-                WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
-                ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
-            END - CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS lack
+            {{noticelack}} AS lack
         FROM Cg_PurReciptSub
         WHERE PurReciptMainID = :notice
         ORDER BY PurReciptSubID
@@ -358,8 +354,7 @@ WITH n AS MATERIALIZED (
 ),
 i AS MATERIALIZED (
     SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-        ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS quantity
+        {{receiptquantity}} AS quantity
     FROM Gy_InOutSub s
     JOIN Gy_Material m ON m.MNumber = s.MNumber
     WHERE s.InOutMainID = :id
