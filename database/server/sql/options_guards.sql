@@ -61,12 +61,7 @@ CREATE OR REPLACE FUNCTION xt_guard.option_owned()
     SET search_path = pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF NOT EXISTS (
-        SELECT 1
-        FROM pg_database d
-        WHERE d.datname = current_database()
-        AND pg_has_role(current_user, d.datdba, 'MEMBER')
-    ) THEN
+    IF NOT pg_has_role(current_user, 'pg_database_owner', 'MEMBER') THEN
         RAISE EXCEPTION 'only the owner''s functions write the option %/%', trim(NEW.SystemCode::text),
             trim(NEW.ItemCode::text)
             USING ERRCODE = '42501';

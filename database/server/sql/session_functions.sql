@@ -74,11 +74,7 @@ CREATE OR REPLACE FUNCTION xt_owner_login()
     SET search_path = public, pg_temp
 AS $$
 BEGIN
-    RETURN (
-        SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
-        FROM pg_database d
-        WHERE d.datname = current_database()
-    );
+    RETURN pg_has_role(session_user, 'pg_database_owner', 'MEMBER');
 END
 $$;
 

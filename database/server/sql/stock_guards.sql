@@ -32,18 +32,17 @@ $$;
 -- operator's write for the kinds' guards to hold. Evaluated in the triggers' WHEN, as the user of
 -- the statement (so not SECURITY DEFINER itself, and executable by every login). In PL/pgSQL:
 -- the server keeps its plan for the session, where a sql function in a trigger's WHEN is planned
--- again for every statement that fires it.
+-- again for every statement that fires it. The owner is asked as the server's role
+-- pg_database_owner, whose one member is the database's owner, found in the server's caches:
+-- reading pg_database would take a lock on that catalogue, shared by every database, which no
+-- session keeps on its fast path, so every audit on the server would queue for one lock.
 CREATE OR REPLACE FUNCTION xt_guard.outside_owner()
     RETURNS boolean
     LANGUAGE plpgsql
     STABLE
 AS $$
 BEGIN
-    RETURN NOT coalesce((
-        SELECT pg_has_role(current_user, d.datdba, 'MEMBER')
-        FROM pg_database d
-        WHERE d.datname = current_database()
-    ), false);
+    RETURN NOT pg_has_role(current_user, 'pg_database_owner', 'MEMBER');
 END
 $$;
 
@@ -76,11 +75,7 @@ BEGIN
         END
     INTO owner, who
     FROM (
-        SELECT coalesce((
-            SELECT pg_has_role(session_user, d.datdba, 'MEMBER')
-            FROM pg_database d
-            WHERE d.datname = current_database()
-        ), false) AS owner
+        SELECT pg_has_role(session_user, 'pg_database_owner', 'MEMBER') AS owner
     ) o;
     IF owner THEN
         RETURN NULL;
