@@ -250,7 +250,7 @@ r AS (
                 ELSE 0 END) OVER (PARTITION BY h.k ORDER BY s.InOutSubID ROWS UNBOUNDED PRECEDING) AS taken
     FROM Gy_InOutSub s
     JOIN h ON h.k = LOWER(TRIM(s.MNumber, :blanks))
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    LEFT JOIN {{materialpostgresql}} m ON TRUE
     WHERE s.InOutMainID = :id
 )
 SELECT line, COALESCE(fault, 'toomuch') AS fault
@@ -315,7 +315,7 @@ q AS (
         SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
             {{receiptquantity}} AS quantity
         FROM Gy_InOutSub s
-        JOIN Gy_Material m ON m.MNumber = s.MNumber
+        CROSS JOIN {{materialpostgresql}} m
         WHERE s.InOutMainID = :id
         AND COALESCE(m.purinvcon1, 0) <> 0
         AND COALESCE(m.purinvcon2, 0) <> 0

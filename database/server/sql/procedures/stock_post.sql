@@ -67,6 +67,17 @@ concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), 
     chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
     chr(8233), chr(8239), chr(8287), chr(12288))
 
+-- PostgreSQL: a document line's material, read by its key for each line (the subquery kept apart
+-- by its OFFSET). Joined, the planner reads a small materials' table whole into a hash for a
+-- document's few lines, at every audit; its alias is the statement's.
+-- @text materialpostgresql
+LATERAL (
+    SELECT *
+    FROM Gy_Material
+    WHERE MNumber = s.MNumber
+    OFFSET 0
+)
+
 -- The function's caller is an operator's login: what it says of the document is no word of the
 -- function's, which reads the header and the warehouse's flag itself.
 -- @statement distrust function read given known frozen
@@ -376,7 +387,7 @@ i AS (
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
         END AS q
     FROM Gy_InOutSub s
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    LEFT JOIN {{materialpostgresql}} m ON TRUE
     WHERE s.InOutMainID = :id
 ),
 c AS (
@@ -479,7 +490,7 @@ i AS (
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
         END AS q
     FROM Gy_InOutSub s
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    LEFT JOIN {{materialpostgresql}} m ON TRUE
     WHERE s.InOutMainID = :id
 ),
 q AS (

@@ -273,7 +273,7 @@ i AS (
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
         END AS q
     FROM Gy_InOutSub s
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    LEFT JOIN {{materialpostgresql}} m ON TRUE
     WHERE s.InOutMainID = :id
 )
 SELECT place, fault
@@ -369,7 +369,7 @@ i AS (
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
         END AS q
     FROM Gy_InOutSub s
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    LEFT JOIN {{materialpostgresql}} m ON TRUE
     WHERE s.InOutMainID = :id
 ),
 q AS (
