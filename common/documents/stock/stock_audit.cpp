@@ -43,7 +43,7 @@ StockAuditResult markAndPost(Connection& conn, const StockAudit& a, StockPosting
 {
     try {
         const StockMarked m = direction == StockPosting::Audit
-            ? auditStockMark(conn, a.documentId, a.auditor, inside)
+            ? (a.mark ? a.mark(conn, inside) : auditStockMark(conn, a.documentId, a.auditor, inside))
             : unauditStockMark(conn, a.documentId, inside, a.negativeStock);
         switch (m) {
         case StockMarked::Done: return StockAuditResult::Done;

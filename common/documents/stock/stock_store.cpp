@@ -798,6 +798,11 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
                 throw Refusal {r};
             }
         };
+    // The lines read before the mark in this run where the stock check read them.
+    if (kind.auditMark)
+        a.mark = [&](Connection& c, bool posts) {
+            return kind.auditMark(c, id, a.postStock && covered ? &lines : nullptr, ctx, posts);
+        };
     a.alsoInTransaction = [&](Connection& c) {
         if (!a.postStock || !covered)
             readDocument(c);

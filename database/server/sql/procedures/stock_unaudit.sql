@@ -36,8 +36,9 @@
 -- @variable blanks text
 -- @variable workorder citext
 -- @variable ordered integer
--- The audit mark's reading (stock_post.sql).
--- @texts stock_post
+-- The audit mark's reading (stock_post.sql, taken by stock_audit.sql) and a receipt line's
+-- quantity in the notice's unit, as the audit gives it to the notice (stock_audit.sql).
+-- @texts stock_audit
 
 -- The mark emptied where it is set, with what the closed-month check needs of the header, and
 -- whether the kind posts.
@@ -201,8 +202,7 @@ q AS (
     SELECT k, SUM(quantity) AS quantity
     FROM (
         SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-            ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-                / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS quantity
+            {{receiptquantity}} AS quantity
         FROM Gy_InOutSub s
         JOIN Gy_Material m ON m.MNumber = s.MNumber
         WHERE s.InOutMainID = :id

@@ -685,6 +685,28 @@ private slots:
         QCOMPARE(stock("M1"), 5.0);
     }
 
+    // The receipt's codes are the issue's trimmed of every blank the programs trim a code of (a
+    // tab, the ideographic space), not of spaces alone.
+    void directPurchaseCodesTrimmedOfEveryBlank()
+    {
+        receive(9001, {{"M5", 10}});
+        StockDocument d = issue({line("M5", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        conn_->exec("UPDATE Gy_InOutMain SET DeptCode = ? WHERE InOutMainID = ?",
+                    {QStringLiteral("D1\t"), d.header.id});
+        conn_->exec("UPDATE Gy_InOutSub SET GradeCode = ?, AssiUnitCode = ? WHERE InOutMainID = ?",
+                    {QStringLiteral("G1\u3000"), QStringLiteral("\tU1"), d.header.id});
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const RecordSet receipt =
+            conn_->query("SELECT h.DeptCode, s.GradeCode, s.AssiUnitCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+                         "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001");
+        QCOMPARE(receipt.count(), 1);
+        QCOMPARE(receipt.row(0).string("DeptCode"), QStringLiteral("D1"));
+        QCOMPARE(receipt.row(0).string("GradeCode"), QStringLiteral("G1"));
+        QCOMPARE(receipt.row(0).string("AssiUnitCode"), QStringLiteral("U1"));
+    }
+
     // An issue audited while its receipts were posted with it (an account set audited so before)
     // is unaudited back to the stock it found: what the receipts posted is taken back too.
     void directPurchasesPostedBeforeTakenBack()
