@@ -5,6 +5,7 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/stock_audit.h"
+#include "common/documents/numbering/numbering.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
@@ -705,6 +706,30 @@ private slots:
         QCOMPARE(receipt.row(0).string("DeptCode"), QStringLiteral("D1"));
         QCOMPARE(receipt.row(0).string("GradeCode"), QStringLiteral("G1"));
         QCOMPARE(receipt.row(0).string("AssiUnitCode"), QStringLiteral("U1"));
+    }
+
+    // A receipt's number another document holds already is passed over: each receipt takes a
+    // free one of the rule's, and the other document stays as it was.
+    void directPurchaseNumberHeldPassedOver()
+    {
+        receive(9001, {{"M1", 5}});
+        StockDocument d = issue({line("M5", 2), line("M6", 3)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const QString held = NextBillNumber(*conn_, QStringLiteral("1280"), false, 2026, 3, QStringLiteral("W1"));
+        QVERIFY(!held.isEmpty());
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                    "VALUES (9002, '1201', ?, 'W1', '')",
+                    {held});
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const RecordSet numbers = conn_->query("SELECT BillNum FROM Gy_InOutMain WHERE BillCode = '1201' "
+                                               "AND DcFlag = '1' ORDER BY SupplierCode");
+        QCOMPARE(numbers.count(), 2);
+        QVERIFY(numbers.row(0).string(0) != held && numbers.row(1).string(0) != held);
+        QVERIFY(numbers.row(0).string(0) != numbers.row(1).string(0));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(),
+                 2);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 9002").toInt(), 0);
     }
 
     // An issue audited while its receipts were posted with it (an account set audited so before)
