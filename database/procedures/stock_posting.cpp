@@ -165,10 +165,10 @@ StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, 
     });
 }
 
-StockMarked auditStockMarkBy(Connection& conn, const ProcedureText& procedure, qint64 id, ProcedureArguments arguments,
-                             int& answer)
+StockMarked stockMarkBy(Connection& conn, const ProcedureText& procedure, qint64 id, StockPosting direction,
+                        ProcedureArguments arguments, int& answer)
 {
-    return marked([&] { answer = runPostingProcedure(conn, procedure, id, StockPosting::Audit, arguments); });
+    return marked([&] { answer = runPostingProcedure(conn, procedure, id, direction, arguments); });
 }
 
 StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative)

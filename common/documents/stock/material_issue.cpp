@@ -158,27 +158,32 @@ StockMarked issueAuditMark(Connection& conn, qint64 issueId, const QVector<Cover
             for (const QVariant& n : given)
                 handed.append(n.isNull() ? QJsonValue() : QJsonValue(n.toString()));
             int answer = 0;
-            m = auditStockMarkBy(conn, audit, issueId,
-                                 {{"id", issueId},
-                                  {"auditor", auditor},
-                                  {"posts", posts ? 1 : 0},
-                                  {"first", ids.first()},
-                                  {"numbers", QString::fromUtf8(QJsonDocument(handed).toJson(QJsonDocument::Compact))},
-                                  {"plan", ctx.planColumnsShown ? 1 : 0}},
-                                 answer);
+            m = stockMarkBy(conn, audit, issueId, StockPosting::Audit,
+                            {{"id", issueId},
+                             {"auditor", auditor},
+                             {"posts", posts ? 1 : 0},
+                             {"first", ids.first()},
+                             {"numbers", QString::fromUtf8(QJsonDocument(handed).toJson(QJsonDocument::Compact))},
+                             {"plan", ctx.planColumnsShown ? 1 : 0}},
+                            answer);
             // Audited already or gone: nothing to number.
             return m == StockMarked::Done ? answer : 1;
         });
     return m;
 }
 
-// The receipts of the issue's directly bought lines deleted with their links by their procedure
-// (issue_direct_receipts_delete.sql); while `unpost`, what an earlier audit posted of them (an
-// account set that posted them) is taken back first, each one's mark emptied by the unaudit's
-// procedure (the server's posting takes back only a document whose mark is empty).
-void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
+// The unaudit's mark and posting of an issue whose receipts of its direct purchases stand (its
+// links): one call of its procedure (issue_direct_unaudit.sql), which deletes them with their
+// links and then unaudits the issue, so that no issue is unaudited with them standing; while
+// the account set posts, what an earlier build's audit posted of them is taken back first, each
+// one's mark emptied by the unaudit's procedure (the server's posting takes back only a document
+// whose mark is empty). Any other issue is unaudited by the unaudit's own procedure.
+StockMarked issueUnauditMark(Connection& conn, qint64 issueId, const StockContext& ctx, bool posts,
+                             NegativeStock negative)
 {
-    if (unpost) {
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId}).isValid())
+        return unauditStockMark(conn, issueId, posts, negative);
+    if (ctx.options.KF_Check != 0) {
         const RecordSet posted =
             conn.query(QStringLiteral("SELECT DISTINCT l.StockINID FROM KF_MateToStockINInfo l WHERE l.MateOutID = ? "
                                       "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = l.StockINID) "
@@ -190,8 +195,10 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
             postStockDocument(conn, id, StockPosting::Unaudit);
         }
     }
-    static const ProcedureText& gone = server::procedureText(QStringLiteral("issue_direct_receipts_delete"));
-    runProcedure(conn, gone, {{"issue", issueId}});
+    static const ProcedureText& unaudit = server::procedureText(QStringLiteral("issue_direct_unaudit"));
+    int answer = 0;
+    return stockMarkBy(conn, unaudit, issueId, StockPosting::Unaudit,
+                       {{"id", issueId}, {"posts", posts ? 1 : 0}, {"negative", int(negative)}}, answer);
 }
 
 }   // namespace
@@ -295,15 +302,6 @@ QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockCon
     return {};
 }
 
-// The unaudit's steps after the store took the mark, the posting and what it charged back
-// (stock_unaudit.sql, stock_unpost.sql: the work order's issued mark, the batches, the issue
-// request and the application): the receipts of the directly bought lines.
-QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
-{
-    deleteDirectPurchaseReceipts(c, d.id, ctx.options.KF_Check != 0);
-    return {};
-}
-
 }   // namespace
 
 QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes& c)
@@ -348,7 +346,7 @@ const StockPolicy& materialIssuePolicy()
         };
         k.onAudit = issueAudited;
         k.auditMark = issueAuditMark;
-        k.onUnaudit = issueUnaudited;
+        k.unauditMark = issueUnauditMark;
         k.beforeSave = [](Connection& c, qint64 id, const StockDocument& d) {
             lockWorkOrders(c,
                            {id != 0 ? storedWorkOrder(c, id) : QString(),

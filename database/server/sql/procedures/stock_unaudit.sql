@@ -87,6 +87,19 @@ SELECT 1;
 -- which issues carry it (a save, a delete) locks it after the issue's own: the count then reads
 -- after such a change has committed, where a count beside a delete still found the issue being
 -- deleted and left the mark on. It is taken before the posting's positions, as the audit takes it.
+-- A material issue (1204) whose receipts of its direct purchases stand (its links) is unaudited
+-- with them (issue_direct_unaudit.sql, which takes them back before it calls this unaudit).
+-- @statement receipts function refuse receipts when done
+SELECT 1
+FROM Gy_InOutMain h
+WHERE h.InOutMainID = :id
+AND TRIM(h.BillCode) = '1204'
+AND EXISTS (
+    SELECT 1
+    FROM KF_MateToStockINInfo l
+    WHERE l.MateOutID = :id
+);
+
 -- @statement orderlock postgresql step when ordered
 SELECT 1
 FROM YW_printGD

@@ -1245,9 +1245,9 @@ private slots:
     // purchase receipt is made with the audit by the owner's function and goes with the unaudit;
     // while the issue stays audited his own unaudit or delete of the receipt is refused, and at
     // no time does his own statement insert such a receipt, a link of it or take one away, nor
-    // does his call of the audit's functions audit the issue without its receipt, write one
-    // under ids no draw handed out, a second one, one of another document or take them from an
-    // audited issue.
+    // does his call of the audit's and unaudit's functions audit the issue without its receipt,
+    // write one under ids no draw handed out, a second one or one of another document, or
+    // unaudit the issue with its receipt left.
     void directPurchasesMadeAndTakenBackWithTheIssueAsOwnLogin_data()
     {
         QTest::addColumn<int>("check");
@@ -1316,8 +1316,10 @@ private slots:
             {byHand.arg(72).arg(check).arg(73).arg(R"(["Z990"])"), QStringLiteral("QV001 ids")},
             {byHand.arg(73).arg(check).arg(890).arg(R"(["Z890"])"), QStringLiteral("QV001 noissue")},
         };
-        for (const auto& a : unreceipted)
-            QVERIFY2(refusalNamed(a.sql) == a.refusal, qPrintable(a.sql + QStringLiteral(": ") + refusalNamed(a.sql)));
+        for (const auto& a : unreceipted) {
+            const QString refusal = refusalNamed(a.sql);
+            QVERIFY2(refusal == a.refusal, qPrintable(a.sql + QStringLiteral(": ") + refusal));
+        }
         QCOMPARE(books(), before);
         QCOMPARE(receipts(), QStringLiteral("0 "));
         const StockOutcome audited = auditStockDocument(own, materialIssuePolicy(), 72, ctx);
@@ -1349,10 +1351,12 @@ private slots:
                  .arg(receipt),
              QStringLiteral("42501")},
             {byHand.arg(72).arg(check).arg(890).arg(R"(["Z890"])"), QStringLiteral("QV001")},
-            {QStringLiteral("SELECT xt_delete_issue_direct_receipts(72)"), QStringLiteral("QV001")},
         };
         for (const auto& a : attempts)
             QVERIFY2(refusalOf(a.sql) == a.state, qPrintable(a.sql));
+        // The issue unaudited by hand without taking its receipts back: refused.
+        QCOMPARE(refusalNamed(QStringLiteral("SELECT xt_unaudit_stock(72, %1, 0)").arg(check)),
+                 QStringLiteral("QV001 receipts"));
         QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 1);
         const StockOutcome unaudited = unauditStockDocument(own, materialIssuePolicy(), 72, ctx);
@@ -1364,7 +1368,8 @@ private slots:
                  QStringLiteral("QV001 receipts"));
         roleHolds({QStringLiteral("Kf_MaterialOut")});
         QCOMPARE(refusalOf(byHand.arg(72).arg(check).arg(890).arg(R"(["Z890"])")), QStringLiteral("42501"));
-        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_delete_issue_direct_receipts(72)")), QStringLiteral("42501"));
+        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_unaudit_issue_direct(72, %1, 0)").arg(check)),
+                 QStringLiteral("42501"));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (74, 890, 990)").toInt(), 0);
     }
 
