@@ -165,6 +165,12 @@ StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, 
     });
 }
 
+StockMarked stockMarkBy(Connection& conn, const ProcedureText& procedure, qint64 id, StockPosting direction,
+                        ProcedureArguments arguments, int& answer)
+{
+    return marked([&] { answer = runPostingProcedure(conn, procedure, id, direction, arguments); });
+}
+
 StockMarked unauditStockMark(Connection& conn, qint64 id, bool post, NegativeStock negative)
 {
     static const ProcedureText& p = server::procedureText(QStringLiteral("stock_unaudit"));

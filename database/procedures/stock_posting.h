@@ -164,6 +164,13 @@ enum class StockMarked { Done, NoDocument, AlreadyDone };
 // option, refused ("unposted") where it is false and the option and the kind post. Throws as
 // runPostingProcedure(), a closed month as the ProcedureRefusal "closedmonth".
 StockMarked auditStockMark(Connection& conn, qint64 id, const QString& auditor, bool postInside);
+// The same audit (`direction` Audit) or unaudit by `procedure`, one that writes or takes back
+// other documents with the mark and calls the audit's or the unaudit's procedure (a material
+// issue's with the receipts of its direct purchases, issue_direct_audit.sql and
+// issue_direct_unaudit.sql), with `arguments`: its answer into `answer`, its refusals read as
+// auditStockMark()'s.
+StockMarked stockMarkBy(Connection& conn, const ProcedureText& procedure, qint64 id, StockPosting direction,
+                        ProcedureArguments arguments, int& answer);
 // The unaudit as one procedure (stock_unaudit.sql, xt_unaudit_stock): the mark emptied where set
 // and, while the kind posts and with `post`, the closed month refused (but for a red copy a
 // charge-only settlement wrote) and the posting taken back with `negative`. Throws as

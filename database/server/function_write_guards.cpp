@@ -31,7 +31,7 @@ const std::vector<std::pair<QString, QStringList>>& madeDocumentSaveRights()
     // settlement red copies of the receipts it settles, which the settlement bills' list takes
     // back; the supplier settlement opens the purchase receipts it pays. The receipts of what a
     // material issue bought directly its audit's and unaudit's functions write
-    // (issue_direct_receipt.sql, issue_direct_receipts_delete.sql): its right is not among them.
+    // (issue_direct_audit.sql, issue_direct_unaudit.sql): its right is not among them.
     static const std::vector<std::pair<QString, QStringList>> m {
         {QStringLiteral("1201"),
          {QStringLiteral("CWGL_cgfk"), QStringLiteral("Kf_HandBalance"), QStringLiteral("Kf_BanlanceList")}},

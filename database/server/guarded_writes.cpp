@@ -110,7 +110,7 @@ const std::vector<GuardedPrivilege>& guardedWrites()
          "close's right and compute the ledger from current stock's documents"},
         {kOperators, "<account set> table kf_matetostockininfo", "SELECT",
          "read only: the links of a material issue to the receipts of what it bought directly, written by the "
-         "owner's functions its audit and unaudit call (xt_issue_direct_receipt, xt_delete_issue_direct_receipts), "
+         "owner's functions of its audit and unaudit (xt_audit_issue_direct, xt_unaudit_issue_direct), "
          "which ask the issue's audit right and write the receipts from the issue's lines"},
         {kOperators, "<account set> table gy_inoutmain", "INSERT",
          "row triggers (stock_guards.h): the audit mark KFChecker goes from blank (empty, spaces, Null) to set or "

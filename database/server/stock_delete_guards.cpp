@@ -29,7 +29,7 @@ const std::vector<std::pair<QString, QStringList>>& madeDocumentDeleteRights()
     static const std::vector<std::pair<QString, QStringList>> m {
         // The red copies a settlement made of settled receipts, deleted with its bill (the
         // receipts of what a material issue bought directly go with its unaudit, inside the
-        // owner's function of issue_direct_receipts_delete.sql).
+        // owner's function of issue_direct_unaudit.sql).
         {QStringLiteral("1201"), {QStringLiteral("Kf_BanlanceList")}},
         {QStringLiteral("1211"), {QStringLiteral("Kf_BanlanceList")}},
         // A transfer's receipt and issue, written anew by its audit and deleted by its unaudit

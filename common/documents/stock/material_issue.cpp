@@ -8,6 +8,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_level.h"
+#include "database/procedures/audit_mark.h"
 #include "database/procedures/stock_posting.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/values/document_words.h"
@@ -17,6 +18,10 @@
 #include "platform/db/key_locks.h"
 #include "platform/db/procedure_text.h"
 #include "common/documents/accountset/stock_options.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -89,61 +94,96 @@ IssueHead auditedHead(const AuditedDocument& d)
     return h;
 }
 
-// The audited purchase receipts (1201, DcFlag '1') of the issue's directly bought lines, one per
-// supplier in the order of their codes, linked to the issue: the purchase recorded against its
-// supplier. Each is written by its procedure (issue_direct_receipt.sql: header, lines, links and
-// mark from the issue's stored rows) under the id and number drawn here as every save draws them.
-// They are not posted: the issue alone moves stock. A red issue's receipt holds the issue's
-// figures negated (positive) under RedBlueFlag 1, which the stock books read as a receipt of that
-// much; posted, it raised stock by what the issue brought back once more, and no posting of it
-// could leave stock as it was without current stock and the books of posted documents parting.
-// Without `anyDirect` (the lines' read found no line bought directly) no receipt is to be made:
-// the period is still checked first, its refusal said as always.
-QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx,
-                                       bool anyDirect)
+// The audit's mark and posting of an issue with directly bought lines (`lines`, where the audit
+// read them before the mark; else they are asked for here) whose date an open period holds: one
+// call of its procedure (issue_direct_audit.sql), which writes the audited purchase receipts
+// (1201, DcFlag '1') of those lines, one per supplier in the order of their codes, linked to the
+// issue (the purchase recorded against its supplier), then marks and posts the issue, so that no
+// issue is audited without them. Their ids and numbers are drawn here as every save draws them
+// (the numbers by their own rule, 1280, among the purchase receipts; a number a receipt holds
+// already is passed over and the procedure called again). They are not posted: the issue alone
+// moves stock. A red issue's receipt holds the issue's figures negated (positive) under
+// RedBlueFlag 1, which the stock books read as a receipt of that much; posted, it raised stock
+// by what the issue brought back once more, and no posting of it could leave stock as it was
+// without current stock and the books of posted documents parting. Any other issue is audited
+// by the audit's own procedure; a closed period of its date is said by issueAudited() as a
+// warning.
+StockMarked issueAuditMark(Connection& conn, qint64 issueId, const QVector<CoverLine>* lines, const StockContext& ctx,
+                           bool posts)
 {
+    const QString auditor = ctx.operatorName.trimmed();
+    const bool anyDirect =
+        !lines || std::any_of(lines->cbegin(), lines->cend(), [](const CoverLine& l) { return l.exempt; });
+    // The suppliers of the issue's lines bought directly, their codes trimmed of every blank as
+    // the procedure trims them; each line's material asked for by its key (a join has
+    // PostgreSQL's planner hash every material while they are a few thousand).
+    QSet<QString> named;
+    if (anyDirect)
+        for (const Row& r :
+             conn.query(QStringLiteral("SELECT DISTINCT COALESCE((SELECT m.DgtSupplierCode FROM "
+                                       "Gy_Material m WHERE m.MNumber = s.MNumber), '') AS Supplier "
+                                       "FROM Gy_InOutSub s WHERE s.InOutMainID = ? AND (SELECT "
+                                       "m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1"),
+                        {issueId}))
+            named.insert(r.string("Supplier").trimmed());
+    const int suppliers = int(named.size());
+    const RecordSet head = suppliers == 0
+        ? RecordSet()
+        : conn.query(QStringLiteral("SELECT BillDate, TRIM(COALESCE(WhCode, '')) AS WhCode, KFChecker "
+                                    "FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                     {issueId});
     int year = 0, period = 0;
-    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return {*r};
-    if (!anyDirect)
-        return {};
-    // The suppliers of the issue's lines bought directly, each line's material asked for by its
-    // key (a join has PostgreSQL's planner hash every material while they are a few thousand).
-    const RecordSet suppliers = conn.query(
-        QStringLiteral(
-            "SELECT DISTINCT TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = s.MNumber), "
-            "'')) AS Supplier FROM Gy_InOutSub s WHERE s.InOutMainID = ? "
-            "AND (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 ORDER BY Supplier"),
-        {issueId});
-    static const ProcedureText& receipt = server::procedureText(QStringLiteral("issue_direct_receipt"));
-    for (const Row& r : suppliers) {
-        const QString supplier = r.string("Supplier");
-        qint64 id = 0;
-        // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt
-        // holds already is passed over.
-        WriteUnderFreeBillNumber(conn, QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
-                                 [&](const QVariant& number) {
-                                     DrawBillIdOnce(conn, QStringLiteral("1201"), id,
-                                                    numberRuleMissingText(QStringLiteral("1201")));
-                                     return runProcedure(conn, receipt,
-                                                         {{"issue", issueId},
-                                                          {"supplier", supplier},
-                                                          {"id", id},
-                                                          {"number", number},
-                                                          {"operator", ctx.operatorName},
-                                                          {"plan", ctx.planColumnsShown ? 1 : 0}});
-                                 });
-    }
-    return {};
+    if (head.isEmpty() || !isBlankMark(head.first().string("KFChecker"))
+        || documentPeriodRefusal(conn, head.first().date("BillDate"), year, period))
+        return auditStockMark(conn, issueId, auditor, posts);
+    const QString receiptCode = QStringLiteral("1201");
+    const QString rule = QStringLiteral("1280");
+    const QHash<QString, BillNumberRule> rules = readBillNumberRules(conn, {rule});
+    const auto found = rules.constFind(rule);
+    const BillNumberDraw draw {found == rules.cend() ? std::nullopt : std::optional(*found), ctx.accYear, ctx.accPeriod,
+                               head.first().string("WhCode")};
+    const QVector<BillNumberDraw> draws(suppliers, draw);
+    // The numbers first, then the ids, as a document's own save draws them.
+    QStringList numbers = NextBillNumbers(conn, draws);
+    const QStringList codes(suppliers, receiptCode);
+    const QVector<qint64> ids = NextBillIds(conn, codes);
+    for (int i = 0; i < suppliers; ++i)
+        if (ids.at(i) == 0 || ids.at(i) != ids.first() + i)
+            throw DbError(DbError::Other, numberRuleMissingText(receiptCode));
+    static const ProcedureText& audit = server::procedureText(QStringLiteral("issue_direct_audit"));
+    StockMarked m = StockMarked::Done;
+    WriteUnderFreeBillNumbers(
+        conn, QStringLiteral("Gy_InOutMain"), codes, draws, numbers, [&](const QVariantList& given) {
+            QJsonArray handed;
+            for (const QVariant& n : given)
+                handed.append(n.isNull() ? QJsonValue() : QJsonValue(n.toString()));
+            int answer = 0;
+            m = stockMarkBy(conn, audit, issueId, StockPosting::Audit,
+                            {{"id", issueId},
+                             {"auditor", auditor},
+                             {"posts", posts ? 1 : 0},
+                             {"first", ids.first()},
+                             {"numbers", QString::fromUtf8(QJsonDocument(handed).toJson(QJsonDocument::Compact))},
+                             {"plan", ctx.planColumnsShown ? 1 : 0}},
+                            answer);
+            // Audited already or gone: nothing to number.
+            return m == StockMarked::Done ? answer : 1;
+        });
+    return m;
 }
 
-// The receipts of the issue's directly bought lines deleted with their links by their procedure
-// (issue_direct_receipts_delete.sql); while `unpost`, what an earlier audit posted of them (an
-// account set that posted them) is taken back first, each one's mark emptied by the unaudit's
-// procedure (the server's posting takes back only a document whose mark is empty).
-void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
+// The unaudit's mark and posting of an issue whose receipts of its direct purchases stand (its
+// links): one call of its procedure (issue_direct_unaudit.sql), which deletes them with their
+// links and then unaudits the issue, so that no issue is unaudited with them standing; while
+// the account set posts, what an earlier build's audit posted of them is taken back first, each
+// one's mark emptied by the unaudit's procedure (the server's posting takes back only a document
+// whose mark is empty). Any other issue is unaudited by the unaudit's own procedure.
+StockMarked issueUnauditMark(Connection& conn, qint64 issueId, const StockContext& ctx, bool posts,
+                             NegativeStock negative)
 {
-    if (unpost) {
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId}).isValid())
+        return unauditStockMark(conn, issueId, posts, negative);
+    if (ctx.options.KF_Check != 0) {
         const RecordSet posted =
             conn.query(QStringLiteral("SELECT DISTINCT l.StockINID FROM KF_MateToStockINInfo l WHERE l.MateOutID = ? "
                                       "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = l.StockINID) "
@@ -155,8 +195,10 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
             postStockDocument(conn, id, StockPosting::Unaudit);
         }
     }
-    static const ProcedureText& gone = server::procedureText(QStringLiteral("issue_direct_receipts_delete"));
-    runProcedure(conn, gone, {{"issue", issueId}});
+    static const ProcedureText& unaudit = server::procedureText(QStringLiteral("issue_direct_unaudit"));
+    int answer = 0;
+    return stockMarkBy(conn, unaudit, issueId, StockPosting::Unaudit,
+                       {{"id", issueId}, {"posts", posts ? 1 : 0}, {"negative", int(negative)}}, answer);
 }
 
 }   // namespace
@@ -248,23 +290,15 @@ QString storedWorkOrder(Connection& c, qint64 id)
 }
 
 // The audit's steps after the store marked the issue, checked its stock on locked rows and
-// posted it: the purchase receipts of the directly bought lines (a refused period of theirs is a
-// warning). The mark set the work order's issued mark, and the posting charged the batches and
+// posted it (with the receipts of its directly bought lines, issueAuditMark()): the period of its
+// date, whose refusal is a warning (no receipt was made), whether or not a line is bought
+// directly. The mark set the work order's issued mark, and the posting charged the batches and
 // the issue request it answers (stock_audit.sql, stock_post.sql).
-QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
+QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockContext&)
 {
-    const IssueHead h = auditedHead(d);
-    const bool anyDirect =
-        !d.lines || std::any_of(d.lines->cbegin(), d.lines->cend(), [](const CoverLine& l) { return l.exempt; });
-    return makeDirectPurchaseReceipts(c, d.id, h, ctx, anyDirect);
-}
-
-// The unaudit's steps after the store took the mark, the posting and what it charged back
-// (stock_unaudit.sql, stock_unpost.sql: the work order's issued mark, the batches, the issue
-// request and the application): the receipts of the directly bought lines.
-QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
-{
-    deleteDirectPurchaseReceipts(c, d.id, ctx.options.KF_Check != 0);
+    int year = 0, period = 0;
+    if (auto r = documentPeriodRefusal(c, auditedHead(d).date, year, period))
+        return {*r};
     return {};
 }
 
@@ -311,7 +345,8 @@ const StockPolicy& materialIssuePolicy()
             return std::nullopt;
         };
         k.onAudit = issueAudited;
-        k.onUnaudit = issueUnaudited;
+        k.auditMark = issueAuditMark;
+        k.unauditMark = issueUnauditMark;
         k.beforeSave = [](Connection& c, qint64 id, const StockDocument& d) {
             lockWorkOrders(c,
                            {id != 0 ? storedWorkOrder(c, id) : QString(),

@@ -42,9 +42,9 @@ const QString& lockedHeaderRead(const Connection& conn, const QString& markColum
 StockAuditResult markAndPost(Connection& conn, const StockAudit& a, StockPosting direction, bool inside)
 {
     try {
-        const StockMarked m = direction == StockPosting::Audit
-            ? auditStockMark(conn, a.documentId, a.auditor, inside)
-            : unauditStockMark(conn, a.documentId, inside, a.negativeStock);
+        const StockMarked m = a.mark           ? a.mark(conn, inside)
+            : direction == StockPosting::Audit ? auditStockMark(conn, a.documentId, a.auditor, inside)
+                                               : unauditStockMark(conn, a.documentId, inside, a.negativeStock);
         switch (m) {
         case StockMarked::Done: return StockAuditResult::Done;
         case StockMarked::NoDocument: return StockAuditResult::Missing;

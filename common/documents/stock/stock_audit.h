@@ -62,6 +62,11 @@ struct StockAudit
     // posting lock taken, inside the transaction (an issue's stock check on locked stock rows);
     // may run more than once; throws to refuse. The procedure then marks and posts in one call.
     std::function<void(Connection&)> beforePosting;
+    // The call of the audit's or the unaudit's procedure where the kind writes or takes back
+    // other documents with the mark (a material issue's receipts of its direct purchases),
+    // handed whether it posts and answering as auditStockMark(); unset, auditStockMark() or
+    // unauditStockMark() itself.
+    std::function<StockMarked(Connection&, bool posts)> mark;
     // Further columns of the header (select-list items of Gy_InOutMain) read in the same
     // transaction right after the mark of the audit or the unaudit (with beforePosting, right
     // before the audit's mark, the header locked), handed to `marked` with its warehouse and

@@ -798,6 +798,11 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
                 throw Refusal {r};
             }
         };
+    // The lines read before the mark in this run where the stock check read them.
+    if (kind.auditMark)
+        a.mark = [&](Connection& c, bool posts) {
+            return kind.auditMark(c, id, a.postStock && covered ? &lines : nullptr, ctx, posts);
+        };
     a.alsoInTransaction = [&](Connection& c) {
         if (!a.postStock || !covered)
             readDocument(c);
@@ -846,6 +851,8 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         a.lockFirst = [&](Connection& c) { kind.lockFirst(c, id, StockPosting::Unaudit); };
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
+    if (kind.unauditMark)
+        a.mark = [&](Connection& c, bool posts) { return kind.unauditMark(c, id, ctx, posts, a.negativeStock); };
     QStringList warnings;   // the kind's, of the last run
     // The header is read right after the unaudit's mark: what the steps need of it is read once.
     // Its row is valid for the rest of the mark's run.

@@ -45,7 +45,9 @@ namespace qorv {
 class Connection;
 class RecordSet;
 class ProcedureRefusal;
-enum class StockPosting;   // database/procedures/stock_posting.h
+enum class StockPosting;    // database/procedures/stock_posting.h
+enum class StockMarked;     // database/procedures/stock_posting.h
+enum class NegativeStock;   // database/procedures/stock_posting.h
 class Row;
 
 // Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
@@ -416,6 +418,16 @@ struct StockPolicy
     // own and before the caller's; what they return is shown and gone past (the outcome's
     // warnings of the run that committed).
     std::function<QStringList(Connection&, const AuditedDocument&, const StockContext&)> onAudit, onUnaudit;
+    // The audit's mark and posting where the kind writes other documents with the mark (a
+    // material issue's receipts of its direct purchases, written by the procedure that marks it):
+    // in place of auditStockMark() (stock_posting.h), with `lines` the stored lines where the
+    // audit read them before the mark in this run (else none), and whether it posts.
+    std::function<StockMarked(Connection&, qint64 id, const QVector<CoverLine>* lines, const StockContext&, bool posts)>
+        auditMark;
+    // The same of the unaudit, in place of unauditStockMark(), with the rule of the stock it
+    // gives back.
+    std::function<StockMarked(Connection&, qint64 id, const StockContext&, bool posts, NegativeStock negative)>
+        unauditMark;
     // First in each run of an audit's or an unaudit's transaction (`direction`), before the
     // header's mark: the rows the kind locks ahead of the document's own, in the store's lock
     // order (the transfer that made it, whose row its audit and unaudit take first too). Throws

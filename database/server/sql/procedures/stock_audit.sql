@@ -103,6 +103,40 @@ AND NOT EXISTS (
     AND {{marked}}
 );
 
+-- A material issue (1204) with directly bought lines is audited with the receipts of what it
+-- bought (issue_direct_audit.sql, which writes them before it calls this audit): one whose
+-- supplier has none is refused while an open period holds its date (else its audit says that
+-- period's refusal as a warning and makes none).
+-- @statement receipts function refuse receipts when done
+SELECT 1
+FROM Gy_InOutMain h
+WHERE h.InOutMainID = :id
+AND TRIM(h.BillCode) = '1204'
+AND EXISTS (
+    SELECT 1
+    FROM Gy_InOutSub l
+    JOIN Gy_Material m ON m.MNumber = l.MNumber
+    WHERE l.InOutMainID = :id
+    AND m.IsDgtMnumber = 1
+    AND NOT EXISTS (
+        SELECT 1
+        FROM KF_MateToStockINInfo k
+        JOIN Gy_InOutMain r ON r.InOutMainID = k.StockINID
+        WHERE k.MateOutID = :id
+        AND TRIM(r.BillCode) = '1201'
+        AND TRIM(COALESCE(r.DcFlag, '')) = '1'
+        AND TRIM(COALESCE(r.SupplierCode, '')) = TRIM(COALESCE(m.DgtSupplierCode, ''), {{blankspostgresql}})
+    )
+)
+AND EXISTS (
+    SELECT 1
+    FROM Gy_kjrlb k
+    WHERE k.qsrq <= h.BillDate
+    AND k.zzrq >= h.BillDate
+    AND k.KjYear = CAST(EXTRACT(YEAR FROM h.BillDate) AS integer)
+    AND COALESCE(k.kfjzbz, 0) = 0
+);
+
 -- The warehouse's posting lock, shared (a count's activation and a month-end close take it alone,
 -- and neither locks a document's row), where the kind posts. SQLite's write transaction holds the
 -- whole database.

@@ -36,8 +36,9 @@
 -- @variable blanks text
 -- @variable workorder citext
 -- @variable ordered integer
--- The audit mark's reading (stock_post.sql).
--- @texts stock_post
+-- The audit mark's reading (stock_post.sql, taken by stock_audit.sql) and a receipt line's
+-- quantity in the notice's unit, as the audit gives it to the notice (stock_audit.sql).
+-- @texts stock_audit
 
 -- The mark emptied where it is set, with what the closed-month check needs of the header, and
 -- whether the kind posts.
@@ -86,6 +87,19 @@ SELECT 1;
 -- which issues carry it (a save, a delete) locks it after the issue's own: the count then reads
 -- after such a change has committed, where a count beside a delete still found the issue being
 -- deleted and left the mark on. It is taken before the posting's positions, as the audit takes it.
+-- A material issue (1204) whose receipts of its direct purchases stand (its links) is unaudited
+-- with them (issue_direct_unaudit.sql, which takes them back before it calls this unaudit).
+-- @statement receipts function refuse receipts when done
+SELECT 1
+FROM Gy_InOutMain h
+WHERE h.InOutMainID = :id
+AND TRIM(h.BillCode) = '1204'
+AND EXISTS (
+    SELECT 1
+    FROM KF_MateToStockINInfo l
+    WHERE l.MateOutID = :id
+);
+
 -- @statement orderlock postgresql step when ordered
 SELECT 1
 FROM YW_printGD
@@ -201,8 +215,7 @@ q AS (
     SELECT k, SUM(quantity) AS quantity
     FROM (
         SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-            ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0))
-                / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS quantity
+            {{receiptquantity}} AS quantity
         FROM Gy_InOutSub s
         JOIN Gy_Material m ON m.MNumber = s.MNumber
         WHERE s.InOutMainID = :id

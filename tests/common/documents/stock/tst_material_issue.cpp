@@ -5,6 +5,7 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/stock_audit.h"
+#include "common/documents/numbering/numbering.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
@@ -683,6 +684,52 @@ private slots:
         QCOMPARE(stock("M5"), 10.0);
         QCOMPARE(stock("M6"), 0.0);
         QCOMPARE(stock("M1"), 5.0);
+    }
+
+    // The receipt's codes are the issue's trimmed of every blank the programs trim a code of (a
+    // tab, the ideographic space), not of spaces alone.
+    void directPurchaseCodesTrimmedOfEveryBlank()
+    {
+        receive(9001, {{"M5", 10}});
+        StockDocument d = issue({line("M5", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        conn_->exec("UPDATE Gy_InOutMain SET DeptCode = ? WHERE InOutMainID = ?",
+                    {QStringLiteral("D1\t"), d.header.id});
+        conn_->exec("UPDATE Gy_InOutSub SET GradeCode = ?, AssiUnitCode = ? WHERE InOutMainID = ?",
+                    {QStringLiteral("G1\u3000"), QStringLiteral("\tU1"), d.header.id});
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const RecordSet receipt =
+            conn_->query("SELECT h.DeptCode, s.GradeCode, s.AssiUnitCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+                         "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001");
+        QCOMPARE(receipt.count(), 1);
+        QCOMPARE(receipt.row(0).string("DeptCode"), QStringLiteral("D1"));
+        QCOMPARE(receipt.row(0).string("GradeCode"), QStringLiteral("G1"));
+        QCOMPARE(receipt.row(0).string("AssiUnitCode"), QStringLiteral("U1"));
+    }
+
+    // A receipt's number another document holds already is passed over: each receipt takes a
+    // free one of the rule's, and the other document stays as it was.
+    void directPurchaseNumberHeldPassedOver()
+    {
+        receive(9001, {{"M1", 5}});
+        StockDocument d = issue({line("M5", 2), line("M6", 3)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const QString held = NextBillNumber(*conn_, QStringLiteral("1280"), false, 2026, 3, QStringLiteral("W1"));
+        QVERIFY(!held.isEmpty());
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker) "
+                    "VALUES (9002, '1201', ?, 'W1', '')",
+                    {held});
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const RecordSet numbers = conn_->query("SELECT BillNum FROM Gy_InOutMain WHERE BillCode = '1201' "
+                                               "AND DcFlag = '1' ORDER BY SupplierCode");
+        QCOMPARE(numbers.count(), 2);
+        QVERIFY(numbers.row(0).string(0) != held && numbers.row(1).string(0) != held);
+        QVERIFY(numbers.row(0).string(0) != numbers.row(1).string(0));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(),
+                 2);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 9002").toInt(), 0);
     }
 
     // An issue audited while its receipts were posted with it (an account set audited so before)

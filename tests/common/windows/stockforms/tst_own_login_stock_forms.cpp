@@ -115,6 +115,23 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         return {};
     }
 
+    // The same with the refusal's kind after its SQLSTATE where a procedure refused
+    // ("QV001 receipts"); empty where it went through.
+    QString refusalNamed(const QString& sql)
+    {
+        Connection own = ownLogin();
+        try {
+            Transaction tx(own);
+            own.exec(sql);
+            tx.commit();
+        } catch (const DbError& e) {
+            const QString refusal =
+                e.text().section(QStringLiteral("qorv-refusal "), 1).section(QLatin1Char(' '), 0, 0);
+            return (e.nativeCode() + QLatin1Char(' ') + refusal).trimmed();
+        }
+        return {};
+    }
+
     // The books as the guarded statements could change them, in one text.
     QString books()
     {
@@ -1228,8 +1245,9 @@ private slots:
     // purchase receipt is made with the audit by the owner's function and goes with the unaudit;
     // while the issue stays audited his own unaudit or delete of the receipt is refused, and at
     // no time does his own statement insert such a receipt, a link of it or take one away, nor
-    // does the function write one for a supplier the issue does not name, a second one, one of
-    // an unaudited issue or take them from an audited one.
+    // does his call of the audit's and unaudit's functions audit the issue without its receipt,
+    // write one under ids no draw handed out, a second one or one of another document, or
+    // unaudit the issue with its receipt left.
     void directPurchasesMadeAndTakenBackWithTheIssueAsOwnLogin_data()
     {
         QTest::addColumn<int>("check");
@@ -1283,6 +1301,27 @@ private slots:
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, DcFlag, BillDate, "
                    "kjYear, Period) VALUES (73, '1201', 'G73', '01', '', '1', '2026-05-20', 2026, 5)");
         QCOMPARE(refusalOf(QStringLiteral("SELECT xt_audit_stock(73, 'x', %1)").arg(check)), QStringLiteral("QV001"));
+        // The issue audited by hand without its receipts, or with numbers that are not one a
+        // supplier, ids no draw handed out or one a document holds: refused, the books as they were.
+        const QString before = books();
+        const QString byHand = QStringLiteral("SELECT xt_audit_issue_direct(%1, 'x', %2, %3, '%4', 0)");
+        const struct
+        {
+            QString sql, refusal;
+        } unreceipted[] = {
+            {QStringLiteral("SELECT xt_audit_stock(72, 'x', %1)").arg(check), QStringLiteral("QV001 receipts")},
+            {byHand.arg(72).arg(check).arg(890).arg("[]"), QStringLiteral("QV001 receipts")},
+            {byHand.arg(72).arg(check).arg(890).arg(R"(["Z890", "Z891"])"), QStringLiteral("QV001 receipts")},
+            {byHand.arg(72).arg(check).arg(990).arg(R"(["Z990"])"), QStringLiteral("QV001 ids")},
+            {byHand.arg(72).arg(check).arg(73).arg(R"(["Z990"])"), QStringLiteral("QV001 ids")},
+            {byHand.arg(73).arg(check).arg(890).arg(R"(["Z890"])"), QStringLiteral("QV001 noissue")},
+        };
+        for (const auto& a : unreceipted) {
+            const QString refusal = refusalNamed(a.sql);
+            QVERIFY2(refusal == a.refusal, qPrintable(a.sql + QStringLiteral(": ") + refusal));
+        }
+        QCOMPARE(books(), before);
+        QCOMPARE(receipts(), QStringLiteral("0 "));
         const StockOutcome audited = auditStockDocument(own, materialIssuePolicy(), 72, ctx);
         QVERIFY2(audited.ok(), qPrintable(audited.message));
         QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
@@ -1311,25 +1350,27 @@ private slots:
                             "VALUES (2, %1, 'M1', 99)")
                  .arg(receipt),
              QStringLiteral("42501")},
-            {QStringLiteral("SELECT xt_issue_direct_receipt(72, 'S1', 990, 'Z990', 'x', 0)"), QStringLiteral("QV001")},
-            {QStringLiteral("SELECT xt_issue_direct_receipt(72, 'S9', 990, 'Z990', 'x', 0)"), QStringLiteral("QV001")},
-            {QStringLiteral("SELECT xt_issue_direct_receipt(73, 'S1', 990, 'Z990', 'x', 0)"), QStringLiteral("QV001")},
-            {QStringLiteral("SELECT xt_delete_issue_direct_receipts(72)"), QStringLiteral("QV001")},
+            {byHand.arg(72).arg(check).arg(890).arg(R"(["Z890"])"), QStringLiteral("QV001")},
         };
         for (const auto& a : attempts)
             QVERIFY2(refusalOf(a.sql) == a.state, qPrintable(a.sql));
+        // The issue unaudited by hand without taking its receipts back: refused.
+        QCOMPARE(refusalNamed(QStringLiteral("SELECT xt_unaudit_stock(72, %1, 0)").arg(check)),
+                 QStringLiteral("QV001 receipts"));
         QCOMPARE(receipts(), QStringLiteral("1 ") + auditor);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 1);
         const StockOutcome unaudited = unauditStockDocument(own, materialIssuePolicy(), 72, ctx);
         QVERIFY2(unaudited.ok(), qPrintable(unaudited.message));
         QCOMPARE(receipts(), QStringLiteral("0 "));
-        // Unaudited, the issue takes no receipt; without the issue's audit right no function
-        // runs for him.
-        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_issue_direct_receipt(72, 'S1', 990, 'Z990', 'x', 0)")),
-                 QStringLiteral("QV001"));
+        // Unaudited, the issue is still audited only with its receipts; without the issue's audit
+        // right no function runs for him.
+        QCOMPARE(refusalNamed(QStringLiteral("SELECT xt_audit_stock(72, 'x', %1)").arg(check)),
+                 QStringLiteral("QV001 receipts"));
         roleHolds({QStringLiteral("Kf_MaterialOut")});
-        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_delete_issue_direct_receipts(72)")), QStringLiteral("42501"));
-        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (74, 990)").toInt(), 0);
+        QCOMPARE(refusalOf(byHand.arg(72).arg(check).arg(890).arg(R"(["Z890"])")), QStringLiteral("42501"));
+        QCOMPARE(refusalOf(QStringLiteral("SELECT xt_unaudit_issue_direct(72, %1, 0)").arg(check)),
+                 QStringLiteral("42501"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (74, 890, 990)").toInt(), 0);
     }
 
     // An issue request's mark and the materials' reservation it holds are its audit's and unaudit's
