@@ -43,6 +43,7 @@
 -- @variable open integer
 -- @variable workorder citext
 -- @variable ordered integer
+-- @variable issuing integer
 -- The audit mark's reading (stock_post.sql).
 -- @texts stock_post
 
@@ -50,7 +51,7 @@
 -- header, and whether the kind posts. The receipt of what a material issue bought directly (1201,
 -- DcFlag '1') posts nothing and takes no payable amount: the issue alone moves stock, and its
 -- audit marks the receipt it made.
--- @statement mark read done wh prj year period posting receipt workorder ordered
+-- @statement mark read done wh prj year period posting receipt workorder ordered issuing
 UPDATE Gy_InOutMain
 SET KFChecker = :auditor,
     allMoney = CASE
@@ -76,7 +77,8 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
     END,
     CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,
     TRIM(COALESCE(IssueNum, '')),
-    CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END;
+    CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END,
+    CASE WHEN TRIM(BillCode) = '1204' THEN 1 ELSE 0 END;
 
 -- The operator's audit right for the bill code, where the mark was set (an owner's login
 -- passes; stock_guards.sql). SQLite: the window asks it before the audit.
@@ -106,17 +108,17 @@ AND NOT EXISTS (
 -- A material issue (1204) with directly bought lines is audited with the receipts of what it
 -- bought (issue_direct_audit.sql, which writes them before it calls this audit): one whose
 -- supplier has none is refused while an open period holds its date (else its audit says that
--- period's refusal as a warning and makes none).
--- @statement receipts function refuse receipts when done
+-- period's refusal as a warning and makes none). Asked of an issue only, each line's material
+-- read by its key.
+-- @statement receipts function refuse receipts when issuing
 SELECT 1
 FROM Gy_InOutMain h
 WHERE h.InOutMainID = :id
-AND TRIM(h.BillCode) = '1204'
 AND EXISTS (
     SELECT 1
-    FROM Gy_InOutSub l
-    JOIN Gy_Material m ON m.MNumber = l.MNumber
-    WHERE l.InOutMainID = :id
+    FROM Gy_InOutSub s
+    CROSS JOIN {{materialpostgresql}} m
+    WHERE s.InOutMainID = :id
     AND m.IsDgtMnumber = 1
     AND NOT EXISTS (
         SELECT 1

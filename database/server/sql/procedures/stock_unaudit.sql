@@ -36,13 +36,14 @@
 -- @variable blanks text
 -- @variable workorder citext
 -- @variable ordered integer
+-- @variable issuing integer
 -- The audit mark's reading (stock_post.sql, taken by stock_audit.sql) and a receipt line's
 -- quantity in the notice's unit, as the audit gives it to the notice (stock_audit.sql).
 -- @texts stock_audit
 
 -- The mark emptied where it is set, with what the closed-month check needs of the header, and
 -- whether the kind posts.
--- @statement mark read done wh red year period posting receipt workorder ordered
+-- @statement mark read done wh red year period posting receipt workorder ordered issuing
 UPDATE Gy_InOutMain
 SET KFChecker = ''
 WHERE InOutMainID = :id
@@ -54,7 +55,8 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), COALESCE(RedBlueFlag, 0), kjYear, Perio
     END,
     CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,
     TRIM(COALESCE(IssueNum, '')),
-    CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END;
+    CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END,
+    CASE WHEN TRIM(BillCode) = '1204' THEN 1 ELSE 0 END;
 
 -- The operator's audit right for the bill code and the unaudit's refusal question, where the
 -- mark was emptied (an owner's login passes; stock_guards.sql). SQLite: the window asks both
@@ -89,16 +91,10 @@ SELECT 1;
 -- deleted and left the mark on. It is taken before the posting's positions, as the audit takes it.
 -- A material issue (1204) whose receipts of its direct purchases stand (its links) is unaudited
 -- with them (issue_direct_unaudit.sql, which takes them back before it calls this unaudit).
--- @statement receipts function refuse receipts when done
+-- @statement receipts function refuse receipts when issuing
 SELECT 1
-FROM Gy_InOutMain h
-WHERE h.InOutMainID = :id
-AND TRIM(h.BillCode) = '1204'
-AND EXISTS (
-    SELECT 1
-    FROM KF_MateToStockINInfo l
-    WHERE l.MateOutID = :id
-);
+FROM KF_MateToStockINInfo l
+WHERE l.MateOutID = :id;
 
 -- @statement orderlock postgresql step when ordered
 SELECT 1
