@@ -44,6 +44,7 @@
 -- @variable workorder citext
 -- @variable ordered integer
 -- @variable issuing integer
+-- @variable directly integer
 -- The audit mark's reading (stock_post.sql).
 -- @texts stock_post
 
@@ -51,7 +52,7 @@
 -- header, and whether the kind posts. The receipt of what a material issue bought directly (1201,
 -- DcFlag '1') posts nothing and takes no payable amount: the issue alone moves stock, and its
 -- audit marks the receipt it made.
--- @statement mark read done wh prj year period posting receipt workorder ordered issuing
+-- @statement mark read done wh prj year period posting receipt workorder ordered issuing directly
 UPDATE Gy_InOutMain
 SET KFChecker = :auditor,
     allMoney = CASE
@@ -78,7 +79,8 @@ RETURNING 1, TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Pe
     CASE WHEN TRIM(BillCode) = '1201' THEN 1 ELSE 0 END,
     TRIM(COALESCE(IssueNum, '')),
     CASE WHEN TRIM(BillCode) = '1204' AND TRIM(COALESCE(IssueNum, '')) <> '' THEN 1 ELSE 0 END,
-    CASE WHEN TRIM(BillCode) = '1204' THEN 1 ELSE 0 END;
+    CASE WHEN TRIM(BillCode) = '1204' THEN 1 ELSE 0 END,
+    CASE WHEN TRIM(BillCode) = '1201' AND TRIM(COALESCE(DcFlag, '')) = '1' THEN 1 ELSE 0 END;
 
 -- The operator's audit right for the bill code, where the mark was set (an owner's login
 -- passes; stock_guards.sql). SQLite: the window asks it before the audit.
@@ -90,13 +92,9 @@ WHERE h.InOutMainID = :id;
 -- The receipt of what a material issue bought directly (1201, DcFlag '1') is marked only as the
 -- issue's audit makes it: named by an audited material issue (KF_MateToStockINInfo; the mark
 -- read is the issue's, the inner query's).
--- @statement direct function refuse direct when done
+-- @statement direct function refuse direct when directly
 SELECT 1
-FROM Gy_InOutMain h
-WHERE h.InOutMainID = :id
-AND TRIM(h.BillCode) = '1201'
-AND TRIM(COALESCE(h.DcFlag, '')) = '1'
-AND NOT EXISTS (
+WHERE NOT EXISTS (
     SELECT 1
     FROM KF_MateToStockINInfo l
     JOIN Gy_InOutMain i ON i.InOutMainID = l.MateOutID
