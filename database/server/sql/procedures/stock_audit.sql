@@ -43,6 +43,7 @@
 -- @variable open integer
 -- @variable workorder citext
 -- @variable ordered integer
+-- @variable fast integer
 -- The audit mark's reading (stock_post.sql).
 -- @texts stock_post
 
@@ -226,6 +227,46 @@ CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
 -- @text receiptquantity
 ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)) / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
 
+-- SQLite, the common case of a receipt made from its notice line by line: each receipt line
+-- pairs with the one notice line of its material and each notice line with at most one receipt
+-- line, every line's material converts, and each quantity fits into what its notice line lacks.
+-- Then the check below refuses nothing and the receive below writes what this one statement
+-- writes, both line sets read once: each notice line takes its receipt line's quantity, or its
+-- room where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
+-- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
+-- and the receive below run.
+-- @statement receivefast sqlite read fast when notice
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        {{noticelack}} AS lack
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :notice
+),
+p AS MATERIALIZED (
+    SELECT s.InOutSubID AS line, n.sub,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
+            THEN {{receiptquantity}}
+        END AS q,
+        CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
+    FROM Gy_InOutSub s
+    LEFT JOIN n ON n.k = LOWER(TRIM(s.MNumber, :blanks))
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + CASE WHEN :red = 1 THEN -1 ELSE 1 END * (
+        CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END)
+FROM p
+WHERE Cg_PurReciptSub.PurReciptMainID = :notice
+AND Cg_PurReciptSub.PurReciptSubID = p.sub
+AND CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END <> 0
+AND (
+    SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
+        AND SUM(CASE WHEN q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
+    FROM p
+)
+RETURNING 1;
+
 -- The first receipt line the notice cannot take: its number and why (`unknown`, `unconverted`,
 -- `toomuch`).
 -- @statement noticeline postgresql refuse noticeline when notice
@@ -264,7 +305,7 @@ LIMIT 1;
 -- grouping and the window above sum them (a window or a grouping is a pass of its own to
 -- SQLite, with its own sort; "+" keeps it from building an index of a material's lines for a
 -- sum, which would read them in that index's order).
--- @statement noticeline sqlite refuse noticeline when notice
+-- @statement noticeline sqlite refuse noticeline when notice unless fast
 WITH n AS MATERIALIZED (
     SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
         {{noticelack}} AS lack
@@ -340,7 +381,7 @@ AND c.change <> 0;
 
 -- SQLite: what each notice line lacks and the receipt's quantity of its material summed over
 -- the lines read once, in line order, as the window and the grouping above sum them.
--- @statement receive sqlite step when notice
+-- @statement receive sqlite step when notice unless fast
 WITH n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
         CASE WHEN lack > 0 THEN lack ELSE 0 END AS room
