@@ -44,6 +44,9 @@
 -- @variable workorder citext
 -- @variable ordered integer
 -- @variable fast integer
+-- @variable closing integer
+-- @variable known boolean
+-- @variable frozen boolean
 -- The audit mark's reading (stock_post.sql).
 -- @texts stock_post
 
@@ -129,12 +132,12 @@ UPDATE YW_printGD
 SET clckddy = '是'
 WHERE scdh = :workorder;
 
--- @statement month call stock_closed_month when posting
-:year, :period, :wh;
-
--- @statement now read postnow receives
-SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
-    CASE
+-- Whether the audit posts now, and whether a purchase receipt receives into its notice (a red
+-- receipt settled against an invoice receives nothing).
+-- @text nowposting
+CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END
+-- @text nowreceiving
+CASE
         WHEN :posts <> 1 OR :posting <> 1 OR :receipt <> 1 THEN 0
         WHEN EXISTS (
                 SELECT 1
@@ -148,7 +151,53 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
                 )
             ) THEN 0
         ELSE 1
+    END
+
+-- SQLite: the same read says whether the period or the warehouse may be closed (`closing`: a
+-- flag of either that is neither Null nor the number 0, so that the closed-month check runs
+-- wherever it could refuse) and reads the warehouse's flag the posting checks (`known`,
+-- `frozen`), in place of a read of each. SQLite's write transaction holds the whole database:
+-- nothing between this read and the posting writes them.
+-- @statement now sqlite read postnow receives closing known frozen
+SELECT {{nowposting}},
+    {{nowreceiving}},
+    CASE
+        WHEN :posting = 1 AND (EXISTS (
+                SELECT 1
+                FROM Gy_kjrlb k
+                WHERE k.KjYear = :year
+                AND k.Period = :period
+                AND k.kfjzbz IS NOT NULL
+                AND NOT (typeof(k.kfjzbz) IN ('integer', 'real') AND k.kfjzbz = 0)
+            ) OR EXISTS (
+                SELECT 1
+                FROM Gy_Warehouse w
+                WHERE w.WhCode = :wh
+                AND w.EndDealFlagWh IS NOT NULL
+                AND NOT (typeof(w.EndDealFlagWh) IN ('integer', 'real') AND w.EndDealFlagWh = 0)
+            )) THEN 1
+        ELSE 0
+    END,
+    1,
+    CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_Warehouse
+                WHERE WhCode = :wh
+                AND FreezeFlag <> 0
+            ) THEN 1
+        ELSE 0
     END;
+
+-- @statement month sqlite call stock_closed_month when posting when closing
+:year, :period, :wh;
+
+-- @statement month postgresql call stock_closed_month when posting
+:year, :period, :wh;
+
+-- @statement now postgresql read postnow receives
+SELECT {{nowposting}},
+    {{nowreceiving}};
 
 -- An operator's login may not have a document marked that the option and the kind post without
 -- its posting (the programs' own clients read the option as the function does).
@@ -158,9 +207,10 @@ WHERE :posting = 1
 AND :posts <> 1
 AND xt_guard.checked_operator(false) IS NOT NULL;
 
--- The header was read under the posting lock by the mark: handed on.
+-- The header was read under the posting lock by the mark: handed on, on SQLite with the
+-- warehouse's flag read above.
 -- @statement post call stock_post when postnow
-:id, true, :wh, :prj, false, false;
+:id, true, :wh, :prj, :known, :frozen;
 
 -- A purchase receipt that posts receives into the notice it was made from (ReceiptID: the
 -- notice's id; blank or no number, none; a charge settlement's red copy of a receipt, which
