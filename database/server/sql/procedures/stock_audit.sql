@@ -223,16 +223,25 @@ AND xt_guard.checked_operator(false) IS NOT NULL;
 -- lines still lack refuses at the first receipt line that goes beyond; so does a material the
 -- master does not know or whose factors are 0. The notice must still be audited. Its header and
 -- then its lines are locked, as every writer of a notice locks them.
--- @statement notice sqlite read notice red blanks when receives
-SELECT CASE
-        WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
-        ELSE 0
-    END,
-    CASE WHEN RedBlueFlag = 1 THEN 1 ELSE 0 END,
-    {{blankssqlite}}
-FROM Gy_InOutMain
-WHERE InOutMainID = :id;
+-- SQLite: the notice's header read with the receipt's (`open`: Null where the notice is none or
+-- gone, as the read of it below leaves it).
+-- @statement notice sqlite read notice red blanks open when receives
+SELECT h.notice, h.red, h.blanks, c.open
+FROM (
+    SELECT CASE
+            WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+                AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+            ELSE 0
+        END AS notice,
+        CASE WHEN RedBlueFlag = 1 THEN 1 ELSE 0 END AS red,
+        {{blankssqlite}} AS blanks
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+) h
+LEFT JOIN (
+    SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END AS open
+    FROM Cg_PurReciptMain
+) c ON h.notice <> 0 AND c.PurReciptMainID = h.notice;
 
 -- @statement notice postgresql read notice red blanks when receives
 SELECT CASE
@@ -249,11 +258,6 @@ SELECT CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
 FROM Cg_PurReciptMain
 WHERE PurReciptMainID = :notice
 FOR UPDATE;
-
--- @statement noticeheader sqlite read open when notice
-SELECT CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
-FROM Cg_PurReciptMain
-WHERE PurReciptMainID = :notice;
 
 -- @statement noticelines postgresql step when notice
 SELECT 1
