@@ -81,11 +81,10 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
     } else {
         badText(file, QStringLiteral("statement %1: unknown role %2").arg(s.name, role));
     }
-    if (isCondition(i)) {
+    while (isCondition(i)) {
         if (i + 1 >= words.size())
             badText(file, QStringLiteral("statement %1: a condition without a value").arg(s.name));
-        s.unless = words.at(i) == QLatin1String("unless");
-        s.condition = words.at(i + 1);
+        s.conditions.append({words.at(i + 1), words.at(i) == QLatin1String("unless")});
         i += 2;
     }
     if (i != words.size())
@@ -315,8 +314,9 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
         withProcedureNames(
             s.text, [](const QString& n) { return n; }, &names);
         names << s.into;
-        if (!s.condition.isEmpty() && s.condition != QLatin1String("counted"))
-            names << s.condition;
+        for (const ProcedureCondition& c : s.conditions)
+            if (c.value != QLatin1String("counted"))
+                names << c.value;
         for (const QString& n : names)
             if (!declares(p, n))
                 badText(file, QStringLiteral("statement %1 names %2, which no marker declares").arg(s.name, n));
@@ -479,11 +479,11 @@ int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVari
     for (const ProcedureStatement& s : p.statements) {
         if (!applies(s, conn.engine()))
             continue;
-        if (!s.condition.isEmpty()) {
-            const bool held = s.condition == QLatin1String("counted") ? answer != 0 : holds(values.value(s.condition));
-            if (held == s.unless)
-                continue;
-        }
+        const auto held = [&](const ProcedureCondition& c) {
+            return (c.value == QLatin1String("counted") ? answer != 0 : holds(values.value(c.value))) != c.unless;
+        };
+        if (!std::all_of(s.conditions.cbegin(), s.conditions.cend(), held))
+            continue;
         if (s.role == ProcedureStatement::Role::Call) {
             // The callee's statements inline, its parameters the arguments' values.
             QHash<QString, QVariant> handed;
@@ -677,15 +677,15 @@ QString statementBody(const ProcedureText& p, const ProcedureStatement& s)
     return {};
 }
 
-QString conditionTest(const ProcedureText& p, const ProcedureStatement& s)
+QString conditionTest(const ProcedureText& p, const ProcedureCondition& c)
 {
-    if (s.condition == QLatin1String("counted"))
-        return s.unless ? QStringLiteral("v_answer = 0") : QStringLiteral("v_answer <> 0");
+    if (c.value == QLatin1String("counted"))
+        return c.unless ? QStringLiteral("v_answer = 0") : QStringLiteral("v_answer <> 0");
     QString type;
     for (const ProcedureValue& v : p.parameters + p.variables)
-        if (v.name == s.condition)
+        if (v.name == c.value)
             type = v.type;
-    const QString name = QStringLiteral("p_") + s.condition;
+    const QString name = QStringLiteral("p_") + c.value;
     QString held;
     if (type == QLatin1String("boolean"))
         held = QStringLiteral("coalesce(%1, false)").arg(name);
@@ -694,7 +694,7 @@ QString conditionTest(const ProcedureText& p, const ProcedureStatement& s)
         held = QStringLiteral("coalesce(%1 <> '', false)").arg(name);
     else
         held = QStringLiteral("coalesce(%1 <> 0, false)").arg(name);
-    return s.unless ? QStringLiteral("NOT ") + held : held;
+    return c.unless ? QStringLiteral("NOT ") + held : held;
 }
 
 }   // namespace
@@ -712,9 +712,13 @@ QString procedureFunction(const ProcedureText& p)
         if (s.engine == ProcedureEngine::Sqlite)
             continue;
         QString t = statementBody(p, s);
-        if (!s.condition.isEmpty())
-            t = QStringLiteral("IF ") + conditionTest(p, s) + QStringLiteral(" THEN\n")
+        if (!s.conditions.isEmpty()) {
+            QStringList tests;
+            for (const ProcedureCondition& c : s.conditions)
+                tests << conditionTest(p, c);
+            t = QStringLiteral("IF ") + tests.join(QStringLiteral(" AND ")) + QStringLiteral(" THEN\n")
                 + indented(t, QStringLiteral("    ")) + QStringLiteral("\nEND IF;");
+        }
         body += QStringLiteral("    -- ") + s.name + QLatin1Char('\n') + indented(t, QStringLiteral("    "))
             + QLatin1Char('\n');
     }

@@ -18,7 +18,7 @@
 //                                            (a type is the rest of its line: double precision)
 //   -- @column mnumber text                  a column of the rows the procedure answers, in
 //                                            their order (a procedure of rows, queryProcedure())
-//   -- @statement <name> [sqlite|postgresql|function] <role> [when <value> | unless <value>]
+//   -- @statement <name> [sqlite|postgresql|function] <role> [when <value> | unless <value>]...
 //   <the statement, to the next marker; a ";" ending it is dropped>
 //   -- @text <name>                          a passage of statement text, to the next marker,
 //   <the passage>                            that statements name as {{name}}: what several
@@ -48,7 +48,8 @@
 //                          callee refuses the caller.
 // A read may be a write with RETURNING (an UPDATE ... RETURNING): the row it wrote is read.
 // A condition tests a parameter or variable (true: neither Null, 0, false nor an empty text) or
-// "counted" (the answer so far is not 0); the statement runs only where it holds.
+// "counted" (the answer so far is not 0); the statement runs only where each of its conditions
+// holds ("when found unless fast": found true and fast not).
 //
 // A refusal throws ProcedureRefusal, the same on both engines (the server function raises it
 // with SQLSTATE QV001, and the client reads it back): every other failure of a statement is the
@@ -78,17 +79,23 @@ enum class ProcedureEngine { Both, Sqlite, Server, Function };
 
 struct ProcedureText;
 
+// "when <value>", or with `unless` "unless <value>".
+struct ProcedureCondition
+{
+    QString value;   // a parameter, a variable or "counted"
+    bool unless = false;
+};
+
 struct ProcedureStatement
 {
     enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten, Rows, Call };
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
-    QStringList into;      // Read: the values its columns go into
-    QString refusal;       // Refuse, and Read's "else"
-    QString condition;     // a value or "counted"; empty: always
-    bool unless = false;   // the statement runs where the condition does not hold
-    QString text;          // as written, with ":name" for parameters and variables
+    QStringList into;                         // Read: the values its columns go into
+    QString refusal;                          // Refuse, and Read's "else"
+    QVector<ProcedureCondition> conditions;   // each must hold; none: always
+    QString text;                             // as written, with ":name" for parameters and variables
     // Call: the callee's file, its arguments (a ":name" or a literal each, in its parameters'
     // order) and the callee as parsed.
     QString callee;

@@ -122,6 +122,16 @@ INSERT INTO stops_log (k)
 VALUES (:n);
 )";
 
+// Two conditions on one statement: it runs only where `a` holds and `b` does not (Null holds
+// no more than 0).
+const char* const kBoth = R"(-- @procedure qt_both
+-- @parameter a integer
+-- @parameter b integer
+-- @statement note count when a unless b
+INSERT INTO stops_log (k)
+VALUES (1);
+)";
+
 }   // namespace
 
 class TstProcedureText : public QObject
@@ -206,6 +216,8 @@ private slots:
         QTest::newRow("unknown role") << head + QStringLiteral("-- @statement s run\nSELECT 1;");
         QTest::newRow("undeclared name") << head + QStringLiteral("-- @statement s step\nSELECT :b;");
         QTest::newRow("undeclared condition") << head + QStringLiteral("-- @statement s step when b\nSELECT 1;");
+        QTest::newRow("undeclared second condition")
+            << head + QStringLiteral("-- @statement s step when a unless b\nSELECT 1;");
         QTest::newRow("read into nothing") << head + QStringLiteral("-- @statement s read\nSELECT 1;");
         QTest::newRow("words left over") << head + QStringLiteral("-- @statement s step when a now\nSELECT 1;");
         QTest::newRow("empty statement") << head + QStringLiteral("-- @statement s step\n;");
@@ -421,6 +433,43 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stops_log")).toInt(), answer);
         if (held >= 0)
             QCOMPARE(c.scalar(QStringLiteral("SELECT v FROM stops")).toInt(), 1);
+    }
+
+    void everyConditionHolds_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<bool>("fromClient");
+        QTest::addColumn<int>("answer");
+        for (const bool client : {true, false}) {
+            const QString by = client ? QStringLiteral(", from the client") : QStringLiteral(", by the server");
+            QTest::newRow(qPrintable(QStringLiteral("when and not unless") + by)) << 1 << QVariant(0) << client << 1;
+            QTest::newRow(qPrintable(QStringLiteral("unless a Null") + by))
+                << 1 << QVariant(QMetaType(QMetaType::Int)) << client << 1;
+            QTest::newRow(qPrintable(QStringLiteral("unless holds") + by)) << 1 << QVariant(1) << client << 0;
+            QTest::newRow(qPrintable(QStringLiteral("when fails") + by)) << 0 << QVariant(0) << client << 0;
+        }
+    }
+    void everyConditionHolds()
+    {
+        QFETCH(int, a);
+        QFETCH(QVariant, b);
+        QFETCH(bool, fromClient);
+        QFETCH(int, answer);
+        Connection c = server_->open(db_);
+        if (!fromClient && !isServerEngine(c.engine()))
+            QSKIP("the server's function: PostgreSQL");
+        static const ProcedureText p = parseProcedureText(QStringLiteral("both"), QString::fromLatin1(kBoth));
+        QCOMPARE(p.statements.first().conditions.size(), 2);
+        if (!fromClient)
+            c.exec(procedureFunction(p));
+        c.exec(QStringLiteral("DELETE FROM stops_log"));
+        Transaction tx(c);
+        const int got =
+            fromClient ? runProcedureStatements(c, p, {{"a", a}, {"b", b}}) : runProcedure(c, p, {{"a", a}, {"b", b}});
+        tx.commit();
+        QCOMPARE(got, answer);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stops_log")).toInt(), answer);
     }
 
     // A call runs the callee (inline from the client, its function on the server) and goes on

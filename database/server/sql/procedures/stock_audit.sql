@@ -45,6 +45,10 @@
 -- @variable ordered integer
 -- @variable issuing integer
 -- @variable directly integer
+-- @variable fast integer
+-- @variable closing integer
+-- @variable known boolean
+-- @variable frozen boolean
 -- The audit mark's reading (stock_post.sql).
 -- @texts stock_post
 
@@ -162,12 +166,12 @@ UPDATE YW_printGD
 SET clckddy = '是'
 WHERE scdh = :workorder;
 
--- @statement month call stock_closed_month when posting
-:year, :period, :wh;
-
--- @statement now read postnow receives
-SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
-    CASE
+-- Whether the audit posts now, and whether a purchase receipt receives into its notice (a red
+-- receipt settled against an invoice receives nothing).
+-- @text nowposting
+CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END
+-- @text nowreceiving
+CASE
         WHEN :posts <> 1 OR :posting <> 1 OR :receipt <> 1 THEN 0
         WHEN EXISTS (
                 SELECT 1
@@ -181,7 +185,53 @@ SELECT CASE WHEN :posts = 1 AND :posting = 1 THEN 1 ELSE 0 END,
                 )
             ) THEN 0
         ELSE 1
+    END
+
+-- SQLite: the same read says whether the period or the warehouse may be closed (`closing`: a
+-- flag of either that is neither Null nor the number 0, so that the closed-month check runs
+-- wherever it could refuse) and reads the warehouse's flag the posting checks (`known`,
+-- `frozen`), in place of a read of each. SQLite's write transaction holds the whole database:
+-- nothing between this read and the posting writes them.
+-- @statement now sqlite read postnow receives closing known frozen
+SELECT {{nowposting}},
+    {{nowreceiving}},
+    CASE
+        WHEN :posting = 1 AND (EXISTS (
+                SELECT 1
+                FROM Gy_kjrlb k
+                WHERE k.KjYear = :year
+                AND k.Period = :period
+                AND k.kfjzbz IS NOT NULL
+                AND NOT (typeof(k.kfjzbz) IN ('integer', 'real') AND k.kfjzbz = 0)
+            ) OR EXISTS (
+                SELECT 1
+                FROM Gy_Warehouse w
+                WHERE w.WhCode = :wh
+                AND w.EndDealFlagWh IS NOT NULL
+                AND NOT (typeof(w.EndDealFlagWh) IN ('integer', 'real') AND w.EndDealFlagWh = 0)
+            )) THEN 1
+        ELSE 0
+    END,
+    1,
+    CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_Warehouse
+                WHERE WhCode = :wh
+                AND FreezeFlag <> 0
+            ) THEN 1
+        ELSE 0
     END;
+
+-- @statement month sqlite call stock_closed_month when posting when closing
+:year, :period, :wh;
+
+-- @statement month postgresql call stock_closed_month when posting
+:year, :period, :wh;
+
+-- @statement now postgresql read postnow receives
+SELECT {{nowposting}},
+    {{nowreceiving}};
 
 -- An operator's login may not have a document marked that the option and the kind post without
 -- its posting (the programs' own clients read the option as the function does).
@@ -191,9 +241,10 @@ WHERE :posting = 1
 AND :posts <> 1
 AND xt_guard.checked_operator(false) IS NOT NULL;
 
--- The header was read under the posting lock by the mark: handed on.
+-- The header was read under the posting lock by the mark: handed on, on SQLite with the
+-- warehouse's flag read above.
 -- @statement post call stock_post when postnow
-:id, true, :wh, :prj, false, false;
+:id, true, :wh, :prj, :known, :frozen;
 
 -- A purchase receipt that posts receives into the notice it was made from (ReceiptID: the
 -- notice's id; blank or no number, none; a charge settlement's red copy of a receipt, which
@@ -206,16 +257,25 @@ AND xt_guard.checked_operator(false) IS NOT NULL;
 -- lines still lack refuses at the first receipt line that goes beyond; so does a material the
 -- master does not know or whose factors are 0. The notice must still be audited. Its header and
 -- then its lines are locked, as every writer of a notice locks them.
--- @statement notice sqlite read notice red blanks when receives
-SELECT CASE
-        WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
-        ELSE 0
-    END,
-    CASE WHEN RedBlueFlag = 1 THEN 1 ELSE 0 END,
-    {{blankssqlite}}
-FROM Gy_InOutMain
-WHERE InOutMainID = :id;
+-- SQLite: the notice's header read with the receipt's (`open`: Null where the notice is none or
+-- gone, as the read of it below leaves it).
+-- @statement notice sqlite read notice red blanks open when receives
+SELECT h.notice, h.red, h.blanks, c.open
+FROM (
+    SELECT CASE
+            WHEN TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+                AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+            ELSE 0
+        END AS notice,
+        CASE WHEN RedBlueFlag = 1 THEN 1 ELSE 0 END AS red,
+        {{blankssqlite}} AS blanks
+    FROM Gy_InOutMain
+    WHERE InOutMainID = :id
+) h
+LEFT JOIN (
+    SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END AS open
+    FROM Cg_PurReciptMain
+) c ON h.notice <> 0 AND c.PurReciptMainID = h.notice;
 
 -- @statement notice postgresql read notice red blanks when receives
 SELECT CASE
@@ -232,11 +292,6 @@ SELECT CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
 FROM Cg_PurReciptMain
 WHERE PurReciptMainID = :notice
 FOR UPDATE;
-
--- @statement noticeheader sqlite read open when notice
-SELECT CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 ELSE 0 END
-FROM Cg_PurReciptMain
-WHERE PurReciptMainID = :notice;
 
 -- @statement noticelines postgresql step when notice
 SELECT 1
@@ -259,6 +314,46 @@ CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
 -- A receipt line's quantity in the notice's unit (its material's purchase factors).
 -- @text receiptquantity
 ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)) / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+
+-- SQLite, the common case of a receipt made from its notice line by line: each receipt line
+-- pairs with the one notice line of its material and each notice line with at most one receipt
+-- line, every line's material converts, and each quantity fits into what its notice line lacks.
+-- Then the check below refuses nothing and the receive below writes what this one statement
+-- writes, both line sets read once: each notice line takes its receipt line's quantity, or its
+-- room where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
+-- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
+-- and the receive below run.
+-- @statement receivefast sqlite read fast when notice
+WITH n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        {{noticelack}} AS lack
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :notice
+),
+p AS MATERIALIZED (
+    SELECT s.InOutSubID AS line, n.sub,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
+            THEN {{receiptquantity}}
+        END AS q,
+        CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
+    FROM Gy_InOutSub s
+    LEFT JOIN n ON n.k = LOWER(TRIM(s.MNumber, :blanks))
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+)
+UPDATE Cg_PurReciptSub
+SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + CASE WHEN :red = 1 THEN -1 ELSE 1 END * (
+        CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END)
+FROM p
+WHERE Cg_PurReciptSub.PurReciptMainID = :notice
+AND Cg_PurReciptSub.PurReciptSubID = p.sub
+AND CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END <> 0
+AND (
+    SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
+        AND SUM(CASE WHEN q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
+    FROM p
+)
+RETURNING 1;
 
 -- The first receipt line the notice cannot take: its number and why (`unknown`, `unconverted`,
 -- `toomuch`).
@@ -298,7 +393,7 @@ LIMIT 1;
 -- grouping and the window above sum them (a window or a grouping is a pass of its own to
 -- SQLite, with its own sort; "+" keeps it from building an index of a material's lines for a
 -- sum, which would read them in that index's order).
--- @statement noticeline sqlite refuse noticeline when notice
+-- @statement noticeline sqlite refuse noticeline when notice unless fast
 WITH n AS MATERIALIZED (
     SELECT LOWER(TRIM(Mnumber, :blanks)) AS k,
         {{noticelack}} AS lack
@@ -374,7 +469,7 @@ AND c.change <> 0;
 
 -- SQLite: what each notice line lacks and the receipt's quantity of its material summed over
 -- the lines read once, in line order, as the window and the grouping above sum them.
--- @statement receive sqlite step when notice
+-- @statement receive sqlite step when notice unless fast
 WITH n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
         CASE WHEN lack > 0 THEN lack ELSE 0 END AS room

@@ -41,6 +41,7 @@
 -- @variable reqopen integer
 -- @variable issuereq bigint
 -- @variable reqlimited integer
+-- @variable fast integer
 
 -- The audit mark blank and set, as every reader takes it (audit_mark.h), and the posting option:
 -- the one spelling of the procedures, which the others take with `@texts stock_post`.
@@ -308,6 +309,48 @@ FOR UPDATE;
 SELECT CASE WHEN :noteret = 1 THEN 1 ELSE 0 END AS noteret
 WHERE COALESCE(:noteopen, 0) <> 1;
 
+-- SQLite, the common case of an issue made from its note line by line: each issue line pairs
+-- with the one note line of its material and each note line with at most one issue line, every
+-- line's material converts, and each quantity is more than 0 and fits into what its note line
+-- lacks. Then the check below refuses nothing and the move below writes what this one statement
+-- writes, both line sets read once: each note line takes its issue line's quantity, or its room
+-- where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
+-- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
+-- and the move below run.
+-- @statement notefast sqlite read fast when found
+WITH n AS MATERIALIZED (
+    SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+        ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
+            - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS lack
+    FROM Xs_ConsignBillSub
+    WHERE ConsignBillMainID = :note
+),
+p AS MATERIALIZED (
+    SELECT s.InOutSubID AS line, n.sub,
+        CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.SaleInvCon1, 0) <> 0 AND COALESCE(m.SaleInvCon2, 0) <> 0
+            THEN CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
+                / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
+        END AS q,
+        CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
+    FROM Gy_InOutSub s
+    LEFT JOIN n ON n.k = LOWER(TRIM(s.MNumber, :blanks))
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+)
+UPDATE Xs_ConsignBillSub
+SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * (
+        CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END)
+FROM p
+WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
+AND Xs_ConsignBillSub.ConsignBillSubID = p.sub
+AND CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END <> 0
+AND (
+    SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
+        AND SUM(CASE WHEN q > 0 AND q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
+    FROM p
+)
+RETURNING 1;
+
 -- The first issue line the note cannot take: its place (from 1) and why (`lacks`, `unknown`,
 -- `unconverted`, `toomuch`).
 -- SQLite: the note's lines and the issue lines each read once, in line order, and each issue
@@ -316,7 +359,7 @@ WHERE COALESCE(:noteopen, 0) <> 1;
 -- with its own sort). The same sums in the same order: the room over the note's lines, what has
 -- moved over the issue lines up to this one ("+" keeps SQLite from building an index of a
 -- material's lines for the sums, which would read them in that index's order).
--- @statement noteline sqlite refuse noteline when found
+-- @statement noteline sqlite refuse noteline when found unless fast
 WITH n AS MATERIALIZED (
     SELECT LOWER(TRIM(wareCode, :blanks)) AS k,
         CASE
@@ -410,7 +453,7 @@ LIMIT 1;
 -- before a line in the way the material moves (line order to fill, from the last line to give
 -- back). The totals are summed from the last line back, as SQLite's window over a whole material
 -- summed them in the text below, so that the rest a line takes is the same to the last bit.
--- @statement notemove sqlite step when found
+-- @statement notemove sqlite step when found unless fast
 WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0)) AS announced,

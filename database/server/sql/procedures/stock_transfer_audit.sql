@@ -232,39 +232,37 @@ WHERE InOutMainID IN (:receipt, :issue);
 SELECT 1
 WHERE :held = 0;
 
+-- The transfer's lines, each with its material's code as the master holds it, read once for
+-- both documents (one sort for the line numbers, one look-up of the material a line).
 -- @statement lines step
+WITH l AS MATERIALIZED (
+    SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID) AS line,
+        COALESCE(TRIM(COALESCE((
+            SELECT TRIM(m.MNumber)
+            FROM Gy_Material m
+            WHERE m.MNumber = s.MNumber
+        ), s.MNumber)), '') AS mnumber,
+        NULLIF(TRIM(s.MArea2), '') AS areain, NULLIF(TRIM(s.MArea1), '') AS areaout,
+        COALESCE(TRIM(s.BatchNum), '') AS batch, COALESCE(s.Price, 0) AS price, COALESCE(s.PlanMoney, 0) AS planmoney,
+        s.InvalidDate AS invalid, COALESCE(s.PlanPrice, 0) AS planprice, NULLIF(TRIM(s.GradeCode), '') AS grade,
+        CASE WHEN :assiunits = 1 THEN NULLIF(TRIM(s.AssiUnitCode), '') END AS unit,
+        CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate1, 0), 0) END AS rate1,
+        CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate2, 0), 0) END AS rate2,
+        COALESCE(s.EMoney, 0) AS amount, COALESCE(s.Quan, 0) AS quantity,
+        CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END AS assiquantity
+    FROM KF_MoveSub s
+    WHERE s.MoveMainID = :id
+)
 INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, PlanMoney, InvalidDate, PlanPrice,
     GradeCode, AssiUnitCode, ConverRate1, ConverRate2, EMoney, FactReceiptQuan, AssiReceiptQuan, IssueMoney,
     FactIssueQuan, AssiIssueQuan)
-SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), CAST(:receipt AS BIGINT),
-    COALESCE(TRIM(COALESCE((
-        SELECT TRIM(m.MNumber)
-        FROM Gy_Material m
-        WHERE m.MNumber = s.MNumber
-    ), s.MNumber)), ''),
-    NULLIF(TRIM(s.MArea2), ''), COALESCE(TRIM(s.BatchNum), ''), COALESCE(s.Price, 0), COALESCE(s.PlanMoney, 0),
-    s.InvalidDate, COALESCE(s.PlanPrice, 0), NULLIF(TRIM(s.GradeCode), ''),
-    CASE WHEN :assiunits = 1 THEN NULLIF(TRIM(s.AssiUnitCode), '') END,
-    CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate1, 0), 0) END,
-    CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate2, 0), 0) END,
-    COALESCE(s.EMoney, 0), COALESCE(s.Quan, 0), CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END, NULL, NULL, NULL
-FROM KF_MoveSub s
-WHERE s.MoveMainID = :id
+SELECT line, CAST(:receipt AS BIGINT), mnumber, areain, batch, price, planmoney, invalid, planprice, grade, unit, rate1,
+    rate2, amount, quantity, assiquantity, NULL, NULL, NULL
+FROM l
 UNION ALL
-SELECT ROW_NUMBER() OVER (ORDER BY s.MoveSubID), CAST(:issue AS BIGINT),
-    COALESCE(TRIM(COALESCE((
-        SELECT TRIM(m.MNumber)
-        FROM Gy_Material m
-        WHERE m.MNumber = s.MNumber
-    ), s.MNumber)), ''),
-    NULLIF(TRIM(s.MArea1), ''), COALESCE(TRIM(s.BatchNum), ''), COALESCE(s.Price, 0), COALESCE(s.PlanMoney, 0),
-    s.InvalidDate, COALESCE(s.PlanPrice, 0), NULLIF(TRIM(s.GradeCode), ''),
-    CASE WHEN :assiunits = 1 THEN NULLIF(TRIM(s.AssiUnitCode), '') END,
-    CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate1, 0), 0) END,
-    CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.ConverRate2, 0), 0) END,
-    NULL, NULL, NULL, COALESCE(s.EMoney, 0), COALESCE(s.Quan, 0), CASE WHEN :assiunits = 1 AND NULLIF(TRIM(s.AssiUnitCode), '') IS NOT NULL THEN NULLIF(COALESCE(s.AssiQuan, 0), 0) END
-FROM KF_MoveSub s
-WHERE s.MoveMainID = :id;
+SELECT line, CAST(:issue AS BIGINT), mnumber, areaout, batch, price, planmoney, invalid, planprice, grade, unit, rate1,
+    rate2, NULL, NULL, NULL, amount, quantity, assiquantity
+FROM l;
 
 -- The lines' links, then the mark with the documents' links. The transfer's lines are locked
 -- after the counters drawn before the call: every writer of them holds the transfer's row first,
