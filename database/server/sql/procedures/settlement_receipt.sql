@@ -38,7 +38,8 @@
 -- the line had left), `unpaired` (a pair of the automatic settlement's the run could not make),
 -- `oversettled` (a receipt line the settlements' rows together settle beyond what it received),
 -- `unbalanced` (a material of a manual settlement whose receipt lines do not settle what its
--- invoice lines hold) and `copied` (written already). Answers 0 where another document of the kind
+-- invoice lines hold), `uncharged` (a charge's amount not that of a charge line the bill settles)
+-- and `copied` (written already). Answers 0 where another document of the kind
 -- holds the number (nothing written: the settlement draws another), else the rows written, the
 -- header and its lines.
 
@@ -477,6 +478,21 @@ AND ((SELECT COUNT(*) FROM handed) <> 1
         OR e.planprice <> 0
         OR e.planmoney <> 0
     ));
+
+-- A charge settled by itself books its charge line's amount: the bill's line holds the amount of
+-- a line of that invoice the bill settles (Kf_BalanceInvoiceLine), as the window writes it.
+-- @statement chargeline function refuse uncharged unless source
+SELECT 1
+FROM Kf_BalanceSub bs
+WHERE bs.BalanceMainId = :settlement
+AND NOT EXISTS (
+    SELECT 1
+    FROM Kf_BalanceInvoiceLine b
+    JOIN Cg_InvoiceSub l ON l.InvoiceMainID = b.InvoiceMainID AND l.InvoiceSubID = b.InvoiceSubID
+    WHERE b.BalanceMainId = :settlement
+    AND b.InvoiceMainID = :invoice
+    AND ABS(COALESCE(bs.EMoney, 0) - COALESCE(l.MoneyBb, 0)) <= 0.0000005 * GREATEST(1, ABS(COALESCE(l.MoneyBb, 0)))
+);
 
 -- @statement chargeonce function refuse copied unless source
 SELECT 1

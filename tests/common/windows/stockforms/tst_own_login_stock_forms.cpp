@@ -1915,8 +1915,8 @@ private slots:
     // Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2, bill 4 (audited) a charge
     // by itself; bill 5 pairs line 1 of invoice 30 (4 of M1) with line 1 of purchase receipt 11 of
     // supplier S9 (4 at 2, not yet credited), as the automatic settlement does, bill 6 is a
-    // charge-only settlement of line 3 (4 at 2, credited) against charge line 1 of invoice 20 of
-    // item M1, booked as 30 of M1 in warehouse 01, and bill 7 a manual settlement of line 2 of
+    // charge-only settlement of line 3 (4 at 2, credited) against charge line 1 of invoice 20 (30 of
+    // item M1), booked as 30 of M1 in warehouse 01, and bill 7 a manual settlement of line 2 of
     // invoice 30 (1 of M1) against line 2 (1 at 2, credited). The calls write under ids the
     // counters stand above. A call as the bill's settlement makes it passes, a second of the same
     // is refused; `changed` makes the bill one its window could not have written.
@@ -2060,6 +2060,9 @@ private slots:
             << settling << QStringList {manual(50, "1")} << "oversettled" << settledElsewhere.arg(2).arg(1);
         QTest::newRow("a red copy of a line another bill settled whole")
             << settling << QStringList {copied(60, 3)} << "oversettled" << settledElsewhere.arg(3).arg(4);
+        QTest::newRow("a charge's material receipt of an amount its charge line does not hold")
+            << settling << QStringList {charged(50, QStringLiteral("300"))} << "uncharged"
+            << QStringLiteral("UPDATE Kf_BalanceSub SET EMoney = 300 WHERE BalanceMainId = 6");
         QTest::newRow("a red copy of a line of another charge item")
             << settling << QStringList {copied(60, 3)} << "unmatched"
             << QStringLiteral("UPDATE Cg_InvoiceSub SET MNumber = 'YF' WHERE InvoiceMainID = 20");
@@ -2105,8 +2108,8 @@ private slots:
             "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33), (7, 1, 'M1', NULL, 1, 2, 2, 0, 2)");
         conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9'), "
                    "(30, 'G30', 'S9')");
-        conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, IsCharge) VALUES "
-                   "(20, 1, 'M1', 0, 1), (30, 1, 'M1', 4, 0), (30, 2, 'M1', 1, 0)");
+        conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, IsCharge, MoneyBb) "
+                   "VALUES (20, 1, 'M1', 0, 1, 30), (30, 1, 'M1', 4, 0, 8), (30, 2, 'M1', 1, 0, 2)");
         conn->exec("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (30, 1, 5), "
                    "(20, 1, 6), (30, 2, 7)");
         // The ids the calls write under were drawn: the counters stand above them.
