@@ -30,12 +30,18 @@
 -- Each is written once: a receipt line's line as often as the bill settles such a line in that
 -- warehouse, a manual settlement's receipt once a warehouse and project, a charge's once.
 -- Refused: `norights`, `nosettlement` (no unaudited settlement bill of that id, or none that
--- settles the source or the invoice as one of the three), `value` (a line's figure that is no
--- number), `option`, `figure` (a figure, a header's value or the lines' count not the bill's),
--- `unsettled` (a line of a receipt line or a material the bill does not settle there) and
--- `copied` (written already). Answers 0 where another document of the kind holds the number
--- (nothing written: the settlement draws another), else the rows written, the header and its
--- lines.
+-- settles the source or the invoice as one of the three), `ids` (an id no draw of the bill code
+-- handed out), `value` (a line's figure that is no number), `option`, `figure` (a figure, a
+-- header's value or the lines' count not the bill's), `unsettled` (a line of a receipt line or a
+-- material the bill does not settle there, or a receipt line the manual settlement could not
+-- settle: one of a warehouse not the operator's or closed for costing, or a quantity beyond what
+-- the line had left), `unpaired` (a pair of the automatic settlement's the run could not make),
+-- `oversettled` (a receipt line the settlements' rows together settle beyond what it received),
+-- `unbalanced` (a material of a manual settlement whose receipt lines do not settle what its
+-- invoice lines hold), `uncharged` (a charge's amount not that of a charge line the bill settles)
+-- and `copied` (written already). Answers 0 where another document of the kind
+-- holds the number (nothing written: the settlement draws another), else the rows written, the
+-- header and its lines.
 
 -- @procedure xt_settle_receipt
 -- @parameter id bigint
@@ -54,6 +60,8 @@
 -- @parameter accyear integer
 -- @parameter accperiod integer
 -- @parameter lines text
+-- The check of the id handed over (stock_transfer_audit.sql).
+-- @texts stock_transfer_audit
 
 -- @statement right function refuse norights
 SELECT 1
@@ -71,6 +79,11 @@ WHERE NOT EXISTS (
     AND TRIM(COALESCE(b.Checker, '')) = ''
     AND ((:source <> 0 AND r.InOutMainID = :source) OR (:source = 0 AND r.InvoiceMainID = :invoice))
 );
+
+-- The id, one a draw of the material receipts' rule handed out.
+-- @statement ids function refuse ids
+WITH drawn (id, code) AS (VALUES (:id, '1212'))
+{{undrawn}};
 
 -- @statement figures function refuse value
 SELECT 1
@@ -149,6 +162,49 @@ place AS (
     GROUP BY v.material
 )
 
+-- A receipt line the manual settlement window settles by a quantity of its own (a goods
+-- settlement's or a charge-only settlement's, named by the statement as `bylines (document, line,
+-- quantity)`): a line the window lists, of a warehouse the operator holds (Gy_Whlimit; the owner's
+-- login holds every one) and whose costing is open, its quantity of the sign of what it received,
+-- and counted in what the line holds settled, which does not pass what it received (the
+-- settlement credits the line before it writes the material receipt or the red copy).
+-- @text windowline
+SELECT d.document, d.line
+FROM bylines d
+LEFT JOIN Gy_InOutMain h ON h.InOutMainID = d.document
+LEFT JOIN Gy_InOutSub s ON s.InOutMainID = d.document AND s.InOutSubID = d.line
+LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode
+WHERE s.InOutSubID IS NULL
+OR COALESCE(w.EndDealFlagChhs, 0) <> 0
+OR (xt_calling_operator() IS NOT NULL
+    AND NOT EXISTS (
+        SELECT 1
+        FROM Gy_Whlimit l
+        WHERE lower(trim(l.czybm::text)) = lower(trim(xt_calling_operator()))
+        AND trim(l.whcode::text) = trim(h.WhCode::text)
+    ))
+OR d.quantity * COALESCE(s.FactReceiptQuan, 0) < 0
+OR NOT COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) > -0.0000005
+OR NOT SIGN(d.quantity) * (COALESCE(s.BalanceQuan, 0) - d.quantity) > -0.0000005
+ORDER BY d.document, d.line
+LIMIT 1
+
+-- A receipt line (of `bylines (document, line)`) that every settlement's rows of it together
+-- settle beyond what it received (in the direction of what it received: a return counts
+-- downwards), whatever the line holds settled: no window settles more than a line has left.
+-- @text oversettled
+SELECT d.document, d.line
+FROM bylines d
+JOIN Gy_InOutSub s ON s.InOutMainID = d.document AND s.InOutSubID = d.line
+WHERE SIGN(COALESCE(s.FactReceiptQuan, 0)) * (
+    SELECT SUM(COALESCE(x.NowBalanceQuan, 0))
+    FROM Kf_BalanceRelation x
+    WHERE x.InOutMainID = s.InOutMainID
+    AND x.InOutSubID = s.InOutSubID
+) > ABS(COALESCE(s.FactReceiptQuan, 0)) + 0.0000005
+ORDER BY d.document, d.line
+LIMIT 1
+
 -- The source settled by the automatic or by the manual settlement of goods.
 -- @statement kind function refuse nosettlement when source
 WITH {{relations}}
@@ -205,6 +261,103 @@ AND CASE WHEN EXISTS (SELECT 1 FROM paired WHERE document = :source) THEN :withp
         OR :project IS DISTINCT FROM NULLIF(TRIM(h.PrjCode), '')
         OR :supplier IS DISTINCT FROM b.SupplierCode
     END;
+
+-- The automatic settlement pairs an invoice line with a receipt line of a purchase or opening
+-- receipt of a warehouse open for costing, of the line's material, the invoice's supplier and
+-- project, whose open quantity is the invoice line's in stock units: each of the bill's pairs is
+-- one the run could make (the run writes the material receipts before it credits the lines).
+-- @statement pairing function refuse unpaired when source
+SELECT r.InOutMainID, r.InOutSubID
+FROM Kf_BalanceRelation r
+LEFT JOIN Gy_InOutMain h ON h.InOutMainID = r.InOutMainID
+LEFT JOIN Gy_InOutSub s ON s.InOutMainID = r.InOutMainID AND s.InOutSubID = r.InOutSubID
+LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode
+LEFT JOIN Cg_InvoiceMain i ON i.InvoiceMainID = r.InvoiceMainID
+LEFT JOIN Cg_InvoiceSub l ON l.InvoiceMainID = r.InvoiceMainID AND l.InvoiceSubID = r.InvoiceSubID
+LEFT JOIN Gy_Material m ON m.MNumber = l.MNumber
+WHERE r.BalanceMainID = :settlement
+AND COALESCE(r.InvoiceMainID, 0) <> 0
+AND COALESCE(r.InOutMainID, 0) <> 0
+AND (s.InOutSubID IS NULL
+    OR l.InvoiceSubID IS NULL
+    OR m.MNumber IS NULL
+    OR COALESCE(l.IsCharge, 0) <> 0
+    OR TRIM(h.BillCode) NOT IN ('1201', '1211')
+    OR COALESCE(w.EndDealFlagChhs, 0) <> 0
+    OR TRIM(s.MNumber) IS DISTINCT FROM TRIM(l.MNumber)
+    OR TRIM(COALESCE(h.SupplierCode, '')) <> TRIM(COALESCE(i.SupplierCode, ''))
+    OR TRIM(COALESCE(h.PrjCode, '')) <> TRIM(COALESCE(i.ProjectCode, ''))
+    OR NOT ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) - COALESCE(r.NowBalanceQuan, 0))
+        < 0.0000005
+    OR NOT ABS((CAST(COALESCE(l.Quantity, 0) AS double precision) - COALESCE(l.InreasonWasteQuan, 0)
+            - COALESCE(l.NotinreasonWasteQuan, 0))
+            * ((CASE WHEN COALESCE(m.PurInvCon1, 0) = 0 THEN 1.0 ELSE m.PurInvCon1 END)
+                / (CASE WHEN COALESCE(m.PurInvCon2, 0) = 0 THEN 1.0 ELSE m.PurInvCon2 END))
+            - COALESCE(r.NowBalanceQuan, 0)) <= 0.0000005 * GREATEST(1, ABS(COALESCE(r.NowBalanceQuan, 0))))
+ORDER BY r.InOutMainID, r.InOutSubID
+LIMIT 1;
+
+-- No receipt line the bill settles is settled beyond what it received.
+-- @statement settledtotal function refuse oversettled when source
+WITH bylines (document, line) AS (
+    SELECT DISTINCT r.InOutMainID, r.InOutSubID
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND COALESCE(r.InOutMainID, 0) <> 0
+)
+{{oversettled}};
+
+-- The manual settlement of goods: each receipt line it settles one the window could settle.
+-- @statement placed function refuse unsettled when source
+WITH {{relations}},
+bylines (document, line, quantity) AS (
+    SELECT r.InOutMainID, r.InOutSubID, SUM(COALESCE(r.NowBalanceQuan, 0))
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND COALESCE(r.InvoiceMainID, 0) = 0
+    AND COALESCE(r.InOutMainID, 0) <> 0
+    AND COALESCE(r.FYFPInOutMainID, 0) = 0
+    AND EXISTS (SELECT 1 FROM goods)
+    GROUP BY r.InOutMainID, r.InOutSubID
+)
+{{windowline}};
+
+-- The manual settlement of goods balances each material: what its receipt lines settle is what
+-- its goods invoice lines hold in stock units net of both losses, and that is not nothing.
+-- @statement balanced function refuse unbalanced when source
+WITH {{relations}},
+invoiced AS (
+    SELECT TRIM(l.MNumber) AS material,
+        (CAST(COALESCE(l.Quantity, 0) AS double precision) - COALESCE(l.InreasonWasteQuan, 0)
+            - COALESCE(l.NotinreasonWasteQuan, 0))
+            * ((CASE WHEN COALESCE(m.PurInvCon1, 0) = 0 THEN 1.0 ELSE m.PurInvCon1 END)
+                / (CASE WHEN COALESCE(m.PurInvCon2, 0) = 0 THEN 1.0 ELSE m.PurInvCon2 END)) AS quantity
+    FROM Kf_BalanceRelation r
+    JOIN Cg_InvoiceSub l ON l.InvoiceMainID = r.InvoiceMainID AND l.InvoiceSubID = r.InvoiceSubID
+    LEFT JOIN Gy_Material m ON m.MNumber = l.MNumber
+    WHERE r.BalanceMainID = :settlement
+    AND COALESCE(r.InvoiceSubID, 0) <> 0
+    AND COALESCE(r.InOutMainID, 0) = 0
+),
+sides AS (
+    SELECT material, quantity AS received, 0 AS invoiced
+    FROM received
+    UNION ALL
+    SELECT material, 0, quantity
+    FROM invoiced
+),
+groups AS (
+    SELECT material, SUM(received) AS received, SUM(invoiced) AS invoiced
+    FROM sides
+    GROUP BY material
+)
+SELECT material
+FROM groups
+WHERE EXISTS (SELECT 1 FROM goods)
+AND NOT EXISTS (SELECT 1 FROM paired WHERE document = :source)
+AND (invoiced = 0 OR NOT ABS(received - invoiced) <= 0.0000005 * GREATEST(1, ABS(invoiced)))
+ORDER BY material
+LIMIT 1;
 
 -- The automatic settlement: a line of each relation row of the source, no other.
 -- @statement pairedline function refuse unsettled when source
@@ -325,6 +478,21 @@ AND ((SELECT COUNT(*) FROM handed) <> 1
         OR e.planprice <> 0
         OR e.planmoney <> 0
     ));
+
+-- A charge settled by itself books its charge line's amount: the bill's line holds the amount of
+-- a line of that invoice the bill settles (Kf_BalanceInvoiceLine), as the window writes it.
+-- @statement chargeline function refuse uncharged unless source
+SELECT 1
+FROM Kf_BalanceSub bs
+WHERE bs.BalanceMainId = :settlement
+AND NOT EXISTS (
+    SELECT 1
+    FROM Kf_BalanceInvoiceLine b
+    JOIN Cg_InvoiceSub l ON l.InvoiceMainID = b.InvoiceMainID AND l.InvoiceSubID = b.InvoiceSubID
+    WHERE b.BalanceMainId = :settlement
+    AND b.InvoiceMainID = :invoice
+    AND ABS(COALESCE(bs.EMoney, 0) - COALESCE(l.MoneyBb, 0)) <= 0.0000005 * GREATEST(1, ABS(COALESCE(l.MoneyBb, 0)))
+);
 
 -- @statement chargeonce function refuse copied unless source
 SELECT 1

@@ -14,12 +14,16 @@
 -- the owner's function xt_settle_red_copy, made from this file, which asks the manual
 -- settlement's right (Kf_HandBalance, else 42501) before it writes: an operator's login inserts
 -- no stock document audited (the mark's trigger refuses it, audited_document_guards.sql) nor
--- lines under one. Refused: `nosettlement` (no unaudited settlement bill of that id that settles
--- a charge by itself), `changed` (the source line is no longer a line of a purchase or opening
--- receipt), `figure` (the date, period or maker not the bill's, which the same login wrote in the
--- same transaction), `unsettled` (no relation row of the bill settles that line) and `copied`
--- (the bill's rows of that line name their copies already). Answers 0 where another document of
--- the kind holds the number (nothing written: the settlement draws another), else 1.
+-- lines under one. Refused: `nosettlement` (no unaudited settlement bill of that id that settles a
+-- charge by itself), `ids` (an id no draw of the bill code handed out), `changed` (the source line
+-- is no longer a line of a purchase or opening receipt), `figure` (the date, period or maker not
+-- the bill's, which the same login wrote in the same transaction), `unsettled` (no relation row of
+-- the bill settles that line, or the window could not settle it: of a warehouse not the operator's
+-- or closed for costing, or a quantity beyond what the line had left), `oversettled` (the
+-- settlements' rows of the line together settle more than it received), `copied` (the bill's rows
+-- of that line name their copies already) and `unmatched` (the line not of a charge item and
+-- project the bill settles). Answers 0 where another document of the kind holds the number (nothing
+-- written: the settlement draws another), else 1.
 
 -- @procedure xt_settle_red_copy
 -- @parameter id bigint
@@ -31,6 +35,9 @@
 -- @parameter maker text
 -- @parameter accyear integer
 -- @parameter accperiod integer
+-- The check of the id handed over (stock_transfer_audit.sql) and of a line the window settles,
+-- taken with the material receipt's passages.
+-- @texts settlement_receipt
 
 -- @statement right function step
 SELECT xt_require_function_right('Kf_HandBalance');
@@ -48,6 +55,12 @@ WHERE NOT EXISTS (
     AND COALESCE(r.InvoiceMainID, 0) <> 0
     AND COALESCE(r.InOutMainID, 0) = 0
 );
+
+-- The id, one a draw of the purchase receipts' rule handed out (the settlement draws the copy's
+-- id there whether its source is a purchase or an opening receipt).
+-- @statement ids function refuse ids
+WITH drawn (id, code) AS (VALUES (:id, '1201'))
+{{undrawn}};
 
 -- @statement source refuse changed
 SELECT 1
@@ -91,6 +104,41 @@ WHERE NOT EXISTS (
     AND r.InOutSubID = :line
     AND COALESCE(r.InvoiceMainID, 0) = 0
     AND COALESCE(r.FYFPInOutMainID, 0) = 0
+);
+
+-- The line one the window could settle (settlement_receipt.sql).
+-- @statement window function refuse unsettled
+WITH bylines (document, line, quantity) AS (
+    SELECT r.InOutMainID, r.InOutSubID, SUM(COALESCE(r.NowBalanceQuan, 0))
+    FROM Kf_BalanceRelation r
+    WHERE r.BalanceMainID = :settlement
+    AND r.InOutMainID = :source
+    AND r.InOutSubID = :line
+    AND COALESCE(r.InvoiceMainID, 0) = 0
+    GROUP BY r.InOutMainID, r.InOutSubID
+)
+{{windowline}};
+
+-- @statement settledtotal function refuse oversettled
+WITH bylines (document, line) AS (VALUES (:source, :line))
+{{oversettled}};
+
+-- The window matches a charge with the receipt lines of its charge item and project: the line is
+-- of the item and the project of a charge line the bill settles.
+-- @statement matched function refuse unmatched
+SELECT 1
+FROM Gy_InOutSub s
+JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID
+WHERE s.InOutMainID = :source
+AND s.InOutSubID = :line
+AND NOT EXISTS (
+    SELECT 1
+    FROM Kf_BalanceInvoiceLine b
+    JOIN Cg_InvoiceSub l ON l.InvoiceMainID = b.InvoiceMainID AND l.InvoiceSubID = b.InvoiceSubID
+    JOIN Cg_InvoiceMain i ON i.InvoiceMainID = l.InvoiceMainID
+    WHERE b.BalanceMainId = :settlement
+    AND TRIM(l.MNumber) = TRIM(s.MNumber)
+    AND TRIM(COALESCE(i.ProjectCode, '')) = TRIM(COALESCE(h.PrjCode, ''))
 );
 
 -- @statement header stop unless written

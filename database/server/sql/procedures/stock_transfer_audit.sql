@@ -188,23 +188,25 @@ WHERE :generates = 1;
 -- @statement loginperiod refuse loginperiod unless open
 SELECT 1;
 
--- The ids the caller hands over, each one its bill code's rule has handed out (below its IDNow):
--- an id ahead of the counter would meet a later save's.
--- @statement ids function refuse ids
+-- The ids a caller hands over that no draw handed out: below 1, at or above the IDNow of the
+-- rule of the bill code they were drawn under (an id ahead of the counter would meet a later
+-- save's), or one id twice. The statement names the ids and their bill codes as `drawn (id, code)`;
+-- the settlements' functions take the same passage.
+-- @text undrawn
 SELECT 1
-WHERE :receipt < 1
-OR :issue < 1
-OR :receipt = :issue
-OR :receipt >= COALESCE((
-    SELECT MIN(IDNow)
-    FROM Gy_BillNumber
-    WHERE BillCode = '1203'
+FROM drawn d
+WHERE COALESCE(d.id, 0) < 1
+OR d.id >= COALESCE((
+    SELECT MIN(n.IDNow)
+    FROM Gy_BillNumber n
+    WHERE n.BillCode = d.code
 ), 0)
-OR :issue >= COALESCE((
-    SELECT MIN(IDNow)
-    FROM Gy_BillNumber
-    WHERE BillCode = '1206'
-), 0);
+OR (SELECT COUNT(*) FROM drawn x WHERE x.id = d.id) > 1
+LIMIT 1
+
+-- @statement ids function refuse ids
+WITH drawn (id, code) AS (VALUES (:receipt, '1203'), (:issue, '1206'))
+{{undrawn}};
 
 -- The headers, each under its number; a number another document of its kind holds writes no
 -- header (a number of another counter, or one another workstation stores at the same moment: the

@@ -1954,16 +1954,19 @@ private slots:
     // transaction: each asks a settlement's right and an unaudited settlement bill that settles
     // what it copies, and takes its figures from what the bill stores; a refusal writes nothing.
     // Bill 1 settles document 1, bill 2 (audited) and bill 3 document 2, bill 4 (audited) a charge
-    // by itself; bill 5 pairs an invoice line with line 1 of purchase receipt 11 (4 at 2), as the
-    // automatic settlement does, bill 6 is a charge-only settlement of that line, its charge
-    // booked as 30 of M1 in warehouse 01, and bill 7 a manual settlement of an invoice line of
-    // supplier S9 against line 2 (1 at 2). A call as the bill's settlement makes it passes, a
-    // second of the same is refused.
+    // by itself; bill 5 pairs line 1 of invoice 30 (4 of M1) with line 1 of purchase receipt 11 of
+    // supplier S9 (4 at 2, not yet credited), as the automatic settlement does, bill 6 is a
+    // charge-only settlement of line 3 (4 at 2, credited) against charge line 1 of invoice 20 (30 of
+    // item M1), booked as 30 of M1 in warehouse 01, and bill 7 a manual settlement of line 2 of
+    // invoice 30 (1 of M1) against line 2 (1 at 2, credited). The calls write under ids the
+    // counters stand above. A call as the bill's settlement makes it passes, a second of the same
+    // is refused; `changed` makes the bill one its window could not have written.
     void settlementFunctionsByHand_data()
     {
         QTest::addColumn<QStringList>("rights");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("refusal");   // the refusal's name, or a SQLSTATE
+        QTest::addColumn<QString>("changed");   // a statement the fixture takes before the calls
         const QStringList settling {QStringLiteral("Kf_AutoBanlance"), QStringLiteral("Kf_HandBalance")};
         const auto receipt = [](int bill, const char* quantity) {
             return QStringList {
@@ -2014,45 +2017,99 @@ private slots:
         };
         QTest::newRow("a material receipt without a settlement's right")
             << QStringList {QStringLiteral("Kf_MaterialIn_check"), QStringLiteral("Kf_BanlanceList")} << receipt(3, "9")
-            << "norights";
-        QTest::newRow("a material receipt of no settlement bill") << settling << receipt(77, "9") << "nosettlement";
+            << "norights" << QString();
+        QTest::newRow("a material receipt of no settlement bill")
+            << settling << receipt(77, "9") << "nosettlement" << QString();
         QTest::newRow("a material receipt of a bill that settles another document")
-            << settling << receipt(1, "9") << "nosettlement";
-        QTest::newRow("a material receipt of an audited bill") << settling << receipt(2, "9") << "nosettlement";
-        QTest::newRow("a material receipt's figure that is no number") << settling << receipt(3, "\"9\"") << "value";
-        QTest::newRow("a material receipt of a bill that writes none") << settling << receipt(3, "9") << "nosettlement";
+            << settling << receipt(1, "9") << "nosettlement" << QString();
+        QTest::newRow("a material receipt of an audited bill")
+            << settling << receipt(2, "9") << "nosettlement" << QString();
+        QTest::newRow("a material receipt's figure that is no number")
+            << settling << receipt(3, "\"9\"") << "value" << QString();
+        QTest::newRow("a material receipt of a bill that writes none")
+            << settling << receipt(3, "9") << "nosettlement" << QString();
         QTest::newRow("a material receipt of the settled receipt twice")
-            << settling << QStringList {settled(50), settled(51)} << "copied";
+            << settling << QStringList {settled(50), settled(51)} << "copied" << QString();
         QTest::newRow("a material receipt's quantity of his own")
-            << settling << QStringList {settled(50, QStringLiteral("\"quantity\": 4=\"quantity\": 9"))} << "figure";
+            << settling << QStringList {settled(50, QStringLiteral("\"quantity\": 4=\"quantity\": 9"))} << "figure"
+            << QString();
         QTest::newRow("a material receipt's money of his own")
-            << settling << QStringList {settled(50, QStringLiteral("\"money\": 8=\"money\": 80"))} << "figure";
+            << settling << QStringList {settled(50, QStringLiteral("\"money\": 8=\"money\": 80"))} << "figure"
+            << QString();
         QTest::newRow("a material receipt's date of his own")
-            << settling << QStringList {settled(50, QStringLiteral("2026-05-20=2026-05-21"))} << "figure";
+            << settling << QStringList {settled(50, QStringLiteral("2026-05-20=2026-05-21"))} << "figure" << QString();
         QTest::newRow("a material receipt with a project of his own")
-            << settling << QStringList {settled(50, QStringLiteral("0, '', 0, ''=1, 'P9', 0, ''"))} << "figure";
+            << settling << QStringList {settled(50, QStringLiteral("0, '', 0, ''=1, 'P9', 0, ''"))} << "figure"
+            << QString();
         QTest::newRow("a material receipt of a line the bill does not settle")
-            << settling << QStringList {settled(50, QStringLiteral("\"line\": 1=\"line\": 2"))} << "unsettled";
+            << settling << QStringList {settled(50, QStringLiteral("\"line\": 1=\"line\": 2"))} << "unsettled"
+            << QString();
         QTest::newRow("a manual settlement's material receipt twice")
-            << settling << QStringList {manual(50, "1"), manual(51, "1")} << "copied";
+            << settling << QStringList {manual(50, "1"), manual(51, "1")} << "copied" << QString();
         QTest::newRow("a manual settlement's material receipt of a quantity of his own")
-            << settling << QStringList {manual(50, "3")} << "figure";
+            << settling << QStringList {manual(50, "3")} << "figure" << QString();
         QTest::newRow("a charge's material receipt twice")
             << settling << QStringList {charged(50, QStringLiteral("30")), charged(51, QStringLiteral("30"))}
-            << "copied";
+            << "copied" << QString();
         QTest::newRow("a charge's material receipt of an amount of his own")
-            << settling << QStringList {charged(50, QStringLiteral("300"))} << "figure";
-        QTest::newRow("a red copy under no settlement bill") << settling << redCopy(77) << "nosettlement";
-        QTest::newRow("a red copy under an audited bill") << settling << redCopy(4) << "nosettlement";
-        QTest::newRow("a red copy under a bill of goods") << settling << redCopy(3) << "nosettlement";
+            << settling << QStringList {charged(50, QStringLiteral("300"))} << "figure" << QString();
+        QTest::newRow("a red copy under no settlement bill") << settling << redCopy(77) << "nosettlement" << QString();
+        QTest::newRow("a red copy under an audited bill") << settling << redCopy(4) << "nosettlement" << QString();
+        QTest::newRow("a red copy under a bill of goods") << settling << redCopy(3) << "nosettlement" << QString();
         QTest::newRow("a red copy without the manual settlement's right")
-            << QStringList {QStringLiteral("Kf_AutoBanlance")} << redCopy(3) << "42501";
+            << QStringList {QStringLiteral("Kf_AutoBanlance")} << redCopy(3) << "42501" << QString();
         QTest::newRow("a red copy of the settled line twice")
-            << settling << QStringList {copied(60, 1), copied(61, 1)} << "copied";
+            << settling << QStringList {copied(60, 3), copied(61, 3)} << "copied" << QString();
         QTest::newRow("a red copy of a line the bill does not settle")
-            << settling << QStringList {copied(60, 2)} << "unsettled";
+            << settling << QStringList {copied(60, 2)} << "unsettled" << QString();
         QTest::newRow("a red copy's date of his own")
-            << settling << QStringList {copied(60, 1, "2026-06-01")} << "figure";
+            << settling << QStringList {copied(60, 3, "2026-06-01")} << "figure" << QString();
+        // The bill as the window could not have written it, the ids no draw handed out.
+        QTest::newRow("a material receipt under an id no draw handed out")
+            << settling << QStringList {settled(1000000)} << "ids" << QString();
+        QTest::newRow("a material receipt under an id below 1")
+            << settling << QStringList {settled(-5)} << "ids" << QString();
+        QTest::newRow("a red copy under an id no draw handed out")
+            << settling << QStringList {copied(1000000, 3)} << "ids" << QString();
+        QTest::newRow("an automatic pair of a receipt of another supplier")
+            << settling << QStringList {settled(50)} << "unpaired"
+            << QStringLiteral("UPDATE Cg_InvoiceMain SET SupplierCode = 'S8' WHERE InvoiceMainID = 30");
+        QTest::newRow("an automatic pair of more than the receipt line has left")
+            << settling << QStringList {settled(50)} << "unpaired"
+            << QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = 1 WHERE InOutMainID = 11 AND InOutSubID = 1");
+        QTest::newRow("an automatic pair in a warehouse closed for costing")
+            << settling << QStringList {settled(50)} << "unpaired"
+            << QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = '01'");
+        QTest::newRow("a manual settlement of a line credited beyond what it received")
+            << settling << QStringList {manual(50, "1")} << "unsettled"
+            << QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = 2 WHERE InOutMainID = 11 AND InOutSubID = 2");
+        QTest::newRow("a manual settlement of a line not credited with it")
+            << settling << QStringList {manual(50, "1")} << "unsettled"
+            << QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = 0 WHERE InOutMainID = 11 AND InOutSubID = 2");
+        QTest::newRow("a manual settlement of a receipt in a warehouse not his")
+            << settling << QStringList {manual(50, "1")} << "unsettled"
+            << QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = '01'");
+        QTest::newRow("a manual settlement whose receipts do not settle its invoice")
+            << settling << QStringList {manual(50, "1")} << "unbalanced"
+            << QStringLiteral("UPDATE Cg_InvoiceSub SET Quantity = 2 WHERE InvoiceMainID = 30 AND InvoiceSubID = 2");
+        const QString settledElsewhere = QStringLiteral(
+            "INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID, NowBalanceQuan) "
+            "VALUES (8, 0, 11, %1, %2)");
+        QTest::newRow("an automatic pair of a line another bill settled whole")
+            << settling << QStringList {settled(50)} << "oversettled" << settledElsewhere.arg(1).arg(4);
+        QTest::newRow("a manual settlement of a line another bill settled whole")
+            << settling << QStringList {manual(50, "1")} << "oversettled" << settledElsewhere.arg(2).arg(1);
+        QTest::newRow("a red copy of a line another bill settled whole")
+            << settling << QStringList {copied(60, 3)} << "oversettled" << settledElsewhere.arg(3).arg(4);
+        QTest::newRow("a charge's material receipt of an amount its charge line does not hold")
+            << settling << QStringList {charged(50, QStringLiteral("300"))} << "uncharged"
+            << QStringLiteral("UPDATE Kf_BalanceSub SET EMoney = 300 WHERE BalanceMainId = 6");
+        QTest::newRow("a red copy of a line of another charge item")
+            << settling << QStringList {copied(60, 3)} << "unmatched"
+            << QStringLiteral("UPDATE Cg_InvoiceSub SET MNumber = 'YF' WHERE InvoiceMainID = 20");
+        QTest::newRow("a red copy of more than the line has left")
+            << settling << QStringList {copied(60, 3)} << "unsettled"
+            << QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = 0 WHERE InOutMainID = 11 AND InOutSubID = 3");
     }
     void settlementFunctionsByHand()
     {
@@ -2061,16 +2118,17 @@ private slots:
         QFETCH(QStringList, rights);
         QFETCH(QStringList, calls);
         QFETCH(QString, refusal);
+        QFETCH(QString, changed);
         test::clearSettlements(*conn);
         addStockBooks();
         addReachingDocuments();
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
-                   "ChalkitupMan) VALUES (11, '1201', 'G11', '01', ?, 10, '')",
+                   "ChalkitupMan, SupplierCode) VALUES (11, '1201', 'G11', '01', ?, 10, '', 'S9')",
                    {QStringLiteral("会计.赵六")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt, FactReceiptQuan, Price, "
-                   "EMoney, EvaluationMoney, BalanceQuan) VALUES (1, 11, 'M1', 4, 4, 2, 8, 8, 4), "
-                   "(2, 11, 'M1', 1, 1, 2, 2, 2, 0)");
+                   "EMoney, EvaluationMoney, BalanceQuan) VALUES (1, 11, 'M1', 4, 4, 2, 8, 8, 0), "
+                   "(2, 11, 'M1', 1, 1, 2, 2, 2, 1), (3, 11, 'M1', 4, 4, 2, 8, 8, 4)");
         conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker, Maker, BillDate, KjYear, "
                    "Period, OperType) VALUES (1, 'J1', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
                    "(2, 'J2', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
@@ -2084,12 +2142,21 @@ private slots:
         conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
                    "InOutSubID, NowBalanceQuan) VALUES (1, 0, NULL, 1, 1, NULL), (2, 0, NULL, 2, 1, NULL), "
                    "(3, 0, NULL, 2, 1, NULL), (4, 20, NULL, 0, 0, NULL), (5, 30, 1, 11, 1, 4), "
-                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 1, 4), (7, 30, 2, 0, 0, NULL), "
+                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 3, 4), (7, 30, 2, 0, 0, NULL), "
                    "(7, 0, NULL, 11, 2, 1)");
         conn->exec(
             "INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, EMoney, "
             "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33), (7, 1, 'M1', NULL, 1, 2, 2, 0, 2)");
-        conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9')");
+        conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9'), "
+                   "(30, 'G30', 'S9')");
+        conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, IsCharge, MoneyBb) "
+                   "VALUES (20, 1, 'M1', 0, 1, 30), (30, 1, 'M1', 4, 0, 8), (30, 2, 'M1', 1, 0, 2)");
+        conn->exec("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (30, 1, 5), "
+                   "(20, 1, 6), (30, 2, 7)");
+        // The ids the calls write under were drawn: the counters stand above them.
+        conn->exec("UPDATE Gy_BillNumber SET IDNow = IDNow + 100 WHERE TRIM(COALESCE(BillType, '')) = '12'");
+        if (!changed.isEmpty())
+            conn->exec(changed);
         roleHolds(rights);
         const QString before = books();
         QString said;
@@ -2102,6 +2169,8 @@ private slots:
         } catch (const DbError& e) {
             said = e.nativeCode() == QLatin1String("QV001") ? e.text() : e.nativeCode();
         }
+        conn->exec("UPDATE Gy_BillNumber SET IDNow = IDNow - 100 WHERE TRIM(COALESCE(BillType, '')) = '12'");
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagChhs = 0");
         QVERIFY2(said == refusal || said.contains(QStringLiteral("qorv-refusal %1 ").arg(refusal)), qPrintable(said));
         QCOMPARE(books(), before);
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
