@@ -108,9 +108,21 @@ IssueHead auditedHead(const AuditedDocument& d)
 // without current stock and the books of posted documents parting. Any other issue is audited
 // by the audit's own procedure; a closed period of its date is said by issueAudited() as a
 // warning.
+// Locks a material issue's header row for the rest of the transaction (SQLite's write
+// transaction holds the whole database).
+void lockIssueRow(Connection& conn, qint64 issueId)
+{
+    conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId});
+}
+
 StockMarked issueAuditMark(Connection& conn, qint64 issueId, const QVector<CoverLine>* lines, const StockContext& ctx,
                            bool posts)
 {
+    // The issue's row locked before its mark and lines are read (the audit that checks its stock
+    // first holds it already, and hands its lines): an unaudit elsewhere takes its receipts back
+    // under that lock, and a plain audit of the issue it then unaudited would be refused.
+    if (!lines)
+        lockIssueRow(conn, issueId);
     const QString auditor = ctx.operatorName.trimmed();
     const bool anyDirect =
         !lines || std::any_of(lines->cbegin(), lines->cend(), [](const CoverLine& l) { return l.exempt; });
@@ -181,6 +193,9 @@ StockMarked issueAuditMark(Connection& conn, qint64 issueId, const QVector<Cover
 StockMarked issueUnauditMark(Connection& conn, qint64 issueId, const StockContext& ctx, bool posts,
                              NegativeStock negative)
 {
+    // The issue's row locked before its links are read: an audit under way elsewhere writes them
+    // under that lock, and a plain unaudit of the issue it then audited would be refused.
+    lockIssueRow(conn, issueId);
     if (!conn.scalar(QStringLiteral("SELECT 1 FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId}).isValid())
         return unauditStockMark(conn, issueId, posts, negative);
     if (ctx.options.KF_Check != 0) {
