@@ -343,13 +343,13 @@ p AS MATERIALIZED (
 )
 UPDATE Cg_PurReciptSub
 SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + CASE WHEN :red = 1 THEN -1 ELSE 1 END * (
-        CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END)
+        {{pairedtake}})
 FROM p
 WHERE Cg_PurReciptSub.PurReciptMainID = :notice
 AND Cg_PurReciptSub.PurReciptSubID = p.sub
-AND CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END <> 0
+AND {{pairedtake}} <> 0
 AND (
-    SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
+    SELECT {{paired}}
         AND SUM(CASE WHEN q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
     FROM p
 )

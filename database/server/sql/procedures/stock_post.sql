@@ -68,6 +68,14 @@ concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), 
     chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
     chr(8233), chr(8239), chr(8287), chr(12288))
 
+-- SQLite: a document whose lines pair one to one with its note's or notice's lines (`p`: each
+-- line's `line`, the paired line's `sub`, the quantity `q` and the room it fills) is spread in
+-- one statement: whether they pair, and what a paired line takes.
+-- @text paired
+COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
+-- @text pairedtake
+CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END
+
 -- PostgreSQL: a document line's material, read by its key for each line (the subquery kept apart
 -- by its OFFSET). Joined, the planner reads a small materials' table whole into a hash for a
 -- document's few lines, at every audit; its alias is the statement's.
@@ -339,13 +347,13 @@ p AS MATERIALIZED (
 )
 UPDATE Xs_ConsignBillSub
 SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * (
-        CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END)
+        {{pairedtake}})
 FROM p
 WHERE Xs_ConsignBillSub.ConsignBillMainID = :note
 AND Xs_ConsignBillSub.ConsignBillSubID = p.sub
-AND CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END <> 0
+AND {{pairedtake}} <> 0
 AND (
-    SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
+    SELECT {{paired}}
         AND SUM(CASE WHEN q > 0 AND q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
     FROM p
 )
