@@ -68,6 +68,45 @@ concat(chr(9), chr(10), chr(11), chr(12), chr(13), chr(32), chr(133), chr(160), 
     chr(8194), chr(8195), chr(8196), chr(8197), chr(8198), chr(8199), chr(8200), chr(8201), chr(8202), chr(8232),
     chr(8233), chr(8239), chr(8287), chr(12288))
 
+-- What the posting and its taking back read of a stock document's header, in each engine's
+-- spelling where they differ: a finished-goods issue's delivery note (Consignbillid: the note's
+-- id; blank or no number, none), a consignment receipt's notice (ReceiptID, likewise), and
+-- whether an issue, a finished-goods issue or a transfer's issue names a batch on a line.
+-- @text noteidsqlite
+CASE
+    WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
+        AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
+        THEN CAST(TRIM(Consignbillid) AS INTEGER)
+    ELSE 0
+END
+-- @text noteidpostgresql
+CASE
+    WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
+        THEN CAST(TRIM(Consignbillid) AS bigint)
+    ELSE 0
+END
+-- @text consignedsqlite
+CASE
+    WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
+        AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
+    ELSE 0
+END
+-- @text consignedpostgresql
+CASE
+    WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
+    ELSE 0
+END
+-- @text batched
+CASE
+    WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
+            SELECT 1
+            FROM Gy_InOutSub l
+            WHERE l.InOutMainID = :id
+            AND TRIM(COALESCE(l.BatchNum, '')) <> ''
+        ) THEN 1
+    ELSE 0
+END
+
 -- SQLite: a document whose lines pair one to one with its note's or notice's lines (`p`: each
 -- line's `line`, the paired line's `sub`, the quantity `q` and the room it fills) is spread in
 -- one statement: whether they pair, and what a paired line takes.
@@ -221,27 +260,10 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 SELECT h.note, h.blanks, h.consigned, h.batched, h.fromissue, h.inspects, h.issuereq, h.reqlimited, c.found, c.noteret,
     c.noteopen
 FROM (
-    SELECT CASE
-            WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
-                AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
-                THEN CAST(TRIM(Consignbillid) AS INTEGER)
-            ELSE 0
-        END AS note,
+    SELECT {{noteidsqlite}} AS note,
         {{blankssqlite}} AS blanks,
-        CASE
-            WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
-                AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
-            ELSE 0
-        END AS consigned,
-        CASE
-            WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
-                    SELECT 1
-                    FROM Gy_InOutSub l
-                    WHERE l.InOutMainID = :id
-                    AND TRIM(COALESCE(l.BatchNum, '')) <> ''
-                ) THEN 1
-            ELSE 0
-        END AS batched,
+        {{consignedsqlite}} AS consigned,
+        {{batched}} AS batched,
         CASE
             WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
                 AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
@@ -271,25 +293,10 @@ LEFT JOIN (
 ) c ON h.note <> 0 AND c.ConsignBillMainID = h.note;
 
 -- @statement goodsnote postgresql read note blanks consigned batched fromissue inspects
-SELECT CASE
-        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
-            THEN CAST(TRIM(Consignbillid) AS bigint)
-        ELSE 0
-    END,
+SELECT {{noteidpostgresql}},
     {{blankspostgresql}},
-    CASE
-        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub l
-                WHERE l.InOutMainID = :id
-                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
-            ) THEN 1
-        ELSE 0
-    END,
+    {{consignedpostgresql}},
+    {{batched}},
     CASE
         WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
         ELSE 0

@@ -144,27 +144,10 @@ WHERE InOutMainID = :id;
 -- a note locks them.
 -- The same read finds a consignment receipt's notice (`consigned`, the statements below).
 -- @statement goodsnote sqlite read note blanks consigned batched fromissue wh inspects
-SELECT CASE
-        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) <> ''
-            AND TRIM(Consignbillid) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(Consignbillid)) <= 18
-            THEN CAST(TRIM(Consignbillid) AS INTEGER)
-        ELSE 0
-    END,
+SELECT {{noteidsqlite}},
     {{blankssqlite}},
-    CASE
-        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) <> '' AND TRIM(ReceiptID) NOT GLOB '*[^0-9]*'
-            AND LENGTH(TRIM(ReceiptID)) <= 18 THEN CAST(TRIM(ReceiptID) AS INTEGER)
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub l
-                WHERE l.InOutMainID = :id
-                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
-            ) THEN 1
-        ELSE 0
-    END,
+    {{consignedsqlite}},
+    {{batched}},
     CASE
         WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) <> '' AND TRIM(IssueId) NOT GLOB '*[^0-9]*'
             AND LENGTH(TRIM(IssueId)) <= 18 THEN CAST(TRIM(IssueId) AS INTEGER)
@@ -176,25 +159,10 @@ FROM Gy_InOutMain
 WHERE InOutMainID = :id;
 
 -- @statement goodsnote postgresql read note blanks consigned batched fromissue wh inspects
-SELECT CASE
-        WHEN TRIM(BillCode) = '1205' AND TRIM(COALESCE(Consignbillid, '')) ~ '^[0-9]{1,18}$'
-            THEN CAST(TRIM(Consignbillid) AS bigint)
-        ELSE 0
-    END,
+SELECT {{noteidpostgresql}},
     {{blankspostgresql}},
-    CASE
-        WHEN TRIM(BillCode) = '1220' AND TRIM(COALESCE(ReceiptID, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(ReceiptID) AS bigint)
-        ELSE 0
-    END,
-    CASE
-        WHEN TRIM(BillCode) IN ('1204', '1205', '1206') AND EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub l
-                WHERE l.InOutMainID = :id
-                AND TRIM(COALESCE(l.BatchNum, '')) <> ''
-            ) THEN 1
-        ELSE 0
-    END,
+    {{consignedpostgresql}},
+    {{batched}},
     CASE
         WHEN TRIM(BillCode) = '1202' AND TRIM(COALESCE(IssueId, '')) ~ '^[0-9]{1,18}$' THEN CAST(TRIM(IssueId) AS bigint)
         ELSE 0
