@@ -19,6 +19,8 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <optional>
@@ -71,15 +73,25 @@ StockDocument issue(const QVector<StockLine>& lines, const QString& workOrder = 
     return d;
 }
 
-// "--issue <database> <document id> [hold]": audits the issue once and prints its outcome; with
-// "hold" it stops inside the audit's transaction, after the receipts of its directly bought lines
-// are written and posted, until it is killed.
+// "--issue <database> <document id> [hold | pause <file>]": audits the issue once and prints its
+// outcome; with "hold" it stops inside the audit's transaction, after the receipts of its directly
+// bought lines are written and posted, until it is killed; with "pause" it says "holding" there
+// and goes on to commit once the file exists.
 int issuer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockContext ctx = context();
     if (args.value(2) == QLatin1String("hold"))
         ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
+    if (args.value(2) == QLatin1String("pause")) {
+        const QString go = args.value(3);
+        ctx.alsoInAudit = [go](Connection&) {
+            std::printf("holding\n");
+            std::fflush(stdout);
+            while (!QFile::exists(go))
+                QThread::msleep(5);
+        };
+    }
     const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
     std::printf("%d\n", int(r.kind));
     return 0;
@@ -822,6 +834,42 @@ private slots:
             QCOMPARE(stock("M5"), -2.0);
             QCOMPARE(stock("M1"), 4.0);
         }
+    }
+
+    // An unaudit started while another workstation's audit of the issue is writing its direct
+    // purchase receipts waits for that audit and then takes the receipts back with the issue: it
+    // chooses how to unaudit only once it holds the issue's row, not by what it read before the
+    // audit committed (then its plain unaudit was refused, the issue keeping its receipts).
+    void unauditWaitingForTheAuditTakesItsReceiptsBack()
+    {
+        receive(9001, {{"M1", 5}});
+        StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const QString id = QString::number(d.header.id);
+        QTemporaryDir folder;
+        const QString go = folder.filePath(QStringLiteral("go"));
+        QProcess audit;
+        audit.start(QCoreApplication::applicationFilePath(), {"--issue", db_, id, "pause", go});
+        QVERIFY(audit.waitForStarted());
+        while (!audit.readAllStandardOutput().contains("holding"))
+            QVERIFY2(audit.waitForReadyRead(60000), audit.readAllStandardError().constData());
+        QProcess unaudit;
+        unaudit.start(QCoreApplication::applicationFilePath(), {"--unaudit", db_, id});
+        QVERIFY(unaudit.waitForStarted());
+        QVERIFY(test::waitUntilWaitingOrDone(*conn_, unaudit));
+        QFile goFile(go);
+        QVERIFY(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
+        QVERIFY(test::waitUntilEnded(audit));
+        QVERIFY(test::waitUntilEnded(unaudit));
+        QCOMPARE(QString::fromUtf8(audit.readAllStandardOutput()).trimmed(), QString::number(int(StockOutcome::Done)));
+        QCOMPARE(QString::fromUtf8(unaudit.readAllStandardOutput()).trimmed(), QStringLiteral("done"));
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
+                 QString());
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
+        QCOMPARE(stock("M1"), 5.0);
+        QCOMPARE(stock("M5"), 0.0);
     }
 
     // Clerks audit and unaudit issues of directly bought materials at random, some of them killed
