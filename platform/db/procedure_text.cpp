@@ -7,10 +7,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QRegularExpression>
 
-#include <map>
 #include <algorithm>
 #include <stdexcept>
 
@@ -301,8 +299,11 @@ ProcedureText parseProcedureText(const QString& file, const QString& text, const
     close();
     if (p.function.isEmpty())
         badText(file, QStringLiteral("no @procedure"));
-    for (ProcedureStatement& s : p.statements)
+    for (ProcedureStatement& s : p.statements) {
         s.text = withTexts(file, p, s);
+        s.clientText = withProcedureNames(
+            s.text, [](const QString&) { return QStringLiteral("?"); }, &s.clientNames);
+    }
     if (!p.columns.isEmpty() && std::none_of(p.statements.begin(), p.statements.end(), [](const ProcedureStatement& s) {
             return s.role == ProcedureStatement::Role::Rows;
         }))
@@ -357,32 +358,6 @@ bool holds(const QVariant& v)
     if (v.typeId() == QMetaType::QString)
         return !v.toString().isEmpty();
     return v.toDouble() != 0;
-}
-
-// The values a statement's text names, bound in the order they stand; a boolean as 1 or 0, as
-// the SQLite file's texts compare them.
-struct ClientStatement
-{
-    QString sql;
-    QStringList names;
-};
-
-// Kept by the statement's text, not its place: a procedure parsed again (a test's, made and
-// gone) may take the place in memory of another's statement. A map keeps its values in place
-// as others are added.
-const ClientStatement& clientStatement(const ProcedureStatement& s)
-{
-    static QMutex mutex;
-    static std::map<QString, ClientStatement> made;
-    const QMutexLocker lock(&mutex);
-    auto it = made.find(s.text);
-    if (it == made.end()) {
-        ClientStatement c;
-        c.sql = withProcedureNames(
-            s.text, [](const QString&) { return QStringLiteral("?"); }, &c.names);
-        it = made.emplace(s.text, std::move(c)).first;
-    }
-    return it->second;
 }
 
 QVariant bound(const QVariant& v)
@@ -495,20 +470,21 @@ int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVari
             answer += runStatements(conn, *s.called, std::move(handed), nullptr);
             continue;
         }
-        const ClientStatement& c = clientStatement(s);
+        // A boolean as 1 or 0, as the SQLite file's texts compare them.
         QVariantList params;
-        params.reserve(c.names.size());
-        for (const QString& n : c.names)
+        params.reserve(s.clientNames.size());
+        for (const QString& n : s.clientNames)
             params << bound(values.value(n));
+        const QString& sql = s.clientText;
         switch (s.role) {
-        case ProcedureStatement::Role::Step: conn.exec(c.sql, params); break;
-        case ProcedureStatement::Role::Count: answer += conn.exec(c.sql, params); break;
+        case ProcedureStatement::Role::Step: conn.exec(sql, params); break;
+        case ProcedureStatement::Role::Count: answer += conn.exec(sql, params); break;
         case ProcedureStatement::Role::StopUnlessWritten:
-            if (conn.exec(c.sql, params) == 0)
+            if (conn.exec(sql, params) == 0)
                 return 0;
             break;
         case ProcedureStatement::Role::Read: {
-            const RecordSet rs = conn.query(c.sql, params, 1);
+            const RecordSet rs = conn.query(sql, params, 1);
             if (rs.isEmpty() && !s.refusal.isEmpty())
                 throw ProcedureRefusal(s.refusal, {});
             for (int i = 0; i < s.into.size(); ++i)
@@ -516,18 +492,18 @@ int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVari
             break;
         }
         case ProcedureStatement::Role::Refuse: {
-            const RecordSet rs = conn.query(c.sql, params, 1);
+            const RecordSet rs = conn.query(sql, params, 1);
             if (!rs.isEmpty())
                 throw ProcedureRefusal(s.refusal, rowValues(rs.first(), rs.columnCount()));
             break;
         }
         case ProcedureStatement::Role::StopUnlessRows:
-            if (conn.query(c.sql, params, 1).isEmpty())
+            if (conn.query(sql, params, 1).isEmpty())
                 return 0;
             break;
         case ProcedureStatement::Role::Rows:
             if (rows)
-                *rows = conn.query(c.sql, params);
+                *rows = conn.query(sql, params);
             break;
         case ProcedureStatement::Role::Call: break;   // above
         }

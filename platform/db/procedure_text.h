@@ -96,6 +96,10 @@ struct ProcedureStatement
     QString refusal;                          // Refuse, and Read's "else"
     QVector<ProcedureCondition> conditions;   // each must hold; none: always
     QString text;                             // as written, with ":name" for parameters and variables
+    // The text as the client sends it (each ":name" a "?") and the names it binds, in the order
+    // they stand: made once with the procedure, so that a run neither rewrites nor looks it up.
+    QString clientText;
+    QStringList clientNames;
     // Call: the callee's file, its arguments (a ":name" or a literal each, in its parameters'
     // order) and the callee as parsed.
     QString callee;

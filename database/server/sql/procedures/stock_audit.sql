@@ -323,9 +323,11 @@ ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)) / (CAST(m.purinvco
 -- room where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
 -- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
 -- and the receive below run.
+-- The codes compare under NOCASE, which folds letter case as SQLite's LOWER() does, without a
+-- text made for each line.
 -- @statement receivefast sqlite read fast when notice
 WITH n AS MATERIALIZED (
-    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+    SELECT PurReciptSubID AS sub, TRIM(Mnumber, :blanks) COLLATE NOCASE AS k,
         {{noticelack}} AS lack
     FROM Cg_PurReciptSub
     WHERE PurReciptMainID = :notice
@@ -337,7 +339,7 @@ p AS MATERIALIZED (
         END AS q,
         CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
     FROM Gy_InOutSub s
-    LEFT JOIN n ON n.k = LOWER(TRIM(s.MNumber, :blanks))
+    LEFT JOIN n ON n.k = TRIM(s.MNumber, :blanks)
     LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
     WHERE s.InOutMainID = :id
 )

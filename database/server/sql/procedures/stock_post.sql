@@ -332,9 +332,11 @@ WHERE COALESCE(:noteopen, 0) <> 1;
 -- where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
 -- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
 -- and the move below run.
+-- The codes compare under NOCASE, which folds letter case as SQLite's LOWER() does, without a
+-- text made for each line.
 -- @statement notefast sqlite read fast when found
 WITH n AS MATERIALIZED (
-    SELECT ConsignBillSubID AS sub, LOWER(TRIM(wareCode, :blanks)) AS k,
+    SELECT ConsignBillSubID AS sub, TRIM(wareCode, :blanks) COLLATE NOCASE AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
             - CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(emergequantity AS DOUBLE PRECISION), 0) AS lack
     FROM Xs_ConsignBillSub
@@ -348,7 +350,7 @@ p AS MATERIALIZED (
         END AS q,
         CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
     FROM Gy_InOutSub s
-    LEFT JOIN n ON n.k = LOWER(TRIM(s.MNumber, :blanks))
+    LEFT JOIN n ON n.k = TRIM(s.MNumber, :blanks)
     LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
     WHERE s.InOutMainID = :id
 )
