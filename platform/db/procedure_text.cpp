@@ -74,6 +74,11 @@ ProcedureStatement parseStatementMarker(const QString& file, const QStringList& 
         s.role = words.at(i + 1) == QLatin1String("rows") ? ProcedureStatement::Role::StopUnlessRows
                                                           : ProcedureStatement::Role::StopUnlessWritten;
         i += 2;
+    } else if (role == QLatin1String("written")) {
+        s.role = ProcedureStatement::Role::Written;
+        if (i >= words.size() || isCondition(i))
+            badText(file, QStringLiteral("statement %1 puts its rows written into nothing").arg(s.name));
+        s.into << words.at(i++);
     } else if (role == QLatin1String("rows")) {
         s.role = ProcedureStatement::Role::Rows;
     } else {
@@ -483,6 +488,7 @@ int runStatements(Connection& conn, const ProcedureText& p, QHash<QString, QVari
             if (conn.exec(sql, params) == 0)
                 return 0;
             break;
+        case ProcedureStatement::Role::Written: values.insert(s.into.first(), conn.exec(sql, params)); break;
         case ProcedureStatement::Role::Read: {
             const RecordSet rs = conn.query(sql, params, 1);
             if (rs.isEmpty() && !s.refusal.isEmpty())
@@ -640,6 +646,8 @@ QString statementBody(const ProcedureText& p, const ProcedureStatement& s)
         return performed(text) + QStringLiteral(";\nIF NOT FOUND THEN\n    ") + stop + QStringLiteral("\nEND IF;");
     case ProcedureStatement::Role::StopUnlessWritten:
         return text + QStringLiteral(";\nIF NOT FOUND THEN\n    ") + stop + QStringLiteral("\nEND IF;");
+    case ProcedureStatement::Role::Written:
+        return text + QStringLiteral(";\nGET DIAGNOSTICS p_") + s.into.first() + QStringLiteral(" = ROW_COUNT;");
     case ProcedureStatement::Role::Rows: return QStringLiteral("RETURN QUERY\n") + text + QLatin1Char(';');
     case ProcedureStatement::Role::Call: {
         QStringList args;

@@ -35,6 +35,9 @@
 //   stop unless rows       ends the procedure, answering 0, where it returns no row;
 //   stop unless written    runs a write (an INSERT, UPDATE or DELETE) and ends the procedure,
 //                          answering 0, where it wrote no row;
+//   written <v>            runs a write and puts the number of rows it wrote into <v> (no
+//                          RETURNING to read: SQLite keeps every row a RETURNING makes before
+//                          it hands out the first);
 //   rows                   its rows are the procedure's answer, in a procedure that declares
 //                          @column: its select list the columns in their order, each named
 //                          as its marker (AS where needed: the client's rows keep the
@@ -88,11 +91,12 @@ struct ProcedureCondition
 
 struct ProcedureStatement
 {
-    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten, Rows, Call };
+    enum class Role { Step, Count, Read, Refuse, StopUnlessRows, StopUnlessWritten, Written, Rows, Call };
     QString name;
     ProcedureEngine engine = ProcedureEngine::Both;
     Role role = Role::Step;
-    QStringList into;                         // Read: the values its columns go into
+    QStringList into;                         // Read: the values its columns go into; Written: the one
+                                              // value its number of rows goes into
     QString refusal;                          // Refuse, and Read's "else"
     QVector<ProcedureCondition> conditions;   // each must hold; none: always
     QString text;                             // as written, with ":name" for parameters and variables

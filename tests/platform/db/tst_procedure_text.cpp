@@ -122,6 +122,20 @@ INSERT INTO stops_log (k)
 VALUES (:n);
 )";
 
+// The rows a write wrote, put into a value: the rows of `stops` up to k marked, their number
+// noted in the log.
+const char* const kWritten = R"(-- @procedure qt_written
+-- @parameter k integer
+-- @variable n integer
+-- @statement mark written n
+UPDATE stops
+SET v = v + 1
+WHERE k <= :k;
+-- @statement note count
+INSERT INTO stops_log (k)
+VALUES (:n);
+)";
+
 // Two conditions on one statement: it runs only where `a` holds and `b` does not (Null holds
 // no more than 0).
 const char* const kBoth = R"(-- @procedure qt_both
@@ -219,6 +233,10 @@ private slots:
         QTest::newRow("undeclared second condition")
             << head + QStringLiteral("-- @statement s step when a unless b\nSELECT 1;");
         QTest::newRow("read into nothing") << head + QStringLiteral("-- @statement s read\nSELECT 1;");
+        QTest::newRow("written into nothing")
+            << head + QStringLiteral("-- @statement s written when a\nUPDATE t SET v = 1;");
+        QTest::newRow("written into an undeclared value")
+            << head + QStringLiteral("-- @statement s written b\nUPDATE t SET v = 1;");
         QTest::newRow("words left over") << head + QStringLiteral("-- @statement s step when a now\nSELECT 1;");
         QTest::newRow("empty statement") << head + QStringLiteral("-- @statement s step\n;");
         QTest::newRow("text outside a statement") << head + QStringLiteral("SELECT 1;");
@@ -433,6 +451,40 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stops_log")).toInt(), answer);
         if (held >= 0)
             QCOMPARE(c.scalar(QStringLiteral("SELECT v FROM stops")).toInt(), 1);
+    }
+
+    void writtenPutsItsRowsIntoAValue_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<bool>("fromClient");
+        QTest::addColumn<int>("noted");
+        for (const bool client : {true, false}) {
+            const QString by = client ? QStringLiteral(", from the client") : QStringLiteral(", by the server");
+            QTest::newRow(qPrintable(QStringLiteral("two rows") + by)) << 2 << client << 2;
+            QTest::newRow(qPrintable(QStringLiteral("none") + by)) << 0 << client << 0;
+        }
+    }
+    void writtenPutsItsRowsIntoAValue()
+    {
+        QFETCH(int, k);
+        QFETCH(bool, fromClient);
+        QFETCH(int, noted);
+        Connection c = server_->open(db_);
+        if (!fromClient && !isServerEngine(c.engine()))
+            QSKIP("the server's function: PostgreSQL");
+        static const ProcedureText p = parseProcedureText(QStringLiteral("written"), QString::fromLatin1(kWritten));
+        QCOMPARE(p.statements.first().role, ProcedureStatement::Role::Written);
+        if (!fromClient)
+            c.exec(procedureFunction(p));
+        c.exec(QStringLiteral("DELETE FROM stops"));
+        c.exec(QStringLiteral("DELETE FROM stops_log"));
+        c.exec(QStringLiteral("INSERT INTO stops (k, v) VALUES (1, 0), (2, 0), (3, 0)"));
+        Transaction tx(c);
+        const int got = fromClient ? runProcedureStatements(c, p, {{"k", k}}) : runProcedure(c, p, {{"k", k}});
+        tx.commit();
+        QCOMPARE(got, 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT k FROM stops_log")).toInt(), noted);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT SUM(v) FROM stops")).toInt(), noted);
     }
 
     void everyConditionHolds_data()

@@ -321,11 +321,11 @@ ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)) / (CAST(m.purinvco
 -- Then the check below refuses nothing and the receive below writes what this one statement
 -- writes, both line sets read once: each notice line takes its receipt line's quantity, or its
 -- room where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
--- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
+-- quantity is no more than 1e-9. Anything else writes nothing here (`fast` 0), and the check
 -- and the receive below run.
 -- The codes compare under NOCASE, which folds letter case as SQLite's LOWER() does, without a
 -- text made for each line.
--- @statement receivefast sqlite read fast when notice
+-- @statement receivefast sqlite written fast when notice
 WITH n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, TRIM(Mnumber, :blanks) COLLATE NOCASE AS k,
         {{noticelack}} AS lack
@@ -354,8 +354,7 @@ AND (
     SELECT {{paired}}
         AND SUM(CASE WHEN q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
     FROM p
-)
-RETURNING 1;
+);
 
 -- The first receipt line the notice cannot take: its number and why (`unknown`, `unconverted`,
 -- `toomuch`).

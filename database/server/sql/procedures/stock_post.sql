@@ -330,11 +330,11 @@ WHERE COALESCE(:noteopen, 0) <> 1;
 -- lacks. Then the check below refuses nothing and the move below writes what this one statement
 -- writes, both line sets read once: each note line takes its issue line's quantity, or its room
 -- where the quantity reaches it (or passes it by no more than 1e-9), and nothing where the
--- quantity is no more than 1e-9. Anything else writes nothing here (`fast` Null), and the check
+-- quantity is no more than 1e-9. Anything else writes nothing here (`fast` 0), and the check
 -- and the move below run.
 -- The codes compare under NOCASE, which folds letter case as SQLite's LOWER() does, without a
 -- text made for each line.
--- @statement notefast sqlite read fast when found
+-- @statement notefast sqlite written fast when found
 WITH n AS MATERIALIZED (
     SELECT ConsignBillSubID AS sub, TRIM(wareCode, :blanks) COLLATE NOCASE AS k,
         ABS(COALESCE(CAST(quantity AS DOUBLE PRECISION), 0))
@@ -365,8 +365,7 @@ AND (
     SELECT {{paired}}
         AND SUM(CASE WHEN q > 0 AND q - room <= 1e-9 THEN 0 ELSE 1 END) = 0
     FROM p
-)
-RETURNING 1;
+);
 
 -- The first issue line the note cannot take: its place (from 1) and why (`lacks`, `unknown`,
 -- `unconverted`, `toomuch`).
