@@ -202,26 +202,38 @@ QString withProcedureNames(const QString& text, const std::function<QString(cons
 
 namespace {
 
-// The statement's text with each {{name}} replaced by the passage of that name; a name no
-// passage has, or a passage that names another, fails the file.
-QString withTexts(const QString& file, const ProcedureText& p, const ProcedureStatement& s)
+// `text` with each {{name}} replaced by the passage of that name, and the passages a passage
+// names in their turn (`within`: the passages being expanded, outermost first); a name no
+// passage has, or a passage that names itself through others, fails the file.
+QString expandedTexts(const QString& file, const ProcedureText& p, const QString& what, const QString& text,
+                      QStringList& within)
 {
     static const QRegularExpression named(QStringLiteral("\\{\\{([A-Za-z_][A-Za-z0-9_]*)\\}\\}"));
     QString out;
     qsizetype from = 0;
-    for (auto it = named.globalMatch(s.text); it.hasNext();) {
+    for (auto it = named.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const auto passage = p.texts.constFind(m.captured(1));
+        const QString name = m.captured(1);
+        const auto passage = p.texts.constFind(name);
         if (passage == p.texts.cend())
-            badText(file,
-                    QStringLiteral("statement %1 names text %2, which no @text holds").arg(s.name, m.captured(1)));
-        if (passage->contains(QLatin1String("{{")))
-            badText(file, QStringLiteral("text %1 names another text").arg(m.captured(1)));
-        out += s.text.mid(from, m.capturedStart() - from);
-        out += *passage;
+            badText(file, QStringLiteral("%1 names text %2, which no @text holds").arg(what, name));
+        if (within.contains(name))
+            badText(file, QStringLiteral("text %1 names itself").arg(name));
+        out += text.mid(from, m.capturedStart() - from);
+        within << name;
+        out += expandedTexts(file, p, QStringLiteral("text ") + name, *passage, within);
+        within.removeLast();
         from = m.capturedEnd();
     }
-    out += s.text.mid(from);
+    out += text.mid(from);
+    return out;
+}
+
+// The statement's text with its passages in their places.
+QString withTexts(const QString& file, const ProcedureText& p, const ProcedureStatement& s)
+{
+    QStringList within;
+    const QString out = expandedTexts(file, p, QStringLiteral("statement ") + s.name, s.text, within);
     if (out.contains(QLatin1String("{{")))
         badText(file, QStringLiteral("statement %1: a {{ that names no text").arg(s.name));
     return out;

@@ -22,7 +22,8 @@
 //   <the statement, to the next marker; a ";" ending it is dropped>
 //   -- @text <name>                          a passage of statement text, to the next marker,
 //   <the passage>                            that statements name as {{name}}: what several
-//                                            statements share (a CTE list) is written once
+//                                            statements share (a CTE list) is written once;
+//                                            a passage may name passages in its turn
 //   -- @texts <file>                         the passages of file <file>, named as its own
 //
 // A statement's text names parameters and variables as ":name". Its role:

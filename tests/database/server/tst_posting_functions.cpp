@@ -23,6 +23,9 @@ namespace {
 
 const char kPassword[] = "clerk-pw";
 
+// The kind's header a caller that read it hands the posting (SQLite's audit): none.
+const QString noHead = QStringLiteral(", false, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL");
+
 }   // namespace
 
 class TstPostingFunctions : public QObject
@@ -136,10 +139,11 @@ private slots:
         test::addDocument(*conn_, 2, "1201", "W1", {{"M1", 7}});
         QVERIFY(postStockAudit(*conn_, test::auditOf(2)) == StockAuditResult::Done);
         Connection c = clerk();
-        QCOMPARE(run(c, "SELECT xt_post_stock(1, true, 'W1', '', true, false)"), QStringLiteral("QV001 unmarked"));
+        QCOMPARE(run(c, "SELECT xt_post_stock(1, true, 'W1', '', true, false" + noHead + ")"),
+                 QStringLiteral("QV001 unmarked"));
         QCOMPARE(posted(1), QStringLiteral(" / 7"));
         QCOMPARE(run(c, "SELECT xt_unpost_stock(2, 0, true, false)"), QStringLiteral("QV001 marked"));
-        QVERIFY(run(c, "SELECT xt_post_stock(2, false, '', '', false, false)") != QLatin1String("ok"));
+        QVERIFY(run(c, "SELECT xt_post_stock(2, false, '', '', false, false" + noHead + ")") != QLatin1String("ok"));
         QCOMPARE(posted(2), QStringLiteral("W1||7 / 7"));
     }
 
@@ -150,9 +154,14 @@ private slots:
         test::addDocument(*conn_, 3, "1201", "W1", {{"M1", 2}});
         conn_->exec("UPDATE Gy_InOutMain SET KFChecker = 'K01' WHERE InOutMainID = 3");
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'");
-        QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, false)"), QStringLiteral("QV001 frozen"));
+        QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, false" + noHead + ")"),
+                 QStringLiteral("QV001 frozen"));
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = 'W1'");
-        QCOMPARE(run(*conn_, "SELECT xt_post_stock(3, true, 'WX', 'PX', true, true)"), QStringLiteral("ok"));
+        // Nor is the kind's header it hands: a delivery note found and closed, which the
+        // client's run would refuse (noteclosed).
+        QCOMPARE(run(*conn_,
+                     "SELECT xt_post_stock(3, true, 'WX', 'PX', true, true, true, 7, '', 0, 0, 0, 0, 0, 0, 1, 1, 0)"),
+                 QStringLiteral("ok"));
         QCOMPARE(posted(3), QStringLiteral("W1||2 / 9"));
     }
 
@@ -178,7 +187,7 @@ private slots:
         QCOMPARE(posted(4), audited);
         QCOMPARE(mark(), QStringLiteral("K01"));
         QCOMPARE(run(c, "SELECT xt_audit_stock(4, 'K01', 1)"), QStringLiteral("QV001 audited"));
-        QCOMPARE(run(c, "SELECT xt_post_stock(4, false, '', '', false, false)"), QStringLiteral("23505"));
+        QCOMPARE(run(c, "SELECT xt_post_stock(4, false, '', '', false, false" + noHead + ")"), QStringLiteral("23505"));
         QCOMPARE(posted(4), audited);
         QCOMPARE(run(c, "SELECT xt_unaudit_stock(4, 0, 0)"), QStringLiteral("42501"));
         QCOMPARE(posted(4), audited);

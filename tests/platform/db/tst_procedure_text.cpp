@@ -254,8 +254,10 @@ private slots:
         QTest::newRow("a text taken twice")
             << head + QStringLiteral("-- @text w\n1\n-- @texts once\n-- @statement s step\nSELECT {{w}};");
         QTest::newRow("an empty text") << head + QStringLiteral("-- @text t\n-- @statement s step\nSELECT {{t}};");
-        QTest::newRow("a text naming a text")
+        QTest::newRow("a text naming no text")
             << head + QStringLiteral("-- @text t\n{{w}}\n-- @statement s step\nSELECT {{t}};");
+        QTest::newRow("a text naming itself through another")
+            << head + QStringLiteral("-- @text t\n{{u}}\n-- @text u\n({{t}})\n-- @statement s step\nSELECT {{t}};");
         QTest::newRow("a text naming an undeclared value")
             << head + QStringLiteral("-- @text t\n:b\n-- @statement s step\nSELECT {{t}};");
     }
@@ -318,12 +320,16 @@ private slots:
         const ProcedureText p = parseProcedureText(
             QStringLiteral("t"),
             QStringLiteral("-- @procedure xt_t\n-- @parameter a bigint\n-- @texts shared\n-- @text pick\nn + :a\n"
+                           "-- @text twice\n{{pick}} + {{pick}}\n"
                            "-- @statement s step\nWITH {{lines}}\nSELECT {{pick}}, {{pick}} FROM l;\n"
-                           "-- @statement u sqlite step\nSELECT {{pick}};"),
+                           "-- @statement u sqlite step\nSELECT {{pick}};\n"
+                           "-- @statement v step\nSELECT {{twice}} FROM l;"),
             [&](const QString&) -> const ProcedureText& { return shared; });
         QCOMPARE(p.statements.at(0).text,
                  QStringLiteral("WITH l AS (\n    SELECT 1 AS n\n)\nSELECT n + :a, n + :a FROM l"));
         QCOMPARE(p.statements.at(1).text, QStringLiteral("SELECT n + :a"));
+        // A passage may name passages in its turn.
+        QCOMPARE(p.statements.at(2).text, QStringLiteral("SELECT n + :a + n + :a FROM l"));
         QVERIFY(procedureFunction(p).contains(QStringLiteral("SELECT n + p_a, n + p_a FROM l")));
     }
 

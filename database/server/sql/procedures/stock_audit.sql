@@ -49,6 +49,17 @@
 -- @variable closing integer
 -- @variable known boolean
 -- @variable frozen boolean
+-- @variable headed boolean
+-- @variable note bigint
+-- @variable consigned bigint
+-- @variable batched integer
+-- @variable fromissue bigint
+-- @variable inspects integer
+-- @variable issuereq bigint
+-- @variable reqlimited integer
+-- @variable found integer
+-- @variable noteret integer
+-- @variable noteopen integer
 -- The audit mark's reading (stock_post.sql).
 -- @texts stock_post
 
@@ -189,10 +200,11 @@ CASE
 
 -- SQLite: the same read says whether the period or the warehouse may be closed (`closing`: a
 -- flag of either that is neither Null nor the number 0, so that the closed-month check runs
--- wherever it could refuse) and reads the warehouse's flag the posting checks (`known`,
--- `frozen`), in place of a read of each. SQLite's write transaction holds the whole database:
+-- wherever it could refuse), reads the warehouse's flag the posting checks (`known`, `frozen`)
+-- and what the posting reads of the kind's header (`goodshead`, stock_post.sql, handed to it with
+-- `headed`), in place of a read of each. SQLite's write transaction holds the whole database:
 -- nothing between this read and the posting writes them.
--- @statement now sqlite read postnow receives closing known frozen
+-- @statement now sqlite read postnow receives closing known frozen headed note blanks consigned batched fromissue inspects issuereq reqlimited found noteret noteopen
 SELECT {{nowposting}},
     {{nowreceiving}},
     CASE
@@ -221,7 +233,10 @@ SELECT {{nowposting}},
                 AND FreezeFlag <> 0
             ) THEN 1
         ELSE 0
-    END;
+    END,
+    1, h.note, h.blanks, h.consigned, h.batched, h.fromissue, h.inspects, h.issuereq, h.reqlimited, c.found,
+    c.noteret, c.noteopen
+{{goodshead}};
 
 -- @statement month sqlite call stock_closed_month when posting when closing
 :year, :period, :wh;
@@ -242,9 +257,10 @@ AND :posts <> 1
 AND xt_guard.checked_operator(false) IS NOT NULL;
 
 -- The header was read under the posting lock by the mark: handed on, on SQLite with the
--- warehouse's flag read above.
+-- warehouse's flag and the kind's header read above.
 -- @statement post call stock_post when postnow
-:id, true, :wh, :prj, :known, :frozen;
+:id, true, :wh, :prj, :known, :frozen, :headed, :note, :blanks, :consigned, :batched, :fromissue, :inspects, :issuereq,
+    :reqlimited, :found, :noteret, :noteopen;
 
 -- A purchase receipt that posts receives into the notice it was made from (ReceiptID: the
 -- notice's id; blank or no number, none; a charge settlement's red copy of a receipt, which

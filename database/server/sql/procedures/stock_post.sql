@@ -17,7 +17,9 @@
 -- The caller that has just read the header in its transaction under the warehouse's posting lock
 -- (the audit's mark: PostgreSQL; SQLite's write transaction holds the whole database) hands its
 -- warehouse and project with `given` set, and with `known` the warehouse's flag it read with them
--- (`frozen`); else they are read here, the lock taken first.
+-- (`frozen`); else they are read here, the lock taken first. On SQLite a caller that read in its
+-- transaction what the header read below reads of the kind (`goodshead`) hands that too, with
+-- `headed` set.
 
 -- @procedure xt_post_stock
 -- @parameter id bigint
@@ -26,21 +28,22 @@
 -- @parameter prj text
 -- @parameter known boolean
 -- @parameter frozen boolean
--- @variable note bigint
--- @variable blanks text
--- @variable found integer
--- @variable noteret integer
--- @variable noteopen integer
--- @variable consigned bigint
--- @variable batched integer
--- @variable fromissue bigint
+-- @parameter headed boolean
+-- @parameter note bigint
+-- @parameter blanks text
+-- @parameter consigned bigint
+-- @parameter batched integer
+-- @parameter fromissue bigint
+-- @parameter inspects integer
+-- @parameter issuereq bigint
+-- @parameter reqlimited integer
+-- @parameter found integer
+-- @parameter noteret integer
+-- @parameter noteopen integer
 -- @variable issueopen integer
 -- @variable issuesign integer
--- @variable inspects integer
 -- @variable request bigint
 -- @variable reqopen integer
--- @variable issuereq bigint
--- @variable reqlimited integer
 -- @variable fast integer
 
 -- The audit mark blank and set, as every reader takes it (audit_mark.h), and the posting option:
@@ -127,9 +130,9 @@ LATERAL (
 )
 
 -- The function's caller is an operator's login: what it says of the document is no word of the
--- function's, which reads the header and the warehouse's flag itself.
--- @statement distrust function read given known frozen
-SELECT false, false, false;
+-- function's, which reads the header, the warehouse's flag and the kind's header itself.
+-- @statement distrust function read given known frozen headed found noteret noteopen
+SELECT false, false, false, false, NULL, NULL, NULL;
 
 -- The header's warehouse and project, taking the warehouse's posting lock (shared: a count's
 -- activation and a month-end close take it alone).
@@ -256,9 +259,7 @@ DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 
 -- SQLite: the header read once, with the note's header (found, noteret, noteopen: Null where the
 -- note is none or gone) and the issue request a material issue answers (issuereq, reqlimited),
 -- which PostgreSQL reads below under their locks.
--- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects issuereq reqlimited found noteret noteopen
-SELECT h.note, h.blanks, h.consigned, h.batched, h.fromissue, h.inspects, h.issuereq, h.reqlimited, c.found, c.noteret,
-    c.noteopen
+-- @text goodshead
 FROM (
     SELECT {{noteidsqlite}} AS note,
         {{blankssqlite}} AS blanks,
@@ -290,7 +291,12 @@ LEFT JOIN (
         CASE WHEN BillType IN (0, 1) AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(AccountOpt, '')) = ''
             THEN 1 ELSE 0 END AS noteopen
     FROM Xs_ConsignBillMain
-) c ON h.note <> 0 AND c.ConsignBillMainID = h.note;
+) c ON h.note <> 0 AND c.ConsignBillMainID = h.note
+
+-- @statement goodsnote sqlite read note blanks consigned batched fromissue inspects issuereq reqlimited found noteret noteopen unless headed
+SELECT h.note, h.blanks, h.consigned, h.batched, h.fromissue, h.inspects, h.issuereq, h.reqlimited, c.found, c.noteret,
+    c.noteopen
+{{goodshead}};
 
 -- @statement goodsnote postgresql read note blanks consigned batched fromissue inspects
 SELECT {{noteidpostgresql}},
