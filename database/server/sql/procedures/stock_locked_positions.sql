@@ -22,16 +22,20 @@
 -- @column endquan double precision
 
 -- The codes compare without regard to case (citext), so the columns as stored find the rows.
--- Each material is looked up by the key's index (its code and the warehouse lead it), whatever
--- the warehouse holds besides: the function's plan is made once for any warehouse, and a scan
--- of the warehouse's positions would read them all for a few lines.
+-- The materials are one array the key's index is searched with (its code and the warehouse lead
+-- it), whatever the warehouse holds besides: joined to the array's elements, the planner counts on
+-- a hundred of them and reads the warehouse's positions whole into a hash for a document's few
+-- lines. The index hands the rows in the key's order, the order they are locked in.
 -- @statement positions postgresql rows
 SELECT CAST(q.MNumber AS text) AS MNumber, CAST(q.MArea AS text) AS MArea, CAST(q.BatchNum AS text) AS BatchNum,
     CAST(q.PrjCode AS text) AS PrjCode, CAST(q.GradeCode AS text) AS GradeCode,
     CAST(q.AssiUnitCode AS text) AS AssiUnitCode, q.EndQuan
-FROM json_array_elements_text(CAST(:materials AS json)) m
-JOIN Kf_NowQuan q ON q.MNumber = CAST(m AS citext)
-    AND q.WhCode = :wh
+FROM Kf_NowQuan q
+WHERE q.MNumber = ANY (ARRAY(
+        SELECT CAST(m AS citext)
+        FROM json_array_elements_text(CAST(:materials AS json)) m
+    ))
+AND q.WhCode = :wh
 ORDER BY q.MNumber, q.WhCode, q.MArea, q.BatchNum, q.PrjCode, q.GradeCode, q.AssiUnitCode
 FOR UPDATE OF q;
 
