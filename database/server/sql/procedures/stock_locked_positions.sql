@@ -39,11 +39,14 @@ AND q.WhCode = :wh
 ORDER BY q.MNumber, q.WhCode, q.MArea, q.BatchNum, q.PrjCode, q.GradeCode, q.AssiUnitCode
 FOR UPDATE OF q;
 
--- The codes compare NOCASE, the column's collation.
+-- The codes compare NOCASE, the column's collation. The key's index is searched by the materials
+-- alone and hands the rows in the key's order ("+" keeps the warehouse's code from the search, so
+-- that SQLite does not take the index of the warehouse and the material and sort what it
+-- finds): a material lies in a few warehouses.
 -- @statement positions sqlite rows
 SELECT MNumber, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan
 FROM Kf_NowQuan
-WHERE WhCode = :wh
+WHERE +WhCode = :wh
 AND MNumber IN (
     SELECT value
     FROM json_each(:materials)
