@@ -720,6 +720,38 @@ private slots:
         QCOMPARE(receipt.row(0).string("AssiUnitCode"), QStringLiteral("U1"));
     }
 
+    // A receipt line keeps the issue line's plan amount where the issue's window shows the plan
+    // figures, as the account set's layout of its grid stores them, whatever the auditing
+    // workstation's own window held: the procedure reads the layout itself.
+    void directPurchasePlanAmountAsTheLayoutShowsIt_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("plan amount shown") << true;
+        QTest::newRow("plan amount hidden") << false;
+    }
+    void directPurchasePlanAmountAsTheLayoutShowsIt()
+    {
+        QFETCH(bool, shown);
+        // The issue's grid's plan amount column, as its window's layout finds it.
+        const QString column = QStringLiteral("WHERE ColIndex = '013' AND Grid_Code = (SELECT TRIM(Grid_Code) "
+                                              "FROM xt_BillDesign WHERE BillCode = '1204')");
+        const QVariant stored = conn_->scalar(QStringLiteral("SELECT ColHidden FROM xt_grid ") + column);
+        QVERIFY(stored.isValid());
+        const QString hide = QStringLiteral("UPDATE xt_grid SET ColHidden = ? ") + column;
+        const auto putBack = qScopeGuard([&] { conn_->exec(hide, {stored}); });
+        conn_->exec(hide, {shown ? 0 : 1});
+        StockDocument d = issue({line("M5", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        conn_->exec("UPDATE Gy_InOutSub SET PlanMoney = 6 WHERE InOutMainID = ?", {d.header.id});
+        StockContext ctx = context();
+        ctx.planColumnsShown = !shown;
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QVariant plan = conn_->scalar("SELECT s.PlanMoney FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+                                            "ON h.InOutMainID = s.InOutMainID WHERE h.BillCode = '1201'");
+        QCOMPARE(plan.isNull() ? QVariant() : QVariant(plan.toDouble()), shown ? QVariant(6.0) : QVariant());
+    }
+
     // A receipt's number another document holds already is passed over: each receipt takes a
     // free one of the rule's, and the other document stays as it was.
     void directPurchaseNumberHeldPassedOver()

@@ -1304,7 +1304,7 @@ private slots:
         // The issue audited by hand without its receipts, or with numbers that are not one a
         // supplier, ids no draw handed out or one a document holds: refused, the books as they were.
         const QString before = books();
-        const QString byHand = QStringLiteral("SELECT xt_audit_issue_direct(%1, 'x', %2, %3, '%4', 0)");
+        const QString byHand = QStringLiteral("SELECT xt_audit_issue_direct(%1, 'x', %2, %3, '%4')");
         const struct
         {
             QString sql, refusal;
