@@ -175,8 +175,7 @@ StockMarked issueAuditMark(Connection& conn, qint64 issueId, const QVector<Cover
                              {"auditor", auditor},
                              {"posts", posts ? 1 : 0},
                              {"first", ids.first()},
-                             {"numbers", QString::fromUtf8(QJsonDocument(handed).toJson(QJsonDocument::Compact))},
-                             {"plan", ctx.planColumnsShown ? 1 : 0}},
+                             {"numbers", QString::fromUtf8(QJsonDocument(handed).toJson(QJsonDocument::Compact))}},
                             answer);
             // Audited already or gone: nothing to number.
             return m == StockMarked::Done ? answer : 1;

@@ -12,9 +12,10 @@
 -- The caller draws the receipts' ids and numbers as every save draws them and hands them over:
 -- `first`, the first of as many ids as the issue has suppliers (the ids of one draw, one after
 -- the other), and `numbers`, a JSON array of the receipts' numbers in the suppliers' order (a
--- null where the bill code numbers nothing); `plan` is 1 where the issue's window shows the
--- plan figures, so that a line's plan amount is kept (not 0). Where another document holds one
--- of the numbers nothing is written and the answer is 0: the caller passes that number over
+-- null where the bill code numbers nothing). A line's plan amount is kept (not 0) where the
+-- issue's window shows the plan figures, which the account set's layout of its grid says (read
+-- below). Where another document holds one of the numbers nothing is written and the answer is
+-- 0: the caller passes that number over
 -- (WriteUnderFreeBillNumbers()) and calls again. Else the answer is the receipts' lines written
 -- and what the issue's audit answers.
 --
@@ -35,7 +36,6 @@
 -- @parameter posts integer
 -- @parameter first bigint
 -- @parameter numbers text
--- @parameter plan integer
 -- @variable found integer
 -- @variable blank integer
 -- @variable red integer
@@ -46,6 +46,7 @@
 -- @variable year integer
 -- @variable period integer
 -- @variable held integer
+-- @variable plan integer
 -- The audit mark's reading and the blanks a code is trimmed of (stock_post.sql).
 -- @texts stock_post
 
@@ -257,6 +258,21 @@ WHERE InOutMainID BETWEEN :first AND :first + CAST(:suppliers AS INTEGER) - 1;
 -- @statement written stop unless rows
 SELECT 1
 WHERE COALESCE(:held, 0) = 0;
+
+-- Whether the issue's window shows the plan figures: the plan amount's column ("013") of the
+-- grid its bill design names, as the account set's layout holds it (xt_grid, where the column
+-- settings store what is shown). The window shows that column as stored and never changes it
+-- itself, so this is what every clerk's window shows.
+-- @statement plan read plan when blank
+SELECT CASE WHEN EXISTS (
+    SELECT 1
+    FROM xt_BillDesign d
+    JOIN xt_grid g ON g.Grid_Code = TRIM(d.Grid_Code)
+    WHERE d.BillCode = '1204'
+    AND g.ColIndex = '013'
+    AND g.ColId >= 1
+    AND g.ColHidden = 0
+) THEN 1 ELSE 0 END;
 
 -- The issue's lines of each supplier's materials as its receipt takes them in: what was to be
 -- issued is what was to be received; an empty area and grade Null, an empty batch and

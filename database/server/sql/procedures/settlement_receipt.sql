@@ -36,8 +36,8 @@
 -- material the bill does not settle there, or a receipt line the manual settlement could not
 -- settle: one of a warehouse not the operator's or closed for costing, or a quantity beyond what
 -- the line had left), `unpaired` (a pair of the automatic settlement's the run could not make),
--- `oversettled` (a receipt line the settlements' rows together settle beyond what it received),
--- `unbalanced` (a material of a manual settlement whose receipt lines do not settle what its
+-- `oversettled` (a receipt line settled beyond what it received: what it holds settled, a
+-- write-off's whole too, with what the bill adds, or the settlements' rows together), `unbalanced` (a material of a manual settlement whose receipt lines do not settle what its
 -- invoice lines hold), `uncharged` (a charge's amount not that of a charge line the bill settles)
 -- and `copied` (written already). Answers 0 where another document of the kind
 -- holds the number (nothing written: the settlement draws another), else the rows written, the
@@ -189,19 +189,37 @@ OR NOT SIGN(d.quantity) * (COALESCE(s.BalanceQuan, 0) - d.quantity) > -0.0000005
 ORDER BY d.document, d.line
 LIMIT 1
 
--- A receipt line (of `bylines (document, line)`) that every settlement's rows of it together
--- settle beyond what it received (in the direction of what it received: a return counts
--- downwards), whatever the line holds settled: no window settles more than a line has left.
+-- A receipt line (of `bylines (document, line)`) the bill would settle beyond what it received
+-- (in the direction of what it received: a return counts downwards): what the line holds settled
+-- (BalanceQuan; a line written off, its settlement date set and no settled quantity, holds the
+-- whole of what it received) with what the bill's rows add to it, or every settlement's rows of
+-- it together, whatever the line holds. The bill's rows of a receipt line alone (the manual
+-- settlement's, goods or charge-only) are in BalanceQuan already, the settlement credits the line
+-- before it writes the material receipt or the red copy, but for a line that holds no settled
+-- quantity; an automatic pair's are not (the run credits its lines last). No window settles more
+-- than a line has left, whichever way it was settled before.
 -- @text oversettled
 SELECT d.document, d.line
 FROM bylines d
 JOIN Gy_InOutSub s ON s.InOutMainID = d.document AND s.InOutSubID = d.line
-WHERE SIGN(COALESCE(s.FactReceiptQuan, 0)) * (
-    SELECT SUM(COALESCE(x.NowBalanceQuan, 0))
-    FROM Kf_BalanceRelation x
-    WHERE x.InOutMainID = s.InOutMainID
-    AND x.InOutSubID = s.InOutSubID
-) > ABS(COALESCE(s.FactReceiptQuan, 0)) + 0.0000005
+WHERE CASE WHEN COALESCE(s.FactReceiptQuan, 0) < 0 THEN -1 WHEN COALESCE(s.FactReceiptQuan, 0) > 0 THEN 1 ELSE 0 END
+    * (CASE WHEN s.BalanceDate IS NOT NULL AND s.BalanceQuan IS NULL THEN COALESCE(s.FactReceiptQuan, 0)
+            ELSE COALESCE(s.BalanceQuan, 0) END
+        + COALESCE((
+            SELECT SUM(COALESCE(x.NowBalanceQuan, 0))
+            FROM Kf_BalanceRelation x
+            WHERE x.BalanceMainID = :settlement
+            AND x.InOutMainID = s.InOutMainID
+            AND x.InOutSubID = s.InOutSubID
+            AND (COALESCE(x.InvoiceMainID, 0) <> 0 OR s.BalanceQuan IS NULL)
+        ), 0)) > ABS(COALESCE(s.FactReceiptQuan, 0)) + 0.0000005
+OR CASE WHEN COALESCE(s.FactReceiptQuan, 0) < 0 THEN -1 WHEN COALESCE(s.FactReceiptQuan, 0) > 0 THEN 1 ELSE 0 END
+    * COALESCE((
+        SELECT SUM(COALESCE(x.NowBalanceQuan, 0))
+        FROM Kf_BalanceRelation x
+        WHERE x.InOutMainID = s.InOutMainID
+        AND x.InOutSubID = s.InOutSubID
+    ), 0) > ABS(COALESCE(s.FactReceiptQuan, 0)) + 0.0000005
 ORDER BY d.document, d.line
 LIMIT 1
 
@@ -297,8 +315,9 @@ AND (s.InOutSubID IS NULL
 ORDER BY r.InOutMainID, r.InOutSubID
 LIMIT 1;
 
--- No receipt line the bill settles is settled beyond what it received.
--- @statement settledtotal function refuse oversettled when source
+-- No receipt line the bill settles is settled beyond what it received (both engines: the client
+-- runs it too).
+-- @statement settledtotal refuse oversettled when source
 WITH bylines (document, line) AS (
     SELECT DISTINCT r.InOutMainID, r.InOutSubID
     FROM Kf_BalanceRelation r

@@ -20,7 +20,8 @@
 -- the bill's, which the same login wrote in the same transaction), `unsettled` (no relation row of
 -- the bill settles that line, or the window could not settle it: of a warehouse not the operator's
 -- or closed for costing, or a quantity beyond what the line had left), `oversettled` (the
--- settlements' rows of the line together settle more than it received), `copied` (the bill's rows
+-- line settled beyond what it received: what it holds settled, a write-off's whole too, with what
+-- the bill adds, or the settlements' rows of it together), `copied` (the bill's rows
 -- of that line name their copies already) and `unmatched` (the line not of a charge item and
 -- project the bill settles). Answers 0 where another document of the kind holds the number (nothing
 -- written: the settlement draws another), else 1.
@@ -106,6 +107,11 @@ WHERE NOT EXISTS (
     AND COALESCE(r.FYFPInOutMainID, 0) = 0
 );
 
+-- The line not settled beyond what it received (settlement_receipt.sql; both engines).
+-- @statement settledtotal refuse oversettled
+WITH bylines (document, line) AS (VALUES (CAST(:source AS BIGINT), CAST(:line AS INTEGER)))
+{{oversettled}};
+
 -- The line one the window could settle (settlement_receipt.sql).
 -- @statement window function refuse unsettled
 WITH bylines (document, line, quantity) AS (
@@ -118,10 +124,6 @@ WITH bylines (document, line, quantity) AS (
     GROUP BY r.InOutMainID, r.InOutSubID
 )
 {{windowline}};
-
--- @statement settledtotal function refuse oversettled
-WITH bylines (document, line) AS (VALUES (:source, :line))
-{{oversettled}};
 
 -- The window matches a charge with the receipt lines of its charge item and project: the line is
 -- of the item and the project of a charge line the bill settles.

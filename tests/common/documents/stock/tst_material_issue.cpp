@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,35 +74,55 @@ StockDocument issue(const QVector<StockLine>& lines, const QString& workOrder = 
     return d;
 }
 
-// "--issue <database> <document id> [hold | pause <file>]": audits the issue once and prints its
-// outcome; with "hold" it stops inside the audit's transaction, after the receipts of its directly
-// bought lines are written and posted, until it is killed; with "pause" it says "holding" there
-// and goes on to commit once the file exists.
+// Makes the worker's change wait, once inside its transaction (`hook`, the audit's or the
+// unaudit's further steps), until the file `go` exists, saying "holding" when it gets there.
+void pauseUntil(std::function<void(Connection&)>& hook, const QString& go)
+{
+    hook = [go](Connection&) {
+        std::printf("holding\n");
+        std::fflush(stdout);
+        while (!QFile::exists(go))
+            QThread::msleep(5);
+    };
+}
+
+// The workers' context; "unchecked" among their arguments audits and unaudits as the account
+// set's KF_Check off has it (the mark alone, no stock checked first).
+StockContext workerContext(const QStringList& args)
+{
+    StockContext ctx = context();
+    if (args.contains(QLatin1String("unchecked")))
+        ctx.options.KF_Check = 0;
+    return ctx;
+}
+
+// "--issue <database> <document id> [hold | pause <file>] [unchecked]": audits the issue once and
+// prints its outcome; with "hold" it stops inside the audit's transaction, after the receipts of
+// its directly bought lines are written and posted, until it is killed; with "pause" it says
+// "holding" there and goes on to commit once the file exists.
 int issuer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    StockContext ctx = context();
+    StockContext ctx = workerContext(args);
     if (args.value(2) == QLatin1String("hold"))
         ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
-    if (args.value(2) == QLatin1String("pause")) {
-        const QString go = args.value(3);
-        ctx.alsoInAudit = [go](Connection&) {
-            std::printf("holding\n");
-            std::fflush(stdout);
-            while (!QFile::exists(go))
-                QThread::msleep(5);
-        };
-    }
+    if (args.value(2) == QLatin1String("pause"))
+        pauseUntil(ctx.alsoInAudit, args.value(3));
     const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
     std::printf("%d\n", int(r.kind));
     return 0;
 }
 
-// "--unaudit <database> <document id>": unaudits the issue once; prints "done" or "refused".
+// "--unaudit <database> <document id> [pause <file>] [unchecked]": unaudits the issue once;
+// prints "done" or "refused"; with "pause" it says "holding" inside its transaction, after the
+// issue's mark and its receipts are taken back, and goes on to commit once the file exists.
 int unauditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    const StockOutcome r = unauditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
+    StockContext ctx = workerContext(args);
+    if (args.value(2) == QLatin1String("pause"))
+        pauseUntil(ctx.alsoInUnaudit, args.value(3));
+    const StockOutcome r = unauditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
     std::printf("%s\n", r.ok() ? "done" : "refused");
     return 0;
 }
@@ -173,6 +194,42 @@ class TstMaterialIssue : public QObject
     QString mark(const QString& workOrder)
     {
         return conn_->scalar("SELECT clckddy FROM YW_printGD WHERE scdh = ?", {workOrder}).toString();
+    }
+
+    // Runs the worker `first` (its arguments but the pause's) until it holds inside its
+    // transaction, then `second`, until it waits for a lock the first holds (PostgreSQL: seen
+    // waiting; SQLite's second waits at its begin, unseen), then lets the first commit; `flags`
+    // go to both. Their outputs, trimmed, the first's first; empty, with the test failed, where
+    // either did not run to its end.
+    QStringList interleaved(const QStringList& first, const QStringList& second, const QStringList& flags = {})
+    {
+        QTemporaryDir folder;
+        const QString go = folder.filePath(QStringLiteral("go"));
+        QProcess held;
+        held.start(QCoreApplication::applicationFilePath(), first + QStringList {"pause", go} + flags);
+        if (!held.waitForStarted())
+            return {};
+        QByteArray said;
+        while (!said.contains("holding")) {
+            if (!held.waitForReadyRead(60000)) {
+                QTest::qVerify(false, "interleaved", held.readAllStandardError().constData(), __FILE__, __LINE__);
+                return {};
+            }
+            said += held.readAllStandardOutput();
+        }
+        QProcess waiting;
+        waiting.start(QCoreApplication::applicationFilePath(), second + flags);
+        if (!waiting.waitForStarted() || !test::waitUntilWaitingOrDone(*conn_, waiting))
+            return {};
+        QFile goFile(go);
+        if (!goFile.open(QIODevice::WriteOnly))
+            return {};
+        goFile.close();
+        if (!test::waitUntilEnded(held) || !test::waitUntilEnded(waiting))
+            return {};
+        said += held.readAllStandardOutput();
+        return {QString::fromUtf8(said).remove(QStringLiteral("holding")).trimmed(),
+                QString::fromUtf8(waiting.readAllStandardOutput()).trimmed()};
     }
 
 private slots:
@@ -720,6 +777,38 @@ private slots:
         QCOMPARE(receipt.row(0).string("AssiUnitCode"), QStringLiteral("U1"));
     }
 
+    // A receipt line keeps the issue line's plan amount where the issue's window shows the plan
+    // figures, as the account set's layout of its grid stores them, whatever the auditing
+    // workstation's own window held: the procedure reads the layout itself.
+    void directPurchasePlanAmountAsTheLayoutShowsIt_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("plan amount shown") << true;
+        QTest::newRow("plan amount hidden") << false;
+    }
+    void directPurchasePlanAmountAsTheLayoutShowsIt()
+    {
+        QFETCH(bool, shown);
+        // The issue's grid's plan amount column, as its window's layout finds it.
+        const QString column = QStringLiteral("WHERE ColIndex = '013' AND Grid_Code = (SELECT TRIM(Grid_Code) "
+                                              "FROM xt_BillDesign WHERE BillCode = '1204')");
+        const QVariant stored = conn_->scalar(QStringLiteral("SELECT ColHidden FROM xt_grid ") + column);
+        QVERIFY(stored.isValid());
+        const QString hide = QStringLiteral("UPDATE xt_grid SET ColHidden = ? ") + column;
+        const auto putBack = qScopeGuard([&] { conn_->exec(hide, {stored}); });
+        conn_->exec(hide, {shown ? 0 : 1});
+        StockDocument d = issue({line("M5", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        conn_->exec("UPDATE Gy_InOutSub SET PlanMoney = 6 WHERE InOutMainID = ?", {d.header.id});
+        StockContext ctx = context();
+        ctx.planColumnsShown = !shown;
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QVariant plan = conn_->scalar("SELECT s.PlanMoney FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+                                            "ON h.InOutMainID = s.InOutMainID WHERE h.BillCode = '1201'");
+        QCOMPARE(plan.isNull() ? QVariant() : QVariant(plan.toDouble()), shown ? QVariant(6.0) : QVariant());
+    }
+
     // A receipt's number another document holds already is passed over: each receipt takes a
     // free one of the rule's, and the other document stays as it was.
     void directPurchaseNumberHeldPassedOver()
@@ -846,30 +935,63 @@ private slots:
         StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3)});
         QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         const QString id = QString::number(d.header.id);
-        QTemporaryDir folder;
-        const QString go = folder.filePath(QStringLiteral("go"));
-        QProcess audit;
-        audit.start(QCoreApplication::applicationFilePath(), {"--issue", db_, id, "pause", go});
-        QVERIFY(audit.waitForStarted());
-        while (!audit.readAllStandardOutput().contains("holding"))
-            QVERIFY2(audit.waitForReadyRead(60000), audit.readAllStandardError().constData());
-        QProcess unaudit;
-        unaudit.start(QCoreApplication::applicationFilePath(), {"--unaudit", db_, id});
-        QVERIFY(unaudit.waitForStarted());
-        QVERIFY(test::waitUntilWaitingOrDone(*conn_, unaudit));
-        QFile goFile(go);
-        QVERIFY(goFile.open(QIODevice::WriteOnly));
-        goFile.close();
-        QVERIFY(test::waitUntilEnded(audit));
-        QVERIFY(test::waitUntilEnded(unaudit));
-        QCOMPARE(QString::fromUtf8(audit.readAllStandardOutput()).trimmed(), QString::number(int(StockOutcome::Done)));
-        QCOMPARE(QString::fromUtf8(unaudit.readAllStandardOutput()).trimmed(), QStringLiteral("done"));
+        const QStringList outputs = interleaved({"--issue", db_, id}, {"--unaudit", db_, id});
+        QCOMPARE(outputs, (QStringList {QString::number(int(StockOutcome::Done)), QStringLiteral("done")}));
         QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
                  QString());
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
         QCOMPARE(stock("M1"), 5.0);
         QCOMPARE(stock("M5"), 0.0);
+    }
+
+    // The mirror: an audit that marks without checking stock first (KF_Check off) started while
+    // another workstation's unaudit of the issue is taking its direct purchase receipts back waits
+    // for that unaudit and then audits the issue as the unaudit left it, making its receipts once
+    // more, one a supplier, under its own mark: it chooses how to audit only once it holds the
+    // issue's row, not by what it read before the unaudit committed (then, the issue still
+    // audited, it took the plain audit, which refuses an issue without its receipts).
+    void auditWaitingForTheUnauditMakesItsReceiptsAgain()
+    {
+        receive(9001, {{"M1", 5}});
+        test::PostingOff off(*conn_);
+        StockContext unchecked = context();
+        unchecked.options.KF_Check = 0;
+        StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3), line("M7", 1)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, unchecked).ok());
+        const StockOutcome audited = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, unchecked);
+        QVERIFY2(audited.ok(), qPrintable(audited.message));
+        const qint64 first =
+            conn_->scalar("SELECT MIN(StockINID) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id})
+                .toLongLong();
+        QVERIFY(first != 0);
+        const QString id = QString::number(d.header.id);
+        const QStringList outputs =
+            interleaved({"--unaudit", db_, id}, {"--issue", db_, id}, {QStringLiteral("unchecked")});
+        QCOMPARE(outputs, (QStringList {QStringLiteral("done"), QString::number(int(StockOutcome::Done))}));
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
+                 QStringLiteral("主管.张三"));
+        // Its receipts: two, one a supplier, each line linked once, audited by the issue's
+        // auditor; none of the unaudit's left, none but these.
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(DISTINCT h.InOutMainID) || ' ' || COUNT(*) || ' ' || "
+                              "MIN(h.SupplierCode) || ' ' || MAX(h.SupplierCode) FROM KF_MateToStockINInfo l "
+                              "JOIN Gy_InOutMain h ON h.InOutMainID = l.StockINID WHERE l.MateOutID = ? "
+                              "AND h.BillCode = '1201' AND h.DcFlag = '1' AND h.KFChecker = '主管.张三'",
+                              {d.header.id})
+                     .toString(),
+                 QStringLiteral("2 3 S1 S2"));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 3);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 3);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                              "s.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001")
+                     .toInt(),
+                 3);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {first}).toInt(), 0);
+        // Marked alone, as the option has it: nothing posted.
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID <> 9001").toInt(), 0);
+        QCOMPARE(stock("M1"), 5.0);
     }
 
     // Clerks audit and unaudit issues of directly bought materials at random, some of them killed

@@ -189,6 +189,49 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
         conn->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
     }
 
+    // The settlement bills settlementFunctionsByHand describes, over receipt 11 and invoices 20
+    // and 30, with the option on and the counters of type 12 raised past the ids the calls write
+    // under (taken back by the test).
+    void addSettlementBills()
+    {
+        test::clearSettlements(*conn);
+        addStockBooks();
+        addReachingDocuments();
+        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
+                   "ChalkitupMan, SupplierCode) VALUES (11, '1201', 'G11', '01', ?, 10, '', 'S9')",
+                   {QStringLiteral("会计.赵六")});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt, FactReceiptQuan, Price, "
+                   "EMoney, EvaluationMoney, BalanceQuan) VALUES (1, 11, 'M1', 4, 4, 2, 8, 8, 0), "
+                   "(2, 11, 'M1', 1, 1, 2, 2, 2, 1), (3, 11, 'M1', 4, 4, 2, 8, 8, 4)");
+        conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker, Maker, BillDate, KjYear, "
+                   "Period, OperType) VALUES (1, 'J1', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(2, 'J2', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(3, 'J3', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(4, 'J4', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(5, 'J5', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(6, 'J6', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
+                   "(7, 'J7', '1210', '', 'x', '2026-05-20', 2026, 5, ?)",
+                   QVariantList(7, QStringLiteral("库房结算")));
+        conn->exec("UPDATE Kf_BalanceMain SET SupplierCode = 'S9' WHERE BalanceMainId = 7");
+        conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                   "InOutSubID, NowBalanceQuan) VALUES (1, 0, NULL, 1, 1, NULL), (2, 0, NULL, 2, 1, NULL), "
+                   "(3, 0, NULL, 2, 1, NULL), (4, 20, NULL, 0, 0, NULL), (5, 30, 1, 11, 1, 4), "
+                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 3, 4), (7, 30, 2, 0, 0, NULL), "
+                   "(7, 0, NULL, 11, 2, 1)");
+        conn->exec(
+            "INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, EMoney, "
+            "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33), (7, 1, 'M1', NULL, 1, 2, 2, 0, 2)");
+        conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9'), "
+                   "(30, 'G30', 'S9')");
+        conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, IsCharge, MoneyBb) "
+                   "VALUES (20, 1, 'M1', 0, 1, 30), (30, 1, 'M1', 4, 0, 8), (30, 2, 'M1', 1, 0, 2)");
+        conn->exec("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (30, 1, 5), "
+                   "(20, 1, 6), (30, 2, 7)");
+        // The ids the calls write under were drawn: the counters stand above them.
+        conn->exec("UPDATE Gy_BillNumber SET IDNow = IDNow + 100 WHERE TRIM(COALESCE(BillType, '')) = '12'");
+    }
+
     // What an audit writes to the lines of other documents reaches: an unaudited other issue (9)
     // of 1 of M1 of batch B1 in warehouse 01, which came in on the audited receipt 2's line (its
     // batch row), and an unaudited product receipt (10) of 1 of M1 made from the finished-goods
@@ -1304,7 +1347,7 @@ private slots:
         // The issue audited by hand without its receipts, or with numbers that are not one a
         // supplier, ids no draw handed out or one a document holds: refused, the books as they were.
         const QString before = books();
-        const QString byHand = QStringLiteral("SELECT xt_audit_issue_direct(%1, 'x', %2, %3, '%4', 0)");
+        const QString byHand = QStringLiteral("SELECT xt_audit_issue_direct(%1, 'x', %2, %3, '%4')");
         const struct
         {
             QString sql, refusal;
@@ -2081,7 +2124,7 @@ private slots:
             << settling << QStringList {settled(50)} << "unpaired"
             << QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = '01'");
         QTest::newRow("a manual settlement of a line credited beyond what it received")
-            << settling << QStringList {manual(50, "1")} << "unsettled"
+            << settling << QStringList {manual(50, "1")} << "oversettled"
             << QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = 2 WHERE InOutMainID = 11 AND InOutSubID = 2");
         QTest::newRow("a manual settlement of a line not credited with it")
             << settling << QStringList {manual(50, "1")} << "unsettled"
@@ -2101,6 +2144,16 @@ private slots:
             << settling << QStringList {manual(50, "1")} << "oversettled" << settledElsewhere.arg(2).arg(1);
         QTest::newRow("a red copy of a line another bill settled whole")
             << settling << QStringList {copied(60, 3)} << "oversettled" << settledElsewhere.arg(3).arg(4);
+        // A line written off (its settlement date set, no settled quantity) holds the whole of what
+        // it received settled, though no bill's row names it.
+        const QString writtenOff = QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = NULL, BalanceDate = "
+                                                  "'2026-05-01' WHERE InOutMainID = 11 AND InOutSubID = %1");
+        QTest::newRow("an automatic pair of a line written off")
+            << settling << QStringList {settled(50)} << "oversettled" << writtenOff.arg(1);
+        QTest::newRow("a manual settlement of a line written off")
+            << settling << QStringList {manual(50, "1")} << "oversettled" << writtenOff.arg(2);
+        QTest::newRow("a red copy of a line written off")
+            << settling << QStringList {copied(60, 3)} << "oversettled" << writtenOff.arg(3);
         QTest::newRow("a charge's material receipt of an amount its charge line does not hold")
             << settling << QStringList {charged(50, QStringLiteral("300"))} << "uncharged"
             << QStringLiteral("UPDATE Kf_BalanceSub SET EMoney = 300 WHERE BalanceMainId = 6");
@@ -2119,42 +2172,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(QString, refusal);
         QFETCH(QString, changed);
-        test::clearSettlements(*conn);
-        addStockBooks();
-        addReachingDocuments();
-        test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("1"));
-        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker, allMoney, "
-                   "ChalkitupMan, SupplierCode) VALUES (11, '1201', 'G11', '01', ?, 10, '', 'S9')",
-                   {QStringLiteral("会计.赵六")});
-        conn->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanReceipt, FactReceiptQuan, Price, "
-                   "EMoney, EvaluationMoney, BalanceQuan) VALUES (1, 11, 'M1', 4, 4, 2, 8, 8, 0), "
-                   "(2, 11, 'M1', 1, 1, 2, 2, 2, 1), (3, 11, 'M1', 4, 4, 2, 8, 8, 4)");
-        conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, Checker, Maker, BillDate, KjYear, "
-                   "Period, OperType) VALUES (1, 'J1', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(2, 'J2', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(3, 'J3', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(4, 'J4', '1210', 'x', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(5, 'J5', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(6, 'J6', '1210', '', 'x', '2026-05-20', 2026, 5, ?), "
-                   "(7, 'J7', '1210', '', 'x', '2026-05-20', 2026, 5, ?)",
-                   QVariantList(7, QStringLiteral("库房结算")));
-        conn->exec("UPDATE Kf_BalanceMain SET SupplierCode = 'S9' WHERE BalanceMainId = 7");
-        conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
-                   "InOutSubID, NowBalanceQuan) VALUES (1, 0, NULL, 1, 1, NULL), (2, 0, NULL, 2, 1, NULL), "
-                   "(3, 0, NULL, 2, 1, NULL), (4, 20, NULL, 0, 0, NULL), (5, 30, 1, 11, 1, 4), "
-                   "(6, 20, NULL, 0, 0, NULL), (6, 0, NULL, 11, 3, 4), (7, 30, 2, 0, 0, NULL), "
-                   "(7, 0, NULL, 11, 2, 1)");
-        conn->exec(
-            "INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, EMoney, "
-            "TaxMoney, TotalMoney) VALUES (6, 1, 'M1', '01', 0, 0, 30, 3, 33), (7, 1, 'M1', NULL, 1, 2, 2, 0, 2)");
-        conn->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (20, 'YF20', 'S9'), "
-                   "(30, 'G30', 'S9')");
-        conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, IsCharge, MoneyBb) "
-                   "VALUES (20, 1, 'M1', 0, 1, 30), (30, 1, 'M1', 4, 0, 8), (30, 2, 'M1', 1, 0, 2)");
-        conn->exec("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (30, 1, 5), "
-                   "(20, 1, 6), (30, 2, 7)");
-        // The ids the calls write under were drawn: the counters stand above them.
-        conn->exec("UPDATE Gy_BillNumber SET IDNow = IDNow + 100 WHERE TRIM(COALESCE(BillType, '')) = '12'");
+        addSettlementBills();
         if (!changed.isEmpty())
             conn->exec(changed);
         roleHolds(rights);
@@ -2175,6 +2193,102 @@ private slots:
         QCOMPARE(books(), before);
         test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
         test::clearSettlements(*conn);
+    }
+
+    // What a line holds settled counts whichever way it was settled before, on both engines alike:
+    // the settlements' procedures, run as the settlements run them (the client's statements on
+    // SQLite, the owner's functions on PostgreSQL), refuse a bill of settlementFunctionsByHand's
+    // that would settle a receipt line of receipt 11 beyond what it received, a line written off
+    // or one another bill settled whole, and write the one its window makes.
+    void settledBeyondWhatALineReceivedRefused_data()
+    {
+        QTest::addColumn<QString>("bill");      // automatic, manual or charge
+        QTest::addColumn<int>("line");          // of receipt 11
+        QTest::addColumn<QString>("before");    // how the line was settled before
+        QTest::addColumn<QString>("refusal");   // empty: written
+        const std::pair<const char*, int> bills[] = {{"automatic", 1}, {"manual", 2}, {"charge", 3}};
+        for (const auto& [bill, line] : bills) {
+            const QString b = QLatin1String(bill);
+            QTest::addRow("%s, the window's", bill) << b << line << QString() << QString();
+            QTest::addRow("%s, the line written off", bill) << b << line << "written off"
+                                                            << "oversettled";
+            QTest::addRow("%s, the line settled whole by another bill", bill) << b << line << "another bill"
+                                                                              << "oversettled";
+        }
+    }
+    void settledBeyondWhatALineReceivedRefused()
+    {
+        QFETCH(QString, bill);
+        QFETCH(int, line);
+        QFETCH(QString, before);
+        QFETCH(QString, refusal);
+        addSettlementBills();
+        const auto putBack = qScopeGuard([&] {
+            conn->exec("UPDATE Gy_BillNumber SET IDNow = IDNow - 100 WHERE TRIM(COALESCE(BillType, '')) = '12'");
+            test::setOption(*conn, "Chhs_ClrkdKfsc", QStringLiteral("0"));
+            test::clearSettlements(*conn);
+        });
+        if (before == QLatin1String("written off"))
+            conn->exec("UPDATE Gy_InOutSub SET BalanceQuan = NULL, BalanceDate = '2026-05-01' WHERE InOutMainID = 11 "
+                       "AND InOutSubID = ?",
+                       {line});
+        else if (before == QLatin1String("another bill"))
+            conn->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID, "
+                       "NowBalanceQuan) SELECT 8, 0, 11, InOutSubID, FactReceiptQuan FROM Gy_InOutSub "
+                       "WHERE InOutMainID = 11 AND InOutSubID = ?",
+                       {line});
+        const QString was = books();
+        const QDate date(2026, 5, 20);
+        const auto lineOf = [](double quantity, double price) {
+            return QStringLiteral("[{\"line\": 1, \"material\": \"M1\", \"quantity\": %1, \"price\": %2, "
+                                  "\"money\": %3, \"evaluation\": %3, \"planprice\": 0, \"planmoney\": 0}]")
+                .arg(quantity)
+                .arg(price)
+                .arg(quantity * price);
+        };
+        const bool manual = bill == QLatin1String("manual");
+        QString said;
+        int written = 0;
+        try {
+            Transaction tx(*conn);
+            if (bill == QLatin1String("charge"))
+                written = runProcedure(*conn, server::procedureText(QStringLiteral("settlement_red_copy")),
+                                       {{"id", 60},
+                                        {"number", QStringLiteral("R60")},
+                                        {"source", 11},
+                                        {"line", line},
+                                        {"settlement", 6},
+                                        {"billdate", date},
+                                        {"maker", QStringLiteral("x")},
+                                        {"accyear", 2026},
+                                        {"accperiod", 5}});
+            else
+                written = runProcedure(*conn, server::procedureText(QStringLiteral("settlement_receipt")),
+                                       {{"id", 50},
+                                        {"number", QStringLiteral("C50")},
+                                        {"source", 11},
+                                        {"invoice", 0},
+                                        {"warehouse", QStringLiteral("01")},
+                                        {"settlement", manual ? 7 : 5},
+                                        {"withproject", manual ? 1 : 0},
+                                        {"project", manual ? QVariant() : QVariant(QString())},
+                                        {"withsupplier", manual ? 1 : 0},
+                                        {"supplier", manual ? QStringLiteral("S9") : QString()},
+                                        {"billdate", date},
+                                        {"operator", QStringLiteral("x")},
+                                        {"opertype", QStringLiteral("库房结算")},
+                                        {"accyear", 2026},
+                                        {"accperiod", 5},
+                                        {"lines", manual ? lineOf(1, 2) : lineOf(4, 2)}});
+            tx.commit();
+        } catch (const ProcedureRefusal& e) {
+            said = e.refusal();
+        }
+        QCOMPARE(said, refusal);
+        if (refusal.isEmpty())
+            QVERIFY(written > 0);
+        else
+            QCOMPARE(books(), was);
     }
 
     // The supplier settlement's writes on an audited purchase receipt through its own routines as
