@@ -37,7 +37,8 @@
 -- settle: one of a warehouse not the operator's or closed for costing, or a quantity beyond what
 -- the line had left), `unpaired` (a pair of the automatic settlement's the run could not make),
 -- `oversettled` (a receipt line settled beyond what it received: what it holds settled, a
--- write-off's whole too, with what the bill adds, or the settlements' rows together), `unbalanced` (a material of a manual settlement whose receipt lines do not settle what its
+-- write-off's whole too, with what the bill adds, or the settlements' rows together),
+-- `unbalanced` (a material of a manual settlement whose receipt lines do not settle what its
 -- invoice lines hold), `uncharged` (a charge's amount not that of a charge line the bill settles)
 -- and `copied` (written already). Answers 0 where another document of the kind
 -- holds the number (nothing written: the settlement draws another), else the rows written, the
