@@ -84,7 +84,8 @@
 // "--profile" runs the suite's
 // audits, the bare replays and the plain program's audits in turn in the one process, for a
 // profiler, and prints each statement's time on the first two and each side's audit as a whole
-// (its time, the client's processor time, and on a server of this machine its backend's);
+// (its time, the client's processor time, and on a server of this machine its backend's), with
+// "--boundary" the first clerk's own login on the guarded set and then the owner's on the bare one;
 // "--plans" (50,000 materials unless "--materials" says otherwise) times nothing: it records
 // every distinct statement the suite sends on these paths and on the month close of the
 // documents' period (its check for unaudited documents, the warehouses closed, their ledgers
@@ -132,6 +133,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <sys/prctl.h>
@@ -1024,15 +1026,18 @@ bool setFsync(bool on)
 // and the client's work until the next is sent; and each side's mean audit as a whole, where
 // the plain program's statements differ from the suite's: a difference the replay shares lies
 // in the statements, one it does not in the suite's client.
-// A mixed case sends no one shape of statements, and is left out.
-bool profileCase(Connection& c, const Case& cs)
+// A mixed case sends no one shape of statements, and is left out. An operator's own login may
+// not write what the plain program writes (the mark): `plain` false leaves its side out.
+bool profileCase(Connection& c, const Case& cs, bool plain = true)
 {
     if (cs.name == QLatin1String("mixed"))
         return true;
     const Kind k = allKinds[cs.documents.first().first];
     const QVector<Recording>& recordings = cs.recordings;
     Replayer replayer(c, StockAudit().retry);
-    bench::PlainClerk clerk(c, StockAudit().retry, plainLogin());
+    std::optional<bench::PlainClerk> clerk;
+    if (plain)
+        clerk.emplace(c, StockAudit().retry, plainLogin());
     const Recording& shape = recordings.last();
     const qsizetype n = shape.size();
     std::vector<double> suite(n, 0), bare(n, 0);
@@ -1091,15 +1096,18 @@ bool profileCase(Connection& c, const Case& cs)
         replayer.stampStatements(nullptr);
         if (!unauditAll(c, cs.documents))
             return false;
+        if (!clerk)
+            continue;
         spend(Side::Plain, int(cs.documents.size()), [&] {
             for (const Document& d : cs.documents)
-                clerk.audit(plainKind(k), d.second);
+                clerk->audit(plainKind(k), d.second);
             return true;
         });
         if (!unauditAll(c, cs.documents))
             return false;
     }
-    clerk.clear();
+    if (clerk)
+        clerk->clear();
     if (suiteDocuments == 0 || bareDocuments == 0)
         return true;
     std::printf("  %s, %d and %d audits: each statement until the next is sent, µs (suite, bare, ratio)\n", nameOf(k),
@@ -1114,6 +1122,8 @@ bool profileCase(Connection& c, const Case& cs)
     std::printf("  %7.1f %7.1f %5.2f  from the BEGIN to the COMMIT sent\n", suiteAll, bareAll, suiteAll / bareAll);
     std::printf("  an audit as a whole, µs: time, the client's processor time, the server's (its backend's)\n");
     for (const Side side : {Side::Suite, Side::Replay, Side::Plain}) {
+        if (side == Side::Plain && !clerk)
+            continue;
         const Spent& s = spentBy[int(side)];
         const double audits = std::max(1, s.audits);
         std::printf("  %-7s %7.1f %7.1f", sideName(side) + 2, double(s.wall) / audits, double(s.client) / audits);
@@ -1259,6 +1269,15 @@ bool runBoundarySize(const char* engine, int documents, bench::BenchAccountSet& 
     QTemporaryDir bareDir;
     bool ok = true;
     for (size_t i = 0; i < cases.size(); ++i) {
+        // With "--profile": the first clerk's own login on the guarded set, then the owner's on the bare one.
+        if (profile) {
+            Connection own = openClerkConnection(set.database(), QStringLiteral("own"), 0);
+            std::printf("  the own login, guarded:\n");
+            ok = profileCase(own, cases[i], false) && ok;
+            std::printf("  the owner, bare:\n");
+            ok = profileCase(bare, bareCases[i]) && ok;
+            continue;
+        }
         writeCase(dir, cases[i]);
         writeCase(bareDir.path(), bareCases[i]);
         const BoundarySide guarded {c, set.database(), dir, cases[i], "own"},
@@ -1332,7 +1351,7 @@ bool runSize(const char* engine, int documents)
             // triggers checking him.
             if (ownLogins && c.isPostgres()) {
                 Connection own = openClerkConnection(set.database(), QStringLiteral("own"), 0);
-                ok = profileCase(own, cs) && ok;
+                ok = profileCase(own, cs, false) && ok;
             } else {
                 ok = profileCase(c, cs) && ok;
             }

@@ -45,6 +45,7 @@
 -- @variable ordered integer
 -- @variable issuing integer
 -- @variable directly integer
+-- @variable bought integer
 -- @variable fast integer
 -- @variable closing integer
 -- @variable known boolean
@@ -122,8 +123,23 @@ WHERE NOT EXISTS (
 -- bought (issue_direct_audit.sql, which writes them before it calls this audit): one whose
 -- supplier has none is refused while an open period holds its date (else its audit says that
 -- period's refusal as a warning and makes none). Asked of an issue only, each line's material
--- read by its key.
--- @statement receipts function refuse receipts when issuing
+-- read by its key; first whether a line's material is bought directly at all, so that an issue
+-- without one reads neither the receipts' links nor the calendar here (every table a statement
+-- names is locked for the transaction, and a clerk's audit that locks more than sixteen relations
+-- queues on the server's shared lock table).
+-- @statement directlines function read bought when issuing
+SELECT CASE
+        WHEN EXISTS (
+                SELECT 1
+                FROM Gy_InOutSub s
+                CROSS JOIN {{materialpostgresql}} m
+                WHERE s.InOutMainID = :id
+                AND m.IsDgtMnumber = 1
+            ) THEN 1
+        ELSE 0
+    END;
+
+-- @statement receipts function refuse receipts when issuing when bought
 SELECT 1
 FROM Gy_InOutMain h
 WHERE h.InOutMainID = :id
@@ -244,9 +260,13 @@ SELECT {{nowposting}},
 -- @statement month postgresql call stock_closed_month when posting
 :year, :period, :wh;
 
--- @statement now postgresql read postnow receives
-SELECT {{nowposting}},
-    {{nowreceiving}};
+-- PostgreSQL: whether a purchase receipt receives is asked of a receipt alone (the red copy's
+-- settlement table is locked only where it is read).
+-- @statement now postgresql read postnow
+SELECT {{nowposting}};
+
+-- @statement receiving postgresql read receives when receipt
+SELECT {{nowreceiving}};
 
 -- An operator's login may not have a document marked that the option and the kind post without
 -- its posting (the programs' own clients read the option as the function does).

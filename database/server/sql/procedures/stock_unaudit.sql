@@ -176,11 +176,8 @@ ORDER BY PurReciptSubID
 FOR UPDATE;
 
 -- The first receipt line the notice holds whose quantity cannot be turned into the purchase unit.
--- @statement noticeline refuse noticeline when notice
-SELECT s.InOutSubID AS line,
-    CASE WHEN m.MNumber IS NULL THEN 'unknown' ELSE 'unconverted' END AS fault
-FROM Gy_InOutSub s
-LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+-- PostgreSQL reads each line's material by its key (stock_post.sql), the rest one text of both.
+-- @text unconvertedline
 WHERE s.InOutMainID = :id
 AND (m.MNumber IS NULL OR COALESCE(m.purinvcon1, 0) = 0 OR COALESCE(m.purinvcon2, 0) = 0)
 AND EXISTS (
@@ -190,10 +187,27 @@ AND EXISTS (
     AND LOWER(TRIM(n.Mnumber, :blanks)) = LOWER(TRIM(s.MNumber, :blanks))
 )
 ORDER BY s.InOutSubID
-LIMIT 1;
+LIMIT 1
 
--- @statement takeback step when notice
-WITH n AS MATERIALIZED (
+-- @statement noticeline sqlite refuse noticeline when notice
+SELECT s.InOutSubID AS line,
+    CASE WHEN m.MNumber IS NULL THEN 'unknown' ELSE 'unconverted' END AS fault
+FROM Gy_InOutSub s
+LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+{{unconvertedline}};
+
+-- @statement noticeline postgresql refuse noticeline when notice
+SELECT s.InOutSubID AS line,
+    CASE WHEN m.MNumber IS NULL THEN 'unknown' ELSE 'unconverted' END AS fault
+FROM Gy_InOutSub s
+LEFT JOIN {{materialpostgresql}} m ON TRUE
+{{unconvertedline}};
+
+-- What each notice line holds of its material (held) and holds after it from the last line back
+-- (after), each material's total and first line; and each line's change for the receipt's quantity
+-- of its material (q, each engine's spelling below).
+-- @text takebackheld
+n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
         CASE WHEN :red = 1 THEN -1 ELSE 1 END * COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
     FROM Cg_PurReciptSub
@@ -206,20 +220,8 @@ f AS (
         SUM(CASE WHEN taken > 0 THEN taken ELSE 0 END) OVER (PARTITION BY k) AS total,
         MIN(sub) OVER (PARTITION BY k) AS first
     FROM n
-),
-q AS (
-    SELECT k, SUM(quantity) AS quantity
-    FROM (
-        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-            {{receiptquantity}} AS quantity
-        FROM Gy_InOutSub s
-        JOIN Gy_Material m ON m.MNumber = s.MNumber
-        WHERE s.InOutMainID = :id
-        AND COALESCE(m.purinvcon1, 0) <> 0
-        AND COALESCE(m.purinvcon2, 0) <> 0
-    ) l
-    GROUP BY k
-),
+)
+-- @text takebackchange
 c AS (
     SELECT f.sub,
         CASE WHEN q.quantity - f.after <= 1e-9 THEN 0
@@ -234,4 +236,38 @@ SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) - CASE WHEN :
 FROM c
 WHERE Cg_PurReciptSub.PurReciptMainID = :notice
 AND Cg_PurReciptSub.PurReciptSubID = c.sub
-AND c.change <> 0;
+AND c.change <> 0
+
+-- @statement takeback sqlite step when notice
+WITH {{takebackheld}},
+q AS (
+    SELECT k, SUM(quantity) AS quantity
+    FROM (
+        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+            {{receiptquantity}} AS quantity
+        FROM Gy_InOutSub s
+        JOIN Gy_Material m ON m.MNumber = s.MNumber
+        WHERE s.InOutMainID = :id
+        AND COALESCE(m.purinvcon1, 0) <> 0
+        AND COALESCE(m.purinvcon2, 0) <> 0
+    ) l
+    GROUP BY k
+),
+{{takebackchange}};
+
+-- @statement takeback postgresql step when notice
+WITH {{takebackheld}},
+q AS (
+    SELECT k, SUM(quantity) AS quantity
+    FROM (
+        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+            {{receiptquantity}} AS quantity
+        FROM Gy_InOutSub s
+        CROSS JOIN {{materialpostgresql}} m
+        WHERE s.InOutMainID = :id
+        AND COALESCE(m.purinvcon1, 0) <> 0
+        AND COALESCE(m.purinvcon2, 0) <> 0
+    ) l
+    GROUP BY k
+),
+{{takebackchange}};

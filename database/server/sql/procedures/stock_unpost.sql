@@ -399,8 +399,8 @@ WHERE PurReciptMainID = :consigned
 ORDER BY PurReciptSubID
 FOR UPDATE;
 
--- @statement consignreceive step when consigned
-WITH n AS MATERIALIZED (
+-- @text consignheld
+n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
         CASE WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
             ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
@@ -408,17 +408,10 @@ WITH n AS MATERIALIZED (
         COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
     FROM Cg_PurReciptSub
     WHERE PurReciptMainID = :consigned
-),
-l AS (
-    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
-            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
-    FROM Gy_InOutSub s
-    JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :id
-    AND COALESCE(m.purinvcon1, 0) <> 0
-    AND COALESCE(m.purinvcon2, 0) <> 0
-),
+)
+-- What the lines `l` (each engine's spelling below: PostgreSQL reads each line's material by
+-- its key) give back to the notice's lines.
+-- @text consignback
 q AS (
     SELECT k, -SUM(q) AS q
     FROM l
@@ -459,7 +452,35 @@ SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + c.change
 FROM c
 WHERE Cg_PurReciptSub.PurReciptMainID = :consigned
 AND Cg_PurReciptSub.PurReciptSubID = c.sub
-AND c.change <> 0;
+AND c.change <> 0
+
+-- @statement consignreceive sqlite step when consigned
+WITH {{consignheld}},
+l AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+),
+{{consignback}};
+
+-- @statement consignreceive postgresql step when consigned
+WITH {{consignheld}},
+l AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
+    FROM Gy_InOutSub s
+    CROSS JOIN {{materialpostgresql}} m
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+),
+{{consignback}};
 
 -- An issue kept by batch (1204, 1205, 1206) with lines that name a batch takes its quantities
 -- back from the batches' source lines its posting charged (stock_post.sql): each batch's
