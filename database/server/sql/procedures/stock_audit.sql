@@ -127,14 +127,18 @@ WHERE NOT EXISTS (
 -- without one reads neither the receipts' links nor the calendar here (every table a statement
 -- names is locked for the transaction, and a clerk's audit that locks more than sixteen relations
 -- queues on the server's shared lock table).
+-- The issue's lines of a material bought directly, each line's material read by its key.
+-- @text boughtlines
+SELECT 1
+FROM Gy_InOutSub s
+CROSS JOIN {{materialpostgresql}} m
+WHERE s.InOutMainID = :id
+AND m.IsDgtMnumber = 1
+
 -- @statement directlines function read bought when issuing
 SELECT CASE
         WHEN EXISTS (
-                SELECT 1
-                FROM Gy_InOutSub s
-                CROSS JOIN {{materialpostgresql}} m
-                WHERE s.InOutMainID = :id
-                AND m.IsDgtMnumber = 1
+                {{boughtlines}}
             ) THEN 1
         ELSE 0
     END;
@@ -144,11 +148,7 @@ SELECT 1
 FROM Gy_InOutMain h
 WHERE h.InOutMainID = :id
 AND EXISTS (
-    SELECT 1
-    FROM Gy_InOutSub s
-    CROSS JOIN {{materialpostgresql}} m
-    WHERE s.InOutMainID = :id
-    AND m.IsDgtMnumber = 1
+    {{boughtlines}}
     AND NOT EXISTS (
         SELECT 1
         FROM KF_MateToStockINInfo k
@@ -350,6 +350,22 @@ CASE WHEN :red = 1 THEN ABS(COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0))
 -- A receipt line's quantity in the notice's unit (its material's purchase factors).
 -- @text receiptquantity
 ABS(COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)) / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2)
+-- PostgreSQL: the receipt's quantity of each material in the notice's unit, each line's material
+-- read by its key (the receive and its taking back, stock_unaudit.sql).
+-- @text receivedpostgresql
+q AS (
+    SELECT k, SUM(quantity) AS quantity
+    FROM (
+        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+            {{receiptquantity}} AS quantity
+        FROM Gy_InOutSub s
+        CROSS JOIN {{materialpostgresql}} m
+        WHERE s.InOutMainID = :id
+        AND COALESCE(m.purinvcon1, 0) <> 0
+        AND COALESCE(m.purinvcon2, 0) <> 0
+    ) l
+    GROUP BY k
+)
 
 -- SQLite, the common case of a receipt made from its notice line by line: each receipt line
 -- pairs with the one notice line of its material and each notice line with at most one receipt
@@ -475,19 +491,7 @@ f AS (
             PARTITION BY k ORDER BY sub ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before
     FROM n
 ),
-q AS (
-    SELECT k, SUM(quantity) AS quantity
-    FROM (
-        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-            {{receiptquantity}} AS quantity
-        FROM Gy_InOutSub s
-        CROSS JOIN {{materialpostgresql}} m
-        WHERE s.InOutMainID = :id
-        AND COALESCE(m.purinvcon1, 0) <> 0
-        AND COALESCE(m.purinvcon2, 0) <> 0
-    ) l
-    GROUP BY k
-),
+{{receivedpostgresql}},
 c AS (
     SELECT f.sub,
         CASE WHEN q.quantity - f.before <= 1e-9 THEN 0

@@ -626,6 +626,20 @@ WHERE PurReciptMainID = :consigned
 ORDER BY PurReciptSubID
 FOR UPDATE;
 
+-- A consignment receipt's lines, each quantity in the notice's unit (the receive and its taking
+-- back, stock_unpost.sql).
+-- @text consignedlines
+l AS (
+    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
+        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
+            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
+    FROM Gy_InOutSub s
+    JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
+    AND COALESCE(m.purinvcon1, 0) <> 0
+    AND COALESCE(m.purinvcon2, 0) <> 0
+)
+
 -- @statement consignreceive step when consigned
 WITH n AS MATERIALIZED (
     SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
@@ -636,16 +650,7 @@ WITH n AS MATERIALIZED (
     FROM Cg_PurReciptSub
     WHERE PurReciptMainID = :consigned
 ),
-l AS (
-    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
-            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
-    FROM Gy_InOutSub s
-    JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :id
-    AND COALESCE(m.purinvcon1, 0) <> 0
-    AND COALESCE(m.purinvcon2, 0) <> 0
-),
+{{consignedlines}},
 q AS (
     SELECT k, SUM(q) AS q
     FROM l

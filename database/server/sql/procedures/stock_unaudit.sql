@@ -257,17 +257,5 @@ q AS (
 
 -- @statement takeback postgresql step when notice
 WITH {{takebackheld}},
-q AS (
-    SELECT k, SUM(quantity) AS quantity
-    FROM (
-        SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-            {{receiptquantity}} AS quantity
-        FROM Gy_InOutSub s
-        CROSS JOIN {{materialpostgresql}} m
-        WHERE s.InOutMainID = :id
-        AND COALESCE(m.purinvcon1, 0) <> 0
-        AND COALESCE(m.purinvcon2, 0) <> 0
-    ) l
-    GROUP BY k
-),
+{{receivedpostgresql}},
 {{takebackchange}};

@@ -456,16 +456,7 @@ AND c.change <> 0
 
 -- @statement consignreceive sqlite step when consigned
 WITH {{consignheld}},
-l AS (
-    SELECT LOWER(TRIM(s.MNumber, :blanks)) AS k,
-        COALESCE(CAST(s.FactReceiptQuan AS DOUBLE PRECISION), 0)
-            / (CAST(m.purinvcon1 AS DOUBLE PRECISION) / m.purinvcon2) AS q
-    FROM Gy_InOutSub s
-    JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :id
-    AND COALESCE(m.purinvcon1, 0) <> 0
-    AND COALESCE(m.purinvcon2, 0) <> 0
-),
+{{consignedlines}},
 {{consignback}};
 
 -- @statement consignreceive postgresql step when consigned
