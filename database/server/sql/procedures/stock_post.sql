@@ -626,6 +626,19 @@ WHERE PurReciptMainID = :consigned
 ORDER BY PurReciptSubID
 FOR UPDATE;
 
+-- A consignment receipt's notice lines, what each announces and has taken (the receive and
+-- its taking back, stock_unpost.sql).
+-- @text consignheld
+n AS MATERIALIZED (
+    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
+        CASE WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
+            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
+        END AS announced,
+        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
+    FROM Cg_PurReciptSub
+    WHERE PurReciptMainID = :consigned
+)
+
 -- A consignment receipt's lines, each quantity in the notice's unit (the receive and its taking
 -- back, stock_unpost.sql).
 -- @text consignedlines
@@ -641,15 +654,7 @@ l AS (
 )
 
 -- @statement consignreceive step when consigned
-WITH n AS MATERIALIZED (
-    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
-        CASE WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
-            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
-        END AS announced,
-        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
-    FROM Cg_PurReciptSub
-    WHERE PurReciptMainID = :consigned
-),
+WITH {{consignheld}},
 {{consignedlines}},
 q AS (
     SELECT k, SUM(q) AS q

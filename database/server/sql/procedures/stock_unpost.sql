@@ -399,16 +399,6 @@ WHERE PurReciptMainID = :consigned
 ORDER BY PurReciptSubID
 FOR UPDATE;
 
--- @text consignheld
-n AS MATERIALIZED (
-    SELECT PurReciptSubID AS sub, LOWER(TRIM(Mnumber, :blanks)) AS k,
-        CASE WHEN IsPonderation <> 0 THEN COALESCE(CAST(HshNetW AS DOUBLE PRECISION), 0)
-            ELSE COALESCE(CAST(RegularQuan AS DOUBLE PRECISION), 0)
-        END AS announced,
-        COALESCE(CAST(FactReceiptQuan AS DOUBLE PRECISION), 0) AS taken
-    FROM Cg_PurReciptSub
-    WHERE PurReciptMainID = :consigned
-)
 -- What the lines `l` (each engine's spelling below: PostgreSQL reads each line's material by
 -- its key) give back to the notice's lines.
 -- @text consignback
