@@ -182,68 +182,54 @@ FROM (
     FROM d
 ) x
 
+-- A receipt's header as it is written: its id, kind, mark, period and operation, then (each
+-- engine's spelling between the two passages) its date and number, and the rest from the issue's
+-- header and its supplier.
+-- @text receiptheader
+INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, BillDate, BillNum,
+    WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag, SupplierCode,
+    DcFlag)
+SELECT :first + r.k - 1,
+    '1201',
+    :auditor,
+    :year,
+    :period,
+    '采购入库',
+    1,
+-- @text receiptheaderrest
+TRIM(COALESCE(h.WhCode, ''), :blanks),
+    '01',
+    NULLIF(TRIM(h.DeptCode, :blanks), ''),
+    NULLIF(TRIM(h.BillNum, :blanks), ''),
+    NULLIF(TRIM(h.PersonCode, :blanks), ''),
+    TRIM(COALESCE(h.Remark, ''), :blanks),
+    NULLIF(TRIM(h.PrjCode, :blanks), ''),
+    :auditor,
+    :red,
+    r.supplier,
+    '1'
+FROM Gy_InOutMain h, r
+WHERE h.InOutMainID = :id
+ON CONFLICT (BillCode, BillNum) DO NOTHING
+
 -- The headers, audited as they are written; a number another document of the kind holds writes
 -- no header (a number of another counter, or one another workstation stores at the same moment:
 -- the insert waits for its transaction to end).
 -- @statement headers sqlite step when blank
 WITH d AS ({{direct}}),
 r AS ({{suppliers}})
-INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, BillDate, BillNum,
-    WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag, SupplierCode,
-    DcFlag)
-SELECT :first + r.k - 1,
-    '1201',
-    :auditor,
-    :year,
-    :period,
-    '采购入库',
-    1,
+{{receiptheader}}
     datetime(date(h.BillDate)),
     json_extract(:numbers, '$[' || (r.k - 1) || ']'),
-    TRIM(COALESCE(h.WhCode, ''), :blanks),
-    '01',
-    NULLIF(TRIM(h.DeptCode, :blanks), ''),
-    NULLIF(TRIM(h.BillNum, :blanks), ''),
-    NULLIF(TRIM(h.PersonCode, :blanks), ''),
-    TRIM(COALESCE(h.Remark, ''), :blanks),
-    NULLIF(TRIM(h.PrjCode, :blanks), ''),
-    :auditor,
-    :red,
-    r.supplier,
-    '1'
-FROM Gy_InOutMain h, r
-WHERE h.InOutMainID = :id
-ON CONFLICT (BillCode, BillNum) DO NOTHING;
+    {{receiptheaderrest}};
 
 -- @statement headers postgresql step when blank
 WITH d AS ({{direct}}),
 r AS ({{suppliers}})
-INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, BillDate, BillNum,
-    WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag, SupplierCode,
-    DcFlag)
-SELECT :first + r.k - 1,
-    '1201',
-    :auditor,
-    :year,
-    :period,
-    '采购入库',
-    1,
+{{receiptheader}}
     CAST(h.BillDate AS date),
     CAST(:numbers AS jsonb) ->> CAST(r.k - 1 AS integer),
-    TRIM(COALESCE(h.WhCode, ''), :blanks),
-    '01',
-    NULLIF(TRIM(h.DeptCode, :blanks), ''),
-    NULLIF(TRIM(h.BillNum, :blanks), ''),
-    NULLIF(TRIM(h.PersonCode, :blanks), ''),
-    TRIM(COALESCE(h.Remark, ''), :blanks),
-    NULLIF(TRIM(h.PrjCode, :blanks), ''),
-    :auditor,
-    :red,
-    r.supplier,
-    '1'
-FROM Gy_InOutMain h, r
-WHERE h.InOutMainID = :id
-ON CONFLICT (BillCode, BillNum) DO NOTHING;
+    {{receiptheaderrest}};
 
 -- A number held: the other headers taken back, nothing written, and the answer 0.
 -- @statement held read held when blank
