@@ -389,11 +389,7 @@ p AS MATERIALIZED (
         CASE WHEN m.MNumber IS NOT NULL AND COALESCE(m.purinvcon1, 0) <> 0 AND COALESCE(m.purinvcon2, 0) <> 0
             THEN {{receiptquantity}}
         END AS q,
-        CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
-    FROM Gy_InOutSub s
-    LEFT JOIN n ON n.k = TRIM(s.MNumber, :blanks)
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :id
+        {{pairing}}
 )
 UPDATE Cg_PurReciptSub
 SET FactReceiptQuan = COALESCE(Cg_PurReciptSub.FactReceiptQuan, 0) + CASE WHEN :red = 1 THEN -1 ELSE 1 END * (

@@ -117,6 +117,15 @@ END
 COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(*) AND COUNT(DISTINCT sub) = COUNT(*)
 -- @text pairedtake
 CASE WHEN p.q <= 1e-9 THEN 0 WHEN p.q >= p.room THEN p.room ELSE p.q END
+-- The lines paired: each document line (`s`) with the note's or notice's lines of its code
+-- (`n`, its key `k` the code trimmed under NOCASE) and its material (`m`), and the room the
+-- paired line has.
+-- @text pairing
+CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
+    FROM Gy_InOutSub s
+    LEFT JOIN n ON n.k = TRIM(s.MNumber, :blanks)
+    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
+    WHERE s.InOutMainID = :id
 
 -- PostgreSQL: a document line's material, read by its key for each line (the subquery kept apart
 -- by its OFFSET). Joined, the planner reads a small materials' table whole into a hash for a
@@ -354,11 +363,7 @@ p AS MATERIALIZED (
             THEN CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * COALESCE(CAST(s.FactIssueQuan AS DOUBLE PRECISION), 0)
                 / (CAST(m.SaleInvCon1 AS DOUBLE PRECISION) / m.SaleInvCon2)
         END AS q,
-        CASE WHEN n.lack > 0 THEN n.lack ELSE 0 END AS room
-    FROM Gy_InOutSub s
-    LEFT JOIN n ON n.k = TRIM(s.MNumber, :blanks)
-    LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber
-    WHERE s.InOutMainID = :id
+        {{pairing}}
 )
 UPDATE Xs_ConsignBillSub
 SET emergequantity = COALESCE(Xs_ConsignBillSub.emergequantity, 0) + CASE WHEN :noteret = 1 THEN -1 ELSE 1 END * (
